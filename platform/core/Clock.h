@@ -1,0 +1,20 @@
+#pragma once
+#include <QDateTime>
+#include <functional>
+
+// The app's one clock. Tests replace its source to move time without sleeping.
+namespace Clock {
+
+qint64 nowMs();        // milliseconds since 1970
+QDateTime now();       // the same instant, in UTC
+void setSource(std::function<qint64()> source);  // empty function restores the system clock
+
+}  // namespace Clock
+
+// The app's one random source (32-bit unsigned values), replaceable in tests.
+namespace Random {
+
+quint32 next();
+void setSource(std::function<quint32()> source);  // empty function restores the system source
+
+}  // namespace Random

@@ -1,0 +1,103 @@
+#include "platform/core/UserDefaults.h"
+
+#include "platform/core/AppDataFolder.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QIODevice>
+#include <QMutexLocker>
+
+namespace {
+const QString fileName = QStringLiteral("userdefaults.dat");
+const quint32 magic = 0x54564455;  // "TVDU"
+}  // namespace
+
+UserDefaults &UserDefaults::standard()
+{
+    static UserDefaults defaults;
+    return defaults;
+}
+
+void UserDefaults::ensureLoaded() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_values.clear();
+    QFile in(AppDataFolder::file(fileName));
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    QDataStream stream(&in);
+    quint32 header = 0;
+    stream >> header;
+    if (header != magic)
+        return;
+    QVariantMap values;
+    stream >> values;
+    if (stream.status() == QDataStream::Ok)
+        m_values = values;
+}
+
+void UserDefaults::save() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << magic << m_values;
+    if (!AppDataFolder::writeAtomically(fileName, bytes))
+        qWarning("user defaults: could not write %s", qPrintable(AppDataFolder::file(fileName)));
+}
+
+void UserDefaults::set(const QString &key, const QVariant &value)
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    m_values.insert(key, value);
+    save();
+}
+
+void UserDefaults::setBool(const QString &key, bool value) { set(key, value); }
+void UserDefaults::setString(const QString &key, const QString &value) { set(key, value); }
+void UserDefaults::setDouble(const QString &key, double value) { set(key, value); }
+void UserDefaults::setInteger(const QString &key, qint64 value) { set(key, value); }
+void UserDefaults::setData(const QString &key, const QByteArray &value) { set(key, value); }
+
+void UserDefaults::removeObject(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    if (m_values.remove(key))
+        save();
+}
+
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    return m_values.value(key);
+}
+
+bool UserDefaults::contains(const QString &key) const { return objectForKey(key).isValid(); }
+
+bool UserDefaults::boolForKey(const QString &key) const { return objectForKey(key).toBool(); }
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+double UserDefaults::doubleForKey(const QString &key) const { return objectForKey(key).toDouble(); }
+qint64 UserDefaults::integerForKey(const QString &key) const { return objectForKey(key).toLongLong(); }
+
+QByteArray UserDefaults::dataForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+void UserDefaults::reload()
+{
+    QMutexLocker lock(&m_mutex);
+    m_loaded = false;
+    m_values.clear();
+}

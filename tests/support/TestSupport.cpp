@@ -1,0 +1,57 @@
+#include "tests/support/TestSupport.h"
+
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace testing_support {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spin(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+}
+
+QString dataFolder() { return AppDataFolder::path(); }
+
+void clearStoredState()
+{
+    QDir dir(AppDataFolder::path());
+    dir.removeRecursively();
+    QDir().mkpath(AppDataFolder::path());
+    UserDefaults::standard().reload();
+}
+
+QString shotPath(const QString &name)
+{
+    QString folder = qEnvironmentVariable("TAVORAN_SHOTS");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("tavoran-shots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace testing_support {
+
+// Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+// Runs the event loop for `ms` milliseconds.
+void spin(int ms);
+// The temporary app data folder of this test process.
+QString dataFolder();
+// Forgets everything stored in the app data folder (defaults and files).
+void clearStoredState();
+// Where tests save screenshots for a person to look at.
+QString shotPath(const QString &name);
+
+}  // namespace testing_support
