@@ -17,7 +17,7 @@ QString percentEscape(const QString &text, const QString &escaped)
     out.reserve(utf8.size());
     for (unsigned char c : utf8) {
         if (c <= 0x20 || c >= 0x7f || special.contains(char(c)) || c == '%')
-            out += QStringLiteral("%%%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+            out += QLatin1Char('%') + QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
         else
             out += QLatin1Char(char(c));
     }

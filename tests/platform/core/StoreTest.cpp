@@ -1,0 +1,71 @@
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/KeyedArchive.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
+{
+    testing_support::clearStoredState();
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setBool(QStringLiteral("everLaunched"), true);
+    defaults.setString(QStringLiteral("lastVersion"), QStringLiteral("1.25"));
+    defaults.setDouble(QStringLiteral("ratio"), 0.5);
+    defaults.setData(QStringLiteral("archive"), QByteArray("\x00\x01\xff", 3));
+    defaults.setString(QStringLiteral("gone"), QStringLiteral("x"));
+    defaults.removeObject(QStringLiteral("gone"));
+
+    defaults.reload();
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("everLaunched")));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("lastVersion")), QStringLiteral("1.25"));
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("lastVersion")), 1.25);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("ratio")), 0.5);
+    EXPECT_EQ(defaults.dataForKey(QStringLiteral("archive")), QByteArray("\x00\x01\xff", 3));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("gone")));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("missing")));
+    EXPECT_TRUE(defaults.stringForKey(QStringLiteral("ratio")).isNull()) << "a number is not text";
+}
+
+TEST(UserDefaults, FileIsOwnerOnlyAndAGarbledFileReadsAsEmpty)
+{
+    testing_support::clearStoredState();
+    UserDefaults::standard().setString(QStringLiteral("k"), QStringLiteral("v"));
+    const QString path = AppDataFolder::file(QStringLiteral("userdefaults.dat"));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a defaults file");
+    file.close();
+    UserDefaults::standard().reload();
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
+}
+
+TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
+{
+    const QVariantMap fields{{QStringLiteral("nick_name"), QStringLiteral("小明")},
+                             {QStringLiteral("memberid"), QStringLiteral("42")}};
+    const auto restored = KeyedArchive::unarchive(KeyedArchive::archive(fields));
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(*restored, fields);
+    EXPECT_FALSE(restored->contains(QStringLiteral("guid")));
+    EXPECT_FALSE(KeyedArchive::unarchive(QByteArray("garbage")).has_value());
+    EXPECT_FALSE(KeyedArchive::unarchive(QByteArray()).has_value());
+}
+
+TEST(Keychain, StoresReadsReplacesAndRemovesItems)
+{
+    const QString account = QStringLiteral("password");
+    ASSERT_TRUE(Keychain::setPassword(account, QStringLiteral("pa ss 密码"))) << "is a secret service running?";
+    EXPECT_EQ(Keychain::password(account).value_or(QString()), QStringLiteral("pa ss 密码"));
+    ASSERT_TRUE(Keychain::setPassword(account, QStringLiteral("second")));
+    EXPECT_EQ(Keychain::password(account).value_or(QString()), QStringLiteral("second"));
+    ASSERT_TRUE(Keychain::remove(account));
+    EXPECT_FALSE(Keychain::password(account).has_value());
+    EXPECT_TRUE(Keychain::remove(account)) << "removing a missing item is not an error";
+}
