@@ -1,0 +1,23 @@
+#include "platform/net/FormEncoding.h"
+
+#include "platform/core/Strings.h"
+
+#include <QJsonValue>
+#include <QUrl>
+
+namespace FormEncoding {
+
+QString valueText(const QVariant &value) { return Strings::textForm(QJsonValue::fromVariant(value)); }
+
+QByteArray encode(const QVariantMap &params)
+{
+    QByteArray encoded;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(valueText(it.value()));
+    }
+    return encoded;
+}
+
+}  // namespace FormEncoding

@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace FormEncoding {
+
+// A parameter value as the server reads it: text as is, numbers without trailing zeros,
+// true/false as "1"/"0".
+QString valueText(const QVariant &value);
+// key=value pairs joined by '&', keys and values percent-encoded as UTF-8
+// (only unreserved characters stay as they are).
+QByteArray encode(const QVariantMap &params);
+
+}  // namespace FormEncoding

@@ -1,0 +1,235 @@
+#include "platform/net/HttpSession.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/net/FormEncoding.h"
+
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcHttp, "tavoran.net.http")
+
+namespace HttpSession {
+namespace {
+
+using Start = std::function<QNetworkReply *(QNetworkAccessManager &, const QUrl &)>;
+using Finish = std::function<void(QNetworkReply *)>;
+
+void onMainThread(std::function<void()> work)
+{
+    if (dispatch::isMainThread())
+        work();
+    else
+        dispatch::mainAsync(std::move(work));
+}
+
+std::optional<QUrl> requestUrl(const QString &text)
+{
+    const QUrl url(text);
+    if (text.isEmpty() || !url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QNetworkRequest makeRequest(const QUrl &url, const HttpRequestOptions &options)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(options.timeoutMs);
+    if (options.ignoreLocalCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    for (const auto &[name, value] : options.headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+int httpStatus(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The reason never carries the address: Qt's error strings quote it with its query.
+std::optional<HttpFailure> transportFailure(QNetworkReply *reply)
+{
+    const int status = httpStatus(reply);
+    if (status >= 400)
+        return HttpFailure{status, QStringLiteral("HTTP status %1").arg(status)};
+    if (reply->error() != QNetworkReply::NoError)
+        return HttpFailure{status, QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>()
+                                                           .valueToKey(reply->error()))};
+    return std::nullopt;
+}
+
+bool contentTypeAccepted(QNetworkReply *reply, const QStringList &accepted)
+{
+    const QString mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(';', 0, 0).trimmed();
+    return !mimeType.isEmpty() && accepted.contains(mimeType, Qt::CaseInsensitive);
+}
+
+// Any JSON value at the top level, not only objects and arrays.
+std::optional<QJsonValue> parseJson(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        return std::nullopt;
+    return document.array().first();
+}
+
+void fail(const Failure &failure, const HttpFailure &reason)
+{
+    if (failure)
+        failure(reason);
+}
+
+// Starts the request on a client of its own, on the main thread, and hands the finished
+// reply to `finish`; the client goes with the reply.
+void perform(const QString &urlText, Start start, Finish finish, Failure failure)
+{
+    onMainThread([urlText, start = std::move(start), finish = std::move(finish), failure = std::move(failure)] {
+        const std::optional<QUrl> url = requestUrl(urlText);
+        if (!url) {
+            qCWarning(lcHttp) << "request without a usable address";
+            dispatch::mainAsync([failure] { fail(failure, {0, QStringLiteral("invalid url")}); });
+            return;
+        }
+        auto *manager = new QNetworkAccessManager;
+        QNetworkReply *reply = start(*manager, *url);
+        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, finish, path = url->path()] {
+            qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << reply->error();
+            finish(reply);
+            manager->deleteLater();
+        });
+    });
+}
+
+void performJson(const QString &url, const HttpRequestOptions &options, Start start, Success success,
+                 Failure failure)
+{
+    Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply) {
+        if (const auto problem = transportFailure(reply))
+            return fail(failure, *problem);
+        const int status = httpStatus(reply);
+        if (!contentTypeAccepted(reply, accepted))
+            return fail(failure, {status, QStringLiteral("content type not accepted")});
+        const std::optional<QJsonValue> json = parseJson(reply->readAll());
+        if (!json)
+            return fail(failure, {status, QStringLiteral("reply is not JSON")});
+        if (success)
+            success(*json);
+    };
+    perform(url, std::move(start), std::move(finish), std::move(failure));
+}
+
+QUrl withQuery(QUrl url, const QVariantMap &params)
+{
+    const QByteArray encoded = FormEncoding::encode(params);
+    if (encoded.isEmpty())
+        return url;
+    const QString existing = url.query(QUrl::FullyEncoded);
+    url.setQuery(existing.isEmpty() ? QString::fromLatin1(encoded) : existing + '&' + QString::fromLatin1(encoded));
+    return url;
+}
+
+QHttpPart textPart(const QString &name, const QByteArray &body)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(body);
+    return part;
+}
+
+}  // namespace
+
+void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, Success success,
+         Failure failure)
+{
+    performJson(
+        url, options,
+        [params, options](QNetworkAccessManager &manager, const QUrl &address) {
+            return manager.get(makeRequest(withQuery(address, params), options));
+        },
+        std::move(success), std::move(failure));
+}
+
+void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, Success success,
+          Failure failure)
+{
+    performJson(
+        url, options,
+        [params, options](QNetworkAccessManager &manager, const QUrl &address) {
+            QNetworkRequest request = makeRequest(address, options);
+            if (!request.hasRawHeader("Content-Type"))
+                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            return manager.post(request, FormEncoding::encode(params));
+        },
+        std::move(success), std::move(failure));
+}
+
+void postMultipart(const QString &url, const QVariantMap &params, const std::optional<HttpFilePart> &file,
+                   const HttpRequestOptions &options, Success success, Failure failure)
+{
+    performJson(
+        url, options,
+        [params, file, options](QNetworkAccessManager &manager, const QUrl &address) {
+            auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                multipart->append(textPart(it.key(), FormEncoding::valueText(it.value()).toUtf8()));
+            if (file) {
+                QHttpPart part;
+                part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file->formName, file->fileName));
+                part.setHeader(QNetworkRequest::ContentTypeHeader, file->mimeType);
+                part.setBody(file->data);
+                multipart->append(part);
+            }
+            QNetworkReply *reply = manager.post(makeRequest(address, options), multipart);
+            multipart->setParent(reply);
+            return reply;
+        },
+        std::move(success), std::move(failure));
+}
+
+void getText(const QString &url, const HttpRequestOptions &options, std::function<void(const QString &body)> success,
+             Failure failure)
+{
+    Finish finish = [success = std::move(success), failure](QNetworkReply *reply) {
+        if (const auto problem = transportFailure(reply))
+            return fail(failure, *problem);
+        if (success)
+            success(QString::fromUtf8(reply->readAll()));
+    };
+    perform(
+        url,
+        [options](QNetworkAccessManager &manager, const QUrl &address) {
+            return manager.get(makeRequest(address, options));
+        },
+        std::move(finish), failure);
+}
+
+std::optional<QString> getTextBlocking(const QString &urlText, int timeoutMs)
+{
+    const std::optional<QUrl> url = requestUrl(urlText);
+    if (!url)
+        return std::nullopt;
+    HttpRequestOptions options;
+    options.timeoutMs = timeoutMs;
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    QNetworkReply *reply = manager.get(makeRequest(*url, options));
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    qCInfo(lcHttp).noquote() << url->path() << "->" << httpStatus(reply) << reply->error();
+    if (transportFailure(reply))
+        return std::nullopt;
+    return QString::fromUtf8(reply->readAll());
+}
+
+}  // namespace HttpSession

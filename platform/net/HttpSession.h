@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+struct HttpFilePart {
+    QByteArray data;
+    QString formName;
+    QString fileName;
+    QString mimeType;
+};
+
+struct HttpRequestOptions {
+    int timeoutMs = 20000;
+    QList<QPair<QByteArray, QByteArray>> headers;  // extra request headers
+    // Content types accepted for a JSON reply; anything else is a transport failure.
+    QStringList acceptedContentTypes{"application/json", "text/json", "text/javascript", "text/html"};
+    bool ignoreLocalCache = false;
+};
+
+struct HttpFailure {
+    int httpStatus = 0;
+    QString reason;  // for the log only
+};
+
+// Completions run on the main thread; calls from other threads are carried out there.
+namespace HttpSession {
+
+using Success = std::function<void(const QJsonValue &reply)>;
+using Failure = std::function<void(const HttpFailure &)>;
+
+// Each call uses a newly made client, freed after the reply.
+// GET: params percent-encoded (UTF-8) into the query string, after any query the url already has.
+void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+         Success success, Failure failure);
+// POST: params as an application/x-www-form-urlencoded body.
+void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+          Success success, Failure failure);
+// multipart/form-data POST: params as text parts, then the file part when given.
+void postMultipart(const QString &url, const QVariantMap &params, const std::optional<HttpFilePart> &file,
+                   const HttpRequestOptions &options, Success success, Failure failure);
+// Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
+void getText(const QString &url, const HttpRequestOptions &options,
+             std::function<void(const QString &body)> success, Failure failure);
+// Blocking text fetch for callers on a background thread; nullopt on any failure or time-out.
+std::optional<QString> getTextBlocking(const QString &url, int timeoutMs);
+
+}  // namespace HttpSession

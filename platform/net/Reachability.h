@@ -1,0 +1,28 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+// Watches the network over QNetworkInformation and reports its status to one handler,
+// always on the main thread.
+class Reachability : public QObject {
+    Q_OBJECT
+public:
+    enum Status { NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2, Unknown = -1 };
+
+    static Reachability &shared();
+
+    void setStatusChangeHandler(std::function<void(int status)> handler);
+    // Reports the current status once, then every change. Without a backend (headless
+    // machines) it reports Unknown once and nothing else.
+    void startMonitoring();
+    void stopMonitoring();
+    // Reports a status as if the system had.
+    void reportStatus(int status);
+
+private:
+    Reachability() = default;
+    void reportCurrent();
+
+    std::function<void(int)> m_handler;
+    QList<QMetaObject::Connection> m_connections;
+};

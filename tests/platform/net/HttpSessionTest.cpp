@@ -1,0 +1,387 @@
+#include "platform/core/Dispatch.h"
+#include "platform/net/HttpSession.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThreadPool>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+struct Outcome {
+    std::optional<QJsonValue> reply;
+    std::optional<QString> text;
+    std::optional<HttpFailure> failure;
+    bool onMainThread = false;
+    bool done() const { return reply || text || failure; }
+};
+
+// Completion callbacks that fill `outcome`; it must outlive the request.
+HttpSession::Success succeedInto(Outcome &outcome)
+{
+    return [&outcome](const QJsonValue &reply) {
+        outcome.onMainThread = dispatch::isMainThread();
+        outcome.reply = reply;
+    };
+}
+
+HttpSession::Failure failInto(Outcome &outcome)
+{
+    return [&outcome](const HttpFailure &failure) {
+        outcome.onMainThread = dispatch::isMainThread();
+        outcome.failure = failure;
+    };
+}
+
+class HttpSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    QString url(const QString &pathAndQuery) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.apiPort()).arg(pathAndQuery);
+    }
+
+    Outcome get(const QString &address, const QVariantMap &params = {}, const HttpRequestOptions &options = {})
+    {
+        Outcome outcome;
+        HttpSession::get(address, params, options, succeedInto(outcome), failInto(outcome));
+        EXPECT_TRUE(waitUntil([&] { return outcome.done(); }));
+        return outcome;
+    }
+
+    FakeOperator server;
+};
+
+TEST_F(HttpSessionTest, GetAppendsEncodedParamsAfterTheUrlsOwnQuery)
+{
+    server.on("GET", "/api/list", FakeReply::json(QJsonObject{{"flag", 1}}));
+    const QString tricky = QStringLiteral("北京 28+a&b=c/d?e#f%20'");
+    const Outcome outcome = get(url("/api/list?memberid=7&note=x%26y"),
+                                {{"text", tricky}, {"count", 12}, {"ratio", 0.5}, {"on", true}, {"off", false}});
+
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_EQ(outcome.reply->toObject().value("flag").toInt(), 1);
+    ASSERT_EQ(server.requests("/api/list").size(), 1);
+    const RecordedRequest request = server.requests("/api/list").first();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_TRUE(request.query.query(QUrl::FullyEncoded).startsWith("memberid=7&note=x%26y&"))
+        << request.query.query(QUrl::FullyEncoded).toStdString();
+    EXPECT_EQ(request.query.queryItemValue("note", QUrl::FullyDecoded), "x&y");
+    EXPECT_EQ(request.query.queryItemValue("text", QUrl::FullyDecoded), tricky);
+    EXPECT_EQ(request.query.queryItemValue("count"), "12");
+    EXPECT_EQ(request.query.queryItemValue("ratio"), "0.5");
+    EXPECT_EQ(request.query.queryItemValue("on"), "1");
+    EXPECT_EQ(request.query.queryItemValue("off"), "0");
+    EXPECT_TRUE(request.body.isEmpty());
+}
+
+TEST_F(HttpSessionTest, PostSendsParamsAsFormBody)
+{
+    server.on("POST", "/Token", FakeReply::json(QJsonObject{{"access_token", "t"}}));
+    Outcome outcome;
+    const QString password = QStringLiteral("p&ss=w0rd 密码+");
+    HttpSession::post(url("/Token"), {{"grant_type", "client_credentials"}, {"password", password}}, {},
+                      succeedInto(outcome), failInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_EQ(outcome.reply->toObject().value("access_token").toString(), "t");
+    const RecordedRequest request = server.requests("/Token").value(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_TRUE(request.query.isEmpty());
+    EXPECT_EQ(request.headers.value("content-type"), "application/x-www-form-urlencoded");
+    const QUrlQuery form(QString::fromLatin1(request.body));
+    EXPECT_EQ(form.queryItemValue("grant_type"), "client_credentials");
+    EXPECT_EQ(form.queryItemValue("password", QUrl::FullyDecoded), password);
+}
+
+TEST_F(HttpSessionTest, MultipartSendsTextPartsThenTheFilePart)
+{
+    server.on("POST", "/api/upload", FakeReply::json(QJsonObject{{"flag", 1}}));
+    const QByteArray image("\x89PNG\r\n\x1a\n\0\x01binary", 16);
+
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "with file" : "without file");
+        server.clear();
+        server.on("POST", "/api/upload", FakeReply::json(QJsonObject{{"flag", 1}}));
+        Outcome outcome;
+        const std::optional<HttpFilePart> file =
+            withFile ? std::optional(HttpFilePart{image, "headimg", "aaa.png", "png"}) : std::nullopt;
+        HttpSession::postMultipart(url("/api/upload"), {{"memberid", "7"}, {"nick", QStringLiteral("昵称")}}, file, {},
+                                   succeedInto(outcome), failInto(outcome));
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+        ASSERT_TRUE(outcome.reply);
+
+        const RecordedRequest request = server.requests("/api/upload").value(0);
+        EXPECT_TRUE(request.headers.value("content-type").startsWith("multipart/form-data; boundary="));
+        const QByteArray body = request.body;
+        const qsizetype memberPart = body.indexOf("name=\"memberid\"\r\n\r\n7\r\n");
+        const qsizetype nickPart = body.indexOf("name=\"nick\"\r\n\r\n" + QStringLiteral("昵称").toUtf8() + "\r\n");
+        const qsizetype filePart = body.indexOf("name=\"headimg\"; filename=\"aaa.png\"");
+        EXPECT_GE(memberPart, 0);
+        EXPECT_GE(nickPart, 0);
+        if (withFile) {
+            EXPECT_GT(filePart, memberPart);
+            EXPECT_GT(filePart, nickPart);
+            const qsizetype fileHeaders = body.indexOf("\r\n\r\n", filePart);
+            EXPECT_TRUE(body.mid(filePart, fileHeaders - filePart).contains("Content-Type: png"));
+            EXPECT_EQ(body.mid(fileHeaders + 4, image.size()), image);
+        } else {
+            EXPECT_EQ(filePart, -1);
+            EXPECT_FALSE(body.contains("filename="));
+        }
+    }
+}
+
+TEST_F(HttpSessionTest, ExtraHeadersGoWithEveryKindOfRequest)
+{
+    HttpRequestOptions options;
+    options.headers = {{"Session-Token", "7|session"}, {"Authorization", "Bearer access"}};
+    const QList<std::function<void(Outcome &)>> calls = {
+        [&](Outcome &o) { HttpSession::get(url("/h"), {}, options, succeedInto(o), failInto(o)); },
+        [&](Outcome &o) { HttpSession::post(url("/h"), {{"a", 1}}, options, succeedInto(o), failInto(o)); },
+        [&](Outcome &o) {
+            HttpSession::postMultipart(url("/h"), {{"a", 1}}, std::nullopt, options, succeedInto(o), failInto(o));
+        },
+        [&](Outcome &o) {
+            HttpSession::getText(url("/h"), options, [&o](const QString &body) { o.text = body; }, failInto(o));
+        },
+    };
+    for (const auto &call : calls) {
+        Outcome outcome;
+        call(outcome);
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    }
+    const QList<RecordedRequest> requests = server.requests("/h");
+    ASSERT_EQ(requests.size(), calls.size());
+    for (const RecordedRequest &request : requests) {
+        EXPECT_EQ(request.headers.value("session-token"), "7|session") << request.method.toStdString();
+        EXPECT_EQ(request.headers.value("authorization"), "Bearer access") << request.method.toStdString();
+    }
+}
+
+TEST_F(HttpSessionTest, RepliesAreCheckedForStatusContentTypeAndJson)
+{
+    struct Case {
+        const char *name;
+        FakeReply reply;
+        std::optional<QJsonValue> expected;  // nullopt: a failure is expected
+        int failureStatus = 0;
+        QStringList accepted = HttpRequestOptions().acceptedContentTypes;
+    };
+    const QJsonObject envelope{{"flag", 1}, {"msg", "好"}, {"result", QJsonArray{1, 2}}};
+    const QByteArray envelopeBytes = R"({"flag":1,"msg":"好","result":[1,2]})";
+    const QList<Case> cases = {
+        {"json object", FakeReply::json(envelope), QJsonValue(envelope)},
+        {"json with charset", FakeReply::raw(envelopeBytes, "application/json; charset=utf-8"), QJsonValue(envelope)},
+        {"text/json", FakeReply::raw(envelopeBytes, "text/json"), QJsonValue(envelope)},
+        {"text/javascript", FakeReply::raw(envelopeBytes, "text/javascript"), QJsonValue(envelope)},
+        {"text/html upper case", FakeReply::raw(envelopeBytes, "Text/HTML;charset=UTF-8"), QJsonValue(envelope)},
+        {"top-level array", FakeReply::raw("[1,\"2\"]", "application/json"), QJsonValue(QJsonArray{1, "2"})},
+        {"top-level number", FakeReply::raw(" 42 ", "application/json"), QJsonValue(42)},
+        {"top-level text", FakeReply::raw("\"ok\"", "application/json"), QJsonValue("ok")},
+        {"top-level null", FakeReply::raw("null", "application/json"), QJsonValue(QJsonValue::Null)},
+        {"text/plain", FakeReply::raw(envelopeBytes, "text/plain"), std::nullopt, 200},
+        {"no content type", FakeReply::raw(envelopeBytes, ""), std::nullopt, 200},
+        {"caller accepts text/plain", FakeReply::raw(envelopeBytes, "text/plain"), QJsonValue(envelope), 0,
+         {"text/plain"}},
+        {"caller's list replaces the default", FakeReply::raw(envelopeBytes, "application/json"), std::nullopt, 200,
+         {"text/plain"}},
+        {"status 404", FakeReply::json(envelope, 404), std::nullopt, 404},
+        {"status 500", FakeReply::json(envelope, 500), std::nullopt, 500},
+        {"status 400 text", FakeReply::raw("bad", "text/html", 400), std::nullopt, 400},
+        {"truncated json", FakeReply::raw(R"({"flag":1,"msg")", "application/json"), std::nullopt, 200},
+        {"two values", FakeReply::raw("1,2", "application/json"), std::nullopt, 200},
+        {"bracket trick", FakeReply::raw("1][2", "application/json"), std::nullopt, 200},
+        {"html page", FakeReply::raw("<html><body>502</body></html>", "text/html"), std::nullopt, 200},
+        {"empty body", FakeReply::raw("", "application/json"), std::nullopt, 200},
+        {"no content", FakeReply::raw("", "application/json", 204), std::nullopt, 204},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", "/case", c.reply);
+        HttpRequestOptions options;
+        options.acceptedContentTypes = c.accepted;
+        const Outcome outcome = get(url("/case"), {}, options);
+        if (c.expected) {
+            ASSERT_TRUE(outcome.reply);
+            EXPECT_EQ(*outcome.reply, *c.expected);
+            EXPECT_FALSE(outcome.failure);
+        } else {
+            ASSERT_TRUE(outcome.failure);
+            EXPECT_EQ(outcome.failure->httpStatus, c.failureStatus);
+            EXPECT_FALSE(outcome.reply);
+        }
+    }
+}
+
+TEST_F(HttpSessionTest, DroppedConnectionAndTimeOutFail)
+{
+    server.on("GET", "/drop", FakeReply::drop());
+    const Outcome dropped = get(url("/drop"));
+    ASSERT_TRUE(dropped.failure);
+    EXPECT_EQ(dropped.failure->httpStatus, 0);
+
+    server.on("GET", "/hang", FakeReply::hang());
+    HttpRequestOptions shortWait;
+    shortWait.timeoutMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome timedOut = get(url("/hang"), {}, shortWait);
+    ASSERT_TRUE(timedOut.failure);
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    // A reply that comes inside the time-out is not cut off.
+    server.on("GET", "/slow", FakeReply::json(QJsonObject{{"flag", 1}}).delayed(100));
+    EXPECT_TRUE(get(url("/slow"), {}, shortWait).reply);
+
+    // Nothing answers on a port that is not listening.
+    quint16 freedPort = 0;
+    {
+        FakeOperator closed;
+        ASSERT_TRUE(closed.listen());
+        freedPort = closed.apiPort();
+    }
+    const Outcome refused = get(QStringLiteral("http://127.0.0.1:%1/x").arg(freedPort));
+    ASSERT_TRUE(refused.failure);
+    EXPECT_EQ(refused.failure->httpStatus, 0);
+}
+
+TEST_F(HttpSessionTest, UnusableUrlFailsLaterWithoutARequest)
+{
+    for (const QString &bad : {QString(), QString(""), QStringLiteral("/api/user/getconfig"),
+                               QStringLiteral("http://"), QStringLiteral("http://[bad/x"),
+                               QStringLiteral("(null)/api/user/getconfig")}) {
+        SCOPED_TRACE(bad.toStdString());
+        for (const bool text : {false, true}) {
+            Outcome outcome;
+            if (text)
+                HttpSession::getText(bad, {}, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
+            else
+                HttpSession::post(bad, {{"a", 1}}, {}, succeedInto(outcome), failInto(outcome));
+            EXPECT_FALSE(outcome.done()) << "failure must come asynchronously";
+            ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+            ASSERT_TRUE(outcome.failure);
+            EXPECT_TRUE(outcome.onMainThread);
+        }
+        EXPECT_FALSE(HttpSession::getTextBlocking(bad, 300));
+    }
+    spin(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(HttpSessionTest, GetTextReturnsTheBodyUnparsed)
+{
+    server.serveFile("/wap/xy.html", QStringLiteral("<p>注册协议</p>").toUtf8(), "text/html; charset=utf-8");
+    server.on("GET", "/ip.js", FakeReply::raw("var ip = '1.2.3.4';", "application/javascript"));
+    server.on("GET", "/gone", FakeReply::raw("gone", "text/plain", 410));
+
+    struct Case {
+        QString path;
+        std::optional<QString> body;
+        int failureStatus = 0;
+    };
+    for (const Case &c : {Case{"/wap/xy.html", QStringLiteral("<p>注册协议</p>")},
+                          Case{"/ip.js", QStringLiteral("var ip = '1.2.3.4';")}, Case{"/gone", std::nullopt, 410},
+                          Case{"/missing", std::nullopt, 404}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        Outcome outcome;
+        HttpSession::getText(url(c.path), {}, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+        EXPECT_EQ(outcome.text, c.body);
+        if (!c.body) {
+            ASSERT_TRUE(outcome.failure);
+            EXPECT_EQ(outcome.failure->httpStatus, c.failureStatus);
+        }
+    }
+}
+
+TEST_F(HttpSessionTest, CallsFromAWorkerThreadCompleteOnTheMainThread)
+{
+    server.on("GET", "/api/a", FakeReply::json(QJsonObject{{"flag", 1}}));
+    server.on("POST", "/api/b", FakeReply::json(QJsonObject{{"flag", 0}}));
+    server.on("GET", "/c", FakeReply::raw("plain", "text/plain"));
+    server.on("GET", "/api/e", FakeReply::json(QJsonObject{}, 500));
+
+    Outcome a, b, c, e;
+    QThreadPool::globalInstance()->start([&] {
+        HttpSession::get(url("/api/a"), {{"x", 1}}, {}, succeedInto(a), failInto(a));
+        HttpSession::post(url("/api/b"), {{"y", 2}}, {}, succeedInto(b), failInto(b));
+        HttpSession::getText(url("/c"), {}, [&](const QString &body) {
+            c.onMainThread = dispatch::isMainThread();
+            c.text = body;
+        }, failInto(c));
+        HttpSession::get(url("/api/e"), {}, {}, succeedInto(e), failInto(e));
+    });
+    ASSERT_TRUE(waitUntil([&] { return a.done() && b.done() && c.done() && e.done(); }));
+    EXPECT_TRUE(a.reply && b.reply && c.text && e.failure);
+    for (const Outcome *outcome : {&a, &b, &c, &e})
+        EXPECT_TRUE(outcome->onMainThread);
+}
+
+TEST_F(HttpSessionTest, BlockingFetchOnAWorkerThread)
+{
+    server.on("GET", "/ip", FakeReply::raw(QStringLiteral("1.2.3.4 北京").toUtf8(), "text/plain"));
+    server.on("GET", "/err", FakeReply::raw("oops", "text/plain", 503));
+    server.on("GET", "/hang", FakeReply::hang());
+
+    struct Case {
+        QString path;
+        std::optional<QString> expected;
+    };
+    for (const Case &c : {Case{"/ip", QStringLiteral("1.2.3.4 北京")}, Case{"/err", std::nullopt},
+                          Case{"/hang", std::nullopt}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::optional<std::optional<QString>> result;
+        QThreadPool::globalInstance()->start([&] { result = HttpSession::getTextBlocking(url(c.path), 300); });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.expected);
+    }
+}
+
+QStringList capturedLog;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { capturedLog.append(message); }
+
+TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
+{
+    server.on("POST", "/Api/User/login", FakeReply::json(QJsonObject{{"flag", 1}}));
+    server.on("GET", "/api/missing", FakeReply::json(QJsonObject{}, 404));
+    server.on("GET", "/hang", FakeReply::hang());
+    HttpRequestOptions options;
+    options.headers = {{"Authorization", "Bearer secret-header"}};
+    options.timeoutMs = 300;
+
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    Outcome login, missing, hang, bad;
+    HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
+                      succeedInto(login), failInto(login));
+    HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
+                     succeedInto(missing), failInto(missing));
+    HttpSession::get(url("/hang?guid=secret-query"), {}, options, succeedInto(hang), failInto(hang));
+    HttpSession::get("/relative?guid=secret-query", {}, options, succeedInto(bad), failInto(bad));
+    const bool finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(capturedLog.isEmpty());
+    for (const Outcome *outcome : {&missing, &hang, &bad})
+        ASSERT_TRUE(outcome->failure);
+    QStringList written = capturedLog;
+    for (const Outcome *outcome : {&missing, &hang, &bad})
+        written.append(outcome->failure->reason);
+    for (const QString &line : written)
+        EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
+}  // namespace
