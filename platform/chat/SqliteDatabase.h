@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+
+// One SQLite database file. Every value reaches SQL as a bound parameter.
+class SqliteDatabase {
+public:
+    explicit SqliteDatabase(const QString &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    // Runs one statement with `values` bound to its "?" in order; false on error.
+    bool run(const QString &sql, const QVariantList &values = {});
+    // The rows of a query, each its columns in order (text, integer or null).
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+
+private:
+    struct sqlite3_stmt *prepare(const QString &sql, const QVariantList &values);
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,212 @@
+#include "platform/chat/XmppStream.h"
+
+#include <QHash>
+
+#include <strophe.h>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// libstrophe hands the new socket to a callback that has no user data.
+QHash<xmpp_conn_t *, XmppStream *> &streamsByConnection()
+{
+    static QHash<xmpp_conn_t *, XmppStream *> streams;
+    return streams;
+}
+
+// How often libstrophe's timed handlers (connect and close time-outs) get to run.
+constexpr int timedHandlerPeriodMs = 250;
+// One read takes at most 4 KiB; four take a whole TLS record that may already be decrypted.
+constexpr int roundsPerReadEvent = 4;
+
+}  // namespace
+
+struct XmppStreamCallbacks {
+    static void connection(xmpp_conn_t *, xmpp_conn_event_t event, int error, xmpp_stream_error_t *, void *self)
+    {
+        auto *stream = static_cast<XmppStream *>(self);
+        if (event == XMPP_CONN_CONNECT) {
+            stream->m_signedIn = true;
+            stream->later([stream] { emit stream->signedIn(); });
+            return;
+        }
+        if (event == XMPP_CONN_RAW_CONNECT)
+            return;
+        const bool refused = !stream->m_signedIn && stream->m_authRefused;
+        stream->m_signedIn = false;
+        if (error)
+            qWarning("chat: connection closed: %s", std::strerror(error));
+        stream->failPending();
+        stream->later([stream, refused] {
+            if (refused)
+                emit stream->signInFailed();
+            emit stream->closed();
+        });
+    }
+
+    static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
+    {
+        auto *stream = static_cast<XmppStream *>(self);
+        char *text = nullptr;
+        size_t length = 0;
+        if (xmpp_stanza_to_text(stanza, &text, &length) != XMPP_EOK)
+            return 1;
+        std::optional<XmlElement> element = XmlElement::parse(QByteArray(text, qsizetype(length)));
+        xmpp_free(stream->m_ctx, text);
+        if (element)
+            stream->later([stream, element = *element] { emit stream->received(element); });
+        return 1;
+    }
+
+    static int socket(xmpp_conn_t *conn, void *socket)
+    {
+        if (XmppStream *stream = streamsByConnection().value(conn))
+            stream->watchSocket(*static_cast<int *>(socket));
+        return 0;
+    }
+
+    // Only warnings and errors are passed on: the debug level carries the
+    // stream's raw data, authentication included.
+    static void log(void *self, xmpp_log_level_t level, const char *area, const char *message)
+    {
+        if (level < XMPP_LEVEL_WARN)
+            return;
+        auto *stream = static_cast<XmppStream *>(self);
+        if (level == XMPP_LEVEL_ERROR && std::strcmp(area, "auth") == 0 && !stream->m_signedIn)
+            stream->m_authRefused = true;
+        qWarning("chat: %s: %s", area, message);
+    }
+};
+
+XmppStream::XmppStream(QObject *parent) : QObject(parent)
+{
+    static const bool initialized = (xmpp_initialize(), true);
+    Q_UNUSED(initialized);
+    m_logger = std::make_unique<xmpp_log_t>(xmpp_log_t{XmppStreamCallbacks::log, this});
+    m_ctx = xmpp_ctx_new(nullptr, m_logger.get());
+    m_timedHandlers.setInterval(timedHandlerPeriodMs);
+    connect(&m_timedHandlers, &QTimer::timeout, this, [this] { pump(1); });
+}
+
+XmppStream::~XmppStream()
+{
+    if (m_conn) {
+        streamsByConnection().remove(m_conn);
+        xmpp_conn_release(m_conn);  // closes the socket; its callbacks only queue emissions
+    }
+    m_emissions.clear();
+    xmpp_ctx_free(m_ctx);
+}
+
+bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
+                      const QString &caFile)
+{
+    if (m_conn)
+        return false;
+    m_conn = xmpp_conn_new(m_ctx);
+    streamsByConnection().insert(m_conn, this);
+    xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
+    xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    if (!caFile.isEmpty())
+        xmpp_conn_set_cafile(m_conn, caFile.toUtf8().constData());
+    xmpp_conn_set_sockopt_callback(m_conn, XmppStreamCallbacks::socket);
+    if (xmpp_connect_client(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::connection, this) !=
+        XMPP_EOK) {
+        qWarning("chat: cannot connect to %s:%u", qPrintable(host), port);
+        return false;
+    }
+    xmpp_handler_add(m_conn, XmppStreamCallbacks::stanza, nullptr, nullptr, nullptr, this);
+    m_timedHandlers.start();
+    pump(1);
+    return true;
+}
+
+void XmppStream::close()
+{
+    m_signedIn = false;
+    if (isOpen())
+        xmpp_disconnect(m_conn);
+    refreshWatch();
+}
+
+bool XmppStream::isOpen() const { return m_conn && !xmpp_conn_is_disconnected(m_conn); }
+
+bool XmppStream::isSignedIn() const { return m_signedIn; }
+
+bool XmppStream::isSecured() const { return m_conn && xmpp_conn_is_secured(m_conn); }
+
+void XmppStream::send(const XmlElement &stanza)
+{
+    const QString id = stanza.attribute(QStringLiteral("id"));
+    xmpp_stanza_t *queued = m_signedIn ? xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
+    if (!queued) {
+        if (!id.isEmpty())
+            later([this, id] { emit notWritten(id); });
+        return;
+    }
+    xmpp_send(m_conn, queued);
+    xmpp_stanza_release(queued);
+    if (!id.isEmpty())
+        m_pending.append(id);
+    refreshWatch();
+}
+
+void XmppStream::pump(int rounds)
+{
+    for (int i = 0; i < rounds && m_conn; ++i)
+        xmpp_run_once(m_ctx, 0);
+    if (m_conn && xmpp_conn_send_queue_len(m_conn) == 0) {
+        for (const QString &id : std::exchange(m_pending, {}))
+            later([this, id] { emit written(id); });
+    }
+    refreshWatch();
+}
+
+void XmppStream::watchSocket(int fd)
+{
+    m_readWatch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_readWatch.get(), &QSocketNotifier::activated, this, [this] { pump(roundsPerReadEvent); });
+    m_writeWatch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    connect(m_writeWatch.get(), &QSocketNotifier::activated, this, [this] {
+        m_connectPending = false;
+        pump(1);
+    });
+    m_connectPending = true;
+}
+
+void XmppStream::refreshWatch()
+{
+    if (!isOpen()) {
+        m_readWatch.reset();
+        m_writeWatch.reset();
+        m_timedHandlers.stop();
+        return;
+    }
+    if (m_writeWatch)
+        m_writeWatch->setEnabled(m_connectPending || xmpp_conn_send_queue_len(m_conn) > 0);
+}
+
+void XmppStream::later(std::function<void()> emission)
+{
+    if (m_emissions.empty())
+        QMetaObject::invokeMethod(this, &XmppStream::emitQueued, Qt::QueuedConnection);
+    m_emissions.push_back(std::move(emission));
+}
+
+void XmppStream::emitQueued()
+{
+    const QPointer<XmppStream> alive(this);
+    for (const auto &emission : std::exchange(m_emissions, {})) {
+        if (!alive)
+            return;
+        emission();
+    }
+}
+
+void XmppStream::failPending()
+{
+    for (const QString &id : std::exchange(m_pending, {}))
+        later([this, id] { emit notWritten(id); });
+}

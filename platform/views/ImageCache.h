@@ -1,0 +1,43 @@
+#pragma once
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <vector>
+
+// Downloaded pictures, kept in memory by URL. Asking for a URL that is
+// already on its way waits for the same download. A failed download (an
+// error, a time-out after 20 s, or data that is not a picture) is not kept,
+// so a later ask tries again. Main thread only.
+class ImageCache : public QObject {
+    Q_OBJECT
+public:
+    // The image, or a null image when the download failed.
+    using Completion = std::function<void(const QImage &image)>;
+
+    static ImageCache &shared();
+
+    // Calls `completion` at once for a kept picture, else when its download
+    // ends; not at all when `context` is destroyed first.
+    void load(const QUrl &url, QObject *context, Completion completion);
+    QImage cached(const QUrl &url) const;
+    void clearMemory();
+    // Downloads under way.
+    int pendingCount() const { return int(m_waiting.size()); }
+
+private:
+    ImageCache();
+    void finished(QNetworkReply *reply, const QUrl &url);
+
+    struct Waiter {
+        QPointer<QObject> context;
+        Completion completion;
+    };
+    QNetworkAccessManager m_network;
+    QCache<QUrl, QImage> m_memory;
+    QHash<QUrl, std::vector<Waiter>> m_waiting;
+};

@@ -1,0 +1,43 @@
+#include "platform/views/LongPressGesture.h"
+
+#include <QLineF>
+
+namespace {
+constexpr qreal kAllowableMovement = 10;
+}
+
+LongPressGesture::LongPressGesture(Action action) : GestureRecognizer(std::move(action))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, [this] { setState(State::Began); });
+}
+
+void LongPressGesture::setMinimumPressDuration(double seconds) { m_timer.setInterval(qMax(0, int(seconds * 1000))); }
+
+void LongPressGesture::touchBegan(const Touch &touch)
+{
+    m_start = touch.windowPos;
+    m_timer.start();
+}
+
+void LongPressGesture::touchMoved(const Touch &touch)
+{
+    if (state() == State::Possible) {
+        if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement) {
+            m_timer.stop();
+            setState(State::Failed);
+        }
+    } else {
+        setState(State::Changed);
+    }
+}
+
+void LongPressGesture::touchEnded(const Touch &)
+{
+    m_timer.stop();
+    if (state() != State::Possible)
+        setState(State::Ended);
+}
+
+void LongPressGesture::reset() { m_timer.stop(); }

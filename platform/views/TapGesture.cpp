@@ -1,0 +1,25 @@
+#include "platform/views/TapGesture.h"
+
+#include <QLineF>
+
+namespace {
+constexpr qreal kAllowableMovement = 10;
+}
+
+TapGesture::TapGesture(Action action) : GestureRecognizer(std::move(action)) {}
+
+void TapGesture::touchBegan(const Touch &touch) { m_start = touch.windowPos; }
+
+void TapGesture::touchMoved(const Touch &touch)
+{
+    if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement)
+        setState(State::Failed);
+}
+
+void TapGesture::touchEnded(const Touch &touch)
+{
+    if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement)
+        setState(State::Failed);
+    else
+        setState(State::Ended);
+}

@@ -1,0 +1,64 @@
+#include "platform/views/TextField.h"
+
+#include "platform/views/Font.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// Lets the field ask shouldChangeText about each edit of the member.
+class ChangeGate : public QValidator {
+public:
+    explicit ChangeGate(QLineEdit *edit, std::function<bool(const QString &)> allows)
+        : QValidator(edit), m_allows(std::move(allows))
+    {
+    }
+
+    State validate(QString &input, int &) const override { return m_allows(input) ? Acceptable : Invalid; }
+
+private:
+    std::function<bool(const QString &)> m_allows;
+};
+
+}  // namespace
+
+TextField::TextField(const QRectF &frame, QWidget *parent) : TextInput(frame, parent), m_lineEdit(new QLineEdit(this))
+{
+    setFont(Font::system(17));
+    m_lineEdit->setFrame(false);
+    m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_lineEdit->setValidator(new ChangeGate(m_lineEdit, [this](const QString &after) {
+        return m_settingText || allowsEdit(m_accepted, after);
+    }));
+    connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
+    m_lineEdit->show();
+    setEditor(m_lineEdit);
+    connect(m_lineEdit, &QLineEdit::textEdited, this, [this] { notifyTextChanged(); });
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_shouldReturn)
+            m_shouldReturn();
+    });
+}
+
+QString TextField::text() const { return m_accepted; }
+
+void TextField::setText(const QString &text)
+{
+    m_settingText = true;
+    m_lineEdit->setText(text);
+    m_settingText = false;
+}
+
+void TextField::setTextAlignment(Qt::Alignment alignment)
+{
+    m_lineEdit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_lineEdit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}

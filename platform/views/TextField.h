@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/views/TextInput.h"
+
+class QLineEdit;
+
+// A one-line text input (a QLineEdit inside) with secure
+// entry and a return key. shouldReturn is asked when the member presses
+// return. The font is the widget's font (the system font of 17 points at first).
+class TextField : public TextInput {
+    Q_OBJECT
+public:
+    enum class ReturnKey { Default, Done, Go, Next, Search, Send };
+    using ShouldReturn = std::function<bool()>;
+
+    explicit TextField(const QRectF &frame = {}, QWidget *parent = nullptr);
+
+    QString text() const override;
+    void setText(const QString &text) override;
+    // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    void setTextAlignment(Qt::Alignment alignment);
+    bool isSecureTextEntry() const;
+    void setSecureTextEntry(bool secure);
+    ReturnKey returnKeyType() const { return m_returnKey; }
+    void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
+    void setShouldReturn(ShouldReturn hook) { m_shouldReturn = std::move(hook); }
+
+    QLineEdit *lineEdit() const { return m_lineEdit; }
+
+private:
+    QLineEdit *m_lineEdit;
+    // The text as of the last accepted change (the line edit holds an edit
+    // while it is being asked about).
+    QString m_accepted;
+    bool m_settingText = false;
+    ReturnKey m_returnKey = ReturnKey::Default;
+    ShouldReturn m_shouldReturn;
+};

@@ -1,0 +1,111 @@
+#include "platform/views/TextInput.h"
+
+#include "platform/views/Keyboard.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+TextInput::TextInput(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+
+void TextInput::setEditor(QWidget *editor)
+{
+    m_editor = editor;
+    editor->setGeometry(rect());
+    editor->installEventFilter(this);
+    setFocusProxy(editor);
+}
+
+// Both editors (QLineEdit, QPlainTextEdit) have the placeholderText property.
+QString TextInput::placeholder() const { return m_editor->property("placeholderText").toString(); }
+
+void TextInput::setPlaceholder(const QString &placeholder)
+{
+    m_editor->setProperty("placeholderText", placeholder);
+    m_editor->setAccessibleName(placeholder);
+}
+
+void TextInput::setPlaceholderColor(const QColor &color) { setEditorColor(QPalette::PlaceholderText, color); }
+
+void TextInput::setTextColor(const QColor &color) { setEditorColor(QPalette::Text, color); }
+
+void TextInput::setEditorColor(QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = m_editor->palette();
+    palette.setColor(role, color);
+    m_editor->setPalette(palette);
+}
+
+bool TextInput::becomeFirstResponder()
+{
+    if (m_editing)
+        return true;
+    if (m_shouldBegin && !m_shouldBegin())
+        return false;
+    m_approved = true;
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_approved = false;
+    return m_editing;
+}
+
+void TextInput::resignFirstResponder()
+{
+    if (m_editing)
+        m_editor->clearFocus();
+}
+
+bool TextInput::allowsEdit(const QString &before, const QString &after) const
+{
+    if (!m_shouldChange || before == after)
+        return true;
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return m_shouldChange(int(prefix), int(before.size() - prefix - suffix),
+                          after.mid(prefix, after.size() - prefix - suffix));
+}
+
+void TextInput::notifyTextChanged()
+{
+    if (m_didChange)
+        m_didChange();
+}
+
+void TextInput::sizeChanged()
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+}
+
+bool TextInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor)
+        return false;
+    if (event->type() == QEvent::FocusIn && !m_editing) {
+        // A window that becomes active focuses its first input by itself;
+        // only the member or the code starts editing.
+        const bool byActivation = static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (byActivation || (!m_approved && m_shouldBegin && !m_shouldBegin())) {
+            m_editor->clearFocus();
+            Keyboard::editingEnded(QApplication::focusWidget());
+            return true;
+        }
+        m_editing = true;
+        Keyboard::editingBegan();
+        if (m_didBegin)
+            m_didBegin();
+    } else if (event->type() == QEvent::FocusOut && m_editing) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Still the first responder while the keyboard is told it goes.
+        Keyboard::editingEnded(QApplication::focusWidget());
+        m_editing = false;
+        if (m_didEnd)
+            m_didEnd();
+    }
+    return false;
+}

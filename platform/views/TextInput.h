@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/views/View.h"
+
+#include <QPalette>
+#include <functional>
+
+// What text fields and text views share: first-responder handling, the
+// keyboard notifications and the editing hooks.
+// - shouldBeginEditing: asked when the input would take the focus; false keeps it out.
+// - shouldChangeText(start, length, replacement): asked before the member's
+//   typing, pasting or deleting replaces `length` characters at `start`;
+//   false drops the change. Changes made with setText are not asked.
+// - didBeginEditing / didEndEditing / textDidChange: told afterwards.
+class TextInput : public View {
+    Q_OBJECT
+public:
+    using ShouldBegin = std::function<bool()>;
+    using ShouldChange = std::function<bool(int start, int length, const QString &replacement)>;
+    using Notify = std::function<void()>;
+
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+    QString placeholder() const;
+    // Shown while the input is empty; also its accessible name.
+    void setPlaceholder(const QString &placeholder);
+    void setPlaceholderColor(const QColor &color);
+    void setTextColor(const QColor &color);
+
+    void setShouldBeginEditing(ShouldBegin hook) { m_shouldBegin = std::move(hook); }
+    void setShouldChangeText(ShouldChange hook) { m_shouldChange = std::move(hook); }
+    void setDidBeginEditing(Notify hook) { m_didBegin = std::move(hook); }
+    void setDidEndEditing(Notify hook) { m_didEnd = std::move(hook); }
+    void setTextDidChange(Notify hook) { m_didChange = std::move(hook); }
+
+    // Takes the focus (and so the keyboard) unless shouldBeginEditing refuses.
+    bool becomeFirstResponder();
+    void resignFirstResponder();
+    bool isFirstResponder() const { return m_editing; }
+
+    // The Qt widget that edits, for typing in tests.
+    QWidget *editor() const { return m_editor; }
+
+    QAccessible::Role accessibilityRole() const override { return QAccessible::EditableText; }
+    QString accessibilityLabel() const override { return placeholder(); }
+
+protected:
+    TextInput(const QRectF &frame, QWidget *parent);
+    void setEditor(QWidget *editor);
+    // Asks shouldChangeText about the edit that turns `before` into `after`.
+    bool allowsEdit(const QString &before, const QString &after) const;
+    void notifyTextChanged();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void sizeChanged() override;
+
+private:
+    void setEditorColor(QPalette::ColorRole role, const QColor &color);
+
+    QWidget *m_editor = nullptr;
+    bool m_editing = false;
+    // Set while becomeFirstResponder, which has asked shouldBeginEditing already, gives the focus.
+    bool m_approved = false;
+    ShouldBegin m_shouldBegin;
+    ShouldChange m_shouldChange;
+    Notify m_didBegin;
+    Notify m_didEnd;
+    Notify m_didChange;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/views/View.h"
+#include "platform/views/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+// The app's one window, screen-sized, holding the root view controller's
+// view and, above it, the screens presented modally. Views added with
+// addSubview (alerts, cards, toasts, loading overlays, pop-ups) lie above
+// all of them; one takes the touches that land on it unless its user
+// interaction is off (a toast lets them through).
+class Window : public View {
+    Q_OBJECT
+public:
+    Window();
+    ~Window() override;
+
+    // The key window; one is made (and shown) when there is none.
+    static Window *key();
+    void makeKeyAndVisible();
+
+    // The window owns its root; a new root replaces (and destroys) the old one.
+    ViewController *rootViewController() const { return m_root; }
+    void setRootViewController(ViewController *controller);
+
+    // Places a presented screen's view above the root and the screens
+    // presented before it, below the window's other subviews.
+    void addPresentedView(View *view);
+
+private:
+    void placeAboveContent(View *view);
+
+    QPointer<ViewController> m_root;
+    QList<QPointer<View>> m_content;
+};

@@ -1,0 +1,124 @@
+#include "platform/views/testing/ViewTesting.h"
+
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextInput.h"
+#include "platform/views/Window.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTest>
+
+namespace view_testing {
+namespace {
+
+void collect(View *view, const std::function<bool(View *)> &match, QList<View *> &found)
+{
+    if (view->isHidden() || view->alpha() <= 0)
+        return;
+    if (match(view))
+        found.append(view);
+    for (View *subview : view->subviews())
+        collect(subview, match, found);
+}
+
+QWindow *keyWindowHandle()
+{
+    Window *window = Window::key();
+    if (!window->isVisible())
+        window->show();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        testing_support::waitUntil([window] { return window->isActiveWindow(); }, 1000);
+    }
+    return window->windowHandle();
+}
+
+QPoint point(const QPointF &p) { return p.toPoint(); }
+
+}  // namespace
+
+bool isShown(const View *view)
+{
+    for (const View *v = view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0)
+            return false;
+    return view && view->window() == Window::key();
+}
+
+QList<View *> findViews(const std::function<bool(View *)> &match)
+{
+    QList<View *> found;
+    collect(Window::key(), match, found);
+    return found;
+}
+
+Label *findLabel(const QString &text)
+{
+    const QList<View *> found = findViews([&](View *view) {
+        auto *label = qobject_cast<Label *>(view);
+        return label && label->text() == text;
+    });
+    return found.isEmpty() ? nullptr : static_cast<Label *>(found.last());
+}
+
+Button *findButton(const QString &text)
+{
+    const QList<View *> found = findViews([&](View *view) {
+        auto *button = qobject_cast<Button *>(view);
+        return button && button->accessibilityLabel() == text;
+    });
+    return found.isEmpty() ? nullptr : static_cast<Button *>(found.last());
+}
+
+bool tap(View *view)
+{
+    if (!view || !isShown(view))
+        return false;
+    tapAt(view->convertPoint(view->bounds().center(), nullptr));
+    return true;
+}
+
+void tapAt(const QPointF &windowPoint)
+{
+    QWindow *window = keyWindowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, point(windowPoint));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point(windowPoint));
+}
+
+void drag(const QPointF &from, const QPointF &to, double seconds, int steps)
+{
+    QWindow *window = keyWindowHandle();
+    steps = qMax(1, steps);
+    const int stepMs = qMax(1, int(seconds * 1000 / steps));
+    QTest::mousePress(window, Qt::LeftButton, {}, point(from));
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, point(from + (to - from) * (qreal(i) / steps)), stepMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point(to), 1);
+}
+
+void press(const QPointF &windowPoint, double seconds)
+{
+    QWindow *window = keyWindowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, point(windowPoint));
+    testing_support::spin(int(seconds * 1000));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point(windowPoint));
+}
+
+bool typeInto(TextInput *input, const QString &text)
+{
+    if (!input || (!input->isFirstResponder() && !tap(input)))
+        return false;
+    if (!input->isFirstResponder())
+        return false;
+    QTest::keyClicks(input->editor(), text);
+    return true;
+}
+
+QString saveShot(const QString &name)
+{
+    const QString path = testing_support::shotPath(name);
+    Window::key()->grab().save(path);
+    return path;
+}
+
+}  // namespace view_testing

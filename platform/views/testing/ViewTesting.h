@@ -1,0 +1,43 @@
+#pragma once
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <functional>
+
+class Button;
+class Label;
+class TextInput;
+class View;
+
+// Helpers for screen tests: find what the member sees in the key window,
+// touch it through real mouse events, save a picture of the window.
+namespace view_testing {
+
+// True when `view` and all its superviews are shown (not hidden, alpha above 0).
+bool isShown(const View *view);
+// Every shown view of the key window (overlays included) that `match` accepts, back to front.
+QList<View *> findViews(const std::function<bool(View *)> &match);
+// The front-most shown label whose text is exactly `text`, or nullptr.
+Label *findLabel(const QString &text);
+// The front-most shown button whose title (or, with no title, picture name) is `text`.
+Button *findButton(const QString &text);
+
+// A click at the centre of `view`, sent to the window, so it lands on
+// whatever is on top there. False (and no click) when the view is not shown.
+bool tap(View *view);
+void tapAt(const QPointF &windowPoint);
+// A touch that goes down at `from`, moves in `steps` steps to `to` over
+// `seconds`, and lifts there (window coordinates).
+void drag(const QPointF &from, const QPointF &to, double seconds = 0.2, int steps = 10);
+// Presses, holds `seconds`, lifts.
+void press(const QPointF &windowPoint, double seconds);
+
+// Taps the text field or text view (giving it the focus through the
+// window, as a member would) and types `text` into it key by key. False when
+// it did not take the focus.
+bool typeInto(TextInput *input, const QString &text);
+
+// Saves the key window as shotPath(name) and returns the path.
+QString saveShot(const QString &name);
+
+}  // namespace view_testing

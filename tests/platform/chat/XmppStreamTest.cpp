@@ -1,0 +1,101 @@
+#include "platform/chat/XmppStream.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using testing_support::waitUntil;
+
+namespace {
+
+class XmppStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
+    static void TearDownTestSuite() { delete server; }
+    void SetUp() override { ASSERT_TRUE(server->isRunning()) << qPrintable(server->log()); }
+
+    bool open(XmppStream &stream, const QString &user, const QString &password, const QString &caFile)
+    {
+        return stream.open(user + QStringLiteral("@127.0.0.1/5"), password, server->host(), server->port(), caFile);
+    }
+
+    static ProsodyFixture *server;
+};
+ProsodyFixture *XmppStreamTest::server = nullptr;
+
+XmlElement chat(const QString &to, const QString &id, const QString &text)
+{
+    return XmlElement(QStringLiteral("message"))
+        .setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
+        .setAttribute(QStringLiteral("to"), to)
+        .setAttribute(QStringLiteral("id"), id)
+        .addChild(XmlElement(QStringLiteral("body")).addText(text));
+}
+
+}  // namespace
+
+TEST_F(XmppStreamTest, SignsInOverTlsAndReportsEachStanzaWritten)
+{
+    ASSERT_TRUE(server->addAccount(QStringLiteral("s1"), QStringLiteral("pw1")));
+    ASSERT_TRUE(server->addAccount(QStringLiteral("s2"), QStringLiteral("pw2")));
+    XmppStream sender, receiver;
+    QList<XmlElement> received;
+    QObject::connect(&receiver, &XmppStream::received, [&](const XmlElement &stanza) {
+        if (stanza.attribute(QStringLiteral("from")).startsWith(QLatin1String("s1@")))
+            received.append(stanza);
+    });
+    QSignalSpy written(&sender, &XmppStream::written);
+    ASSERT_TRUE(open(sender, QStringLiteral("s1"), QStringLiteral("pw1"), server->certificateFile()));
+    ASSERT_TRUE(open(receiver, QStringLiteral("s2"), QStringLiteral("pw2"), server->certificateFile()));
+    EXPECT_TRUE(sender.isOpen());
+    ASSERT_TRUE(waitUntil([&] { return sender.isSignedIn() && receiver.isSignedIn(); }));
+    EXPECT_TRUE(sender.isSecured());
+    receiver.send(XmlElement(QStringLiteral("presence")));
+    testing_support::spin(200);
+
+    sender.send(chat(QStringLiteral("s2@127.0.0.1/5"), QStringLiteral("m-1"), QStringLiteral("一")));
+    sender.send(chat(QStringLiteral("s2@127.0.0.1/5"), QStringLiteral("m-2"), QStringLiteral("二")));
+    ASSERT_TRUE(waitUntil([&] { return written.size() == 2 && received.size() >= 2; }));
+    EXPECT_EQ(written.at(0).at(0).toString(), QStringLiteral("m-1"));
+    EXPECT_EQ(written.at(1).at(0).toString(), QStringLiteral("m-2"));
+    const XmlElement &first = received.first();
+    EXPECT_EQ(first.child(QStringLiteral("body"))->text(), QStringLiteral("一"));
+    EXPECT_EQ(first.attribute(QStringLiteral("from")), QStringLiteral("s1@127.0.0.1/5"));
+
+    QSignalSpy closed(&sender, &XmppStream::closed);
+    sender.close();
+    EXPECT_FALSE(sender.isSignedIn());
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(sender.isOpen());
+}
+
+TEST_F(XmppStreamTest, ReportsARefusedPasswordButNotAnUntrustedServerAsOne)
+{
+    ASSERT_TRUE(server->addAccount(QStringLiteral("s3"), QStringLiteral("right")));
+    struct Case {
+        QString password, caFile;
+        int refusals;
+    };
+    for (const Case &c : {Case{QStringLiteral("wrong"), server->certificateFile(), 1}, Case{QStringLiteral("right"), {}, 0}}) {
+        XmppStream stream;
+        QSignalSpy signedIn(&stream, &XmppStream::signedIn);
+        QSignalSpy refused(&stream, &XmppStream::signInFailed);
+        QSignalSpy closed(&stream, &XmppStream::closed);
+        ASSERT_TRUE(open(stream, QStringLiteral("s3"), c.password, c.caFile));
+        ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_EQ(refused.size(), c.refusals) << qPrintable(c.password);
+        EXPECT_EQ(signedIn.size(), 0);
+    }
+}
+
+TEST_F(XmppStreamTest, AStanzaSentBeforeSignInIsReportedNotWritten)
+{
+    XmppStream stream;
+    QSignalSpy notWritten(&stream, &XmppStream::notWritten);
+    stream.send(chat(QStringLiteral("x@127.0.0.1"), QStringLiteral("early"), QStringLiteral("t")));
+    EXPECT_EQ(notWritten.size(), 0);  // reported later, never inside the call
+    ASSERT_TRUE(waitUntil([&] { return notWritten.size() == 1; }));
+    EXPECT_EQ(notWritten.first().first().toString(), QStringLiteral("early"));
+}

@@ -1,0 +1,168 @@
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/Keyboard.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+struct Posted {
+    QString name;
+    QVariantMap userInfo;
+};
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.makeKeyAndVisible();
+        screen = new View(window.bounds());
+        window.addSubview(screen);
+        for (const QString &name : {Keyboard::willShowNotification, Keyboard::willHideNotification})
+            NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const QVariant &info) {
+                posted.push_back({name, info.toMap()});
+            });
+    }
+
+    QList<QString> names() const
+    {
+        QList<QString> list;
+        for (const Posted &p : posted)
+            list.append(p.name);
+        return list;
+    }
+
+    Window window;
+    View *screen = nullptr;
+    QObject observer;
+    std::vector<Posted> posted;
+};
+
+const QString show = Keyboard::willShowNotification;
+const QString hide = Keyboard::willHideNotification;
+
+}  // namespace
+
+TEST_F(KeyboardTest, FocusPostsWillShowAndResigningWillHideOnce)
+{
+    auto *first = new TextField(QRectF(10, 100, 200, 30));
+    auto *second = new TextView(QRectF(10, 200, 200, 80));
+    screen->addSubview(first);
+    screen->addSubview(second);
+    int began = 0, ended = 0;
+    first->setDidBeginEditing([&] { ++began; });
+    first->setDidEndEditing([&] { ++ended; });
+
+    ASSERT_TRUE(view_testing::tap(first));
+    ASSERT_TRUE(first->isFirstResponder());
+    ASSERT_EQ(names(), QList<QString>{show});
+    EXPECT_EQ(posted[0].userInfo.value(Keyboard::frameEndKey).toRectF(), QRectF(0, 667 - 216, 375, 216));
+    EXPECT_DOUBLE_EQ(posted[0].userInfo.value(Keyboard::animationDurationKey).toDouble(), 0.25);
+    EXPECT_TRUE(Keyboard::isShown());
+
+    // Moving to another input keeps the keyboard up.
+    ASSERT_TRUE(view_testing::tap(second));
+    EXPECT_EQ(names(), (QList<QString>{show, show}));
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 1);
+
+    screen->endEditing();
+    EXPECT_FALSE(second->isFirstResponder());
+    EXPECT_EQ(names(), (QList<QString>{show, show, hide}));
+    EXPECT_FALSE(Keyboard::isShown());
+    screen->endEditing();
+    EXPECT_EQ(posted.size(), 3u);
+}
+
+TEST_F(KeyboardTest, ShouldBeginRefusalKeepsFocusAndKeyboardAway)
+{
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    screen->addSubview(field);
+    int asked = 0;
+    field->setShouldBeginEditing([&] { return ++asked, false; });
+
+    EXPECT_FALSE(field->becomeFirstResponder());
+    view_testing::tap(field);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(field->lineEdit()->hasFocus());
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(KeyboardTest, ShouldReturnIsAskedOnReturn)
+{
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    screen->addSubview(field);
+    int returns = 0;
+    field->setShouldReturn([&] {
+        ++returns;
+        field->resignFirstResponder();
+        return true;
+    });
+    ASSERT_TRUE(view_testing::typeInto(field, QStringLiteral("ab")));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(names(), (QList<QString>{show, hide}));
+}
+
+// Both kinds of input ask shouldChangeText the same way.
+template <typename Input>
+class ShouldChangeTest : public KeyboardTest {};
+using Inputs = ::testing::Types<TextField, TextView>;
+TYPED_TEST_SUITE(ShouldChangeTest, Inputs);
+
+TYPED_TEST(ShouldChangeTest, RefusedChangesAreDroppedAndRangesAreReported)
+{
+    auto *input = new TypeParam(QRectF(10, 100, 200, 60));
+    this->screen->addSubview(input);
+    struct Asked {
+        int start, length;
+        QString replacement;
+    };
+    std::vector<Asked> asked;
+    int changes = 0;
+    input->setShouldChangeText([&](int start, int length, const QString &replacement) {
+        asked.push_back({start, length, replacement});
+        return input->text().size() - length + replacement.size() <= 4;
+    });
+    input->setTextDidChange([&] { ++changes; });
+
+    ASSERT_TRUE(view_testing::typeInto(input, QStringLiteral("123456")));
+    EXPECT_EQ(input->text(), QStringLiteral("1234"));
+    EXPECT_EQ(changes, 4);
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[4].start, 4);
+    EXPECT_EQ(asked[4].length, 0);
+    EXPECT_EQ(asked[4].replacement, QStringLiteral("5"));
+
+    QTest::keyClick(input->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(input->text(), QStringLiteral("123"));
+    EXPECT_EQ(asked.back().start, 3);
+    EXPECT_EQ(asked.back().length, 1);
+    EXPECT_EQ(asked.back().replacement, QString());
+
+    // Text set by the code is not asked about.
+    input->setText(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(input->text(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(asked.size(), 7u);
+}
+
+TEST_F(KeyboardTest, SecureFieldHidesTextAndFieldsSayWhatTheyAre)
+{
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    field->setPlaceholder(QStringLiteral("请输入密码"));
+    field->setSecureTextEntry(true);
+    screen->addSubview(field);
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
+    QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(field->lineEdit());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->role(), QAccessible::EditableText);
+    EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("请输入密码"));
+}

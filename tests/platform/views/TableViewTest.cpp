@@ -1,0 +1,203 @@
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/TableView.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Rows of varying heights (40, 50, 60, ...) whose cells carry their row's title.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    explicit Rows(int count) { titles.resize(count); for (int i = 0; i < count; ++i) titles[i] = QString::number(i); }
+
+    int numberOfRows(TableView &, int) override { return int(titles.size()); }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(QStringLiteral("row"));
+            ++made;
+        }
+        cell->textLabel()->setText(titles[indexPath.row]);
+        return cell;
+    }
+    qreal heightForRow(TableView &, const IndexPath &indexPath) override
+    {
+        ++heightAsked[indexPath.row];
+        return 40 + (indexPath.row % 3) * 10;
+    }
+    void didSelectRow(TableView &, const IndexPath &indexPath) override { selected.push_back(indexPath.row); }
+
+    std::vector<QString> titles;
+    std::map<int, int> heightAsked;
+    std::vector<int> selected;
+    int made = 0;
+};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setInstant(true);
+        window.makeKeyAndVisible();
+        table = new TableView(QRectF(0, 0, 375, 300));
+        window.addSubview(table);
+    }
+
+    void load(int count)
+    {
+        rows = std::make_unique<Rows>(count);
+        table->setDataSource(rows.get());
+        table->setDelegate(rows.get());
+        table->reloadData();
+    }
+
+    QString titleAt(int row) const
+    {
+        TableViewCell *cell = table->cellForRow({0, row});
+        return cell ? cell->textLabel()->text() : QString();
+    }
+
+    Window window;
+    TableView *table = nullptr;
+    std::unique_ptr<Rows> rows;
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, OnlyRowsOnScreenHaveCellsAndScrolledOffCellsAreReused)
+{
+    load(1000);
+    // 300 points of rows of 40/50/60: rows 0..5 reach 300.
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 6);
+    EXPECT_EQ(table->contentSize().height(), 333 * 150 + 40);
+    const int madeAtStart = rows->made;
+    for (int y = 0; y <= 20000; y += 37)
+        table->setContentOffset(QPointF(0, y));
+    EXPECT_LE(rows->made, madeAtStart + 2);
+    // The first row on screen is the one under the top edge.
+    const QRectF first = table->rectForRow(table->indexPathsForVisibleRows().first());
+    EXPECT_LE(first.top(), table->contentOffset().y());
+    EXPECT_GT(first.bottom(), table->contentOffset().y());
+    for (const IndexPath &path : table->indexPathsForVisibleRows())
+        EXPECT_EQ(titleAt(path.row), QString::number(path.row));
+}
+
+TEST_F(TableViewTest, HeightsAreAskedOncePerRowUntilReload)
+{
+    load(200);
+    for (int y = 0; y <= 8000; y += 50)
+        table->setContentOffset(QPointF(0, y));
+    table->setContentOffset(QPointF(0, 0));
+    for (int row = 0; row < 200; ++row)
+        ASSERT_EQ(rows->heightAsked[row], 1) << "row " << row;
+
+    table->reloadRows({{0, 7}});
+    EXPECT_EQ(rows->heightAsked[7], 2);
+    EXPECT_EQ(rows->heightAsked[6], 1);
+
+    table->reloadData();
+    EXPECT_EQ(rows->heightAsked[0], 2);
+    EXPECT_EQ(rows->heightAsked[199], 2);
+}
+
+TEST_F(TableViewTest, ReloadingOneRowRefreshesOnlyThatCellAndItsHeight)
+{
+    load(20);
+    TableViewCell *second = table->cellForRow({0, 1});
+    rows->titles[2] = QStringLiteral("changed");
+    rows->titles[1] = QStringLiteral("not reloaded");
+    table->reloadRows({{0, 2}});
+    EXPECT_EQ(titleAt(2), QStringLiteral("changed"));
+    EXPECT_EQ(table->cellForRow({0, 1}), second);
+    EXPECT_EQ(titleAt(1), QStringLiteral("1"));
+}
+
+TEST_F(TableViewTest, ScrollToRowPlacesTheRowAndClampsAtTheEnd)
+{
+    load(100);
+    const QRectF row50 = table->rectForRow({0, 50});
+    struct Case {
+        TableView::ScrollPosition position;
+        qreal expectedY;
+    } cases[] = {
+        {TableView::ScrollPosition::Top, row50.top()},
+        {TableView::ScrollPosition::Middle, row50.center().y() - 150},
+        {TableView::ScrollPosition::Bottom, row50.bottom() - 300},
+    };
+    for (const Case &c : cases) {
+        table->scrollToRow({0, 50}, c.position, false);
+        EXPECT_EQ(table->contentOffset().y(), c.expectedY);
+        EXPECT_EQ(titleAt(50), QStringLiteral("50"));
+    }
+    table->scrollToRow({0, 99}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y(), table->contentSize().height() - 300);
+    table->scrollToRow({0, 500}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y(), table->contentSize().height() - 300);
+}
+
+TEST_F(TableViewTest, InsertingAndDeletingRowsKeepsCellsWithTheirRows)
+{
+    load(3);
+    rows->titles.push_back(QStringLiteral("appended"));
+    table->insertRows({{0, 3}});
+    EXPECT_EQ(titleAt(3), QStringLiteral("appended"));
+    EXPECT_EQ(rows->heightAsked[3], 1);
+
+    rows->titles.insert(rows->titles.begin(), QStringLiteral("first"));
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(titleAt(0), QStringLiteral("first"));
+    EXPECT_EQ(titleAt(1), QStringLiteral("0"));
+    EXPECT_EQ(table->rectForRow({0, 1}).top(), 40);
+
+    rows->titles.erase(rows->titles.begin() + 1);
+    table->deleteRows({{0, 1}});
+    EXPECT_EQ(table->numberOfRows(0), 4);
+    EXPECT_EQ(titleAt(1), QStringLiteral("1"));
+
+    // A data source that does not match the change is read again.
+    rows->titles.push_back(QStringLiteral("x"));
+    rows->titles.push_back(QStringLiteral("y"));
+    table->insertRows({{0, 4}});
+    EXPECT_EQ(table->numberOfRows(0), 6);
+    EXPECT_EQ(titleAt(5), QStringLiteral("y"));
+}
+
+TEST_F(TableViewTest, TapSelectsTheRowButButtonsInCellsKeepTheirTaps)
+{
+    load(10);
+    int buttonTaps = 0;
+    auto *button = new Button(QRectF(300, 5, 60, 30));
+    button->setTitle(QStringLiteral("删除"));
+    button->onTap([&] { ++buttonTaps; });
+    table->cellForRow({0, 2})->addSubview(button);
+
+    ASSERT_TRUE(view_testing::tap(table->cellForRow({0, 1})));
+    EXPECT_EQ(rows->selected, std::vector<int>{1});
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(table->cellForRow({0, 1})->isSelected());
+
+    ASSERT_TRUE(view_testing::tap(button));
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(rows->selected, std::vector<int>{1});
+}
+
+TEST_F(TableViewTest, DraggingScrollsAndCellsSayTheirText)
+{
+    load(100);
+    view_testing::drag(QPointF(100, 250), QPointF(100, 50), 0.2, 10);
+    EXPECT_GE(table->contentOffset().y(), 200);
+    EXPECT_TRUE(rows->selected.empty());
+
+    TableViewCell *cell = table->visibleCells().first();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Cell);
+    EXPECT_EQ(accessible->text(QAccessible::Name), cell->textLabel()->text());
+}

@@ -1,0 +1,165 @@
+#include "platform/views/Button.h"
+#include "platform/views/Screen.h"
+#include "platform/views/View.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+namespace {
+
+class HitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.makeKeyAndVisible();
+        screen = new View(window.bounds());
+        window.addSubview(screen);
+        back = new Button(QRectF(50, 50, 100, 100));
+        back->onTap([this] { ++backTaps; });
+        screen->addSubview(back);
+        front = new View(QRectF(50, 50, 100, 100));
+        screen->addSubview(front);
+    }
+
+    Window window;
+    View *screen = nullptr;
+    Button *back = nullptr;
+    View *front = nullptr;
+    int backTaps = 0;
+};
+
+}  // namespace
+
+TEST_F(HitTest, ViewsThatTakeNoTouchesLetThemThroughToWhatIsBehind)
+{
+    struct Case {
+        const char *name;
+        std::function<void(View *)> change;
+        bool reachesBack;
+    } cases[] = {
+        {"plain view in front swallows", [](View *) {}, false},
+        {"hidden", [](View *v) { v->setHidden(true); }, true},
+        {"alpha 0", [](View *v) { v->setAlpha(0); }, true},
+        {"alpha 0.5 still takes touches", [](View *v) { v->setAlpha(0.5); }, false},
+        {"interaction off", [](View *v) { v->setUserInteractionEnabled(false); }, true},
+        {"moved away by a transform", [](View *v) { v->setTransform(QTransform::fromTranslate(200, 0)); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        front->setHidden(false);
+        front->setAlpha(1);
+        front->setUserInteractionEnabled(true);
+        front->setTransform({});
+        c.change(front);
+        const int before = backTaps;
+        View *hit = window.hitTest(QPointF(100, 100));
+        EXPECT_EQ(hit == back, c.reachesBack);
+        view_testing::tapAt(QPointF(100, 100));
+        EXPECT_EQ(backTaps - before, c.reachesBack ? 1 : 0);
+    }
+}
+
+TEST_F(HitTest, OverlaysOnTheWindowSwallowTouchesUnlessInteractionIsOff)
+{
+    front->setHidden(true);
+    auto *overlay = new View(window.bounds());
+    overlay->setBackgroundColor(QColor(0, 0, 0, 100));
+    window.addSubview(overlay);
+    view_testing::tapAt(QPointF(100, 100));
+    EXPECT_EQ(backTaps, 0);
+    EXPECT_EQ(window.hitTest(QPointF(100, 100)), overlay);
+
+    // A toast lets touches through.
+    overlay->setUserInteractionEnabled(false);
+    view_testing::tapAt(QPointF(100, 100));
+    EXPECT_EQ(backTaps, 1);
+
+    // A transparent child does not make its superview touchable outside it.
+    EXPECT_EQ(window.hitTest(QPointF(-1, -1)), nullptr);
+}
+
+TEST_F(HitTest, TranslateAndScaleMoveAndSizeWhatIsTouched)
+{
+    front->setHidden(true);
+    back->setTransform(QTransform::fromScale(2, 2));
+    EXPECT_EQ(back->geometry(), QRect(0, 0, 200, 200));
+    EXPECT_EQ(back->frame(), QRectF(50, 50, 100, 100));
+    EXPECT_EQ(window.hitTest(QPointF(10, 10)), back);
+    back->setTransform(QTransform::fromTranslate(100, 0));
+    EXPECT_EQ(window.hitTest(QPointF(60, 60)), screen);
+    EXPECT_EQ(window.hitTest(QPointF(160, 60)), back);
+}
+
+TEST(ViewHierarchy, OrderTagsAndCoordinates)
+{
+    View root(QRectF(0, 0, 300, 300));
+    auto *a = new View(QRectF(10, 10, 50, 50));
+    auto *b = new View(QRectF(20, 20, 50, 50));
+    auto *c = new View(QRectF(30, 30, 50, 50));
+    root.addSubview(a);
+    root.addSubview(b);
+    root.insertSubview(c, 0);
+    EXPECT_EQ(root.subviews(), (QList<View *>{c, a, b}));
+    root.bringSubviewToFront(c);
+    root.sendSubviewToBack(b);
+    EXPECT_EQ(root.subviews(), (QList<View *>{b, a, c}));
+    root.insertSubviewAbove(b, a);
+    EXPECT_EQ(root.subviews(), (QList<View *>{a, b, c}));
+    root.insertSubviewBelow(c, a);
+    EXPECT_EQ(root.subviews(), (QList<View *>{c, a, b}));
+
+    auto *deep = new View(QRectF(5, 5, 10, 10));
+    deep->setTag(42);
+    b->addSubview(deep);
+    EXPECT_EQ(root.viewWithTag(42), deep);
+    EXPECT_EQ(root.viewWithTag(7), nullptr);
+    EXPECT_EQ(deep->convertPoint(QPointF(1, 1), &root), QPointF(26, 26));
+    EXPECT_EQ(root.convertPoint(QPointF(26, 26), deep), QPointF(1, 1));
+    EXPECT_EQ(deep->superview(), b);
+
+    b->removeFromSuperview();
+    EXPECT_EQ(b->superview(), nullptr);
+    EXPECT_EQ(root.subviews(), (QList<View *>{c, a}));
+    EXPECT_EQ(root.viewWithTag(42), nullptr);
+    delete b;
+}
+
+TEST(ViewHierarchy, LayoutSubviewsRunsOnceAfterSizeChanges)
+{
+    class Counting : public View {
+    public:
+        using View::View;
+        int layouts = 0;
+    protected:
+        void layoutSubviews() override { ++layouts; }
+    };
+    View root(QRectF(0, 0, 300, 300));
+    auto *view = new Counting(QRectF(0, 0, 10, 10));
+    root.addSubview(view);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->setFrame(QRectF(0, 0, 20, 20));
+    view->setFrame(QRectF(0, 0, 30, 30));
+    view->setFrame(QRectF(5, 5, 30, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->layouts, 2);
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 3);
+}
+
+TEST(ScreenProfile, TallScreenIsExactly812High)
+{
+    EXPECT_EQ(Screen::bounds(), QRectF(0, 0, 375, 667));
+    EXPECT_FALSE(Screen::isTallScreen());
+    Screen::setTall(true);
+    EXPECT_EQ(Screen::height(), 812);
+    EXPECT_TRUE(Screen::isTallScreen());
+    Window tall;
+    EXPECT_EQ(tall.size(), QSizeF(375, 812));
+    Screen::setTall(false);
+}

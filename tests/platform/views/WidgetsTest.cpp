@@ -1,0 +1,198 @@
+#include "platform/views/ActivityIndicator.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/GifView.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
+#include "platform/views/Label.h"
+#include "platform/views/SystemAlert.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/platform/views/QtPrinting.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+
+TEST(Images, NamedPicturesLoadAndMissingOnesAreNull)
+{
+    const QImage close = Images::named(QStringLiteral("test_close"));
+    ASSERT_FALSE(close.isNull());
+    EXPECT_EQ(close.size(), QSize(24, 24));
+    EXPECT_EQ(Images::nameOf(close), QStringLiteral("test_close"));
+    EXPECT_TRUE(Images::named(QStringLiteral("no_such_picture")).isNull());
+    EXPECT_TRUE(Images::named(QString()).isNull());
+    ImageView view;
+    view.setImageNamed(QStringLiteral("no_such_picture"));
+    EXPECT_TRUE(view.image().isNull());
+}
+
+TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
+{
+    Window window;
+    auto *label = new Label(QRectF(0, 0, 100, 20));
+    label->setText(QStringLiteral("余额"));
+    auto *titled = new Button(QRectF(0, 30, 100, 40));
+    titled->setTitle(QStringLiteral("确定"));
+    titled->setImage(Images::named(QStringLiteral("test_close")));
+    auto *pictureOnly = new Button(QRectF(0, 80, 44, 44));
+    pictureOnly->setImage(Images::named(QStringLiteral("test_close")));
+    auto *named = new Button(QRectF(0, 130, 44, 44));
+    named->setImage(Images::named(QStringLiteral("test_close")));
+    named->setAccessibleName(QStringLiteral("关闭"));
+    for (View *view : std::initializer_list<View *>{label, titled, pictureOnly, named})
+        window.addSubview(view);
+
+    struct Case {
+        View *view;
+        QAccessible::Role role;
+        QString name;
+    } cases[] = {
+        {label, QAccessible::StaticText, QStringLiteral("余额")},
+        {titled, QAccessible::Button, QStringLiteral("确定")},
+        {pictureOnly, QAccessible::Button, QStringLiteral("test_close")},
+        {named, QAccessible::Button, QStringLiteral("关闭")},
+    };
+    for (const Case &c : cases) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(c.view);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), c.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+    }
+
+    int presses = 0;
+    pictureOnly->onTap([&] { ++presses; });
+    QAccessibleActionInterface *action = QAccessible::queryAccessibleInterface(pictureOnly)->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 1);
+    pictureOnly->setEnabled(false);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(ButtonStates, EachStateFallsBackToNormal)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto *button = new Button(QRectF(10, 10, 100, 40));
+    window.addSubview(button);
+    button->setTitle(QStringLiteral("关注"));
+    button->setTitle(QStringLiteral("已关注"), Button::State::Selected);
+    button->setTitleColor(Qt::red, Button::State::Disabled);
+    EXPECT_EQ(button->currentTitle(), QStringLiteral("关注"));
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), QStringLiteral("已关注"));
+    EXPECT_EQ(button->titleColor(button->currentState()), QColor(Qt::white));
+    button->setEnabled(false);
+    EXPECT_EQ(button->currentState(), Button::State::Disabled);
+    EXPECT_EQ(button->currentTitle(), QStringLiteral("关注"));
+    EXPECT_EQ(button->titleColor(button->currentState()), QColor(Qt::red));
+    int taps = 0;
+    button->onTap([&] { ++taps; });
+    view_testing::tap(button);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(view_testing::findButton(QStringLiteral("关注")), button);
+}
+
+TEST(LabelLayout, LinesBreakAndTruncateAsAsked)
+{
+    Label label(QRectF(0, 0, 100, 200));
+    label.setText(QStringLiteral("one two three four five six seven eight"));
+    const qreal line = QFontMetricsF(label.font()).height();
+    struct Case {
+        int lines;
+        Label::LineBreak mode;
+        qreal spacing;
+        int expectedLines;
+    } cases[] = {
+        {1, Label::LineBreak::TruncateTail, 0, 1},
+        {2, Label::LineBreak::WordWrap, 0, 2},
+        {0, Label::LineBreak::WordWrap, 0, 0},  // as many as the text needs
+        {0, Label::LineBreak::WordWrap, 4, 0},
+    };
+    int unlimited = 0;
+    for (const Case &c : cases) {
+        label.setNumberOfLines(c.lines);
+        label.setLineBreakMode(c.mode);
+        label.setLineSpacing(c.spacing);
+        const QSizeF fits = label.sizeThatFits(QSizeF(100, 0));
+        EXPECT_LE(fits.width(), 100);
+        const int lines = qRound((fits.height() + c.spacing) / (line + c.spacing));
+        if (c.expectedLines)
+            EXPECT_EQ(lines, c.expectedLines);
+        else
+            unlimited = lines;
+    }
+    EXPECT_GE(unlimited, 3);
+    label.setText({});
+    EXPECT_EQ(label.sizeThatFits(QSizeF(100, 0)), QSizeF(0, 0));
+}
+
+TEST(SystemAlertTest, PressingAButtonClosesTheAlertAndReportsItsIndex)
+{
+    Animation::setInstant(true);
+    Window window;
+    window.makeKeyAndVisible();
+    int underneath = 0;
+    auto *behind = new Button(window.bounds());
+    behind->onTap([&] { ++underneath; });
+    window.addSubview(behind);
+
+    std::vector<int> pressed;
+    QPointer<SystemAlert> alert = SystemAlert::show(QStringLiteral("收到好友请求"), QStringLiteral("someone"),
+                                                    {QStringLiteral("拒绝"), QStringLiteral("来吧")},
+                                                    [&](int index) { pressed.push_back(index); });
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("收到好友请求")), nullptr);
+    Button *accept = view_testing::findButton(QStringLiteral("来吧"));
+    ASSERT_NE(accept, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(alert)->role(), QAccessible::AlertMessage);
+    view_testing::saveShot(QStringLiteral("views_system_alert"));
+
+    // The dimmed background takes touches; the window behind gets none.
+    view_testing::tapAt(QPointF(20, 20));
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(underneath, 0);
+
+    view_testing::tap(accept);
+    EXPECT_EQ(pressed, std::vector<int>{1});
+    testing_support::waitUntil([&] { return alert.isNull(); }, 1000);
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(view_testing::findButton(QStringLiteral("来吧")), nullptr);
+
+    // Without buttons a tap anywhere closes it.
+    alert = SystemAlert::show(QStringLiteral("提示"), {}, {}, [&](int index) { pressed.push_back(index); });
+    view_testing::tapAt(QPointF(20, 20));
+    EXPECT_EQ(pressed, (std::vector<int>{1, -1}));
+    Animation::setInstant(false);
+}
+
+TEST(AnimatedViews, GifPlaysItsFramesAndTheIndicatorHidesWhenStopped)
+{
+    GifView gif(QRectF(0, 0, 40, 40));
+    gif.setGifNamed(QStringLiteral("test_spinner"));
+    ASSERT_TRUE(gif.isValid());
+    EXPECT_EQ(gif.frameCount(), 2);
+    gif.startAnimating();
+    EXPECT_TRUE(gif.isAnimating());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return gif.currentFrame() == 1; }, 1000));
+    gif.stopAnimating();
+    EXPECT_FALSE(gif.isAnimating());
+    gif.setGifNamed(QStringLiteral("no_such_gif"));
+    EXPECT_FALSE(gif.isValid());
+    gif.startAnimating();
+    EXPECT_FALSE(gif.isAnimating());
+
+    View parent(QRectF(0, 0, 100, 100));
+    auto *spinner = new ActivityIndicator(ActivityIndicator::Style::Gray);
+    parent.addSubview(spinner);
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+}
