@@ -1,11 +1,107 @@
 #include "app/AppDelegate.h"
 
+#include "Common/AppSettings.h"
+#include "Common/Common.h"
+#include "account/MineViewController.h"
+#include "app/AppVersion.h"
+#include "app/ApplicationLifecycle.h"
+#include "app/CustomNavigationBarController.h"
+#include "app/CustomTabBarViewController.h"
+#include "app/LCPanNavigationController.h"
+#include "app/LaunchFlags.h"
+#include "lobby/DynamicsViewController.h"
+#include "lobby/HallViewController.h"
+#include "platform/net/Reachability.h"
+#include "platform/outside/PushClient.h"
+#include "platform/outside/SharingClient.h"
+#include "platform/views/Color.h"
+#include "platform/views/Window.h"
+#include "wallet/RechargeVC.h"
+
 AppDelegate *AppDelegate::shared()
 {
     static AppDelegate *delegate = new AppDelegate;
     return delegate;
 }
 
-void AppDelegate::goMainTabbarVC() {}
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    Window *window = Window::key();
+    window->setBackgroundColor(Color::white());
+    goMainTabbarVC();
+    window->makeKeyAndVisible();
+    new ApplicationLifecycle(window);
+
+    launchOutsideClients(launchOptions);
+    grouptype = QStringLiteral("1");
+    LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
+
+    Reachability &reachability = Reachability::shared();
+    reachability.setStatusChangeHandler([this](int status) { reachabilityStatusChanged(status); });
+    reachability.startMonitoring();
+    getUUID();
+    lookUpPublicIp();
+    return true;
+}
+
+void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)
+{
+    CustomerServiceClient &service = CustomerServiceClient::shared();
+    const QString error = service.initializeSDK({AppSettings::value(QStringLiteral("customerServiceAppKey")),
+                                                 AppSettings::value(QStringLiteral("customerServiceTenantId")),
+                                                 AppSettings::value(QStringLiteral("customerServicePushCertName"))});
+    if (!error.isNull())
+        qWarning("customer service client: %s", qPrintable(error));
+    service.setEmojiEscapePattern(QStringLiteral("\\[[^\\[\\]]{1,3}\\]"));
+    service.setEmojiDictionary(CustomerServiceClient::commonEmojiTable());
+    registerNotifications();
+    setupNotifiers();
+
+    PushClient &push = PushClient::shared();
+    push.registerForRemoteNotificationTypes(PushClient::Alert | PushClient::Badge | PushClient::Sound);
+    push.setupWithOption(launchOptions, {AppSettings::value(QStringLiteral("pushAppKey")),
+                                         AppSettings::value(QStringLiteral("pushChannel")), true, QString()});
+
+    const QString bundleIdentifier = AppSettings::value(QStringLiteral("bundleIdentifier"));
+    QString sharingKey = AppSettings::value(QStringLiteral("sharingAppKey.") + bundleIdentifier);
+    if (sharingKey.isEmpty())
+        sharingKey = AppSettings::value(QStringLiteral("sharingAppKey.default"));
+    SharingClient &sharing = SharingClient::shared();
+    sharing.registerActivePlatforms(
+        sharingKey, {SharingClient::WeChat, SharingClient::WeChatMoments, SharingClient::WeChatFavorites},
+        [&sharing](int platform) {
+            if (platform == SharingClient::WeChat)
+                sharing.connectWeChat();
+        },
+        [](int platform, SharingClient::WeChatConfiguration &configuration) {
+            if (platform != SharingClient::WeChat)
+                return;
+            configuration.appId = AppSettings::value(QStringLiteral("wechatAppId"));
+            configuration.appSecret = AppSettings::value(QStringLiteral("wechatAppSecret"));
+        });
+}
+
+void AppDelegate::goMainTabbarVC()
+{
+    installTabRoot(new CustomTabBarViewController,
+                   {new HallViewController, new RechargeVC, new DynamicsViewController, new MineViewController});
+}
+
+void AppDelegate::installTabRoot(CustomTabBarViewController *tabBar, const QList<ViewController *> &tabRoots)
+{
+    QList<NavigationController *> navigations;
+    for (ViewController *root : tabRoots)
+        navigations.append(new CustomNavigationBarController(root));
+    tabBar->setViewControllers(navigations);
+    customTabBar = tabBar;
+    tabBar->setSelectedIndex(0);
+    Window::key()->setRootViewController(new LCPanNavigationController(tabBar));
+}
 
 void AppDelegate::affirmGogin() { goMainTabbarVC(); }
+
+void AppDelegate::getUUID()
+{
+    const QString vendor = Common::randomUUID();
+    UUID = QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
+}

@@ -1,12 +1,11 @@
+#include "app/AppDelegate.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavoran"));
-    QWidget window;
-    window.resize(375, 667);
-    window.show();
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
     return app.exec();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/views/View.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +9,6 @@
 
 class NavigationController;
 class TabBarController;
-class View;
 
 // A screen: owns its view, made on first use of view() (loadView, then
 // viewDidLoad). Containers (the window, navigation and tab bar

@@ -1,0 +1,144 @@
+#include "Common/AFHttpRequestManager.h"
+
+#include "Common/AppSettings.h"
+#include "Common/Common.h"
+#include "Common/GetIPUtil.h"
+#include "Common/WPHTTPSessionManager.h"
+#include "platform/core/Strings.h"
+#include "ui/CustomAlertView.h"
+
+#include <QJsonObject>
+
+namespace {
+
+enum class Method { Get, Post };
+
+const QString tip = QStringLiteral("提示");
+
+void showSignOutAlert(const QString &text)
+{
+    CustomAlertView::sharedAlert()->alertViewWithTitle(tip, text, [](const QString &) { Common::forcedSignOut(); });
+}
+
+// The pop-ups of the reply envelope; GET and POST differ on -2 and 0.
+void handleEnvelope(Method method, const QJsonValue &reply)
+{
+    if (!reply.isObject())
+        return;
+    const QJsonObject envelope = reply.toObject();
+    switch (Strings::integerValue(envelope.value(QStringLiteral("flag")))) {
+    case -2:
+        if (method == Method::Post || Common::userIsLogin())
+            CustomAlertView::sharedAlert()->droppedNotice();
+        break;
+    case -3:
+        showSignOutAlert(QStringLiteral("您的账号已被封禁"));
+        break;
+    case -4:
+        showSignOutAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))));
+        break;
+    case 0:
+        if (method == Method::Post)
+            CustomAlertView::sharedAlert()->alertViewWithTitle(tip, Strings::textForm(envelope.value(QStringLiteral("msg"))), {});
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+AFHttpRequestManager::AFHttpRequestManager(QObject *parent) : QObject(parent) {}
+
+const QString &AFHttpRequestManager::getFailureText()
+{
+    static const QString text = QStringLiteral("网络不给力,请检查网络");
+    return text;
+}
+
+const QString &AFHttpRequestManager::postFailureText()
+{
+    static const QString text = QStringLiteral("亲,网络不给力呦");
+    return text;
+}
+
+void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap &params, Success success,
+                                          Failure failed)
+{
+    HttpSession::get(
+        url, params, WPHTTPSessionManager::sharedClient(),
+        [success](const QJsonValue &reply) {
+            handleEnvelope(Method::Get, reply);
+            if (success)
+                success(reply);
+        },
+        [failed](const HttpFailure &) {
+            if (failed)
+                failed(getFailureText());
+        });
+}
+
+void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap &params, Success success,
+                                           Failure failed)
+{
+    QPointer<AFHttpRequestManager> self(this);
+    HttpSession::post(
+        url, params, WPHTTPSessionManager::sharedClient(),
+        [self, success](const QJsonValue &reply) {
+            handleEnvelope(Method::Post, reply);
+            if (self && success)
+                success(reply);
+        },
+        [self, failed](const HttpFailure &) {
+            if (self && failed)
+                failed(postFailureText());
+        });
+}
+
+void AFHttpRequestManager::HttpPostImgManager(const QString &url, const QVariantMap &params,
+                                              const std::optional<QByteArray> &formData, const QString &fileName,
+                                              Success success, Failure failed)
+{
+    std::optional<HttpFilePart> file;
+    if (formData)
+        file = HttpFilePart{*formData, fileName, QStringLiteral("aaa.png"), QStringLiteral("png")};
+    QPointer<AFHttpRequestManager> self(this);
+    HttpSession::postMultipart(
+        url, params, file, WPHTTPSessionManager::sharedClient(),
+        [self, success](const QJsonValue &reply) {
+            if (self && success)
+                success(reply);
+        },
+        [self, failed](const HttpFailure &) {
+            if (self && failed)
+                failed(postFailureText());
+        });
+}
+
+void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, TextSuccess success, Failure failed)
+{
+    QPointer<AFHttpRequestManager> self(this);
+    HttpSession::post(
+        GetIPUtil::getIP() + QStringLiteral("/api/user/HuanXinRegister"), {{QStringLiteral("username"), userName}},
+        WPHTTPSessionManager::sharedClient(),
+        [self, success](const QJsonValue &reply) {
+            if (self && success)
+                success(Strings::textForm(reply.toObject().value(QStringLiteral("flag"))));
+        },
+        [self, failed](const HttpFailure &) {
+            if (self && failed)
+                failed(postFailureText());
+        });
+}
+
+void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, Success)
+{
+    const QString url = QStringLiteral("http://%1/v1/Tenants/%2/robots/welcome?orgName=%3&token=%4")
+                            .arg(AppSettings::value(QStringLiteral("customerServiceWelcomeHost")),
+                                 AppSettings::value(QStringLiteral("customerServiceTenantId")),
+                                 AppSettings::value(QStringLiteral("customerServiceOrgName")), token);
+    HttpRequestOptions options;
+    HttpSession::get(
+        url, {}, options, [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
+        [](const HttpFailure &failure) { qInfo("customer-service welcome: failed (%d)", failure.httpStatus); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+// The API client of lists and forms: GET and form POST with the operator's
+// reply envelope, whose sign-out codes it turns into pop-ups itself.
+// Every reply reaches the success block, whatever its flag; transport
+// failures reach the failure block with a text for the member.
+//
+// POST and upload replies reach their blocks only while this object lives,
+// so a caller keeps it until the reply arrives. Each request keeps its own
+// blocks: overlapping requests on one object each answer their own caller.
+class AFHttpRequestManager : public QObject {
+    Q_OBJECT
+public:
+    using Success = std::function<void(const QJsonValue &reply)>;
+    using Failure = std::function<void(const QString &message)>;
+    using TextSuccess = std::function<void(const QString &flag)>;
+
+    explicit AFHttpRequestManager(QObject *parent = nullptr);
+
+    // GET replies are delivered even after this object is gone.
+    void httpGetManager(const QString &url, const QVariantMap &params, Success success, Failure failed);
+    void httpPostManager(const QString &url, const QVariantMap &params, Success success, Failure failed);
+    // Multipart POST; the file part (when given) is named `fileName`, file "aaa.png", type "png".
+    // The reply is handed on without envelope handling.
+    void HttpPostImgManager(const QString &url, const QVariantMap &params, const std::optional<QByteArray> &formData,
+                            const QString &fileName, Success success, Failure failed);
+    // Registers the member's customer-service chat account; hands on the text of "flag".
+    void httpPostRegistOldHXUser(const QString &userName, TextSuccess success, Failure failed);
+
+    // Asks the customer-service vendor's welcome text; the reply is only logged.
+    void getKeFuHuanYingYu(const QString &token, Success success);
+
+    static const QString &getFailureText();   // "网络不给力,请检查网络"
+    static const QString &postFailureText();  // "亲,网络不给力呦"
+};

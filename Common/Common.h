@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Button;
+class Label;
+
+// Helpers used across the app: sign-out, the signed-in test, the device's
+// names, the public-IP lookup, digests and the DES string cipher.
+class Common {
+public:
+    // Signs the member out locally (tokens, member id, owner flag, guid).
+    static void loginQuit();
+    static bool userIsLogin();
+    // Signs out, rebuilds the four-tab root and closes the chat connection:
+    // what a banned or dropped member's OK does.
+    static void forcedSignOut();
+
+    // Short toasts on the window, removed 1.5 s later. The long slot holds
+    // the first two, the short slot the last two; a toast shown while its
+    // slot is taken keeps the text on screen and only moves it.
+    static void showNoNetWorkView(const QString &text);
+    static void showAlert(const QString &text);
+    static void showLoginSuccView(const QString &text);
+    static void showLoginXmppSuccView(const QString &text);
+    static void unShowNoNetWork();
+    static void unShowLoginSuccView();
+
+    // Makes a button that takes no touches take them, with the named background.
+    static void activateButton(Button *button, const QString &imageName);
+    // A white 18-point title label of 120 x 44 for a navigation view.
+    static Label *nagationItemTitleView(const QString &text);
+
+    // Model name of the device (the identifier itself when unknown).
+    static QString iphoneType();
+    static QString iphoneTypeFor(const QString &machineIdentifier);
+    // "<system version>+<vendor identifier>"; null without a vendor identifier.
+    static QString randomUUID();
+
+    // Looks the public address up, blocking for the first two services, so
+    // call it off the main thread. The handler gets the address or
+    // "123.123.123.123"; it runs on the calling thread, or on the main
+    // thread when the third service answers.
+    static void deviceWANIPAdress(const std::function<void(const QString &)> &handler);
+    static const QString &fallbackIp();
+
+    static QString md5(const QString &text);
+    // DES-CBC, key = first 8 bytes of the key text, fixed IV; Base64 out; null on failure.
+    static QString encryptUseDES(const QString &text, const QString &key);
+    static QString decryptUseDES(const QString &text, const QString &key);
+    // DES-CBC with key and IV both the key text's first 8 bytes: type 1 decrypts, any other encrypts.
+    static QString encryptWithContent(const QString &text, int type, const QString &key);
+};
+
+QString oneDecimalString(double value);
+QString twoDecimalString(double value);

@@ -1,0 +1,81 @@
+// Common::deviceWANIPAdress: three public services, tried in order.
+#include "Common/AppSettings.h"
+#include "Common/Common.h"
+#include "platform/core/Strings.h"
+#include "platform/net/HttpSession.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+int timeoutMs() { return AppSettings::value(QStringLiteral("publicIpTimeoutMs")).toInt(); }
+
+// The address field of a JSON text, or the fallback.
+QString addressIn(const QByteArray &json, const QString &field)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning("public address lookup: %s", qPrintable(error.errorString()));
+        return Common::fallbackIp();
+    }
+    const QJsonValue value = document.object().value(field);
+    return value.isString() && !value.toString().isEmpty() ? value.toString() : Common::fallbackIp();
+}
+
+// The JSON object inside "<prefix>{...}<one closing character>".
+std::optional<QString> scriptAddress(const std::optional<QString> &text, const QString &prefix)
+{
+    if (!text || !text->startsWith(prefix))
+        return std::nullopt;
+    const QString json = text->mid(prefix.size()).chopped(text->size() > prefix.size() ? 1 : 0);
+    return addressIn(json.toUtf8(), QStringLiteral("cip"));
+}
+
+}  // namespace
+
+const QString &Common::fallbackIp()
+{
+    static const QString fallback = QStringLiteral("123.123.123.123");
+    return fallback;
+}
+
+void Common::deviceWANIPAdress(const std::function<void(const QString &)> &handler)
+{
+    const auto deliver = [handler](const QString &address) {
+        if (handler)
+            handler(address);
+    };
+    const QString city = QStringLiteral("http://%1/cityjson?ie=utf-8").arg(AppSettings::value(QStringLiteral("publicIpCityHost")));
+    if (const auto address = scriptAddress(HttpSession::getTextBlocking(city, timeoutMs()), QStringLiteral("var returnCitySN = "))) {
+        deliver(*address);
+        return;
+    }
+    const QString info = QStringLiteral("https://%1/get_ip_info.php").arg(AppSettings::value(QStringLiteral("publicIpInfoHost")));
+    if (const auto address = scriptAddress(HttpSession::getTextBlocking(info, timeoutMs()), QStringLiteral("var returnInfo = "))) {
+        deliver(*address);
+        return;
+    }
+    const QString query = QStringLiteral("http://%1/query/?token=%2")
+                              .arg(AppSettings::value(QStringLiteral("publicIpQueryHost")),
+                                   AppSettings::value(QStringLiteral("publicIpToken")));
+    HttpRequestOptions options;
+    options.timeoutMs = 10000;
+    options.ignoreLocalCache = true;
+    HttpSession::getText(
+        QUrl(query).toString(QUrl::FullyEncoded), options,
+        [deliver](const QString &body) {
+            if (body.isEmpty()) {
+                deliver(fallbackIp());
+                return;
+            }
+            QString json = body;
+            json.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            json.replace(QStringLiteral("\"{"), QStringLiteral("{"));
+            json.replace(QStringLiteral("}\""), QStringLiteral("}"));
+            deliver(addressIn(json.toUtf8(), QStringLiteral("ip")));
+        },
+        [deliver](const HttpFailure &) { deliver(fallbackIp()); });
+}

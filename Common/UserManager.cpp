@@ -1,0 +1,116 @@
+#include "Common/UserManager.h"
+
+#include "Common/GetIPUtil.h"
+#include "platform/core/KeyedArchive.h"
+#include "platform/core/Keychain.h"
+#include "platform/core/Strings.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QJsonValue>
+
+#include <QSet>
+
+namespace {
+
+const QString archiveKey = QStringLiteral("usermanager");
+const QString logoKey = QStringLiteral("user_logo");
+
+// Bearer credentials and the password live in the keychain, never in the archive.
+const QSet<QString> &secretFields()
+{
+    static const QSet<QString> fields{QStringLiteral("password"), QStringLiteral("accessToken"),
+                                      QStringLiteral("SessionToken")};
+    return fields;
+}
+
+UserManager *instance = nullptr;
+
+}  // namespace
+
+const QStringList &UserManager::fieldNames()
+{
+    static const QStringList names{
+#define USER_MANAGER_NAME(name, setter) QStringLiteral(#name),
+        USER_MANAGER_FIELDS(USER_MANAGER_NAME)
+#undef USER_MANAGER_NAME
+    };
+    return names;
+}
+
+UserManager *UserManager::sharedUser()
+{
+    static QMutex creation;
+    QMutexLocker lock(&creation);
+    if (!instance) {
+        instance = new UserManager;
+        instance->restore();
+    }
+    return instance;
+}
+
+void UserManager::resetForTesting()
+{
+    delete instance;
+    instance = nullptr;
+    UserDefaults::standard().reload();
+}
+
+void UserManager::restore()
+{
+    const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(archiveKey));
+    if (!archived)
+        return;
+    for (const QString &field : fieldNames()) {
+        if (secretFields().contains(field)) {
+            if (const auto secret = Keychain::password(field))
+                m_fields.insert(field, *secret);
+        } else if (archived->contains(field)) {
+            m_fields.insert(field, archived->value(field).toString());
+        }
+    }
+}
+
+QString UserManager::value(const QString &field) const { return m_fields.value(field).toString(); }
+
+void UserManager::setValue(const QString &key, const QString &v)
+{
+    if (key == logoKey) {
+        if (v.isEmpty())
+            m_fields.remove(QStringLiteral("userlogo"));
+        else
+            m_fields.insert(QStringLiteral("userlogo"), GetIPUtil::getImgIP() + v);
+        store();
+        return;
+    }
+    if (!fieldNames().contains(key))
+        return;
+    if (v.isNull())
+        m_fields.remove(key);
+    else
+        m_fields.insert(key, v);
+    if (secretFields().contains(key)) {
+        if (v.isNull())
+            Keychain::remove(key);
+        else
+            Keychain::setPassword(key, v);
+    } else {
+        store();
+    }
+}
+
+void UserManager::setValuesForKeys(const QVariantMap &keys)
+{
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+        const QJsonValue v = QJsonValue::fromVariant(it.value());
+        setValue(it.key(), v.isNull() || v.isUndefined() ? QString() : Strings::textForm(v));
+    }
+}
+
+void UserManager::store()
+{
+    QVariantMap archived;
+    for (const QString &field : fieldNames())
+        if (!secretFields().contains(field) && m_fields.contains(field))
+            archived.insert(field, m_fields.value(field));
+    UserDefaults::standard().setData(archiveKey, KeyedArchive::archive(archived));
+}

@@ -1,0 +1,51 @@
+#include "app/AppVersion.h"
+
+#include "Common/AppSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Strings.h"
+
+#include <QJsonValue>
+#include <QStringList>
+
+namespace AppVersion {
+
+QString runningText() { return AppSettings::value(QStringLiteral("appVersion")); }
+
+QString abcForm(const QString &version)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return version;
+    return QStringLiteral("%1.%2%3").arg(parts[0], parts[1], parts[2]);
+}
+
+float abcValue(const QString &version) { return float(Strings::leadingDouble(abcForm(version))); }
+
+float runningValue() { return abcValue(runningText()); }
+
+QString nextVariantNumber(const QString &bundleIdentifier)
+{
+    const QStringList parts = bundleIdentifier.split(QStringLiteral("Tavoran"));
+    QString variant;
+    if (parts.size() == 2)
+        variant = parts[1];
+    else if (parts.size() == 1)
+        variant = parts[0];
+    const qint64 variantNumber = Strings::integerValue(QJsonValue(variant));
+    const QString next = QString::number(variantNumber + 1);
+    return variantNumber < 9 ? QStringLiteral("0") + next : next;
+}
+
+std::optional<QString> installAddress(const QString &iosUrl, const QString &bundleIdentifier)
+{
+    const QStringList parts = iosUrl.split(QStringLiteral(".plist"));
+    const QString next = nextVariantNumber(bundleIdentifier);
+    const qint64 cacheBreaker = 10000000 + Random::next() % 89999000;
+    if (parts.size() == 1)
+        return QStringLiteral("%1%2.plist?%3").arg(iosUrl, next).arg(cacheBreaker);
+    if (parts.size() == 2)
+        return QStringLiteral("%1%2.plist%3?%4").arg(parts[0], next, parts[1]).arg(cacheBreaker);
+    return std::nullopt;
+}
+
+}  // namespace AppVersion

@@ -1,0 +1,7 @@
+#include "app/CustomNavigationBarController.h"
+
+CustomNavigationBarController::CustomNavigationBarController(ViewController *root, QObject *parent)
+    : NavigationController(root, parent)
+{
+    setNavigationBarHidden(true);
+}

@@ -1,0 +1,83 @@
+// CustomTabBarViewController: the registration panels' customer-service entry.
+#include "app/CustomTabBarViewController.h"
+
+#include "Common/AppSettings.h"
+#include "app/AppDelegate.h"
+#include "customer_service/HDMessageViewController.h"
+#include "customer_service/KeFuViewController.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/Strings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/Button.h"
+#include "ui/CustomAlertView.h"
+
+#include <QJsonValue>
+#include <QUuid>
+
+namespace {
+
+const QString serviceAccount = QStringLiteral("zczcigjpeugvbzc_440594");
+const QString guestNameKey = QStringLiteral("randomHuanXinUser");
+
+void enable(Button *button, bool enabled)
+{
+    if (button)
+        button->setUserInteractionEnabled(enabled);
+}
+
+}  // namespace
+
+void CustomTabBarViewController::lianxikefu(Button *kefubutton)
+{
+    QPointer<Button> button = kefubutton;
+    enable(button, false);
+    const qint64 path = Strings::integerValue(QJsonValue(AppDelegate::shared()->hxisenable.get()));
+    if (path == 0) {
+        auto *chat = new KeFuViewController;
+        chat->isFromRegistView = true;
+        presentViewController(chat, true);
+        enable(button, true);
+        return;
+    }
+    if (path != 1) {
+        enable(button, true);
+        return;
+    }
+    const QString guestPassword = AppSettings::value(QStringLiteral("customerServiceGuestPassword"));
+    QString guest = UserDefaults::standard().stringForKey(guestNameKey);
+    if (guest.isEmpty()) {
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().left(8);
+        if (!CustomerServiceClient::shared().registerUser(name, guestPassword).isNull()) {
+            enable(button, true);
+            return;
+        }
+        UserDefaults::standard().setString(guestNameKey, name);
+        UserDefaults::standard().synchronize();
+        guest = name;
+    }
+    goLoginKeFu(guest, guestPassword, button);
+}
+
+void CustomTabBarViewController::goLoginKeFu(const QString &userName, const QString &password,
+                                             QPointer<Button> kefubutton)
+{
+    QPointer<CustomTabBarViewController> self = this;
+    dispatch::globalAsync([self, userName, password, kefubutton] {
+        CustomerServiceClient &client = CustomerServiceClient::shared();
+        const QString error = client.isLoggedInBefore() ? QString() : client.login(userName, password);
+        // Screens are made on the main thread only.
+        dispatch::mainAsync([self, error, kefubutton] {
+            if (!error.isNull()) {
+                enable(kefubutton, true);
+                CustomAlertView::sharedAlert()->alertViewWithTitle(
+                    QStringLiteral("提示"), QStringLiteral("客服连接失败"),
+                    [kefubutton](const QString &) { enable(kefubutton, true); });
+                return;
+            }
+            if (self && self->navigationController())
+                self->navigationController()->pushViewController(new HDMessageViewController(serviceAccount), true);
+            enable(kefubutton, true);
+        });
+    });
+}

@@ -1,0 +1,274 @@
+#include "app/CustomTabBarViewController.h"
+
+#include "Common/Common.h"
+#include "app/AppDelegate.h"
+#include "app/AppVersion.h"
+#include "app/Application.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+#include "platform/views/View.h"
+#include "ui/CustomAlertView.h"
+#include "ui/WPNumberLab.h"
+#include "wallet/RechargeVC.h"
+
+namespace {
+
+const int tabCount = 4;
+const int buttonTagBase = 100;
+const int titleTagBase = 200;
+const int iconTagBase = 300;
+const int rechargeTab = 1;
+const double barAnimationSeconds = 0.35;
+
+QColor titleColor(bool selected) { return selected ? Color::rgb(59, 133, 255) : Color::rgb(51, 51, 51); }
+
+}  // namespace
+
+CustomTabBarViewController::CustomTabBarViewController(QObject *parent) : ViewController(parent) {}
+
+CustomTabBarViewController::~CustomTabBarViewController()
+{
+    // The overlay views may stand on the window; they go with the tab root.
+    delete cztitle;
+    delete czlab1;
+    delete czmask.data();
+    delete czdiImag;
+}
+
+qreal CustomTabBarViewController::barHeight() { return Screen::isTallScreen() ? 78 : 48; }
+
+void CustomTabBarViewController::setViewControllers(const QList<NavigationController *> &controllers)
+{
+    m_viewControllers.clear();
+    for (NavigationController *controller : controllers) {
+        controller->setParent(this);
+        m_viewControllers.append(controller);
+    }
+}
+
+QList<NavigationController *> CustomTabBarViewController::viewControllers() const
+{
+    QList<NavigationController *> controllers;
+    for (const auto &controller : m_viewControllers)
+        controllers.append(controller);
+    return controllers;
+}
+
+void CustomTabBarViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    czlab1 = new Label;
+    czlab1->setTextColor(Color::white());
+    czlab1->setFont(Font::system(12));
+    czlab1->setNumberOfLines(0);
+    cztitle = new Label;
+    cztitle->setFont(Font::system(16));
+    cztitle->setTextColor(Color::rgb(255, 239, 166));
+    cztitle->setTextAlignment(Qt::AlignHCenter);
+    view()->setBackgroundColor(Color::white());
+
+    czdiImag = new ImageView(QRectF(0, Screen::height() - 48, Screen::width(), 48));
+    czdiImag->setBackgroundColor(Color::black());
+    czdiImag->setAlpha(0.7);
+
+    for (int i = 0; i < tabCount; ++i) {
+        nomalImageArray << QStringLiteral("TabbarIcon_unSel%1").arg(i);
+        hightlightedImageArray << QStringLiteral("TabbarIcon_Sel%1").arg(i);
+    }
+    tabBarTitleArray = {QStringLiteral("首页"), QStringLiteral("充值"), QStringLiteral("动态"), QStringLiteral("我的")};
+
+    setSelectedIndex(m_selectedIndex == -1 ? 0 : m_selectedIndex);
+    buildTabBar();
+    loginIndex = 0;
+    yanchiC = true;
+}
+
+void CustomTabBarViewController::buildTabBar()
+{
+    const qreal height = barHeight();
+    const qreal cellWidth = Screen::width() * 0.25;
+    tabView = new View(QRectF(0, Screen::height() - height, Screen::width(), height));
+    auto *background = new ImageView(tabView->bounds());
+    background->setBackgroundColor(Color::white());
+    tabView->addSubview(background);
+    auto *separator = new View(QRectF(0, 0, Screen::width(), 0.6));
+    separator->setBackgroundColor(Color::rgb(238, 238, 238));
+    tabView->addSubview(separator);
+
+    for (int i = 0; i < tabCount; ++i) {
+        auto *cell = new View(QRectF(cellWidth * i, 0, cellWidth, height));
+        auto *icon = new ImageView(QRectF((cellWidth - 38) / 2, 0, 38, 48));
+        icon->setTag(iconTagBase + i);
+        icon->setImageNamed(i == 0 ? hightlightedImageArray[i] : nomalImageArray[i]);
+        cell->addSubview(icon);
+        auto *title = new Label(QRectF((cellWidth - 50) / 2, 35, 50, 10));
+        title->setTag(titleTagBase + i);
+        title->setFont(Font::system(10));
+        title->setTextAlignment(Qt::AlignHCenter);
+        title->setTextColor(titleColor(i == 0));
+        title->setText(tabBarTitleArray[i]);
+        cell->addSubview(title);
+        if (i == 2) {
+            numberLab = new WPNumberLab(QRectF(icon->frame().right() - 10, 6, 8, 8));
+            numberLab->setHidden(true);
+            cell->addSubview(numberLab);
+        }
+        tabView->addSubview(cell);
+
+        auto *button = new Button(QRectF(cellWidth * i, 0, cellWidth, 48));
+        button->setTag(buttonTagBase + i);
+        button->setAccessibleName(tabBarTitleArray[i]);
+        button->onTap([this, button] { tabBarButtonClicked(button); });
+        tabView->addSubview(button);
+    }
+    view()->addSubview(tabView);
+}
+
+void CustomTabBarViewController::showTab(int index, bool selected)
+{
+    if (!tabView)
+        return;
+    if (auto *icon = qobject_cast<ImageView *>(tabView->viewWithTag(iconTagBase + index)))
+        icon->setImageNamed(selected ? hightlightedImageArray[index] : nomalImageArray[index]);
+    if (auto *title = qobject_cast<Label *>(tabView->viewWithTag(titleTagBase + index)))
+        title->setTextColor(titleColor(selected));
+}
+
+void CustomTabBarViewController::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex || index < 0 || index >= m_viewControllers.size() || !m_viewControllers[index])
+        return;
+    if (m_selectedIndex >= 0) {
+        if (NavigationController *shown = m_viewControllers[m_selectedIndex]) {
+            shown->beginAppearanceTransition(false, false);
+            shown->view()->removeFromSuperview();
+            shown->endAppearanceTransition();
+        }
+        showTab(m_selectedIndex, false);
+    }
+    m_selectedIndex = index;
+    showTab(index, true);
+    NavigationController *tab = m_viewControllers[index];
+    tab->setDelegate(this);
+    tab->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
+    tab->beginAppearanceTransition(true, false);
+    view()->addSubview(tab->view());
+    tab->endAppearanceTransition();
+    view()->sendSubviewToBack(tab->view());
+}
+
+void CustomTabBarViewController::closeRechargeOverlay()
+{
+    if (czlab1)
+        czlab1->removeFromSuperview();
+    if (cztitle)
+        cztitle->removeFromSuperview();
+    if (czmask) {
+        czmask->removeFromSuperview();
+        czmask->deleteLater();
+    }
+    czmask = nullptr;
+}
+
+void CustomTabBarViewController::tabBarButtonClicked(Button *button)
+{
+    const int tag = button->tag();
+    isFromShouYe = false;
+
+    AppDelegate *app = AppDelegate::shared();
+    if (app->netVersion != 0 && app->netVersion > AppVersion::runningValue()) {
+        CustomAlertView::sharedAlert()->alertViewWithTitle(
+            QStringLiteral("提示"), QStringLiteral("检测到有新版本"),
+            [app](const QString &) { Application::openURL(QUrl(app->versionUrl.get())); });
+        return;
+    }
+
+    if (tag != buttonTagBase + rechargeTab)
+        czdiImag->removeFromSuperview();
+    if (czmask) {
+        closeRechargeOverlay();
+        if (tag != buttonTagBase + rechargeTab)
+            yanchiC = true;
+    }
+
+    const int index = tag - buttonTagBase;
+    if (index == 0) {
+        setSelectedIndex(0);
+        return;
+    }
+    if (!Common::userIsLogin()) {
+        loginIndex = index;
+        tanchulogin();
+        return;
+    }
+    setSelectedIndex(index);
+    if (index != rechargeTab)
+        return;
+    if (yanchiC) {
+        const QList<ViewController *> stack = m_viewControllers[rechargeTab]->viewControllers();
+        if (auto *recharge = qobject_cast<RechargeVC *>(stack.value(0))) {
+            recharge->xianshimengban();
+            recharge->getPayNumbType();
+        }
+    } else {
+        yanchiC = true;
+        closeRechargeOverlay();
+        czdiImag->removeFromSuperview();
+    }
+}
+
+void CustomTabBarViewController::tanchulogin() {}
+
+void CustomTabBarViewController::willShowViewController(NavigationController &navigation, ViewController *controller,
+                                                        bool animated)
+{
+    QList<QPointer<ViewController>> current;
+    for (ViewController *screen : navigation.viewControllers())
+        current.append(screen);
+    if (!previousNavViewController)
+        previousNavViewController = current;
+    const QList<QPointer<ViewController>> &previous = *previousNavViewController;
+    const int direction = previous.size() <= current.size() ? 1 : 0;
+    const bool wasHiding = !previous.isEmpty() && previous.last() && previous.last()->hidesBottomBarWhenPushed();
+    const bool willHide = controller && controller->hidesBottomBarWhenPushed();
+    previousNavViewController = current;
+    if (willHide && !wasHiding)
+        hideTabBar(direction, animated);
+    else if (wasHiding && !willHide)
+        showTabBar(direction, animated);
+}
+
+void CustomTabBarViewController::showTabBar(int, bool animated)
+{
+    Animation::animate(
+        animated ? barAnimationSeconds : 0,
+        [this] {
+            tabView->setFrame(QRectF(0, Screen::height() - barHeight(), Screen::width(), barHeight()));
+            tabView->setHidden(false);
+        },
+        [this, self = QPointer(this)](bool) {
+            if (!self || m_selectedIndex < 0)
+                return;
+            View *shown = m_viewControllers[m_selectedIndex]->view();
+            const QRectF frame = shown->frame();
+            shown->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), Screen::height() - barHeight())));
+        });
+}
+
+void CustomTabBarViewController::hideTabBar(int, bool animated)
+{
+    if (m_selectedIndex >= 0) {
+        View *shown = m_viewControllers[m_selectedIndex]->view();
+        const QRectF frame = shown->frame();
+        shown->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), view()->bounds().height())));
+    }
+    QRectF barFrame = tabView->frame();
+    barFrame.moveLeft(0);
+    tabView->setFrame(barFrame);
+    Animation::animate(animated ? barAnimationSeconds : 0, [this] { tabView->setHidden(true); });
+}

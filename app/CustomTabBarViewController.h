@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/views/NavigationController.h"
+#include "platform/views/View.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+class Button;
+class ImageView;
+class Label;
+class WPNumberLab;
+
+// The root of the screens: four tab roots, each in its own navigation
+// controller, under a bar of four buttons drawn here. Every tap of a tab
+// button first passes the version gate (a newer version known from the
+// server only shows the update alert) and then the sign-in gate (tabs 1
+// to 3 need a signed-in member, otherwise the sign-in pop-up opens).
+class CustomTabBarViewController : public ViewController, public NavigationControllerDelegate {
+    Q_OBJECT
+public:
+    explicit CustomTabBarViewController(QObject *parent = nullptr);
+    ~CustomTabBarViewController() override;
+
+    // The four tab navigation controllers; the tab root takes them over.
+    void setViewControllers(const QList<NavigationController *> &controllers);
+    QList<NavigationController *> viewControllers() const;
+
+    // Shows the tab; an index that is not one of the tabs is ignored.
+    void setSelectedIndex(int index);
+    // -1 before the first selection.
+    int selectedIndex() const { return m_selectedIndex; }
+
+    void tabBarButtonClicked(Button *button);
+    void willShowViewController(NavigationController &navigation, ViewController *controller,
+                                bool animated) override;
+    // `direction` is 1 when the stack grew or kept its size, 0 when it shrank; neither uses it.
+    void showTabBar(int direction, bool animated);
+    void hideTabBar(int direction, bool animated);
+
+    // The sign-in pop-up's entry.
+    virtual void tanchulogin();
+    // The customer-service entry of the registration panels' service button.
+    void lianxikefu(Button *kefubutton);
+
+    // 48 points, 78 on the tall screen.
+    static qreal barHeight();
+
+    View *tabView = nullptr;
+    WPNumberLab *numberLab = nullptr;  // the unread dot on tab 2
+    int loginIndex = 0;                // the tab to select after a sign-in
+    bool isFromShouYe = false;
+    // The recharge notice overlay: the recharge screen makes `czmask` and opens it.
+    QPointer<View> czmask;
+    Label *cztitle = nullptr;
+    Label *czlab1 = nullptr;
+    ImageView *czdiImag = nullptr;
+    bool yanchiC = false;  // true while no overlay is open
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void buildTabBar();
+    void showTab(int index, bool selected);
+    void closeRechargeOverlay();
+    void goLoginKeFu(const QString &userName, const QString &password, QPointer<Button> kefubutton);
+
+    QList<QPointer<NavigationController>> m_viewControllers;
+    int m_selectedIndex = -1;
+    QStringList nomalImageArray;
+    QStringList hightlightedImageArray;
+    QStringList tabBarTitleArray;
+    std::optional<QList<QPointer<ViewController>>> previousNavViewController;
+};

@@ -1,0 +1,378 @@
+#include "chatroom/XMPPManager.h"
+
+#include "Common/AppSettings.h"
+#include "Common/GetIPUtil.h"
+#include "Common/UserManager.h"
+#include "platform/chat/ChatAddress.h"
+#include "platform/chat/XmppStream.h"
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Strings.h"
+#include "platform/views/SystemAlert.h"
+
+#include <QUuid>
+
+#include <utility>
+
+namespace {
+
+const QString signedInText = QStringLiteral("连接成功");
+const QString timedOutText = QStringLiteral("连接超时");
+const QString cannotStartText = QStringLiteral("连接错误");
+const QString refusedText = QStringLiteral("登录失败");
+
+const QString receiptsNs = QStringLiteral("urn:xmpp:receipts");
+const QString rosterNs = QStringLiteral("jabber:iq:roster");
+
+constexpr int connectTimeoutMs = 30000;
+
+QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// The password as the chat server holds it: percent-escaped UTF-8, as in a URL.
+QString escapedPassword(const QString &password)
+{
+    return Strings::percentEscape(password, QStringLiteral("\"<>[\\]^`{|}"));
+}
+
+XmlElement presence(const QString &type = {}, const QString &to = {})
+{
+    XmlElement element(QStringLiteral("presence"));
+    if (!to.isEmpty())
+        element.setAttribute(QStringLiteral("to"), to);
+    if (!type.isEmpty())
+        element.setAttribute(QStringLiteral("type"), type);
+    return element;
+}
+
+XmlElement body(const QString &text) { return XmlElement(QStringLiteral("body")).addText(text); }
+
+// The platform's system alert: `done` gets the index of the button tapped.
+
+}  // namespace
+
+XMPPManager *XMPPManager::sharedManager()
+{
+    static XMPPManager *const instance = new XMPPManager;
+    return instance;
+}
+
+XMPPManager::XMPPManager()
+    : m_roster(AppDataFolder::file(QStringLiteral("chat-roster.sqlite"))),
+      m_archive(AppDataFolder::file(QStringLiteral("chat-archive.sqlite")))
+{
+    m_connectTimeout.setSingleShot(true);
+    m_connectTimeout.setInterval(connectTimeoutMs);
+    QObject::connect(&m_connectTimeout, &QTimer::timeout, &m_context, [this] {
+        closeStream(false);
+        report(timedOutText);
+    });
+}
+
+QString XMPPManager::chatDomain() { return QStringLiteral("10.0.0.8"); }
+
+QString XMPPManager::streamBareJID() const { return ChatAddress::bare(m_jid); }
+
+void XMPPManager::loginWithUserName(const QString &user, const QString &password, const QString &resouse,
+                                    LoginBlock loginSucc)
+{
+    m_loginSucc = std::move(loginSucc);
+    m_password = password;
+    connectToServerWithUserName(user, resouse);
+}
+
+void XMPPManager::connectToServerWithUserName(const QString &user, const QString &resouse)
+{
+    m_connectTimeout.stop();
+    closeStream(true);
+    m_jid = ChatAddress::make(user, GetIPUtil::getImIp(), resouse).value_or(QString());
+    if (m_jid.isEmpty() || !openStream(m_jid)) {
+        report(cannotStartText);
+        return;
+    }
+    m_connectTimeout.start();
+}
+
+void XMPPManager::againConnectImSucc(LoginBlock loginSucc)
+{
+    m_loginSucc = std::move(loginSucc);
+    if (m_jid.isEmpty() || m_stream || !openStream(m_jid))
+        report(cannotStartText);
+}
+
+bool XMPPManager::isConnectIM() const { return m_stream && m_stream->isSignedIn(); }
+
+void XMPPManager::disconnect()
+{
+    m_connectTimeout.stop();
+    closeStream(true);
+}
+
+bool XMPPManager::openStream(const QString &jid)
+{
+    auto *stream = new XmppStream(&m_context);
+    m_stream = stream;
+    QObject::connect(stream, &XmppStream::signedIn, &m_context, [this] {
+        m_connectTimeout.stop();
+        report(signedInText);
+        goOnline();
+        m_stream->send(XmlElement(QStringLiteral("iq"))
+                           .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
+                           .setAttribute(QStringLiteral("id"), newId())
+                           .addChild(XmlElement(QStringLiteral("query"), rosterNs)));
+    });
+    QObject::connect(stream, &XmppStream::signInFailed, &m_context, [this] {
+        m_connectTimeout.stop();
+        closeStream(false);
+        report(refusedText);
+    });
+    QObject::connect(stream, &XmppStream::closed, &m_context, [this, stream] {
+        if (m_stream == stream) {
+            m_connectTimeout.stop();
+            m_stream = nullptr;
+        }
+        stream->deleteLater();
+    });
+    QObject::connect(stream, &XmppStream::received, &m_context, [this](const XmlElement &stanza) { received(stanza); });
+    QObject::connect(stream, &XmppStream::written, &m_context, [this](const QString &id) { sendWritten(id, true); });
+    QObject::connect(stream, &XmppStream::notWritten, &m_context, [this](const QString &id) { sendWritten(id, false); });
+    const QString host = jid.section(QLatin1Char('@'), 1).section(QLatin1Char('/'), 0, 0);
+    if (stream->open(jid, escapedPassword(m_password), host, GetIPUtil::chatPort(),
+                     AppSettings::value(QStringLiteral("chatCaFile"))))
+        return true;
+    closeStream(false);
+    return false;
+}
+
+// Lets the current stream go: its sign-in and messages no longer reach us,
+// its pending sends still report.
+void XMPPManager::closeStream(bool sayUnavailable)
+{
+    XmppStream *old = std::exchange(m_stream, nullptr);
+    if (!old)
+        return;
+    QObject::disconnect(old, &XmppStream::signedIn, &m_context, nullptr);
+    QObject::disconnect(old, &XmppStream::signInFailed, &m_context, nullptr);
+    QObject::disconnect(old, &XmppStream::received, &m_context, nullptr);
+    if (sayUnavailable && old->isSignedIn())
+        old->send(presence(QStringLiteral("unavailable")));
+    old->close();
+    if (!old->isOpen())
+        old->deleteLater();
+}
+
+void XMPPManager::report(const QString &result)
+{
+    if (const LoginBlock block = m_loginSucc)
+        block(result);
+}
+
+void XMPPManager::goOnline()
+{
+    if (m_stream)
+        m_stream->send(presence());
+}
+
+void XMPPManager::sendGroupMessage(const QString &text, const QString &roomID, const QString &messagetype,
+                                   const QString &, SendBlock succBlock)
+{
+    sendGroupJinYanMessage(text, roomID, messagetype, UserManager::sharedUser()->memberid(), std::move(succBlock));
+}
+
+void XMPPManager::sendGroupJinYanMessage(const QString &text, const QString &roomID, const QString &messagetype,
+                                         const QString &jinYanMemberID, SendBlock succBlock)
+{
+    const QString host = ChatAddress::bare(m_jid).section(QLatin1Char('@'), 1);
+    XmlElement message(QStringLiteral("message"));
+    message.setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
+        .setAttribute(QStringLiteral("to"), ChatAddress::make(QStringLiteral("room") + roomID, host).value_or(QString()))
+        .setAttribute(QStringLiteral("from"),
+                      ChatAddress::make(UserManager::sharedUser()->user_name(), chatDomain()).value_or(QString()))
+        .setAttribute(QStringLiteral("roomid"), roomID)
+        .setAttribute(QStringLiteral("memberid"), jinYanMemberID)
+        .setAttribute(QStringLiteral("messagetype"), messagetype)
+        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+        .addChild(body(text));
+    send(message, std::move(succBlock));
+}
+
+void XMPPManager::sendMessageWithJID(const QString &jid, const QString &message, SendBlock succBlock)
+{
+    UserManager *user = UserManager::sharedUser();
+    XmlElement stanza(QStringLiteral("message"));
+    stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
+        .setAttribute(QStringLiteral("to"), ChatAddress::make(jid, chatDomain()).value_or(QString()))
+        .setAttribute(QStringLiteral("from"), ChatAddress::make(user->user_name(), chatDomain()).value_or(QString()))
+        .setAttribute(QStringLiteral("roomid"), QStringLiteral("0"))
+        .setAttribute(QStringLiteral("memberid"), user->memberid())
+        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
+        .setAttribute(QStringLiteral("username"), user->user_name())
+        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+        .addChild(body(message));
+    send(stanza, std::move(succBlock));
+}
+
+void XMPPManager::sendNiMingMessageWithJID(const QString &jid, const QString &from, const QString &message,
+                                           SendBlock succBlock)
+{
+    XmlElement stanza(QStringLiteral("message"));
+    stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
+        .setAttribute(QStringLiteral("to"), ChatAddress::make(jid, chatDomain()).value_or(QString()))
+        .setAttribute(QStringLiteral("from"), ChatAddress::make(from, chatDomain()).value_or(QString()))
+        .setAttribute(QStringLiteral("roomid"), QStringLiteral("0"))
+        .setAttribute(QStringLiteral("memberid"), QStringLiteral("0"))
+        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
+        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+        .addChild(body(message));
+    send(stanza, std::move(succBlock));
+}
+
+// Gives the stanza its own id, by which the stream reports it to this block.
+// A stanza without a valid address is never sent.
+void XMPPManager::send(XmlElement message, SendBlock succBlock)
+{
+    const QString id = newId();
+    message.setAttribute(QStringLiteral("id"), id);
+    m_sends.insert(id, {std::move(succBlock), message});
+    if (m_stream && !message.attribute(QStringLiteral("to")).isEmpty() &&
+        !message.attribute(QStringLiteral("from")).isEmpty()) {
+        m_stream->send(message);
+        return;
+    }
+    QTimer::singleShot(0, &m_context, [this, id] { sendWritten(id, false); });
+}
+
+void XMPPManager::sendWritten(const QString &id, bool sent)
+{
+    const auto found = m_sends.constFind(id);
+    if (found == m_sends.constEnd())
+        return;
+    const PendingSend pending = *found;
+    m_sends.erase(found);
+    if (sent)
+        archive(pending.message, true);
+    if (pending.block)
+        pending.block(pending.message.attribute(sent ? QStringLiteral("messageindex") : QStringLiteral("memberid")),
+                      sent);
+}
+
+void XMPPManager::setAcceptGroup(AcceptBlock acceptGroup) { m_acceptGroup = std::move(acceptGroup); }
+
+void XMPPManager::setAccept(AcceptBlock accept) { m_accept = std::move(accept); }
+
+void XMPPManager::received(const XmlElement &stanza)
+{
+    const QString name = stanza.name();
+    if (name == QLatin1String("presence")) {
+        if (stanza.attribute(QStringLiteral("type")) == QLatin1String("subscribe"))
+            askSubscription(ChatAddress::bare(stanza.attribute(QStringLiteral("from"))));
+    } else if (name == QLatin1String("iq")) {
+        receivedIq(stanza);
+    } else if (name == QLatin1String("message")) {
+        // A bounce carries the body of a message of ours: it is nobody's new message.
+        if (stanza.attribute(QStringLiteral("type")) == QLatin1String("error")) {
+            qWarning("chat: the server returned a message as undeliverable");
+            return;
+        }
+        sendReceipt(stanza);
+        archive(stanza, false);
+        receiveMessage(stanza);
+    }
+}
+
+void XMPPManager::receiveMessage(const XmlElement &message)
+{
+    const std::optional<XmlElement> text = message.child(QStringLiteral("body"));
+    if (!text)
+        return;
+    MessageModel model;
+    model.setMessageFace(MessageModel::pictureAddress(message.attribute(QStringLiteral("picurl"))));
+    model.setMessageFrom(message.attribute(QStringLiteral("nickname")));
+    model.setMessageTo(ChatAddress::userPart(message.attribute(QStringLiteral("from"))));
+    model.setMessageCome(ChatAddress::userPart(message.attribute(QStringLiteral("to"))));
+    model.setMessageContent(text->text());
+    model.setMessageDate(message.attribute(QStringLiteral("sendtime")));
+    model.setMessageType(message.attribute(QStringLiteral("messagetype")));
+    model.setRoomID(message.attribute(QStringLiteral("roomid")));
+    model.setPerson(false);
+    model.setType(message.attribute(QStringLiteral("messagetype")));
+    model.setMessagedirect(message.attribute(QStringLiteral("messagedirect")));
+    model.setMessageMemberID(message.attribute(QStringLiteral("memberid")));
+    model.setMessageUser(message.attribute(QStringLiteral("username")));
+    model.setUserGrade(message.attribute(QStringLiteral("usergrade")));
+    const AcceptBlock receiver = model.messagedirect() == QLatin1String("1") ? m_acceptGroup : m_accept;
+    if (receiver)
+        receiver(model);
+}
+
+// Delivery receipts are sent for every message that asks for one.
+void XMPPManager::sendReceipt(const XmlElement &message)
+{
+    const QString id = message.attribute(QStringLiteral("id"));
+    const QString from = message.attribute(QStringLiteral("from"));
+    if (!m_stream || id.isEmpty() || from.isEmpty() || !message.child(QStringLiteral("request"), receiptsNs) ||
+        message.attribute(QStringLiteral("type")) == QLatin1String("groupchat"))
+        return;
+    m_stream->send(XmlElement(QStringLiteral("message"))
+                       .setAttribute(QStringLiteral("to"), from)
+                       .addChild(XmlElement(QStringLiteral("received"), receiptsNs).setAttribute(QStringLiteral("id"), id)));
+}
+
+// One-to-one messages with a body are archived under the connection's bare address.
+void XMPPManager::archive(const XmlElement &message, bool outgoing)
+{
+    const std::optional<XmlElement> text = message.child(QStringLiteral("body"));
+    if (!text || message.attribute(QStringLiteral("type")) != QLatin1String("chat"))
+        return;
+    m_archive.add({streamBareJID(), ChatAddress::bare(message.attribute(outgoing ? QStringLiteral("to") : QStringLiteral("from"))),
+                   text->text(), QString::fromUtf8(message.toXml()), outgoing, Clock::nowMs()});
+}
+
+void XMPPManager::receivedIq(const XmlElement &iq)
+{
+    const std::optional<XmlElement> query = iq.child(QStringLiteral("query"), rosterNs);
+    const QString type = iq.attribute(QStringLiteral("type"));
+    const QString from = iq.attribute(QStringLiteral("from"));
+    if (!query || (!from.isEmpty() && ChatAddress::bare(from) != streamBareJID()))
+        return;
+    QList<RosterItem> items;
+    for (const XmlElement &item : query->children()) {
+        if (item.name() == QLatin1String("item"))
+            items.append({ChatAddress::bare(item.attribute(QStringLiteral("jid"))), item.attribute(QStringLiteral("name")),
+                          item.attribute(QStringLiteral("subscription")), item.attribute(QStringLiteral("ask"))});
+    }
+    if (type == QLatin1String("result")) {
+        m_roster.replace(streamBareJID(), items);
+    } else if (type == QLatin1String("set")) {
+        for (const RosterItem &item : items) {
+            if (item.subscription == QLatin1String("remove"))
+                m_roster.remove(streamBareJID(), item.jid);
+            else
+                m_roster.put(streamBareJID(), item);
+        }
+        if (m_stream)
+            m_stream->send(XmlElement(QStringLiteral("iq"))
+                               .setAttribute(QStringLiteral("type"), QStringLiteral("result"))
+                               .setAttribute(QStringLiteral("id"), iq.attribute(QStringLiteral("id"))));
+    }
+}
+
+void XMPPManager::askSubscription(const QString &from)
+{
+    SystemAlert::show(QStringLiteral("提示"), QStringLiteral("收到好友请求"), {QStringLiteral("拒绝"), QStringLiteral("来吧")},
+                    [this, from](int index) {
+                        if (!m_stream)
+                            return;
+                        if (index != 1) {
+                            m_stream->send(presence(QStringLiteral("unsubscribed"), from));
+                            return;
+                        }
+                        m_stream->send(presence(QStringLiteral("subscribed"), from));
+                        m_stream->send(XmlElement(QStringLiteral("iq"))
+                                           .setAttribute(QStringLiteral("type"), QStringLiteral("set"))
+                                           .setAttribute(QStringLiteral("id"), newId())
+                                           .addChild(XmlElement(QStringLiteral("query"), rosterNs)
+                                                         .addChild(XmlElement(QStringLiteral("item"))
+                                                                       .setAttribute(QStringLiteral("jid"), from))));
+                        m_stream->send(presence(QStringLiteral("subscribe"), from));
+                    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include "chatroom/MessageModel.h"
+#include "platform/chat/MessageArchive.h"
+#include "platform/chat/RosterStore.h"
+#include "platform/chat/XmlElement.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class XmppStream;
+
+// The app's one connection to the chat server, shared by the room and the
+// service chat. Every callback runs on the main thread.
+class XMPPManager {
+public:
+    using LoginBlock = std::function<void(const QString &result)>;
+    // (the stanza's "messageindex" and true when sent; its "memberid" and false when not)
+    using SendBlock = std::function<void(const QString &value, bool sent)>;
+    using AcceptBlock = std::function<void(const MessageModel &message)>;
+
+    static XMPPManager *sharedManager();
+
+    // Signs in as user@<chat host>/resource. The block gets "连接成功" once
+    // signed in, "连接超时" when that takes longer than the connect time-out,
+    // "登录失败" when the server refuses the password and "连接错误" when the
+    // connection cannot start.
+    void loginWithUserName(const QString &user, const QString &password, const QString &resouse, LoginBlock loginSucc);
+    // Connects again as the last log-in, with no time-out; "连接错误" at once
+    // when there was none or a connection is open or opening.
+    void againConnectImSucc(LoginBlock loginSucc);
+    bool isConnectIM() const;
+    // Says "unavailable" and closes once that has been sent; nothing without a connection.
+    void disconnect();
+
+    // Each send reports to its own block once.
+    void sendGroupMessage(const QString &text, const QString &roomID, const QString &messagetype, const QString &idext,
+                          SendBlock succBlock);
+    void sendGroupJinYanMessage(const QString &text, const QString &roomID, const QString &messagetype,
+                                const QString &jinYanMemberID, SendBlock succBlock);
+    void sendMessageWithJID(const QString &jid, const QString &message, SendBlock succBlock);
+    void sendNiMingMessageWithJID(const QString &jid, const QString &from, const QString &message, SendBlock succBlock);
+
+    // Receivers of messages whose "messagedirect" is "1" (the room) and of all others.
+    void setAcceptGroup(AcceptBlock acceptGroup);
+    void setAccept(AcceptBlock accept);
+
+    // The local archive of one-to-one messages, read by the connection's bare address.
+    MessageArchive &maessageContext() { return m_archive; }
+    RosterStore &roster() { return m_roster; }
+    // The bare address of the last log-in ("user@host").
+    QString streamBareJID() const;
+
+    void receiveMessage(const XmlElement &message);
+    void goOnline();
+    void connectToServerWithUserName(const QString &user, const QString &resouse);
+
+    // The "连接超时" limit of a log-in; 30 seconds.
+    void setConnectTimeoutMs(int ms) { m_connectTimeout.setInterval(ms); }
+    // The address the app writes in "from" and in one-to-one "to".
+    static QString chatDomain();
+
+private:
+    XMPPManager();
+    bool openStream(const QString &jid);
+    void closeStream(bool sayUnavailable);
+    void report(const QString &result);
+    void send(XmlElement message, SendBlock succBlock);
+    void sendWritten(const QString &id, bool sent);
+    void received(const XmlElement &stanza);
+    void receivedPresence(const XmlElement &presence);
+    void receivedIq(const XmlElement &iq);
+    void sendReceipt(const XmlElement &message);
+    void archive(const XmlElement &message, bool outgoing);
+    void askSubscription(const QString &from);
+
+    struct PendingSend {
+        SendBlock block;
+        XmlElement message;
+    };
+
+    QObject m_context;
+    XmppStream *m_stream = nullptr;
+    QString m_jid;  // full address of the last log-in
+    QString m_password;
+    LoginBlock m_loginSucc;
+    AcceptBlock m_accept;
+    AcceptBlock m_acceptGroup;
+    QHash<QString, PendingSend> m_sends;
+    QTimer m_connectTimeout;
+    RosterStore m_roster;
+    MessageArchive m_archive;
+};

@@ -1,0 +1,94 @@
+#include "Common/Common.h"
+#include "platform/core/Dispatch.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QMutex>
+
+namespace {
+
+// The three services all point at one fake server; the second (HTTPS) cannot
+// speak to it and so always fails over to the third.
+class PublicIpLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        const QByteArray host = "127.0.0.1:" + QByteArray::number(server.apiPort());
+        for (const char *setting : {"TAVORAN_publicIpCityHost", "TAVORAN_publicIpInfoHost", "TAVORAN_publicIpQueryHost"})
+            qputenv(setting, host);
+        qputenv("TAVORAN_publicIpTimeoutMs", "600");
+    }
+    void TearDown() override
+    {
+        for (const char *setting : {"TAVORAN_publicIpCityHost", "TAVORAN_publicIpInfoHost", "TAVORAN_publicIpQueryHost",
+                                    "TAVORAN_publicIpTimeoutMs"})
+            qunsetenv(setting);
+    }
+
+    // Runs the lookup on a global queue, as start-up does, and waits for its answer.
+    QString lookUp()
+    {
+        QMutex mutex;
+        QString address;
+        dispatch::globalAsync([&] {
+            Common::deviceWANIPAdress([&](const QString &found) {
+                QMutexLocker lock(&mutex);
+                address = found;
+            });
+        });
+        testing_support::waitUntil([&] {
+            QMutexLocker lock(&mutex);
+            return !address.isNull();
+        }, 15000);
+        QMutexLocker lock(&mutex);
+        return address;
+    }
+
+    FakeOperator server;
+};
+
+}  // namespace
+
+TEST_F(PublicIpLookupTest, TheCityScriptAnswersFirst)
+{
+    server.on("GET", "/cityjson",
+              FakeReply::raw("var returnCitySN = {\"cip\": \"203.0.113.9\", \"cname\": \"x\"};", "text/html"));
+    EXPECT_EQ(lookUp(), QStringLiteral("203.0.113.9"));
+    EXPECT_EQ(server.requests("/cityjson").value(0).query.queryItemValue(QStringLiteral("ie")), QStringLiteral("utf-8"));
+    EXPECT_TRUE(server.requests("/query/").isEmpty());
+}
+
+TEST_F(PublicIpLookupTest, AnUnexpectedScriptFallsThroughToTheQueryServiceWithEscapedQuotes)
+{
+    server.on("GET", "/cityjson", FakeReply::raw("<html>busy</html>", "text/html"));
+    server.on("GET", "/query/", FakeReply::raw("&quot;{&quot;ip&quot;:&quot;198.51.100.4&quot;}&quot;", "text/html"));
+    EXPECT_EQ(lookUp(), QStringLiteral("198.51.100.4"));
+    EXPECT_EQ(server.requests("/query/").value(0).query.queryItemValue(QStringLiteral("token")).size(), 32);
+}
+
+TEST_F(PublicIpLookupTest, EmptyUnparsableOrAddresslessRepliesGiveTheFallback)
+{
+    const QList<FakeReply> thirdReplies{FakeReply::raw("", "text/html"), FakeReply::raw("{oops", "text/html"),
+                                        FakeReply::json(QJsonObject{{"country", "x"}}), FakeReply::drop()};
+    for (const FakeReply &reply : thirdReplies) {
+        server.clear();
+        server.on("GET", "/query/", reply);
+        EXPECT_EQ(lookUp(), QStringLiteral("123.123.123.123"));
+    }
+    server.clear();
+    server.on("GET", "/cityjson", FakeReply::raw("var returnCitySN = {broken};", "text/html"));
+    EXPECT_EQ(lookUp(), QStringLiteral("123.123.123.123")) << "a taken reply that does not parse ends the lookup";
+    EXPECT_TRUE(server.requests("/query/").isEmpty());
+}
+
+TEST_F(PublicIpLookupTest, AServiceThatNeverAnswersTimesOut)
+{
+    server.on("GET", "/cityjson", FakeReply::hang());
+    server.on("GET", "/query/", FakeReply::drop());
+    qputenv("TAVORAN_publicIpTimeoutMs", "300");
+    EXPECT_EQ(lookUp(), QStringLiteral("123.123.123.123"));
+}

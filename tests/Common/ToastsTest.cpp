@@ -1,0 +1,67 @@
+#include "Common/Common.h"
+#include "platform/views/Label.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+View *toastShowing(const QString &text)
+{
+    Label *label = view_testing::findLabel(text);
+    return label && view_testing::isShown(label) ? label->superview() : nullptr;
+}
+
+QPointF windowCentre() { return Window::key()->bounds().center(); }
+
+}  // namespace
+
+TEST(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Common::showNoNetWorkView(QStringLiteral("网络不给力"));
+    View *toast = toastShowing(QStringLiteral("网络不给力"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->frame().size(), QSizeF(150, 40));
+    EXPECT_EQ(toast->center(), windowCentre());
+
+    testing_support::spin(1000);
+    Common::showNoNetWorkView(QStringLiteral("第二条"));
+    EXPECT_EQ(toastShowing(QStringLiteral("第二条")), nullptr);
+    EXPECT_NE(toastShowing(QStringLiteral("网络不给力")), nullptr);
+
+    ASSERT_TRUE(testing_support::waitUntil([] { return !toastShowing(QStringLiteral("网络不给力")); }, 3000));
+    EXPECT_LT(clock.elapsed(), 2200) << "removed 1.5 s after the first call";
+}
+
+TEST(Toasts, ShapesAndPlacesOfTheFourToasts)
+{
+    const QString longText = QStringLiteral("这是一条很长的提示文字，需要好几行才能放得下，所以提示框会随着行数变高。");
+    Common::showAlert(longText);
+    View *alert = toastShowing(longText);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->frame().width(), 250);
+    EXPECT_GT(alert->frame().height(), 60) << "several lines";
+    Common::showNoNetWorkView(QStringLiteral("短"));
+    EXPECT_NE(toastShowing(longText), nullptr) << "the long slot keeps its text";
+
+    Common::showLoginSuccView(QStringLiteral("登录成功"));
+    View *success = toastShowing(QStringLiteral("登录成功"));
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->frame().size(), QSizeF(150, 30));
+    EXPECT_EQ(success->center(), windowCentre() - QPointF(0, 90));
+    Common::showLoginXmppSuccView(QStringLiteral("连接成功"));
+    EXPECT_EQ(toastShowing(QStringLiteral("连接成功")), nullptr);
+    EXPECT_EQ(success->center(), windowCentre() - QPointF(0, 20)) << "moved, text kept";
+    EXPECT_EQ(success->frame().size(), QSizeF(150, 30));
+
+    Common::unShowNoNetWork();
+    Common::unShowLoginSuccView();
+    EXPECT_EQ(toastShowing(longText), nullptr);
+    EXPECT_EQ(toastShowing(QStringLiteral("登录成功")), nullptr);
+}

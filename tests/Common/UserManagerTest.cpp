@@ -1,0 +1,121 @@
+#include "Common/Common.h"
+#include "Common/GetIPUtil.h"
+#include "Common/UserManager.h"
+#include "app/AppDelegate.h"
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/Keychain.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+class UserManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::clearStoredState();
+        for (const char *secret : {"password", "accessToken", "SessionToken"})
+            Keychain::remove(QString::fromLatin1(secret));
+        UserManager::resetForTesting();
+        qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
+        AppDelegate::shared()->IP = QString();
+    }
+    void TearDown() override { qunsetenv("TAVORAN_HOST_LIST"); }
+
+    static void restart() { UserManager::resetForTesting(); }
+
+    // Everything the app wrote to its data folder.
+    static QByteArray storedBytes()
+    {
+        QByteArray all;
+        QDirIterator it(AppDataFolder::path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all;
+    }
+
+    // The text in UTF-8 or in the UTF-16 of binary archives.
+    static bool containsText(const QByteArray &bytes, const QString &text)
+    {
+        QByteArray utf16;
+        for (QChar c : text)
+            utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+        return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+    }
+
+    static QVariantMap signInReply()
+    {
+        return {{"memberid", 1001},          {"guid", "g-77"},           {"user_name", "player1"},
+                {"nick_name", "小明"},        {"SessionToken", "sess-tok"}, {"accessToken", "acc-tok"},
+                {"IsRoomOwner", "1"},        {"user_logo", "/up/a.png"},  {"unknownKey", "ignored"}};
+    }
+};
+
+}  // namespace
+
+TEST_F(UserManagerTest, FirstLaunchIsAnEmptySignedOutRecord)
+{
+    EXPECT_TRUE(UserManager::sharedUser()->guid().isNull());
+    EXPECT_FALSE(Common::userIsLogin());
+    UserManager::sharedUser()->setGuid(QString());
+    EXPECT_FALSE(Common::userIsLogin());
+}
+
+TEST_F(UserManagerTest, SignInSurvivesARestartAndSecretsStayOutOfTheFiles)
+{
+    UserManager *user = UserManager::sharedUser();
+    user->setValuesForKeys(signInReply());
+    user->setPassword(QStringLiteral("pw with space 密"));
+    EXPECT_EQ(user->memberid(), QStringLiteral("1001")) << "numbers arrive as their text";
+    EXPECT_EQ(user->userlogo(), GetIPUtil::getImgIP() + QStringLiteral("/up/a.png"));
+    EXPECT_TRUE(user->value(QStringLiteral("unknownKey")).isNull());
+
+    restart();
+    user = UserManager::sharedUser();
+    EXPECT_TRUE(Common::userIsLogin());
+    EXPECT_EQ(user->nick_name(), QStringLiteral("小明"));
+    EXPECT_EQ(user->userlogo(), QStringLiteral("http://127.0.0.1:8888/up/a.png"))
+        << "the logo set last reaches the stored form at once";
+    EXPECT_EQ(user->password(), QStringLiteral("pw with space 密"));
+    EXPECT_EQ(user->SessionToken(), QStringLiteral("sess-tok"));
+    EXPECT_EQ(user->accessToken(), QStringLiteral("acc-tok"));
+
+    const QByteArray stored = storedBytes();
+    for (const char *secret : {"pw with space", "sess-tok", "acc-tok"})
+        EXPECT_FALSE(containsText(stored, QString::fromLatin1(secret))) << secret;
+}
+
+TEST_F(UserManagerTest, EachFieldChangeIsStoredAtOnce)
+{
+    UserManager::sharedUser()->setNick_name(QStringLiteral("first"));
+    UserManager::sharedUser()->setNick_name(QStringLiteral("second"));
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("second"));
+
+    UserManager::sharedUser()->setValue(QStringLiteral("user_logo"), QString());
+    EXPECT_TRUE(UserManager::sharedUser()->userlogo().isNull());
+}
+
+TEST_F(UserManagerTest, SignOutClearsTheSessionButKeepsNamesAcrossARestart)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
+    Common::loginQuit();
+    EXPECT_EQ(AppDelegate::shared()->state, 10);
+    restart();
+    UserManager *user = UserManager::sharedUser();
+    EXPECT_FALSE(Common::userIsLogin());
+    for (const QString &cleared : {user->memberid(), user->guid(), user->SessionToken(), user->accessToken(),
+                                   user->IsRoomOwner()})
+        EXPECT_TRUE(cleared.isNull());
+    EXPECT_EQ(user->user_name(), QStringLiteral("player1"));
+    EXPECT_EQ(user->nick_name(), QStringLiteral("小明"));
+    EXPECT_EQ(user->password(), QStringLiteral("pw"));
+}

@@ -1,0 +1,125 @@
+#include "app/AppDelegate.h"
+#include "app/DismissKeyboard.h"
+#include "app/FatherViewController.h"
+#include "app/LCPanNavigationController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+
+namespace {
+
+// A screen with both menu buttons that counts their taps.
+class MenuScreen : public FatherViewController {
+public:
+    int left = 0;
+    int right = 0;
+    TextField *field = nullptr;
+    Button *control = nullptr;
+    int controlTaps = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        FatherViewController::viewDidLoad();
+        setNavLeftMenuBtn(QStringLiteral("back"));
+        setNavRightMenuBtn(QStringLiteral("back"));
+        setNavTitleImg(QStringLiteral("navback"));
+        field = new TextField(QRectF(20, 200, 335, 40));
+        view()->addSubview(field);
+        control = new Button(QRectF(20, 300, 335, 44));
+        control->setTitle(QStringLiteral("确定"));
+        control->onTap([this] { ++controlTaps; });
+        view()->addSubview(control);
+        setupForDismissKeyboard(this);
+    }
+    void leftMenuBtnClick() override { ++left; }
+    void rightMenuBtnClick() override { ++right; }
+};
+
+Button *buttonAt(View *parent, const QRectF &frame)
+{
+    for (View *view : parent->subviews())
+        if (auto *button = qobject_cast<Button *>(view); button && button->frame() == frame)
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(BaseScreen, NavigationViewFitsTheScreen)
+{
+    for (bool tall : {false, true}) {
+        Screen::setTall(tall);
+        MenuScreen screen;
+        screen.view();
+        const qreal top = tall ? 40 : 20;
+        EXPECT_EQ(screen.navigationView()->frame(), QRectF(0, 0, 375, tall ? 88 : 82));
+        auto *background = qobject_cast<ImageView *>(screen.navigationView()->subviews().first());
+        EXPECT_EQ(background->image().text("name"), tall ? QStringLiteral("navback_iphonex") : QStringLiteral("navback"));
+        EXPECT_EQ(screen.leftMenuImgView()->frame(), QRectF(0, top, 44, 44));
+        EXPECT_EQ(screen.rightMenuImgView()->frame(), QRectF(331, top, 44, 44));
+        EXPECT_EQ(screen.titleImg()->frame(), QRectF(149, tall ? 50 : 30, 77, 24));
+        EXPECT_TRUE(buttonAt(screen.navigationView(), QRectF(0, top, 44, 44)));
+    }
+    Screen::setTall(false);
+}
+
+TEST(BaseScreen, MenuButtonsRunTheScreensActions)
+{
+    app_testing::launchApp();
+    auto *screen = new MenuScreen;
+    app_testing::rootNavigation()->pushViewController(screen, false);
+    testing_support::spin(50);
+    view_testing::saveShot(QStringLiteral("pushed_base_screen"));
+
+    Button *left = buttonAt(screen->navigationView(), QRectF(0, 20, 44, 44));
+    ASSERT_TRUE(left);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(left);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("back"));
+    ASSERT_TRUE(view_testing::tap(left));
+    ASSERT_TRUE(view_testing::tap(buttonAt(screen->navigationView(), QRectF(331, 20, 44, 44))));
+    EXPECT_EQ(screen->left, 1);
+    EXPECT_EQ(screen->right, 1);
+    QPointer<MenuScreen> popped = screen;
+    app_testing::rootNavigation()->popToRootViewController(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !popped; }));
+}
+
+TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
+{
+    app_testing::launchApp();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const QString willShow = QStringLiteral("UIKeyboardWillShowNotification");
+    const QString willHide = QStringLiteral("UIKeyboardWillHideNotification");
+    const int showObservers = center.observerCount(willShow);
+    const int hideObservers = center.observerCount(willHide);
+    QPointer<MenuScreen> screen = new MenuScreen;
+    app_testing::rootNavigation()->pushViewController(screen, false);
+    testing_support::spin(50);
+    EXPECT_EQ(center.observerCount(willShow), showObservers + 1);
+    EXPECT_EQ(center.observerCount(willHide), hideObservers + 1);
+
+    // Keyboard down: the control takes the tap.
+    ASSERT_TRUE(view_testing::tap(screen->control));
+    EXPECT_EQ(screen->controlTaps, 1);
+
+    ASSERT_TRUE(screen->field->becomeFirstResponder());
+    ASSERT_TRUE(screen->field->isFirstResponder());
+    view_testing::tapAt(QPointF(187, 500));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !screen->field->isFirstResponder(); }));
+
+    app_testing::rootNavigation()->popToRootViewController(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !screen; }));
+    EXPECT_EQ(center.observerCount(willShow), showObservers);
+    EXPECT_EQ(center.observerCount(willHide), hideObservers);
+}

@@ -1,0 +1,174 @@
+#include "app/AppDelegate.h"
+#include "app/Application.h"
+#include "app/ApplicationLifecycle.h"
+#include "app/CustomTabBarViewController.h"
+#include "platform/core/Clock.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/app/PostedNotifications.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+namespace {
+
+const QString versionPath = QStringLiteral("/api/user/GetAppVersion");
+const QString configPath = QStringLiteral("/api/user/getconfig");
+const QString versionText = QStringLiteral("检测到有新版本");
+
+class Foreground : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_testing::launchApp();
+        app->netVersion = 0;
+        app->versionUrl = QString();
+        server.clear();
+        server.on("GET", configPath, FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 1}}));
+        Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });
+        Random::setSource([] { return quint32(42); });
+    }
+    void TearDown() override
+    {
+        Application::setURLOpener({});
+        Random::setSource({});
+        qunsetenv("TAVORAN_bundleIdentifier");
+    }
+
+    // Returns to the foreground and waits for the version reply to be handled.
+    void returnToForeground(const QJsonObject &versionReply)
+    {
+        server.on("GET", versionPath, FakeReply::json(versionReply));
+        app->applicationWillEnterForeground();
+        ASSERT_TRUE(server.waitForRequests(versionPath, 1));
+        testing_support::spin(100);
+    }
+
+    AppDelegate *app = AppDelegate::shared();
+    FakeOperator &server = app_testing::server();
+    QStringList opened;
+};
+
+}  // namespace
+
+TEST_F(Foreground, RepliesThatOfferNothingNewChangeNothing)
+{
+    const QJsonObject replies[] = {
+        {{"flag", 0}, {"ios_version", 9.0}, {"ios_url", "u.plist"}},
+        {{"flag", 1}, {"ios_version", 1.25}, {"ios_url", "u.plist"}},
+        {{"flag", 1}, {"ios_version", "1.2"}, {"ios_url", "u.plist"}},
+        {{"flag", "1"}},
+        {{"msg", "no flag"}},
+    };
+    for (const QJsonObject &reply : replies) {
+        server.clear();
+        CustomTabBarViewController *before = app->customTabBar;
+        returnToForeground(reply);
+        EXPECT_EQ(app->netVersion, 0.0f);
+        EXPECT_EQ(app->customTabBar.data(), before);
+        EXPECT_FALSE(view_testing::findLabel(versionText));
+    }
+}
+
+TEST_F(Foreground, NewerVersionRebuildsTheRootAndPromptsForTheNextVariant)
+{
+    CustomTabBarViewController *before = app->customTabBar;
+    returnToForeground({{"flag", 1}, {"ios_version", "1.3"}, {"ios_auto_isenable", 1},
+                        {"ios_url", "https://d.example/app/Tavoran.plist"}});
+    EXPECT_FLOAT_EQ(app->netVersion, 1.3f);
+    EXPECT_EQ(app->versionUrl.get(), QStringLiteral("https://d.example/app/Tavoran02.plist?10000042"));
+    testing_support::spin(50);
+    EXPECT_NE(app->customTabBar.data(), before);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(versionText) != nullptr; }));
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{app->versionUrl.get()});
+
+    // Once a newer version is known only the configuration is asked again.
+    server.clear();
+    server.on("GET", configPath, FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 0}}));
+    app->applicationWillEnterForeground();
+    ASSERT_TRUE(server.waitForRequests(configPath, 1));
+    testing_support::spin(200);
+    EXPECT_TRUE(server.requests(versionPath).isEmpty());
+    EXPECT_EQ(app->hxisenable.get(), QStringLiteral("0"));
+}
+
+TEST_F(Foreground, DownloadPromptLeavesTheGateOpenAndAsksAgainNextTime)
+{
+    const QJsonObject reply{{"flag", 1}, {"ios_version", 2.0}, {"ios_auto_isenable", "0"}, {"ios_url", "https://d/x.plist"}};
+    CustomTabBarViewController *before = app->customTabBar;
+    returnToForeground(reply);
+    EXPECT_EQ(app->netVersion, 0.0f);
+    EXPECT_EQ(app->customTabBar.data(), before);
+    CustomAlertView::sharedAlert()->downgengxin();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://d/x.plist")});
+
+    server.clear();
+    returnToForeground(reply);
+    CustomAlertView::sharedAlert()->downgengxin();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return opened.size() == 2; }));
+}
+
+TEST_F(Foreground, SiblingBuildOpensTheFixedUpdatePageWithoutRebuilding)
+{
+    qputenv("TAVORAN_bundleIdentifier", "com.qvm.ZELK");
+    app->versionUrl = QStringLiteral("kept");
+    CustomTabBarViewController *before = app->customTabBar;
+    returnToForeground({{"flag", 1}, {"ios_version", 1.5}, {"ios_url", "https://d/x.plist"}});
+    EXPECT_FLOAT_EQ(app->netVersion, 1.5f);
+    EXPECT_EQ(app->versionUrl.get(), QStringLiteral("kept"));
+    EXPECT_EQ(app->customTabBar.data(), before);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(versionText) != nullptr; }));
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_TRUE(opened.first().startsWith(QStringLiteral("http://"))) << qPrintable(opened.first());
+    EXPECT_TRUE(opened.first().endsWith(QStringLiteral("/zelk/gengxin.html"))) << qPrintable(opened.first());
+}
+
+TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
+{
+    const struct {
+        QJsonObject reply;
+        const char *hxisenable;
+    } cases[] = {
+        {{{"flag", 1}, {"hxisenable", 1}}, "1"},
+        {{{"flag", "1"}, {"hxisenable", "0"}}, "0"},
+        {{{"flag", 1}}, "(null)"},
+        {{{"flag", 0}, {"hxisenable", 1}}, "(null)"},
+        {{{"flag", 1}, {"hxisenable", true}}, "1"},
+    };
+    for (const auto &c : cases) {
+        server.clear();
+        server.on("GET", configPath, FakeReply::json(c.reply));
+        app->requestAppInfo();
+        ASSERT_TRUE(server.waitForRequests(configPath, 1));
+        testing_support::spin(50);
+        EXPECT_EQ(app->hxisenable.get(), QString::fromLatin1(c.hxisenable));
+    }
+}
+
+TEST_F(Foreground, MinimisingTheWindowGoesToTheBackgroundAndBack)
+{
+    QWidget window;
+    ApplicationLifecycle lifecycle(&window);
+    PostedNotifications notifications(
+        {"UIApplicationDidEnterBackgroundNotification", "UIApplicationWillEnterForegroundNotification"});
+    const QStringList &posted = notifications.posted;
+    server.on("GET", versionPath, FakeReply::json(QJsonObject{{"flag", 1}, {"ios_version", 1.0}}));
+
+    window.setWindowState(Qt::WindowMinimized);
+    lifecycle.enterBackground();
+    EXPECT_EQ(posted, QStringList{"UIApplicationDidEnterBackgroundNotification"});
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(posted.size(), 2);
+    EXPECT_EQ(posted.last(), QStringLiteral("UIApplicationWillEnterForegroundNotification"));
+    EXPECT_TRUE(server.waitForRequests(configPath, 1));
+    EXPECT_TRUE(server.waitForRequests(versionPath, 1));
+}

@@ -1,0 +1,107 @@
+#include "Common/UserManager.h"
+#include "app/AppDelegate.h"
+#include "app/CustomTabBarViewController.h"
+#include "app/LCPanNavigationController.h"
+#include "lobby/HallViewController.h"
+#include "platform/views/View.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/app/RecordingScreen.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_testing::launchApp();
+        AppDelegate::shared()->netVersion = 0;
+        UserManager::sharedUser()->setGuid(QStringLiteral("signed-in"));
+        AppDelegate::shared()->installTabRoot(new CustomTabBarViewController,
+                                              {new RecordingScreen("t0", &log), new RecordingScreen("t1", &log),
+                                               new RecordingScreen("t2", &log), new RecordingScreen("t3", &log)});
+        testing_support::spin(20);
+        log.clear();
+    }
+    void TearDown() override
+    {
+        UserManager::sharedUser()->setGuid({});
+        // The screens log here: they go before the log does.
+        QPointer<LCPanNavigationController> old = app_testing::rootNavigation();
+        AppDelegate::shared()->goMainTabbarVC();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !old; }));
+    }
+    void tapTab(int index)
+    {
+        ASSERT_TRUE(view_testing::tap(AppDelegate::shared()->customTabBar->tabView->viewWithTag(100 + index)));
+    }
+
+    // The calls one screen got, in order.
+    QStringList callsOf(const QString &name) const
+    {
+        QStringList calls;
+        for (const QString &entry : log)
+            if (entry.startsWith(name + QLatin1Char(' ')))
+                calls << entry.mid(name.size() + 1);
+        return calls;
+    }
+
+    QStringList log;
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, TabSwitchesShowOneTabRootAtATime)
+{
+    tapTab(2);
+    EXPECT_EQ(log, (QStringList{"t0 viewWillDisappear", "t0 viewDidDisappear", "t2 viewDidLoad",
+                                "t2 viewWillAppear", "t2 viewDidAppear"}));
+    log.clear();
+    tapTab(2);
+    EXPECT_TRUE(log.isEmpty());
+    tapTab(0);
+    EXPECT_EQ(log, (QStringList{"t2 viewWillDisappear", "t2 viewDidDisappear", "t0 viewWillAppear",
+                                "t0 viewDidAppear"}));
+    EXPECT_EQ(AppDelegate::shared()->customTabBar->selectedIndex(), 0);
+}
+
+TEST_F(Lifecycle, PoppedScreensAreDestroyed)
+{
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    navigation->pushViewController(new RecordingScreen("a", &log), false);
+    navigation->pushViewController(new RecordingScreen("b", &log), true);
+    testing_support::spin(50);
+    EXPECT_EQ(callsOf("a"), (QStringList{"viewDidLoad", "viewWillAppear", "viewDidAppear", "viewWillDisappear",
+                                         "viewDidDisappear"}));
+    EXPECT_EQ(callsOf("b"), (QStringList{"viewDidLoad", "viewWillAppear", "viewDidAppear"}));
+    // The covered screen starts to go before the new one comes, and has gone before it is there.
+    EXPECT_LT(log.indexOf("a viewWillDisappear"), log.indexOf("b viewWillAppear"));
+    EXPECT_LT(log.indexOf("a viewDidDisappear"), log.indexOf("b viewDidAppear"));
+    log.clear();
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return log.contains("a destroyed") && log.contains("b destroyed"); }));
+    EXPECT_EQ(log.mid(0, 2), (QStringList{"b viewWillDisappear", "b viewDidDisappear"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
+{
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    navigation->pushViewController(new RecordingScreen("pushed", &log), false);
+    QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar;
+    QPointer<LCPanNavigationController> oldNavigation = navigation;
+
+    AppDelegate::shared()->affirmGogin();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !oldNavigation && !oldTabBar; }));
+    for (const char *name : {"t0", "t1", "t2", "t3", "pushed"})
+        EXPECT_TRUE(log.contains(QStringLiteral("%1 destroyed").arg(QLatin1String(name)))) << name;
+
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    ASSERT_TRUE(tabBar);
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
+    EXPECT_EQ(app_testing::rootNavigation()->viewControllers(), QList<ViewController *>{tabBar});
+    EXPECT_TRUE(qobject_cast<HallViewController *>(tabBar->viewControllers()[0]->viewControllers().first()));
+}

@@ -1,0 +1,213 @@
+#include "app/AppDelegate.h"
+#include "app/LCPanNavigationController.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/app/RecordingScreen.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+// A screen that may refuse the pan-back and notes the hooks it gets.
+class HookedScreen : public RecordingScreen, public PanBackScreen {
+public:
+    HookedScreen(QStringList *log, bool allows) : RecordingScreen(QStringLiteral("hooked"), log), m_allows(allows), m_log(log) {}
+    bool enablePanBack(LCPanNavigationController *) override { return m_allows; }
+    void startPanBack(LCPanNavigationController *) override { m_log->append(QStringLiteral("start")); }
+    void finshPanBack(LCPanNavigationController *) override { m_log->append(QStringLiteral("finish")); }
+    void resetPanBack(LCPanNavigationController *) override { m_log->append(QStringLiteral("reset")); }
+
+private:
+    bool m_allows;
+    QStringList *m_log;
+};
+
+// A screen filled by a horizontal scroller, scrolled to `offset`.
+class ScrollerScreen : public RecordingScreen {
+public:
+    ScrollerScreen(QStringList *log, qreal offset) : RecordingScreen(QStringLiteral("scroller"), log), m_offset(offset) {}
+
+protected:
+    void viewDidLoad() override
+    {
+        RecordingScreen::viewDidLoad();
+        auto *scroller = new ScrollView(QRectF(0, 100, 375, 400));
+        scroller->setContentSize(QSizeF(375 * 3, 400));
+        scroller->setContentOffset(QPointF(m_offset, 0));
+        view()->addSubview(scroller);
+    }
+
+private:
+    qreal m_offset;
+};
+
+class PanBack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_testing::launchApp();
+        AppDelegate::shared()->goMainTabbarVC();
+        navigation = app_testing::rootNavigation();
+        testing_support::spin(20);
+    }
+    void TearDown() override
+    {
+        AppDelegate::shared()->isAnima = false;
+        // The screens log here: they go before the log does.
+        QPointer<LCPanNavigationController> old = navigation;
+        AppDelegate::shared()->goMainTabbarVC();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !old; }));
+    }
+
+    // Pushes without animation and waits until a pan-back may start.
+    void pushSettled(ViewController *screen)
+    {
+        navigation->pushViewController(screen, false);
+        testing_support::spin(150);
+    }
+    int depth() { return int(navigation->viewControllers().size()); }
+    QColor shotColor(int index) { return navigation->shotStack().at(index).content.pixelColor(187, 400); }
+
+    // A touch along `points` (window coordinates), `stepMs` apart, released at the last.
+    void touch(const QList<QPointF> &points, int stepMs = 15)
+    {
+        QWindow *window = Window::key()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, points.first().toPoint());
+        for (const QPointF &point : points.mid(1))
+            QTest::mouseMove(window, point.toPoint(), stepMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, points.last().toPoint(), 1);
+        testing_support::spin(30);
+    }
+
+    LCPanNavigationController *navigation = nullptr;
+    QStringList log;
+};
+
+}  // namespace
+
+TEST_F(PanBack, StartsOnlyNearTheLeftEdgeAndCloseToHorizontal)
+{
+    const struct {
+        QPointF from;
+        QPointF to;
+        bool pops;
+        const char *what;
+    } cases[] = {
+        {{40, 300}, {200, 300}, true, "near the edge"},
+        {{80, 300}, {160, 310}, true, "within 100 points"},
+        {{150, 300}, {300, 300}, false, "too far from the edge"},
+        {{40, 4}, {200, 4}, false, "too close to the top"},
+        {{40, 300}, {100, 420}, false, "too steep"},
+        {{90, 300}, {10, 300}, false, "to the left"},
+    };
+    for (const auto &c : cases) {
+        pushSettled(new RecordingScreen(QStringLiteral("pushed"), &log));
+        view_testing::drag(c.from, c.to, 0.15, 10);
+        testing_support::spin(30);
+        EXPECT_EQ(depth(), c.pops ? 1 : 2) << c.what;
+        navigation->popToRootViewController(false);
+        testing_support::spin(20);
+    }
+}
+
+TEST_F(PanBack, ReleaseDirectionDecidesThePop)
+{
+    auto *screen = new HookedScreen(&log, true);
+    pushSettled(screen);
+    // Far to the right, then back a little: undone.
+    touch({{30, 300}, {60, 300}, {120, 300}, {250, 300}, {340, 300}, {330, 300}, {320, 300}, {310, 300},
+           {300, 300}, {290, 300}, {280, 300}, {270, 300}});
+    ASSERT_EQ(depth(), 2);
+    EXPECT_EQ(log.filter(QRegularExpression("^(start|reset|finish)$")), (QStringList{"start", "reset"}));
+    EXPECT_TRUE(screen->view()->transform().isIdentity());
+    EXPECT_TRUE(view_testing::isShown(screen->view()));
+
+    // A few points to the right: pops.
+    log.clear();
+    testing_support::spin(150);
+    touch({{30, 300}, {45, 300}, {50, 300}});
+    EXPECT_EQ(depth(), 1);
+    EXPECT_EQ(log.filter(QRegularExpression("^(start|reset|finish)$")), (QStringList{"start", "finish"}));
+
+    // Set to pop to the root, a completed drag leaves only the tab root.
+    pushSettled(new RecordingScreen(QStringLiteral("first"), &log));
+    pushSettled(new RecordingScreen(QStringLiteral("second"), &log));
+    navigation->setIsPopRoot(true);
+    touch({{30, 300}, {80, 300}, {160, 300}});
+    navigation->setIsPopRoot(false);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_TRUE(navigation->shotStack().isEmpty());
+}
+
+TEST_F(PanBack, RefusedRightAfterAPushWhileTheScreenRefusesOrTheWheelSpins)
+{
+    navigation->pushViewController(new RecordingScreen(QStringLiteral("pushed"), &log, Qt::red), true);
+    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+    EXPECT_EQ(depth(), 2);
+    testing_support::spin(400);
+    ASSERT_EQ(navigation->shotStack().size(), 1);
+    EXPECT_FALSE(navigation->shotStack().first().content.isNull());
+    testing_support::spin(450);
+    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+    EXPECT_EQ(depth(), 1);
+
+    pushSettled(new HookedScreen(&log, false));
+    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+    EXPECT_EQ(depth(), 2);
+    navigation->popToRootViewController(false);
+
+    pushSettled(new RecordingScreen(QStringLiteral("pushed"), &log));
+    AppDelegate::shared()->isAnima = true;
+    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+    EXPECT_EQ(depth(), 2);
+    AppDelegate::shared()->isAnima = false;
+
+    // A touch that rests before it moves is too late.
+    touch({{40, 300}, {41, 300}, {120, 300}, {200, 300}}, 350);
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(PanBack, ShotsStayInStepWithTheScreens)
+{
+    pushSettled(new RecordingScreen(QStringLiteral("a"), &log, Qt::red));
+    pushSettled(new RecordingScreen(QStringLiteral("b"), &log, Qt::green));
+    ASSERT_EQ(navigation->shotStack().size(), 2);
+    EXPECT_EQ(shotColor(1), QColor(Qt::red));
+
+    // A pop before the shot of the push it undoes.
+    navigation->pushViewController(new RecordingScreen(QStringLiteral("c"), &log, Qt::blue), false);
+    navigation->popViewController(false);
+    EXPECT_EQ(navigation->shotStack().size(), 2);
+    testing_support::spin(150);
+    ASSERT_EQ(navigation->shotStack().size(), 2);
+    EXPECT_EQ(shotColor(1), QColor(Qt::red));
+
+    // Popping to a screen keeps the shots of the screens below it.
+    pushSettled(new RecordingScreen(QStringLiteral("d"), &log, Qt::yellow));
+    ViewController *a = navigation->viewControllers().at(1);
+    navigation->popToViewController(a, false);
+    ASSERT_EQ(navigation->shotStack().size(), 1);
+    EXPECT_EQ(navigation->shotStack().size(), navigation->viewControllers().size() - 1);
+    testing_support::spin(150);
+    view_testing::drag({40, 300}, {200, 300}, 0.15, 10);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_TRUE(navigation->shotStack().isEmpty());
+}
+
+TEST_F(PanBack, HorizontalScrollerGivesWayOnlyAwayFromItsLeftEdge)
+{
+    pushSettled(new ScrollerScreen(&log, 200));
+    view_testing::drag({20, 300}, {200, 300}, 0.15, 10);
+    EXPECT_EQ(depth(), 1);
+
+    pushSettled(new ScrollerScreen(&log, 0));
+    view_testing::drag({20, 300}, {200, 300}, 0.15, 10);
+    EXPECT_EQ(depth(), 2);
+}

@@ -1,0 +1,95 @@
+#include "account/MineViewController.h"
+#include "app/AppDelegate.h"
+#include "app/CustomTabBarViewController.h"
+#include "app/LCPanNavigationController.h"
+#include "lobby/DynamicsViewController.h"
+#include "lobby/HallViewController.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/PushClient.h"
+#include "platform/outside/SharingClient.h"
+#include "platform/views/Label.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/support/TestSupport.h"
+#include "ui/WPNumberLab.h"
+#include "wallet/RechargeVC.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+template <typename Screen>
+bool tabRootIs(CustomTabBarViewController *tabBar, int index)
+{
+    const QList<ViewController *> stack = tabBar->viewControllers().value(index)->viewControllers();
+    return stack.size() == 1 && qobject_cast<Screen *>(stack.first());
+}
+
+}  // namespace
+
+TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
+{
+    testing_support::clearStoredState();
+    app_testing::launchApp();
+    AppDelegate *app = AppDelegate::shared();
+
+    LCPanNavigationController *root = app_testing::rootNavigation();
+    ASSERT_TRUE(root);
+    CustomTabBarViewController *tabBar = app->customTabBar;
+    ASSERT_EQ(root->viewControllers(), QList<ViewController *>{tabBar});
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
+    ASSERT_EQ(tabBar->viewControllers().size(), 4);
+    EXPECT_TRUE(tabRootIs<HallViewController>(tabBar, 0));
+    EXPECT_TRUE(tabRootIs<RechargeVC>(tabBar, 1));
+    EXPECT_TRUE(tabRootIs<DynamicsViewController>(tabBar, 2));
+    EXPECT_TRUE(tabRootIs<MineViewController>(tabBar, 3));
+    EXPECT_EQ(qobject_cast<RechargeVC *>(tabBar->viewControllers()[1]->viewControllers().first())->enterType, 0);
+    for (const char *title : {"首页", "充值", "动态", "我的"})
+        EXPECT_TRUE(view_testing::findLabel(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(tabBar->yanchiC);
+    EXPECT_TRUE(tabBar->numberLab->isHidden());
+    view_testing::saveShot(QStringLiteral("tab_root"));
+
+    CustomerServiceClient &service = CustomerServiceClient::shared();
+    EXPECT_TRUE(service.isInitialized());
+    EXPECT_EQ(service.emojiEscapePattern(), QStringLiteral("\\[[^\\[\\]]{1,3}\\]"));
+    EXPECT_FALSE(service.emojiDictionary().isEmpty());
+    EXPECT_TRUE(service.hasChatManagerDelegate(app));
+    PushClient &push = PushClient::shared();
+    EXPECT_EQ(push.notificationTypes(), 7);
+    EXPECT_EQ(push.setup().appKey, QStringLiteral("e47c2a90f3d8b15e6a0c94d2"));
+    EXPECT_EQ(push.setup().channel, QStringLiteral("App Store"));
+    EXPECT_TRUE(push.setup().production);
+    SharingClient &sharing = SharingClient::shared();
+    EXPECT_EQ(sharing.appKey(), QStringLiteral("27b0f5e13a4c9"));
+    EXPECT_EQ(sharing.activePlatforms(), (QList<int>{997, 18, 19}));
+    EXPECT_TRUE(sharing.isWeChatConnected());
+    EXPECT_EQ(sharing.weChatConfiguration().appId, QStringLiteral("wx5a07e3d9f2c1840b"));
+
+    EXPECT_EQ(app->grouptype.get(), QStringLiteral("1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^+]+\\+.+\\+[0-9A-F-]{36}$")).match(app->UUID.get()).hasMatch())
+        << qPrintable(app->UUID.get());
+    EXPECT_FALSE(app->WANIPAdress.get().isEmpty());
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("lastVersion")), QStringLiteral("1.25"));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
+
+    // Start-up itself asks neither the configuration nor the version.
+    testing_support::spin(200);
+    EXPECT_TRUE(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).isEmpty());
+    EXPECT_TRUE(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).isEmpty());
+}
+
+TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    for (const char *stored : {"注册", "其他"}) {
+        defaults.setString(QStringLiteral("注"), QString::fromUtf8(stored));
+        HallViewController home;
+        home.view();
+        EXPECT_EQ(defaults.contains(QStringLiteral("注")), QString::fromUtf8(stored) != QStringLiteral("注册")) << stored;
+    }
+    defaults.removeObject(QStringLiteral("注"));
+}

@@ -1,0 +1,481 @@
+#include "chatroom/XMPPManager.h"
+#include "platform/views/Button.h"
+#include "platform/views/SystemAlert.h"
+#include "platform/views/testing/ViewTesting.h"
+
+#include "Common/UserManager.h"
+#include "app/AppDelegate.h"
+#include "platform/chat/XmppStream.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString host = QStringLiteral("127.0.0.1");
+
+class XMPPManagerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new ProsodyFixture(XMPPManager::chatDomain()); }
+    static void TearDownTestSuite() { delete server; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
+        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(server->port()));
+        qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
+        AppDelegate::shared()->IP = host;
+        chat()->setConnectTimeoutMs(30000);
+        chat()->setAccept(nullptr);
+        chat()->setAcceptGroup(nullptr);
+    }
+    void TearDown() override
+    {
+        chat()->disconnect();
+        spin(50);
+    }
+
+    static XMPPManager *chat() { return XMPPManager::sharedManager(); }
+
+    // Signs in through the transport and gives its first result.
+    static QString login(const QString &user, const QString &password, const QString &resource)
+    {
+        auto result = std::make_shared<QString>();
+        chat()->loginWithUserName(user, password, resource, [result](const QString &text) {
+            if (result->isEmpty())
+                *result = text;
+        });
+        waitUntil([&] { return !result->isEmpty(); }, 10000);
+        return *result;
+    }
+
+    // A unique account, signed in as the member record's user.
+    static QString member(const QString &stem, const ProsodyFixture::Member &profile = {})
+    {
+        static int count = 0;
+        const QString user = stem + QString::number(++count);
+        server->addAccount(user, QStringLiteral("pw"), profile);
+        return user;
+    }
+
+    static ProsodyFixture *server;
+};
+ProsodyFixture *XMPPManagerTest::server = nullptr;
+
+// Another member's app, signed in on its own connection.
+struct OtherApp {
+    XmppStream stream;
+    QList<XmlElement> received;
+
+    OtherApp(ProsodyFixture *server, const QString &user, const QString &resource)
+    {
+        QObject::connect(&stream, &XmppStream::received, [this](const XmlElement &stanza) { received.append(stanza); });
+        stream.open(user + QStringLiteral("@127.0.0.1/") + resource, QStringLiteral("pw"), host, server->port(),
+                    server->certificateFile());
+        waitUntil([this] { return stream.isSignedIn(); });
+        stream.send(XmlElement(QStringLiteral("presence")));
+    }
+    void sendRoomText(const QString &roomid, const QString &memberid, const QString &text)
+    {
+        stream.send(XmlElement(QStringLiteral("message"))
+                        .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
+                        .setAttribute(QStringLiteral("to"), QStringLiteral("room%1@127.0.0.1").arg(roomid))
+                        .setAttribute(QStringLiteral("roomid"), roomid)
+                        .setAttribute(QStringLiteral("memberid"), memberid)
+                        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
+                        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+                        .addChild(XmlElement(QStringLiteral("body")).addText(text)));
+    }
+};
+
+SystemAlert *shownAlert(const QString &message)
+{
+    for (View *view : view_testing::findViews([](View *v) { return qobject_cast<SystemAlert *>(v); })) {
+        auto *alert = static_cast<SystemAlert *>(view);
+        if (view_testing::isShown(alert) && alert->message() == message)
+            return alert;
+    }
+    return nullptr;
+}
+
+void tap(SystemAlert *alert, const QString &title)
+{
+    const QList<Button *> buttons = alert->buttons();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->title() == title)
+            alert->press(i);
+}
+
+}  // namespace
+
+TEST_F(XMPPManagerTest, LogInWithTheRoomAsResourceSignsInAndGoesOnline)
+{
+    const QString user = member(QStringLiteral("login"));
+    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_TRUE(chat()->isConnectIM());
+    EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.1"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonObject &p : server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()))
+            if (p.value(QStringLiteral("session")).toString() == user + QStringLiteral("@127.0.0.1/5"))
+                return true;
+        return false;
+    }));
+
+    QString again;
+    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    EXPECT_EQ(again, QStringLiteral("连接错误"));  // already connected
+    chat()->disconnect();
+    EXPECT_FALSE(chat()->isConnectIM());
+    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    ASSERT_TRUE(waitUntil([&] { return again == QStringLiteral("连接成功"); }));
+}
+
+TEST_F(XMPPManagerTest, FailedLogInsAreReported)
+{
+    const QString user = member(QStringLiteral("refused"));
+    EXPECT_EQ(login(user, QStringLiteral("wrong"), QStringLiteral("5")), QStringLiteral("登录失败"));
+    EXPECT_FALSE(chat()->isConnectIM());
+    EXPECT_EQ(login(QStringLiteral("no body"), QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接错误"));
+
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> accepted;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] { accepted.append(silent.nextPendingConnection()); });
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(silent.serverPort()));
+    chat()->setConnectTimeoutMs(300);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接超时"));
+    EXPECT_GE(elapsed.elapsed(), 250);
+    EXPECT_EQ(accepted.size(), 1);
+    EXPECT_FALSE(chat()->isConnectIM());
+    QString again;
+    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    EXPECT_TRUE(again.isEmpty());  // the timed-out attempt is gone: a new one starts
+}
+
+TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
+{
+    const QString user = member(QStringLiteral("twice"));
+    const QString other = member(QStringLiteral("talker"));
+    QList<MessageModel> group;
+    chat()->setAcceptGroup([&group](const MessageModel &m) {
+        if (m.messageType() == QLatin1String("1"))
+            group.append(m);
+    });
+    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("6")), QStringLiteral("连接成功"));
+    const QString firstSession = user + QStringLiteral("@127.0.0.1/5");
+    const auto unavailable = server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QStringLiteral("unavailable"));
+    EXPECT_TRUE(std::any_of(unavailable.begin(), unavailable.end(), [&](const QJsonObject &p) {
+        return p.value(QStringLiteral("session")).toString() == firstSession;
+    }));
+
+    OtherApp app(server, other, QStringLiteral("5"));
+    app.sendRoomText(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("to room 5"));
+    OtherApp app6(server, member(QStringLiteral("talker")), QStringLiteral("6"));
+    app6.sendRoomText(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("to room 6"));
+    ASSERT_TRUE(waitUntil([&] { return !group.isEmpty(); }));
+    spin(200);
+    ASSERT_EQ(group.size(), 1);
+    EXPECT_EQ(group.first().messageContent(), QStringLiteral("to room 6"));
+}
+
+TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
+{
+    const QString user = member(QStringLiteral("host"));
+    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    AppDelegate::shared()->IP = QStringLiteral("127.0.0.9");
+    chat()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), nullptr);
+    EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.9"));
+    spin(300);
+    EXPECT_FALSE(chat()->isConnectIM());
+    AppDelegate::shared()->IP = host;
+    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+}
+
+TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
+{
+    const QString me = member(QStringLiteral("me"));
+    const QString sender = member(QStringLiteral("sender"), {QStringLiteral("小B"), QStringLiteral("/face/b.png"),
+                                                            QStringLiteral("3"), QStringLiteral("20002")});
+    QList<MessageModel> group;
+    chat()->setAcceptGroup([&group](const MessageModel &m) { group.append(m); });
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    OtherApp other(server, sender, QStringLiteral("5"));
+    other.sendRoomText(QStringLiteral("5"), QStringLiteral("20002"), QStringLiteral("大家好 & <hi>"));
+    const auto text = [&]() -> const MessageModel * {
+        for (const MessageModel &m : group)
+            if (m.messageType() == QLatin1String("1"))
+                return &m;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return text() != nullptr; }));
+    const MessageModel &m = *text();
+    EXPECT_EQ(m.messageFace(), QStringLiteral("http://127.0.0.1:8888/face/b.png"));
+    EXPECT_EQ(m.messageFrom(), QStringLiteral("小B"));
+    EXPECT_EQ(m.messageTo(), sender);
+    EXPECT_EQ(m.messageCome(), me);
+    EXPECT_EQ(m.messageContent(), QStringLiteral("大家好 & <hi>"));
+    EXPECT_GT(m.messageDate().toLongLong(), 1500000000);
+    EXPECT_EQ(m.messageType(), QStringLiteral("1"));
+    EXPECT_EQ(m.type(), QStringLiteral("1"));
+    EXPECT_EQ(m.roomID(), QStringLiteral("5"));
+    EXPECT_FALSE(m.person());
+    EXPECT_EQ(m.messagedirect(), QStringLiteral("1"));
+    EXPECT_EQ(m.messageMemberID(), QStringLiteral("20002"));
+    EXPECT_EQ(m.messageUser(), sender);
+    EXPECT_EQ(m.userGrade(), QStringLiteral("3"));
+
+    // The sender's welcome came to the room too; the operator's bet card as well.
+    EXPECT_TRUE(std::any_of(group.begin(), group.end(), [](const MessageModel &w) {
+        return w.messageType() == QLatin1String("11") && w.messageFrom() == QStringLiteral("小B");
+    }));
+    ASSERT_TRUE(server->sendRoomMessage(QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("2019001@大@100@1@2.0@12")));
+    ASSERT_TRUE(waitUntil([&] { return group.last().messageType() == QLatin1String("2"); }));
+    EXPECT_EQ(group.last().messageContent().split(QLatin1Char('@')).size(), 6);
+}
+
+TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
+{
+    const QString me = member(QStringLiteral("route"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    const QString to = me + QStringLiteral("@127.0.0.1/0|kefu");
+    QStringList room, service;
+    chat()->setAcceptGroup([&room](const MessageModel &m) { room.append(m.messageContent()); });
+    chat()->setAccept(nullptr);
+    server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("dropped"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}});
+    spin(200);
+    chat()->setAccept([&service](const MessageModel &m) { service.append(m.messageContent() + QLatin1Char('/') + m.roomID()); });
+
+    struct Case {
+        QString body;
+        QVariantMap attrs;
+        QString type;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("service"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}, {QStringLiteral("roomid"), QStringLiteral("5")}}, QStringLiteral("chat")},
+        {QStringLiteral("no direction"), {}, QStringLiteral("chat")},
+        {QStringLiteral("room"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("roomid"), QStringLiteral("6")}}, QStringLiteral("groupchat")},
+        {QString(), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("groupchat")},
+        {QString(), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}, QStringLiteral("chat")},
+        {QStringLiteral("bounce"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("error")},
+        {QStringLiteral("last"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("groupchat")},
+    };
+    for (const Case &c : cases)
+        ASSERT_TRUE(server->sendMessage({to, c.type, c.body, c.attrs}));
+    ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("last")); }));
+    EXPECT_EQ(room, (QStringList{QStringLiteral("room"), QStringLiteral("last")}));
+    EXPECT_EQ(service, (QStringList{QStringLiteral("service/5"), QStringLiteral("no direction/")}));
+}
+
+TEST_F(XMPPManagerTest, TheFourSendsWriteTheirStanzas)
+{
+    const QString me = member(QStringLiteral("shape"));
+    UserManager::sharedUser()->setUser_name(me);
+    UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    QList<std::pair<QString, bool>> results;
+    const auto record = [&results](const QString &value, bool sent) { results.append({value, sent}); };
+    chat()->sendGroupMessage(QStringLiteral("group text"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("7"), record);
+    chat()->sendGroupJinYanMessage(QStringLiteral("ban notice"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("20002"), record);
+    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("member text"), record);
+    chat()->sendNiMingMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("guest01"), QStringLiteral("guest text"), record);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 4; }));
+    for (const auto &[value, sent] : results) {
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(value.isEmpty());  // no stanza carries "messageindex"
+    }
+
+    const QString domain = XMPPManager::chatDomain();
+    using Attrs = QMap<QString, QString>;
+    const QList<std::pair<QString, Attrs>> expected = {
+        {QStringLiteral("group text"),
+         {{"type", "groupchat"}, {"to", "room5@127.0.0.1"}, {"from", me + "@" + domain}, {"roomid", "5"},
+          {"memberid", "10001"}, {"messagetype", "1"}, {"messagedirect", "1"}}},
+        {QStringLiteral("ban notice"),
+         {{"type", "groupchat"}, {"to", "room5@127.0.0.1"}, {"from", me + "@" + domain}, {"roomid", "5"},
+          {"memberid", "20002"}, {"messagetype", "5"}, {"messagedirect", "1"}}},
+        {QStringLiteral("member text"),
+         {{"type", "chat"}, {"to", "kefu01@" + domain}, {"from", me + "@" + domain}, {"roomid", "0"},
+          {"memberid", "10001"}, {"messagetype", "1"}, {"username", me}, {"messagedirect", "1"}}},
+        {QStringLiteral("guest text"),
+         {{"type", "chat"}, {"to", "kefu01@" + domain}, {"from", "guest01@" + domain}, {"roomid", "0"},
+          {"memberid", "0"}, {"messagetype", "1"}, {"messagedirect", "1"}}},
+    };
+    const auto writtenWith = [](const QString &body) {
+        QList<QJsonObject> written;
+        for (const QJsonValue &s : server->inbound())
+            if (s.toObject().value(QStringLiteral("body")).toString() == body)
+                written.append(s.toObject());
+        return written;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !writtenWith(QStringLiteral("guest text")).isEmpty(); }));
+    QSet<QString> ids;
+    for (const auto &[body, attrs] : expected) {
+        const QList<QJsonObject> written = writtenWith(body);
+        ASSERT_EQ(written.size(), 1) << qPrintable(body);
+        const QJsonObject got = written.first().value(QStringLiteral("attrs")).toObject();
+        for (auto it = attrs.begin(); it != attrs.end(); ++it)
+            EXPECT_EQ(got.value(it.key()).toString(), it.value()) << qPrintable(body + ": " + it.key());
+        QStringList names = got.keys();
+        names.removeAll(QStringLiteral("id"));
+        names.removeAll(QStringLiteral("xml:lang"));
+        EXPECT_EQ(names.size(), attrs.size()) << qPrintable(body + ": " + names.join(','));
+        ids.insert(got.value(QStringLiteral("id")).toString());
+    }
+    EXPECT_EQ(ids.size(), 4);
+    EXPECT_FALSE(ids.contains(QString()));
+}
+
+TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
+{
+    const QString me = member(QStringLiteral("owner"));
+    UserManager::sharedUser()->setUser_name(me);
+    UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    QList<bool> first, second;
+    chat()->sendGroupMessage(QStringLiteral("one"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0"),
+                             [&first](const QString &, bool sent) { first.append(sent); });
+    chat()->sendGroupMessage(QStringLiteral("two"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"),
+                             [&second](const QString &, bool sent) { second.append(sent); });
+    ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
+
+    // The receipt the stream sends by itself reports to no caller.
+    ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/5"), QStringLiteral("chat"), QStringLiteral("receipt please"),
+                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}, true}));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonValue &s : server->inbound())
+            if (s.toObject().value(QStringLiteral("session")).toString().startsWith(me) &&
+                s.toObject().value(QStringLiteral("attrs")).toObject().value(QStringLiteral("to")).toString().startsWith(QStringLiteral("operator@")))
+                return true;
+        return false;
+    }));
+
+    chat()->disconnect();
+    QList<std::pair<QString, bool>> failed;
+    chat()->sendGroupMessage(QStringLiteral("three"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"),
+                             [&failed](const QString &value, bool sent) { failed.append({value, sent}); });
+    ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
+    spin(100);
+    EXPECT_EQ(first, QList<bool>{true});
+    EXPECT_EQ(second, QList<bool>{true});
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first(), std::make_pair(QStringLiteral("10001"), false));
+}
+
+QStringList logged;
+
+TEST_F(XMPPManagerTest, APasswordIsEscapedAsInAUrlAndNeverLogged)
+{
+    const QString password = QStringLiteral("p wärt#1");
+    const QString escaped = QStringLiteral("p%20w%C3%A4rt#1");
+    server->addAccount(QStringLiteral("escaped"), escaped);
+    server->addAccount(QStringLiteral("unescaped"), password);
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+    EXPECT_EQ(login(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_EQ(login(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(logged.isEmpty());  // the refusal is logged
+    for (const QString &line : logged) {
+        EXPECT_FALSE(line.contains(password)) << qPrintable(line);
+        EXPECT_FALSE(line.contains(escaped)) << qPrintable(line);
+        EXPECT_FALSE(line.contains(QStringLiteral("p%20w"))) << qPrintable(line);
+    }
+}
+
+TEST_F(XMPPManagerTest, DisconnectSaysUnavailableOnlyWhenConnected)
+{
+    const QString me = member(QStringLiteral("leave"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    const auto unavailable = [&] {
+        int count = 0;
+        for (const QJsonObject &p : server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QStringLiteral("unavailable")))
+            count += p.value(QStringLiteral("session")).toString().startsWith(me + QLatin1Char('@'));
+        return count;
+    };
+    chat()->disconnect();
+    EXPECT_FALSE(chat()->isConnectIM());
+    ASSERT_TRUE(waitUntil([&] { return unavailable() == 1; }));
+    chat()->disconnect();
+    spin(200);
+    EXPECT_EQ(unavailable(), 1);
+}
+
+TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMember)
+{
+    const QString me = member(QStringLiteral("popular"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    for (const QString &answer : {QStringLiteral("拒绝"), QStringLiteral("来吧")}) {
+        const QString friendName = member(QStringLiteral("friend"));
+        OtherApp other(server, friendName, QStringLiteral("web"));
+        other.stream.send(XmlElement(QStringLiteral("iq"))  // asks for the roster: subscription news follows
+                              .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
+                              .setAttribute(QStringLiteral("id"), QStringLiteral("roster"))
+                              .addChild(XmlElement(QStringLiteral("query"), QStringLiteral("jabber:iq:roster"))));
+        other.stream.send(XmlElement(QStringLiteral("presence"))
+                              .setAttribute(QStringLiteral("to"), me + QStringLiteral("@127.0.0.1"))
+                              .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
+        SystemAlert *box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = shownAlert(QStringLiteral("收到好友请求"))) != nullptr; }));
+        EXPECT_EQ(box->title(), QStringLiteral("提示"));
+        ASSERT_EQ(box->buttons().size(), 2);
+        tap(box, answer);
+        const QString reply = answer == QStringLiteral("来吧") ? QStringLiteral("subscribed") : QStringLiteral("unsubscribed");
+        ASSERT_TRUE(waitUntil([&] {
+            return std::any_of(other.received.begin(), other.received.end(), [&](const XmlElement &s) {
+                return s.name() == QLatin1String("presence") && s.attribute(QStringLiteral("type")) == reply;
+            });
+        })) << qPrintable(answer);
+        const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
+        const auto inRoster = [&] {
+            const QList<RosterItem> items = chat()->roster().items(chat()->streamBareJID());
+            return std::any_of(items.begin(), items.end(), [&](const RosterItem &i) { return i.jid == friendAddress; });
+        };
+        if (answer == QStringLiteral("来吧")) {
+            EXPECT_TRUE(waitUntil(inRoster));
+        } else {
+            spin(200);
+            EXPECT_FALSE(inRoster());
+        }
+    }
+}
+
+TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
+{
+    const QString me = member(QStringLiteral("archive"));
+    UserManager::sharedUser()->setUser_name(me);
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    QStringList service;
+    chat()->setAccept([&service](const MessageModel &m) { service.append(m.messageContent()); });
+    ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/0|kefu"), QStringLiteral("chat"), QStringLiteral("您好"),
+                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+    ASSERT_TRUE(waitUntil([&] { return !service.isEmpty(); }));
+    bool sent = false;
+    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("在吗"), [&sent](const QString &, bool ok) { sent = ok; });
+    ASSERT_TRUE(waitUntil([&] { return sent; }));
+    chat()->sendGroupMessage(QStringLiteral("room text"), QStringLiteral("5"), QStringLiteral("1"), QString(), nullptr);
+    spin(200);
+
+    const QList<ArchivedMessage> archived = chat()->maessageContext().messages(chat()->streamBareJID());
+    ASSERT_EQ(archived.size(), 2);
+    EXPECT_EQ(archived.at(0).body, QStringLiteral("您好"));
+    EXPECT_FALSE(archived.at(0).outgoing);
+    EXPECT_EQ(archived.at(0).peer, QStringLiteral("operator@127.0.0.1"));
+    EXPECT_EQ(archived.at(1).body, QStringLiteral("在吗"));
+    EXPECT_TRUE(archived.at(1).outgoing);
+    EXPECT_EQ(archived.at(1).peer, QStringLiteral("kefu01@") + XMPPManager::chatDomain());
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+// A window with one screen whose button counts its taps, and the shared
+// alert cleared before and after each test.
+class AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setInstant(true);
+        auto *screen = new ViewController;
+        screenButton = new Button(QRectF(0, 0, 375, 667));
+        screenButton->setTitle(QStringLiteral("screen"));
+        screenButton->onTap([this] { ++screenTaps; });
+        screen->view()->addSubview(screenButton);
+        Window::key()->setRootViewController(screen);
+        Window::key()->show();
+        closeEverything();
+    }
+    void TearDown() override
+    {
+        Animation::setInstant(true);
+        closeEverything();
+    }
+
+    static CustomAlertView *alert() { return CustomAlertView::sharedAlert(); }
+
+    // Presses OK until no alert is left (waiting out a closing one).
+    static void closeEverything()
+    {
+        for (int i = 0; i < 100 && alert()->blackView(); ++i) {
+            alert()->DetermineTishi();
+            if (alert()->blackView())
+                testing_support::spin(50);
+        }
+    }
+
+    // An OK block that records its alert's name and the text it was given.
+    CustomAlertView::OkBlock recorder(const QString &name)
+    {
+        return [this, name](const QString &text) { ran << name + QLatin1Char(':') + text; };
+    }
+
+    Button *screenButton = nullptr;
+    int screenTaps = 0;
+    QStringList ran;
+};

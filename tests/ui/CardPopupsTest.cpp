@@ -1,0 +1,111 @@
+#include "Common/UserManager.h"
+#include "app/AppDelegate.h"
+#include "platform/views/Screen.h"
+#include "tests/ui/AlertTesting.h"
+
+using view_testing::findButton;
+using view_testing::findViews;
+using view_testing::tap;
+
+namespace {
+
+int cardsOnScreen(const char *className)
+{
+    return findViews([className](View *v) { return v->inherits(className); }).size();
+}
+
+}  // namespace
+
+class CardPopupsTest : public AlertTest {
+protected:
+    void TearDown() override
+    {
+        if (alert()->dro())
+            alert()->iknow();
+        if (alert()->urlDown())
+            alert()->downgengxin();
+        AlertTest::TearDown();
+    }
+};
+
+TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOutAndRebuildsTheRoot)
+{
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-1"));
+    UserManager::sharedUser()->setMemberid(QStringLiteral("42"));
+    ViewController *rootBefore = Window::key()->rootViewController();
+
+    alert()->droppedNotice();
+    alert()->droppedNotice();
+    alert()->droppedNotice();
+    ASSERT_EQ(cardsOnScreen("Dropped"), 1);
+    EXPECT_EQ(alert()->dro()->frame(), QRectF((Screen::width() - 280) / 2, 170, 280, 190));
+    EXPECT_NEAR(alert()->tishiBottonView()->backgroundColor().alphaF(), 0.7, 0.001);
+
+    ASSERT_TRUE(tap(alert()->dro()->knowButton));
+    EXPECT_EQ(cardsOnScreen("Dropped"), 0);
+    EXPECT_EQ(alert()->tishiBottonView(), nullptr);
+    EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
+    EXPECT_TRUE(UserManager::sharedUser()->memberid().isEmpty());
+    EXPECT_EQ(AppDelegate::shared()->state, 10);
+    EXPECT_NE(Window::key()->rootViewController(), rootBefore);
+
+    alert()->droppedNotice();
+    EXPECT_EQ(cardsOnScreen("Dropped"), 1) << "the next dropped reply shows the notice again";
+}
+
+TEST_F(CardPopupsTest, DroppedNoticeButtonPressedTwiceWhileClosingSignsOutOnce)
+{
+    Animation::setInstant(false);
+    alert()->droppedNotice();
+    testing_support::spin(350);
+    int rebuilds = 0;
+    QObject watcher;
+    const auto countRebuild = [&] {
+        QObject::connect(Window::key()->rootViewController(), &QObject::destroyed, &watcher, [&] { ++rebuilds; });
+    };
+    countRebuild();
+    alert()->iknow();
+    alert()->iknow();
+    ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->dro(); }));
+    countRebuild();
+    testing_support::spin(400);
+    EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)
+{
+    alert()->alertViewWithTitle("提示", "您的账号已被封禁", recorder("banned"));
+    alert()->droppedNotice();
+    ASSERT_TRUE(tap(alert()->dro()->knowButton));
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    EXPECT_EQ(ran, QStringList{"banned:一点击"});
+}
+
+TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
+{
+    Animation::setInstant(false);
+    bool cardGoneWhenRun = false;
+    alert()->urlDownViewclickOkBlock(recorder("first"));
+    alert()->urlDownViewclickOkBlock([&](const QString &text) {
+        cardGoneWhenRun = cardsOnScreen("UrlDownView") == 0 && !alert()->tishiBottonView();
+        ran << "second:" + text;
+    });
+    EXPECT_EQ(cardsOnScreen("UrlDownView"), 1);
+    EXPECT_EQ(alert()->urlDown()->frame(), QRectF((Screen::width() - 280) / 2, 170, 280, 182));
+    testing_support::spin(350);
+
+    ASSERT_TRUE(tap(alert()->urlDown()->downAction));
+    EXPECT_TRUE(ran.isEmpty());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran, QStringList{"second:更新"});
+    EXPECT_TRUE(cardGoneWhenRun);
+}
+
+TEST(CardShot, SavesAPictureOfTheDroppedNotice)
+{
+    Animation::setInstant(true);
+    CustomAlertView::sharedAlert()->droppedNotice();
+    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("dropped_notice")).isEmpty());
+    CustomAlertView::sharedAlert()->iknow();
+}

@@ -1,0 +1,58 @@
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/Keyboard.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
+#include "tests/ui/AlertTesting.h"
+
+// The mute view centred on the window, with the keyboard notifications
+// routed to the shared alert as the mute pop-up does while it is open.
+class MuteKeyboardTest : public AlertTest {
+protected:
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        muteView = new JinYanView;
+        muteView->setCenter(Screen::bounds().center());
+        Window::key()->addSubview(muteView);
+        otherField = new TextField(QRectF(20, 20, 200, 30));
+        Window::key()->addSubview(otherField);
+        alert()->jinYanView = muteView;
+        CustomAlertView *observer = alert();
+        NotificationCenter::defaultCenter().addObserver(observer, Keyboard::willShowNotification,
+                                                        [observer](const QVariant &info) { observer->keyboardWillShow(info); });
+        NotificationCenter::defaultCenter().addObserver(observer, Keyboard::willHideNotification,
+                                                        [observer](const QVariant &info) { observer->keyboardWillHide(info); });
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(alert());
+        delete muteView;
+        delete otherField;
+        AlertTest::TearDown();
+    }
+
+    qreal shift() const { return muteView->transform().dy(); }
+
+    JinYanView *muteView = nullptr;
+    TextField *otherField = nullptr;
+};
+
+TEST_F(MuteKeyboardTest, ReasonEditingRestsTheMuteViewOnTheKeyboardAndPutsItBack)
+{
+    ASSERT_TRUE(view_testing::tap(muteView->liYouTextView));
+    ASSERT_TRUE(muteView->liYouTextView->isFirstResponder());
+    EXPECT_EQ(muteView->frame().translated(0, shift()).bottom(), Screen::height() - Keyboard::height);
+
+    muteView->liYouTextView->resignFirstResponder();
+    EXPECT_EQ(shift(), 0);
+}
+
+TEST_F(MuteKeyboardTest, EditingAnotherFieldMovesNothing)
+{
+    ASSERT_TRUE(view_testing::tap(otherField));
+    ASSERT_TRUE(otherField->isFirstResponder());
+    EXPECT_EQ(shift(), 0);
+    otherField->resignFirstResponder();
+    EXPECT_EQ(shift(), 0);
+}

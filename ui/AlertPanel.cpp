@@ -1,0 +1,171 @@
+#include "ui/AlertPanel.h"
+
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+#include "platform/views/ScrollView.h"
+#include "ui/CustomAlertView.h"
+#include "ui/PopupParts.h"
+
+#include <limits>
+
+namespace AlertPanels {
+
+namespace {
+
+constexpr qreal kPanelWidth = 280;
+constexpr qreal kHeaderHeight = 44;
+constexpr qreal kUnbounded = std::numeric_limits<int>::max();
+
+using PopupParts::ButtonPictures;
+using PopupParts::textGrey;
+
+QColor noticeBlue() { return Color::rgb(59, 133, 255); }
+
+ImageView *whitePanel(const QRectF &frame)
+{
+    auto *panel = new ImageView(frame);
+    panel->setBackgroundColor(Color::white());
+    panel->setCornerRadius(4);
+    panel->setUserInteractionEnabled(true);
+    return panel;
+}
+
+// The header strip with its divider and the title label filling it.
+Label *addHeader(ImageView *panel, const QString &title)
+{
+    const qreal width = panel->frame().width();
+    auto *header = new ImageView(QRectF(0, 0, width, kHeaderHeight));
+    auto *divider = new View(QRectF(0, kHeaderHeight - 0.8, width, 0.8));
+    divider->setBackgroundColor(Color::rgb(238, 238, 238));
+    header->addSubview(divider);
+    Label *titleLabel = PopupParts::headingLabel(header->bounds(), title);
+    header->addSubview(titleLabel);
+    panel->addSubview(header);
+    return titleLabel;
+}
+
+Button *addButton(ImageView *panel, const QRectF &frame, const ButtonPictures &pictures)
+{
+    Button *button = PopupParts::pictureButton(frame, pictures);
+    panel->addSubview(button);
+    return button;
+}
+
+// 210 x 50, centred, its bottom 10 above the panel's bottom.
+QRectF longButtonFrame(const ImageView *panel)
+{
+    const QRectF area = panel->bounds();
+    return QRectF((area.width() - 210) / 2, area.height() - 60, 210, 50);
+}
+
+Label *multiLineLabel(qreal fontSize, const QColor &color, qreal width)
+{
+    return PopupParts::textLabel(QRectF(0, 0, width, 0), fontSize, color);
+}
+
+qreal fittingHeight(const Label *label)
+{
+    return label->sizeThatFits(QSizeF(label->frame().width(), kUnbounded)).height();
+}
+
+// The panel height for a content that is `contentHeight` high: 20 more per line.
+int messagePanelHeight(qreal contentHeight)
+{
+    return static_cast<int>(contentHeight) / 17 * 20 + 130;
+}
+
+ButtonPictures longButtonPictures(const QString &butType)
+{
+    if (butType == QLatin1String("1"))
+        return {QStringLiteral("img_cz_bd_chang"), QStringLiteral("img_cz_bd_chang_an")};
+    if (butType == QLatin1String("2"))
+        return {QStringLiteral("img_cz_anniu_chang_chongxinlianjie"),
+                QStringLiteral("img_cz_anniu_chang_chongxinlianjie_an")};
+    return {QStringLiteral("img_nicheng_qd_chang"), QStringLiteral("img_nicheng_qd_an_chang")};
+}
+
+}  // namespace
+
+AlertPanel message(View *alertView, const QString &title, const AttributedText &content,
+                   const QString &butType, bool withCancel)
+{
+    Label *contentLabel = multiLineLabel(15, textGrey(), 260);
+    contentLabel->setTextAlignment(Qt::AlignHCenter);
+    contentLabel->setText(content.string);
+    contentLabel->setColorRanges(content.colorRanges);
+    const qreal contentHeight = fittingHeight(contentLabel);
+
+    const QRectF screen = alertView->bounds();
+    const int height = messagePanelHeight(contentHeight);
+    ImageView *panel = whitePanel(QRectF((screen.width() - kPanelWidth) / 2,
+                                         (screen.height() - height) / 2, kPanelWidth, height));
+    const Label *titleLabel = addHeader(panel, title);
+    contentLabel->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260,
+                                  contentHeight));
+    panel->addSubview(contentLabel);
+
+    AlertPanel result{panel, panel};
+    if (withCancel) {
+        const QRectF cancelFrame(30, height - 70, 100, 60);
+        result.cancelButton = addButton(panel, cancelFrame,
+                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
+        result.okButton = addButton(panel, cancelFrame.translated(120, 0),
+                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
+    } else {
+        result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
+    }
+    alertView->addSubview(panel);
+    return result;
+}
+
+AlertPanel notice(View *alertView, const QString &title, const QString &titleOne, const QString &content,
+                  const QString &time)
+{
+    const QRectF screen = alertView->bounds();
+    const qreal width = screen.width() - 40;
+    const qreal textWidth = screen.width() - 70;
+
+    Label *subtitleLabel = multiLineLabel(16, noticeBlue(), textWidth);
+    subtitleLabel->setText(titleOne);
+    Label *contentLabel = multiLineLabel(14, textGrey(), textWidth);
+    contentLabel->setText(content);
+    CustomAlertView::sethangjianju(contentLabel);
+    const qreal subtitleHeight = fittingHeight(subtitleLabel);
+    const qreal contentHeight = fittingHeight(contentLabel);
+    const int boxHeight = static_cast<int>(subtitleHeight + contentHeight + 160);
+    const int visibleHeight = qMin(boxHeight, static_cast<int>(screen.height()));
+
+    auto *scroll = new ScrollView(QRectF((screen.width() - width) / 2, (screen.height() - visibleHeight) / 2,
+                                         width, visibleHeight));
+    scroll->setCornerRadius(4);
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize(QSizeF(width, boxHeight));
+    ImageView *panel = whitePanel(QRectF(0, 0, width, boxHeight));
+    scroll->addSubview(panel);
+
+    const Label *titleLabel = addHeader(panel, title);
+    subtitleLabel->setFont(Font::system(15));
+    subtitleLabel->setFrame(QRectF((width - textWidth) / 2, titleLabel->frame().bottom() + 16, textWidth,
+                                   subtitleHeight));
+    panel->addSubview(subtitleLabel);
+    contentLabel->setFrame(QRectF((width - textWidth) / 2, subtitleLabel->frame().bottom() + 10, textWidth,
+                                  contentHeight));
+    panel->addSubview(contentLabel);
+    auto *timeLabel = new Label(QRectF(20, contentLabel->frame().bottom() + 12, width - 40, 16));
+    timeLabel->setFont(Font::system(13));
+    timeLabel->setTextColor(noticeBlue());
+    timeLabel->setTextAlignment(Qt::AlignRight);
+    timeLabel->setText(time);
+    panel->addSubview(timeLabel);
+
+    Button *ok = addButton(panel, longButtonFrame(panel),
+                           {QStringLiteral("img_cz_anniu_wd"), QStringLiteral("img_cz_anniu_wd_an")});
+    alertView->addSubview(scroll);
+    return AlertPanel{scroll, panel, ok};
+}
+
+}  // namespace AlertPanels

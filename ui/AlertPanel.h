@@ -1,0 +1,29 @@
+#pragma once
+#include "ui/AttributedText.h"
+
+#include <QString>
+
+class Button;
+class ImageView;
+class View;
+
+// The panels of the alert forms, laid out on an alert view of the screen's
+// size. The caller connects the buttons.
+struct AlertPanel {
+    View *root = nullptr;          // what is taken off the alert view on close
+    ImageView *panel = nullptr;    // the white panel with the texts and buttons
+    Button *okButton = nullptr;
+    Button *cancelButton = nullptr;  // only in the OK-and-cancel form with cancel
+};
+
+namespace AlertPanels {
+
+// A title, a centred text and the long button of the button kind (or
+// cancel and OK buttons).
+AlertPanel message(View *alertView, const QString &title, const AttributedText &content,
+                   const QString &butType, bool withCancel);
+// The scrolling notice: title, blue sub-title, text, blue time, "I see" button.
+AlertPanel notice(View *alertView, const QString &title, const QString &titleOne,
+                  const QString &content, const QString &time);
+
+}  // namespace AlertPanels

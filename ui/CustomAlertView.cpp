@@ -1,0 +1,176 @@
+#include "ui/CustomAlertView.h"
+
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
+#include "ui/AlertPanel.h"
+
+namespace {
+
+const QString &okText()
+{
+    static const QString text = QStringLiteral("一点击");
+    return text;
+}
+
+void discard(View *view)
+{
+    if (!view)
+        return;
+    view->removeFromSuperview();
+    view->deleteLater();
+}
+
+}  // namespace
+
+CustomAlertView::CustomAlertView() : View(QRectF(0, Screen::height(), Screen::width(), Screen::height()))
+{
+    setBackgroundColor(Color::clear());
+}
+
+CustomAlertView *CustomAlertView::sharedAlert()
+{
+    static QPointer<CustomAlertView> instance;
+    if (!instance)
+        instance = new CustomAlertView;
+    instance->butType.clear();
+    return instance;
+}
+
+void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock)
+{
+    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    request.butType = butType;
+    enqueue(std::move(request));
+}
+
+void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock)
+{
+    Request request = message(title, attstr, std::move(clickOkBlock));
+    if (butType == QLatin1String("1"))
+        request.butType = butType;
+    enqueue(std::move(request));
+}
+
+void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
+                                         OkBlock clickOkBlock)
+{
+    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    request.withCancel = cancelBtn;
+    enqueue(std::move(request));
+}
+
+void CustomAlertView::alertnoticeViewWithTitle(const QString &title, const QString &titleOne,
+                                               const QString &contentText, const QString &time,
+                                               OkBlock clickOkBlock)
+{
+    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    request.form = Form::Notice;
+    request.titleOne = titleOne;
+    request.time = time;
+    enqueue(std::move(request));
+}
+
+CustomAlertView::Request CustomAlertView::message(const QString &title, const AttributedText &content, OkBlock ok)
+{
+    Request request;
+    request.title = title;
+    request.content = content;
+    request.ok = std::move(ok);
+    return request;
+}
+
+void CustomAlertView::enqueue(Request request)
+{
+    m_waiting.push_back(std::move(request));
+    presentNextIfIdle();
+}
+
+void CustomAlertView::presentNextIfIdle()
+{
+    if (m_blackView || m_waiting.empty())
+        return;
+    Request request = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    present(request);
+}
+
+QRectF CustomAlertView::parkedFrame() const
+{
+    return QRectF(0, Screen::height(), Screen::width(), Screen::height());
+}
+
+void CustomAlertView::present(const Request &request)
+{
+    m_shownOk = request.ok;
+    setFrame(parkedFrame());
+    setBackgroundColor(Color::clear());
+
+    Window *window = Window::key();
+    m_blackView = new View(Screen::bounds());
+    m_blackView->setBackgroundColor(Color::clear());
+    window->addSubview(m_blackView);
+    window->addSubview(this);
+
+    const AlertPanel panel = request.form == Form::Notice
+        ? AlertPanels::notice(this, request.title, request.titleOne, request.content.string, request.time)
+        : AlertPanels::message(this, request.title, request.content, request.butType, request.withCancel);
+    m_panelRoot = panel.root;
+    m_tishiImag = panel.panel;
+    panel.okButton->onTap([this] { DetermineTishi(); });
+    if (panel.cancelButton)
+        panel.cancelButton->onTap([this] { cancelBtnClick(); });
+    show();
+}
+
+void CustomAlertView::show()
+{
+    // Without an alert to show, sliding the empty view in would block the screen.
+    if (!m_blackView)
+        return;
+    Animation::animate(0.4, [this] {
+        m_blackView->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
+        setFrame(Screen::bounds());
+    });
+}
+
+void CustomAlertView::DetermineTishi() { close(0.4, true); }
+
+void CustomAlertView::cancelBtnClick() { close(0.5, false); }
+
+void CustomAlertView::close(double durationSec, bool runBlock)
+{
+    if (!m_blackView || m_closing)
+        return;
+    butType.clear();
+    m_closing = true;
+    Animation::animate(
+        durationSec,
+        [this] {
+            m_blackView->setBackgroundColor(Color::rgb(0, 0, 0, 0));
+            setFrame(parkedFrame());
+        },
+        [this, runBlock](bool) {
+            discard(m_panelRoot);
+            discard(m_blackView);
+            m_panelRoot = nullptr;
+            m_tishiImag = nullptr;
+            m_blackView = nullptr;
+            m_closing = false;
+            const OkBlock ok = runBlock ? std::move(m_shownOk) : OkBlock();
+            m_shownOk = {};
+            if (ok)
+                ok(okText());
+            presentNextIfIdle();
+        });
+}
+
+void CustomAlertView::sethangjianju(Label *label)
+{
+    label->setLineSpacing(6);
+    label->setTextAlignment(Qt::AlignLeft);
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include "platform/views/ImageView.h"
+#include "platform/views/View.h"
+#include "ui/AttributedText.h"
+#include "ui/Dropped.h"
+#include "ui/JinYanView.h"
+#include "ui/UrlDownView.h"
+
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <functional>
+
+class Button;
+class Label;
+
+// The app's one pop-up object: the alert forms (a title, a text and buttons
+// on a white panel that slides up over a dimmed screen) and the card pop-ups
+// (the dropped-sign-in notice and the update prompt).
+//
+// One alert is on screen at a time. An alert asked for while another shows
+// or closes waits, in order of asking, and comes up when the one before it
+// has gone; each alert's OK runs the block it was asked with.
+class CustomAlertView : public View {
+    Q_OBJECT
+public:
+    using OkBlock = std::function<void(const QString &)>;
+
+    // The instance, made on first use; clears butType on every call.
+    static CustomAlertView *sharedAlert();
+
+    // Kind of the long button of the next alert: "1" bind card, "2" reconnect,
+    // anything else the plain OK. Read when a form is asked for.
+    QString butType;
+
+    // The plain form: title, text, one long button.
+    void alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock);
+    // The same with a coloured text (button kinds "1" and default only).
+    void alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock);
+    // OK with an optional cancel button (default button pictures).
+    void alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
+                            OkBlock clickOkBlock);
+    // The scrolling notice with a sub-title and a time.
+    void alertnoticeViewWithTitle(const QString &title, const QString &titleOne, const QString &contentText,
+                                  const QString &time, OkBlock clickOkBlock);
+
+    // Slides the alert on screen in and darkens the screen (0.4 s).
+    void show();
+    // OK: closes (0.4 s), then runs the alert's block with "一点击".
+    void DetermineTishi();
+    // Cancel: closes (0.5 s) without a block.
+    void cancelBtnClick();
+    // Gives a label's text a line spacing of 6.
+    static void sethangjianju(Label *label);
+
+    // The dropped-sign-in notice; shown once however often it is asked for.
+    // Its button signs out, rebuilds the root and closes the chat.
+    void droppedNotice();
+    void iknow();
+    // The download-update prompt; its button closes it, then runs the block
+    // with "更新". While one is up, a new call only replaces the block.
+    void urlDownViewclickOkBlock(OkBlock block);
+    void downgengxin();
+
+    // The mute pop-up's content, moved out of the keyboard's way while its
+    // reason text view is being edited. The pop-up sets it and routes the
+    // keyboard notifications here while it is open.
+    QPointer<JinYanView> jinYanView;
+    void keyboardWillShow(const QVariant &userInfo);
+    void keyboardWillHide(const QVariant &userInfo);
+    // Rest the mute view's bottom on the keyboard's top edge, or put it back.
+    void dealKeyboardFrame(const QVariant &userInfo);
+    void dealKeyboardFrameAA(const QVariant &userInfo);
+
+    // Alert forms: the dim view and the panel of the alert on screen.
+    View *blackView() const { return m_blackView; }
+    ImageView *tishiImag() const { return m_tishiImag; }
+    // Card pop-ups: their dim view and cards.
+    View *tishiBottonView() const { return m_tishiBottonView; }
+    Dropped *dro() const { return m_dro; }
+    UrlDownView *urlDown() const { return m_urlDown; }
+
+private:
+    enum class Form { Message, Notice };
+    struct Request {
+        Form form = Form::Message;
+        QString title;
+        AttributedText content;
+        QString titleOne;
+        QString time;
+        QString butType;
+        bool withCancel = false;
+        OkBlock ok;
+    };
+
+    CustomAlertView();
+    static Request message(const QString &title, const AttributedText &content, OkBlock ok);
+    void enqueue(Request request);
+    void presentNextIfIdle();
+    void present(const Request &request);
+    void close(double durationSec, bool runBlock);
+    QRectF parkedFrame() const;
+    bool isEditingMuteReason() const;
+    void moveJinYanView(const QVariant &userInfo, qreal extra);
+    View *cardDimView();
+    // Puts the card on the window over the cards' dim view and raises it;
+    // its button runs `action`.
+    void raiseCard(View *card, Button *button, void (CustomAlertView::*action)());
+    // True on the first press of a card's button, which then takes no more.
+    static bool takeFirstPress(Button *button);
+    // Lowers the card and takes it and the dim view off; then `afterClose`.
+    void closeCard(View *card, std::function<void()> afterClose);
+
+    std::deque<Request> m_waiting;
+    OkBlock m_shownOk;
+    bool m_closing = false;
+    QPointer<View> m_blackView;
+    QPointer<View> m_panelRoot;
+    QPointer<ImageView> m_tishiImag;
+
+    QPointer<View> m_tishiBottonView;
+    QPointer<Dropped> m_dro;
+    QPointer<UrlDownView> m_urlDown;
+    OkBlock m_gengx;  // the update prompt's block
+};
