@@ -1,0 +1,105 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A stretch of UTF-16 code units.
+struct TextRange {
+    qsizetype location = 0;
+    qsizetype length = 0;
+
+    qsizetype end() const { return location + length; }
+    bool operator==(const TextRange &) const = default;
+};
+
+// The part two ranges share. Ranges that only touch give the empty range
+// where they meet; ranges apart give {0, 0}.
+TextRange intersection(const TextRange &a, const TextRange &b);
+
+// Room that a line keeps for an object drawn in place of one character:
+// above the baseline, below it (a negative descent ends above it) and across.
+struct InlineObject {
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal width = 0;
+
+    bool operator==(const InlineObject &) const = default;
+};
+
+enum class TextAttribute { Font, ForegroundColor, Underline, Kerning, LineSpacing, Key, InlineObject };
+
+// What characters carry. An attribute left empty is not set.
+struct TextAttributes {
+    std::optional<QFont> font{};
+    std::optional<QColor> foregroundColor{};
+    std::optional<bool> underline{};  // a single line
+    // Extra points after each character.
+    std::optional<qreal> kerning{};
+    // Extra points between the lines of the paragraph.
+    std::optional<qreal> lineSpacing{};
+    // Names what a touch on the characters reports.
+    std::optional<QString> key{};
+    std::optional<InlineObject> inlineObject{};
+
+    // Takes every attribute that `other` sets.
+    void merge(const TextAttributes &other);
+    bool has(TextAttribute attribute) const;
+    bool sameValue(TextAttribute attribute, const TextAttributes &other) const;
+    bool operator==(const TextAttributes &) const = default;
+};
+
+// A text with attributes over ranges of it. Every character belongs to
+// exactly one run of equal attributes; neighbouring runs differ. Ranges
+// reaching outside the text are cut to it.
+class AttributedString {
+public:
+    struct Run {
+        TextRange range;
+        TextAttributes attributes;
+
+        bool operator==(const Run &) const = default;
+    };
+
+    AttributedString() = default;
+    explicit AttributedString(const QString &text, const TextAttributes &attributes = {});
+
+    const QString &string() const { return m_string; }
+    qsizetype length() const { return m_string.size(); }
+
+    // Puts `text` in place of the characters of `range`; what follows moves
+    // with it. The attributes of the replaced characters go; the new text
+    // takes those of the first replaced character (for an empty range those
+    // of the character before, or after when there is none before).
+    void replaceCharacters(TextRange range, const QString &text);
+    // Gives the characters of `range` exactly `attributes`.
+    void setAttributes(TextRange range, const TextAttributes &attributes);
+    // Sets over `range` each attribute that `attributes` sets; the others stay.
+    void addAttributes(TextRange range, const TextAttributes &attributes);
+
+    // The attributes of the character at `index`, and the run of equal
+    // attributes around it; none and an empty range outside the text.
+    TextAttributes attributesAt(qsizetype index, TextRange *effectiveRange = nullptr) const;
+    // The longest range around `index` over which `attribute` keeps its value there.
+    TextRange effectiveRange(TextAttribute attribute, qsizetype index) const;
+    // The ranges over which `attribute` is set, one per stretch of one value.
+    QList<TextRange> rangesOf(TextAttribute attribute) const;
+    const QList<Run> &runs() const { return m_runs; }
+
+    bool operator==(const AttributedString &) const = default;
+
+private:
+    TextRange clamped(TextRange range) const;
+    void changeAttributes(TextRange range, const std::function<void(TextAttributes &)> &change);
+    qsizetype runIndexAt(qsizetype index) const;
+    // Starts a run at `index` and returns its position in m_runs.
+    qsizetype splitAt(qsizetype index);
+    // Recomputes the runs' locations and joins equal neighbours.
+    void normalise();
+
+    QString m_string;
+    QList<Run> m_runs;
+};
