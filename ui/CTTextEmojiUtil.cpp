@@ -1,0 +1,18 @@
+#include "ui/CTTextEmojiUtil.h"
+
+#include "platform/core/PropertyList.h"
+
+CTTextEmojiUtil *CTTextEmojiUtil::shareInstance()
+{
+    static CTTextEmojiUtil *const instance = new CTTextEmojiUtil;
+    return instance;
+}
+
+CTTextEmojiUtil::CTTextEmojiUtil()
+{
+    const QVariantMap map = PropertyList::readDictionary(QStringLiteral(":/emoji.plist")).value_or(QVariantMap());
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+        if (entry->typeId() == QMetaType::QString)
+            m_emojis.insert(entry.key(), entry->toString());
+    }
+}
