@@ -10,7 +10,7 @@ CTTextEmojiUtil *CTTextEmojiUtil::shareInstance()
 
 CTTextEmojiUtil::CTTextEmojiUtil()
 {
-    const QVariantMap map = PropertyList::readDictionary(QStringLiteral(":/emoji.plist")).value_or(QVariantMap());
+    const QVariantMap map = PropertyList::read(QStringLiteral(":/data/emoji.plist")).toMap();
     for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
         if (entry->typeId() == QMetaType::QString)
             m_emojis.insert(entry.key(), entry->toString());

@@ -3,14 +3,15 @@
 #include "platform/views/Animation.h"
 #include "platform/views/Color.h"
 #include "platform/views/GifView.h"
+#include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
-
-#include <QPointer>
 
 namespace {
 
 constexpr double kFadeSeconds = 0.3;
+constexpr double kFrameCycleSeconds = 0.3;
+constexpr qreal kOverlayAlpha = 0.3;
 constexpr QSizeF kGifSize(128, 52);
 
 }  // namespace
@@ -27,6 +28,8 @@ LoadVeil::LoadVeil() : View(Screen::bounds())
     Window::key()->addSubview(this);
 }
 
+LoadVeil::~LoadVeil() { delete m_overlayView; }
+
 LoadVeil *LoadVeil::instance()
 {
     static QPointer<LoadVeil> shared;
@@ -37,22 +40,48 @@ LoadVeil *LoadVeil::instance()
 
 void LoadVeil::show()
 {
-    if (m_shown)
-        fadeOut([this] { reveal(); });
-    else
+    dismissThen([this](bool latest) {
+        if (latest)
+            reveal();
+    });
+}
+
+void LoadVeil::showWithOverlay()
+{
+    dismissThen([this](bool latest) {
+        if (!latest)
+            return;
+        Window::key()->addSubview(overlay());
         reveal();
+    });
 }
 
 void LoadVeil::dismiss()
 {
-    if (m_shown)
-        fadeOut({});
+    if (!m_shown)
+        return;
+    removeoverlayView();
+    fadeOut();
 }
 
-void LoadVeil::setGifWithImageName(const QString &name)
+void LoadVeil::dismiss(std::function<void()> block)
 {
-    m_imageView->stopAnimating();
-    m_imageView->setGifFile(QStringLiteral(":/images/") + name);
+    dismissThen([block = std::move(block)](bool) {
+        if (block)
+            block();
+    });
+}
+
+void LoadVeil::dismissThen(std::function<void(bool latest)> then)
+{
+    if (!m_shown) {
+        then(true);
+        return;
+    }
+    fadeOutThen([this, then = std::move(then)](bool latest) {
+        removeoverlayView();
+        then(latest);
+    });
 }
 
 void LoadVeil::reveal()
@@ -69,17 +98,84 @@ void LoadVeil::fadeIn()
     Animation::animate(kFadeSeconds, [this] { setAlpha(1); });
 }
 
-void LoadVeil::fadeOut(std::function<void()> then)
+void LoadVeil::fadeOut() { fadeOutThen({}); }
+
+void LoadVeil::fadeOutComplate(std::function<void()> block)
+{
+    fadeOutThen([block = std::move(block)](bool) {
+        if (block)
+            block();
+    });
+}
+
+void LoadVeil::fadeOutThen(std::function<void(bool latest)> then)
 {
     const int fade = ++m_fade;
+    QPointer<LoadVeil> self(this);
     Animation::animate(
         kFadeSeconds, [this] { setAlpha(0); },
-        [this, fade, then = std::move(then)](bool) {
-            if (fade != m_fade)
+        [self, fade, then = std::move(then)](bool) {
+            if (!self)
                 return;
-            m_shown = false;
-            m_imageView->stopAnimating();
+            const bool latest = fade == self->m_fade;
+            if (latest) {
+                self->m_shown = false;
+                self->m_imageView->stopAnimating();
+            }
             if (then)
-                then();
+                then(latest);
         });
 }
+
+View *LoadVeil::overlay()
+{
+    if (!m_overlayView) {
+        m_overlayView = new View(Window::key()->frame());
+        m_overlayView->setBackgroundColor(Color::black());
+        m_overlayView->setAlpha(0);
+        View *overlayView = m_overlayView;
+        Animation::animate(kFadeSeconds, [overlayView] { overlayView->setAlpha(kOverlayAlpha); });
+    }
+    return m_overlayView;
+}
+
+View *LoadVeil::removeoverlayView()
+{
+    View *overlayView = overlay();
+    overlayView->removeFromSuperview();
+    return overlayView;
+}
+
+void LoadVeil::setGifWithImageName(const QString &name)
+{
+    m_imageView->stopAnimating();
+    m_imageView->setGifFile(QStringLiteral(":/images/") + name);
+}
+
+void LoadVeil::setGifWithURL(const QUrl &fileUrl)
+{
+    m_imageView->stopAnimating();
+    m_imageView->setGifFile(fileUrl.toLocalFile());
+}
+
+void LoadVeil::setGifWithImages(const QList<QImage> &images)
+{
+    m_imageView->stopAnimating();
+    m_imageView->setAnimationImages(images, kFrameCycleSeconds);
+}
+
+void LoadVeil::setGifWithProgress(const QString &text, View *view)
+{
+    auto *hud = new ProgressHud(view);
+    hud->setUserInteractionEnabled(false);
+    hud->setLabelText(text);
+    auto *pika = new GifView;
+    pika->setGifNamed(QStringLiteral("pika2"));
+    pika->sizeToFit();
+    pika->startAnimating();
+    hud->setCustomView(pika);
+    hud->setMode(ProgressHud::Mode::CustomView);
+    hud->show(true);
+}
+
+void LoadVeil::hideHUDForView(View *view) { ProgressHud::hideForView(view, true); }

@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/views/View.h"
 
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QUrl>
 #include <functional>
 
 class GifView;
@@ -10,10 +14,14 @@ class GifView;
 // show it before a request and dismiss it when the request ends, either way.
 // Screens use the shared instance or one of their own; each sits on the key
 // window and, dismissed, stays there transparent until shown again.
+//
+// An optional dimming layer (overlayView) can lie under the overlay; it is
+// made on first need and kept, and dismissing takes it off the window.
 class LoadVeil : public View {
     Q_OBJECT
 public:
     LoadVeil();
+    ~LoadVeil() override;
 
     // The shared overlay, made on first use.
     static LoadVeil *instance();
@@ -21,10 +29,42 @@ public:
     // Brings the overlay to the front and fades it in (0.3 s); while shown,
     // it first fades out fully and then in again.
     void show();
-    // Fades the overlay out (0.3 s) when it is shown; otherwise nothing.
+    // As show(), with the dimming layer on the window under the overlay.
+    void showWithOverlay();
+    // Takes the dimming layer off and fades the overlay out (0.3 s) when it
+    // is shown; otherwise nothing.
     void dismiss();
+    // Fades out when shown and then takes the dimming layer off and runs
+    // `block`; runs `block` at once when not shown.
+    void dismiss(std::function<void()> block);
+
+    // Starts the GIF and fades in (0.3 s).
+    void fadeIn();
+    // Fades out (0.3 s), then clears `shown` and stops the GIF unless a later
+    // fade took over.
+    void fadeOut();
+    // As fadeOut(), then runs `block`, also when a later fade took over.
+    void fadeOutComplate(std::function<void()> block);
+
+    // The dimming layer: window-sized, black, fading to alpha 0.3 once made.
+    View *overlay();
+    // Takes the dimming layer off the window and returns it.
+    View *removeoverlayView();
+    View *overlayView() const { return m_overlayView; }
+
     // The app's GIF of that file name, extension included ("load.gif").
     void setGifWithImageName(const QString &name);
+    // The GIF in the file at `fileUrl`.
+    void setGifWithURL(const QUrl &fileUrl);
+    // The images as a frame animation, the whole list every 0.3 s; it plays
+    // from the next fade-in.
+    void setGifWithImages(const QList<QImage> &images);
+
+    // A progress HUD on `view` with `text` under the app's animated "pika2";
+    // touches pass through it to the view.
+    static void setGifWithProgress(const QString &text, View *view);
+    // Hides the progress HUD of `view`.
+    static void hideHUDForView(View *view);
 
     GifView *imageView() const { return m_imageView; }
     // From the start of a fade-in to the end of the next fade-out.
@@ -32,11 +72,13 @@ public:
 
 private:
     void reveal();
-    void fadeIn();
-    // Runs `then` at the end of the fade-out unless a later fade took over.
-    void fadeOut(std::function<void()> then);
+    // When shown: fades out, takes the dimming layer off and calls `then`
+    // with whether no later fade took over; else calls then(true) at once.
+    void dismissThen(std::function<void(bool latest)> then);
+    void fadeOutThen(std::function<void(bool latest)> then);
 
     GifView *m_imageView;
+    QPointer<View> m_overlayView;
     bool m_shown = false;
     int m_fade = 0;
 };

@@ -1,86 +1,102 @@
 #include "platform/core/PropertyList.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QXmlStreamReader>
 
 namespace PropertyList {
 namespace {
 
-std::optional<QVariant> readValue(QXmlStreamReader &xml);
+// Reads the element the reader stands on (a start element) and leaves the
+// reader on its end element. An invalid result marks an error.
+QVariant readValue(QXmlStreamReader &xml);
 
-std::optional<QVariant> readNumber(QXmlStreamReader &xml, bool integer)
+QVariant readDict(QXmlStreamReader &xml)
 {
-    const QString text = xml.readElementText().trimmed();
-    bool ok = false;
-    const QVariant value = integer ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-std::optional<QVariant> readArray(QXmlStreamReader &xml)
-{
-    QVariantList list;
+    QVariantMap dict;
     while (xml.readNextStartElement()) {
-        const std::optional<QVariant> value = readValue(xml);
-        if (!value)
-            return std::nullopt;
-        list.append(*value);
-    }
-    return list;
-}
-
-std::optional<QVariant> readDict(QXmlStreamReader &xml)
-{
-    QVariantMap map;
-    while (xml.readNextStartElement()) {
-        if (xml.name() != u"key")
-            return std::nullopt;
+        if (xml.name() != QLatin1String("key"))
+            return {};
         const QString key = xml.readElementText();
         if (!xml.readNextStartElement())
-            return std::nullopt;
-        const std::optional<QVariant> value = readValue(xml);
-        if (!value)
-            return std::nullopt;
-        map.insert(key, *value);
+            return {};
+        const QVariant value = readValue(xml);
+        if (!value.isValid())
+            return {};
+        dict.insert(key, value);
     }
-    return map;
+    return xml.hasError() ? QVariant() : QVariant(dict);
 }
 
-// Reads the element the reader stands on, up to its end.
-std::optional<QVariant> readValue(QXmlStreamReader &xml)
+QVariant readArray(QXmlStreamReader &xml)
 {
-    const QString name = xml.name().toString();
-    if (name == u"string")
-        return xml.readElementText();
-    if (name == u"integer" || name == u"real")
-        return readNumber(xml, name == u"integer");
-    if (name == u"true" || name == u"false") {
-        xml.skipCurrentElement();
-        return QVariant(name == u"true");
+    QVariantList array;
+    while (xml.readNextStartElement()) {
+        const QVariant value = readValue(xml);
+        if (!value.isValid())
+            return {};
+        array.append(value);
     }
-    if (name == u"array")
-        return readArray(xml);
-    if (name == u"dict")
+    return xml.hasError() ? QVariant() : QVariant(array);
+}
+
+QVariant readValue(QXmlStreamReader &xml)
+{
+    const QStringView name = xml.name();
+    if (name == QLatin1String("dict"))
         return readDict(xml);
-    return std::nullopt;
+    if (name == QLatin1String("array"))
+        return readArray(xml);
+    if (name == QLatin1String("true") || name == QLatin1String("false")) {
+        const bool value = name == QLatin1String("true");
+        xml.skipCurrentElement();
+        return value;
+    }
+    const QString text = xml.readElementText();
+    if (xml.hasError())
+        return {};
+    bool ok = true;
+    QVariant value;
+    if (name == QLatin1String("string")) {
+        value = text;
+    } else if (name == QLatin1String("integer")) {
+        value = text.trimmed().toLongLong(&ok);
+    } else if (name == QLatin1String("real")) {
+        value = text.trimmed().toDouble(&ok);
+    } else if (name == QLatin1String("date")) {
+        const QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        ok = date.isValid();
+        value = date.toUTC();
+    } else if (name == QLatin1String("data")) {
+        value = QByteArray::fromBase64(text.toLatin1());
+    } else {
+        ok = false;
+    }
+    return ok ? value : QVariant();
 }
 
 }  // namespace
 
-std::optional<QVariantMap> readDictionary(const QString &path)
+QVariant read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != u"plist" || !xml.readNextStartElement()
-        || xml.name() != u"dict")
-        return std::nullopt;
-    const std::optional<QVariant> top = readValue(xml);
-    while (!xml.atEnd())
-        xml.readNext();
-    if (!top || xml.hasError())
-        return std::nullopt;
-    return top->toMap();
+        return {};
+    return parse(file.readAll());
+}
+
+QVariant parse(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("plist") || !xml.readNextStartElement())
+        return {};
+    const QVariant value = readValue(xml);
+    if (!value.isValid())
+        return {};
+    // Nothing but the end of the plist element may follow.
+    if (xml.readNextStartElement() || xml.hasError())
+        return {};
+    return value;
 }
 
 }  // namespace PropertyList

@@ -1,15 +1,16 @@
 #pragma once
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 
-#include <optional>
-
-// Reads XML property lists: dict (QVariantMap), array (QVariantList),
-// string, integer (qlonglong), real (double), true and false.
+// Property lists in their XML form, as the app's resources carry them:
+// dict -> QVariantMap, array -> QVariantList, string -> QString,
+// integer -> qlonglong, real -> double, true/false -> bool,
+// date -> QDateTime (UTC), data -> QByteArray.
 namespace PropertyList {
 
-// The dictionary at the top of the file; none when the file is missing,
-// is no property list, or holds anything else at its top.
-std::optional<QVariantMap> readDictionary(const QString &path);
+// The top-level value of the file, or an invalid QVariant when the file is
+// missing or is not a well-formed property list.
+QVariant read(const QString &path);
+QVariant parse(const QByteArray &data);
 
 }  // namespace PropertyList

@@ -1,11 +1,15 @@
 #pragma once
 #include "platform/views/View.h"
 
+#include <QImage>
+#include <QList>
 #include <QMovie>
+#include <QTimer>
 
-// An animated GIF drawn into the view's bounds (scaled to fill). Set it by
-// the app's picture name (":/images/<name>.gif") or a file path; a missing
-// or broken file shows nothing.
+// An animated picture drawn into the view's bounds (scaled to fill): a GIF,
+// set by the app's picture name (":/images/<name>.gif") or a file path, or
+// a list of frames played in turn. A missing or broken file shows nothing.
+// Setting one source replaces the other and keeps the view playing or not.
 class GifView : public View {
     Q_OBJECT
 public:
@@ -13,16 +17,26 @@ public:
 
     void setGifNamed(const QString &name);
     void setGifFile(const QString &path);
-    bool isValid() const { return m_movie.isValid(); }
+    // Plays `frames` in order, the whole list once every `cycleSeconds`.
+    void setAnimationImages(const QList<QImage> &frames, double cycleSeconds);
+    bool isValid() const { return !m_frames.isEmpty() || m_movie.isValid(); }
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_movie.state() == QMovie::Running; }
-    int frameCount() const { return m_movie.frameCount(); }
-    int currentFrame() const { return m_movie.currentFrameNumber(); }
+    bool isAnimating() const { return m_frameTimer.isActive() || m_movie.state() == QMovie::Running; }
+    int frameCount() const { return m_frames.isEmpty() ? m_movie.frameCount() : int(m_frames.size()); }
+    int currentFrame() const { return m_frames.isEmpty() ? m_movie.currentFrameNumber() : m_frameIndex; }
+
+    // The size of the picture's frames.
+    QSizeF sizeThatFits(const QSizeF &size) const override;
 
 protected:
     void draw(QPainter &painter) override;
 
 private:
+    QImage currentImage() const;
+
     QMovie m_movie;
+    QList<QImage> m_frames;
+    QTimer m_frameTimer;
+    int m_frameIndex = 0;
 };

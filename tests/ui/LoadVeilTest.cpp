@@ -1,6 +1,7 @@
 #include "platform/views/Animation.h"
-#include "platform/views/Button.h"
 #include "platform/views/GifView.h"
+#include "platform/views/Label.h"
+#include "platform/views/ProgressHud.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -9,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
 namespace {
 
 class LoadVeilTest : public ::testing::Test {
@@ -16,24 +22,22 @@ protected:
     void SetUp() override
     {
         Animation::setInstant(true);
-        auto *screen = new ViewController;
-        screen->view()->setBackgroundColor(Qt::white);
-        auto *button = new Button(QRectF(0, 0, 375, 667));
-        button->onTap([this] { ++screenTaps; });
-        screen->view()->addSubview(button);
-        Window::key()->setRootViewController(screen);
-        Window::key()->show();
+        screen = view_testing::showTapCountingScreen(screenTaps);
         veil()->setGifWithImageName(QStringLiteral("load.gif"));
     }
     void TearDown() override
     {
         Animation::setInstant(true);
         veil()->dismiss();
+        if (View *overlay = veil()->overlayView())
+            overlay->removeFromSuperview();
     }
 
     static LoadVeil *veil() { return LoadVeil::instance(); }
     static bool isFront(View *view) { return Window::key()->subviews().last() == view; }
+    static int indexInWindow(View *view) { return int(Window::key()->subviews().indexOf(view)); }
 
+    ViewController *screen = nullptr;
     int screenTaps = 0;
 };
 
@@ -152,4 +156,161 @@ TEST_F(LoadVeilTest, SavesAPictureOfTheOverlay)
 {
     veil()->show();
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("loading_overlay")).isEmpty());
+}
+
+TEST_F(LoadVeilTest, TheDimmingLayerLiesUnderTheOverlayUntilDismissed)
+{
+    veil()->showWithOverlay();
+    View *overlay = veil()->overlayView();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->superview(), Window::key());
+    EXPECT_EQ(indexInWindow(overlay) + 1, indexInWindow(veil()));
+    EXPECT_TRUE(isFront(veil()));
+    EXPECT_EQ(overlay->frame(), Window::key()->frame());
+    EXPECT_EQ(overlay->backgroundColor(), QColor(Qt::black));
+    EXPECT_NEAR(overlay->alpha(), 0.3, 0.001);
+    EXPECT_TRUE(veil()->shown());
+    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("loading_overlay_dimmed")).isEmpty());
+
+    veil()->dismiss();
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_FALSE(veil()->shown());
+    EXPECT_EQ(veil()->overlayView(), overlay) << "kept for the next time";
+
+    veil()->showWithOverlay();
+    EXPECT_EQ(veil()->overlayView(), overlay);
+    EXPECT_EQ(overlay->superview(), Window::key());
+    // A plain show goes through a dismiss, which takes the layer off.
+    veil()->show();
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_TRUE(veil()->shown());
+
+    EXPECT_EQ(veil()->removeoverlayView(), overlay);
+    EXPECT_EQ(veil()->overlay(), overlay);
+}
+
+TEST_F(LoadVeilTest, DismissWithABlockRunsItAfterTheFadeOutOrAtOnceWhenHidden)
+{
+    int runs = 0;
+    veil()->dismiss([&] { ++runs; });
+    EXPECT_EQ(runs, 1) << "hidden: at once";
+
+    Animation::setInstant(false);
+    veil()->showWithOverlay();
+    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    bool shownInBlock = true;
+    View *overlayInBlock = nullptr;
+    veil()->dismiss([&] {
+        ++runs;
+        shownInBlock = veil()->shown();
+        overlayInBlock = veil()->overlayView()->superview();
+    });
+    testing_support::spin(150);
+    EXPECT_EQ(runs, 1) << "not before the fade-out has ended";
+    EXPECT_EQ(veil()->overlayView()->superview(), Window::key());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return runs == 2; }, 2000));
+    EXPECT_FALSE(shownInBlock);
+    EXPECT_EQ(overlayInBlock, nullptr);
+
+    veil()->show();
+    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    bool fadedBlockRan = false;
+    veil()->fadeOutComplate([&] { fadedBlockRan = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return fadedBlockRan; }, 2000));
+    EXPECT_FALSE(veil()->shown());
+    EXPECT_EQ(veil()->alpha(), 0);
+}
+
+// A later show takes over the fade-out of an earlier dismiss: the earlier
+// caller's block still runs, once, and the show decides how the overlay ends.
+TEST_F(LoadVeilTest, ABlockRunsOnceEvenWhenALaterShowTakesOverItsFadeOut)
+{
+    Animation::setInstant(false);
+    veil()->show();
+    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    int runs = 0;
+    veil()->dismiss([&] { ++runs; });
+    testing_support::spin(100);
+    veil()->show();
+    testing_support::spin(1200);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(veil()->shown());
+    EXPECT_EQ(veil()->alpha(), 1);
+}
+
+TEST_F(LoadVeilTest, AGifFromAFileAddressPlaysAndAMissingFileShowsNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("copy.gif"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/images/load.gif"), path));
+
+    LoadVeil own;
+    own.setGifWithURL(QUrl::fromLocalFile(path));
+    EXPECT_TRUE(own.imageView()->isValid());
+    EXPECT_GT(own.imageView()->frameCount(), 1);
+    own.show();
+    EXPECT_TRUE(own.imageView()->isAnimating());
+
+    own.setGifWithURL(QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.gif"))));
+    EXPECT_FALSE(own.imageView()->isValid());
+    EXPECT_FALSE(own.imageView()->isAnimating());
+    EXPECT_TRUE(own.shown());
+}
+
+TEST_F(LoadVeilTest, ImagesPlayAsAFrameAnimationOfAThirdOfASecondFromTheNextFadeIn)
+{
+    QList<QImage> frames;
+    for (const QColor &color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage frame(128, 52, QImage::Format_ARGB32);
+        frame.fill(color);
+        frames.append(frame);
+    }
+    LoadVeil own;
+    own.setGifWithImages(frames);
+    EXPECT_EQ(own.imageView()->frameCount(), 3);
+    testing_support::spin(150);
+    EXPECT_FALSE(own.imageView()->isAnimating());
+    EXPECT_EQ(own.imageView()->currentFrame(), 0);
+
+    own.show();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return own.imageView()->currentFrame() == 2; }, 2000));
+    EXPECT_GE(clock.elapsed(), 190) << "a tenth of a second for each frame";
+    EXPECT_EQ(Window::key()->grab().toImage().pixelColor(187, 333), QColor(Qt::blue));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return own.imageView()->currentFrame() == 0; }, 2000));
+    EXPECT_GE(clock.elapsed(), 290) << "one cycle";
+
+    own.dismiss();
+    EXPECT_FALSE(own.imageView()->isAnimating());
+}
+
+TEST_F(LoadVeilTest, TheProgressHudShowsTheTextAndTheAnimatedPictureAndLetsTouchesThrough)
+{
+    View *view = screen->view();
+    LoadVeil::setGifWithProgress(QStringLiteral("正在加载"), view);
+    ProgressHud *hud = ProgressHud::forView(view);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->frame(), view->bounds());
+    EXPECT_EQ(hud->mode(), ProgressHud::Mode::CustomView);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("正在加载"));
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("正在加载")), nullptr);
+    auto *pika = qobject_cast<GifView *>(hud->customView());
+    ASSERT_NE(pika, nullptr);
+    EXPECT_TRUE(pika->isValid());
+    EXPECT_TRUE(pika->isAnimating());
+    EXPECT_TRUE(view_testing::isShown(pika));
+    EXPECT_EQ(hud->backgroundColor().alpha(), 0) << "the screen is not dimmed";
+    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("progress_hud_pika")).isEmpty());
+
+    view_testing::tapAt(QPointF(100, 100));
+    view_testing::tapAt(hud->bezel()->convertPoint(hud->bezel()->bounds().center(), nullptr));
+    EXPECT_EQ(screenTaps, 2);
+
+    QPointer<ProgressHud> gone(hud);
+    LoadVeil::hideHUDForView(view);
+    EXPECT_EQ(ProgressHud::forView(view), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gone.isNull(); }, 1000));
+    LoadVeil::hideHUDForView(view);  // nothing left to hide
+    EXPECT_EQ(screenTaps, 2);
 }

@@ -5,13 +5,19 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
+#include "platform/views/Label.h"
 #include "ui/CellView.h"
+#include "ui/ColorGetImage.h"
+#include "ui/CommodityInfoView.h"
+#include "ui/EButton.h"
 #include "ui/Mytable.h"
 #include "ui/ViewFLExtension.h"
+#include "ui/myScrollView.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -119,4 +125,156 @@ TEST(FrameShorthandsTest, EachSetterChangesOneComponentAndKeepsTheRest)
     ViewExtension::setCornerRad(view, 6);
     EXPECT_EQ(ViewExtension::cornerRad(view), 6);
     EXPECT_TRUE(view.clipsToBounds());
+}
+
+TEST(myScrollViewTest, ADragFromAButtonScrollsAndATapReachesTheButtonAtOnce)
+{
+    Animation::setInstant(true);
+    auto *screen = new ViewController;
+    Window::key()->setRootViewController(screen);
+    Window::key()->show();
+    auto *scroll = new myScrollView(QRectF(0, 0, 375, 667));
+    scroll->setContentSize(QSizeF(375, 2000));
+    int taps = 0;
+    for (int row = 0; row < 30; ++row) {
+        auto *button = new Button(QRectF(10, row * 60 + 5, 300, 50));
+        button->onTap([&] { ++taps; });
+        scroll->addSubview(button);
+    }
+    screen->view()->addSubview(scroll);
+
+    view_testing::drag(QPointF(100, 400), QPointF(100, 150), 0.2, 10);
+    EXPECT_GT(scroll->contentOffset().y(), 100);
+    EXPECT_EQ(taps, 0);
+
+    testing_support::spin(600);  // let the glide after the release end
+    view_testing::tapAt(QPointF(100, 330));
+    EXPECT_EQ(taps, 1);
+}
+
+namespace {
+
+// A screen with a tap-counting view behind an EButton of 80 x 100 at (50, 100)
+// whose normal and highlighted backgrounds differ.
+class EButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setInstant(true);
+        auto *screen = new ViewController;
+        behind = new Button(QRectF(0, 0, 375, 667));
+        behind->onTap([this] { ++behindTaps; });
+        screen->view()->addSubview(behind);
+        button = new EButton(QRectF(50, 100, 80, 100));
+        button->setBackgroundImage(ColorGetImage::getImageWithSize(Qt::white, QSizeF(80, 100)));
+        button->setBackgroundImage(ColorGetImage::getImageWithSize(Qt::darkGray, QSizeF(80, 100)),
+                                   Button::State::Highlighted);
+        button->setImage(ColorGetImage::getImageWithSize(Qt::red, QSizeF(10, 10)));
+        button->onTap([this] { ++buttonTaps; });
+        screen->view()->addSubview(button);
+        Window::key()->setRootViewController(screen);
+        Window::key()->show();
+    }
+
+    Button *behind = nullptr;
+    EButton *button = nullptr;
+    int behindTaps = 0;
+    int buttonTaps = 0;
+};
+
+}  // namespace
+
+TEST_F(EButtonTest, OnlyTheUpperHalfTakesTouchesTheLowerHalfGoesBehind)
+{
+    const struct {
+        QPointF windowPoint;
+        bool onButton;
+    } cases[] = {
+        {{55, 101}, true}, {{125, 101}, true}, {{90, 140}, true}, {{90, 149}, true},
+        {{90, 151}, false}, {{90, 199}, false}, {{55, 190}, false}, {{40, 120}, false},
+    };
+    for (const auto &c : cases) {
+        View *hit = Window::key()->hitTest(c.windowPoint);
+        EXPECT_EQ(hit, c.onButton ? static_cast<View *>(button) : behind)
+            << c.windowPoint.x() << "," << c.windowPoint.y();
+    }
+    view_testing::tapAt(QPointF(90, 120));
+    EXPECT_EQ(buttonTaps, 1);
+}
+
+TEST_F(EButtonTest, ThePictureFillsTheFixedAreaAndAPressShowsNoHighlight)
+{
+    EXPECT_EQ(EButton::imageRectForContentRect(QRectF(0, 0, 80, 100)), QRectF(20, 20, 40, 48));
+    EXPECT_EQ(EButton::imageRectForContentRect(QRectF(5, 5, 100, 30)), QRectF(30, 20, 40, 48));
+
+    const QImage before = button->grab().toImage();
+    EXPECT_EQ(before.pixelColor(40, 44), QColor(Qt::red)) << "inside the picture area";
+    EXPECT_EQ(before.pixelColor(10, 44), QColor(Qt::white)) << "beside it";
+    EXPECT_EQ(before.pixelColor(40, 80), QColor(Qt::white)) << "below it";
+
+    QTest::mousePress(Window::key()->windowHandle(), Qt::LeftButton, {}, QPoint(90, 120));
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(button->grab().toImage(), before) << "pressed, it looks the same";
+    QTest::mouseRelease(Window::key()->windowHandle(), Qt::LeftButton, {}, QPoint(90, 120));
+    EXPECT_EQ(buttonTaps, 1);
+}
+
+TEST(ColorGetImageTest, APictureOfTheSizeFilledWithTheColourItsAlphaKept)
+{
+    const QImage image = ColorGetImage::getImageWithSize(QColor(255, 0, 0, 128), QSizeF(30, 12));
+    ASSERT_FALSE(image.isNull());
+    const qreal scale = image.devicePixelRatio();
+    EXPECT_EQ(image.deviceIndependentSize(), QSizeF(30, 12));
+    EXPECT_EQ(image.size(), QSize(qRound(30 * scale), qRound(12 * scale)));
+    for (const QPoint &pixel : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)}) {
+        const QColor color = image.pixelColor(pixel);
+        EXPECT_EQ(color.red(), 255);
+        EXPECT_EQ(color.green(), 0);
+        EXPECT_NEAR(color.alpha(), 128, 1);
+    }
+    EXPECT_TRUE(ColorGetImage::getImageWithSize(Qt::red, QSizeF(0, 10)).isNull());
+}
+
+TEST(CommodityInfoViewTest, EachItemOfTheListFillsFourLabels)
+{
+    CommodityInfoView first(QRectF(0, 0, 300, 80), 0);
+    ASSERT_EQ(first.comDataSource().size(), 4);
+    for (const QVariant &item : first.comDataSource())
+        for (const char *key : {"name", "money", "novemberSales", "originalPrice"})
+            EXPECT_FALSE(item.toMap().value(QLatin1String(key)).toString().isEmpty()) << key;
+
+    const QVariantMap second = first.comDataSource().at(1).toMap();
+    CommodityInfoView view(QRectF(0, 0, 300, 80), 1);
+    EXPECT_EQ(view.name()->text(), second.value(QStringLiteral("name")).toString());
+    EXPECT_EQ(view.money()->text(), second.value(QStringLiteral("money")).toString());
+    EXPECT_EQ(view.novemberSales()->text(), second.value(QStringLiteral("novemberSales")).toString());
+    EXPECT_EQ(view.originalPrice()->text(), second.value(QStringLiteral("originalPrice")).toString());
+    EXPECT_EQ(view.name()->numberOfLines(), 2);
+    EXPECT_EQ(view.name()->font().pixelSize(), 13);
+    EXPECT_EQ(view.money()->font().pixelSize(), 12);
+    EXPECT_EQ(view.money()->textColor(), QColor(Qt::red));
+    EXPECT_EQ(view.money()->textAlignment(), Qt::AlignRight);
+    EXPECT_EQ(view.novemberSales()->font().pixelSize(), 8);
+    EXPECT_TRUE(view.originalPrice()->font().strikeOut());
+    EXPECT_EQ(view.originalPrice()->textAlignment(), Qt::AlignRight);
+    for (Label *label : {view.name(), view.money(), view.novemberSales(), view.originalPrice()})
+        EXPECT_TRUE(view.bounds().contains(label->frame()));
+
+    CommodityInfoView fourth(QRectF(0, 0, 300, 80), 3);
+    EXPECT_LT(fourth.money()->frame().left(), view.money()->frame().left()) << "its own right-hand column";
+
+    CommodityInfoView missing(QRectF(0, 0, 300, 80), 9);
+    EXPECT_TRUE(missing.name()->text().isEmpty());
+    EXPECT_TRUE(missing.money()->text().isEmpty());
+}
+
+TEST(CommodityInfoViewTest, SavesAPictureOfTheItems)
+{
+    auto *screen = new ViewController;
+    screen->view()->setBackgroundColor(Qt::white);
+    for (int item = 0; item < 4; ++item)
+        screen->view()->addSubview(new CommodityInfoView(QRectF(10, 20 + item * 90, 355, 80), item));
+    Window::key()->setRootViewController(screen);
+    Window::key()->show();
+    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("commodity_info")).isEmpty());
 }

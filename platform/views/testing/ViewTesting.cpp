@@ -3,6 +3,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextInput.h"
+#include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "tests/support/TestSupport.h"
 
@@ -112,6 +113,18 @@ bool typeInto(TextInput *input, const QString &text)
         return false;
     QTest::keyClicks(input->editor(), text);
     return true;
+}
+
+ViewController *showTapCountingScreen(int &taps)
+{
+    auto *screen = new ViewController;
+    screen->view()->setBackgroundColor(Qt::white);
+    auto *button = new Button(Window::key()->bounds());
+    button->onTap([&taps] { ++taps; });
+    screen->view()->addSubview(button);
+    Window::key()->setRootViewController(screen);
+    Window::key()->show();
+    return screen;
 }
 
 QString saveShot(const QString &name)

@@ -8,6 +8,7 @@ class Button;
 class Label;
 class TextInput;
 class View;
+class ViewController;
 
 // Helpers for screen tests: find what the member sees in the key window,
 // touch it through real mouse events, save a picture of the window.
@@ -36,6 +37,10 @@ void press(const QPointF &windowPoint, double seconds);
 // window, as a member would) and types `text` into it key by key. False when
 // it did not take the focus.
 bool typeInto(TextInput *input, const QString &text);
+
+// Makes a white screen the key window's root and shows the window. The
+// screen's whole area is one button; each tap on it adds one to `taps`.
+ViewController *showTapCountingScreen(int &taps);
 
 // Saves the key window as shotPath(name) and returns the path.
 QString saveShot(const QString &name);
