@@ -1,4 +1,5 @@
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
 {
@@ -68,4 +70,21 @@ TEST(Keychain, StoresReadsReplacesAndRemovesItems)
     ASSERT_TRUE(Keychain::remove(account));
     EXPECT_FALSE(Keychain::password(account).has_value());
     EXPECT_TRUE(Keychain::remove(account)) << "removing a missing item is not an error";
+}
+
+TEST(Keychain, CallsRunNoOtherWorkOfTheMainThreadWhileTheyWait)
+{
+    QObject context;
+    QStringList ran;
+    QTimer::singleShot(0, &context, [&] { ran << "timer"; });
+    dispatch::mainAfter(0, &context, [&] { ran << "delayed"; });
+    dispatch::mainAsync([&] { ran << "queued"; });
+
+    const QString account = QStringLiteral("token");
+    ASSERT_TRUE(Keychain::setPassword(account, QStringLiteral("t-1"))) << "is a secret service running?";
+    EXPECT_EQ(Keychain::password(account).value_or(QString()), QStringLiteral("t-1"));
+    EXPECT_TRUE(Keychain::remove(account));
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString() << " ran inside a keychain call";
+
+    EXPECT_TRUE(testing_support::waitUntil([&] { return ran.size() == 3; }));
 }
