@@ -62,11 +62,11 @@ const QString &AFHttpRequestManager::postFailureText()
     return text;
 }
 
-void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap &params, Success success,
-                                          Failure failed)
+void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap &params, QObject *context,
+                                          Success success, Failure failed)
 {
     HttpSession::get(
-        url, params, WPHTTPSessionManager::sharedClient(),
+        url, params, WPHTTPSessionManager::sharedClient(), context,
         [success](const QJsonValue &reply) {
             handleEnvelope(Method::Get, reply);
             if (success)
@@ -78,12 +78,12 @@ void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap 
         });
 }
 
-void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap &params, Success success,
-                                           Failure failed)
+void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap &params, QObject *context,
+                                           Success success, Failure failed)
 {
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
-        url, params, WPHTTPSessionManager::sharedClient(),
+        url, params, WPHTTPSessionManager::sharedClient(), context,
         [self, success](const QJsonValue &reply) {
             handleEnvelope(Method::Post, reply);
             if (self && success)
@@ -97,14 +97,14 @@ void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap
 
 void AFHttpRequestManager::HttpPostImgManager(const QString &url, const QVariantMap &params,
                                               const std::optional<QByteArray> &formData, const QString &fileName,
-                                              Success success, Failure failed)
+                                              QObject *context, Success success, Failure failed)
 {
     std::optional<HttpFilePart> file;
     if (formData)
         file = HttpFilePart{*formData, fileName, QStringLiteral("aaa.png"), QStringLiteral("png")};
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::postMultipart(
-        url, params, file, WPHTTPSessionManager::sharedClient(),
+        url, params, file, WPHTTPSessionManager::sharedClient(), context,
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(reply);
@@ -115,12 +115,13 @@ void AFHttpRequestManager::HttpPostImgManager(const QString &url, const QVariant
         });
 }
 
-void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, TextSuccess success, Failure failed)
+void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, QObject *context, TextSuccess success,
+                                                   Failure failed)
 {
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
         GetIPUtil::getIP() + QStringLiteral("/api/user/HuanXinRegister"), {{QStringLiteral("username"), userName}},
-        WPHTTPSessionManager::sharedClient(),
+        WPHTTPSessionManager::sharedClient(), context,
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(Strings::textForm(reply.toObject().value(QStringLiteral("flag"))));
@@ -131,7 +132,7 @@ void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, Text
         });
 }
 
-void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, Success)
+void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, QObject *context, Success)
 {
     const QString url = QStringLiteral("http://%1/v1/Tenants/%2/robots/welcome?orgName=%3&token=%4")
                             .arg(AppSettings::value(QStringLiteral("customerServiceWelcomeHost")),
@@ -139,6 +140,6 @@ void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, Success)
                                  AppSettings::value(QStringLiteral("customerServiceOrgName")), token);
     HttpRequestOptions options;
     HttpSession::get(
-        url, {}, options, [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
+        url, {}, options, context, [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
         [](const HttpFailure &failure) { qInfo("customer-service welcome: failed (%d)", failure.httpStatus); });
 }

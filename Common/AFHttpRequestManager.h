@@ -12,9 +12,12 @@
 // Every reply reaches the success block, whatever its flag; transport
 // failures reach the failure block with a text for the member.
 //
-// POST and upload replies reach their blocks only while this object lives,
-// so a caller keeps it until the reply arrives. Each request keeps its own
-// blocks: overlapping requests on one object each answer their own caller.
+// Each request belongs to `context` (the screen that asks): when that goes
+// first, the request is aborted and no block runs. GET replies reach their
+// blocks even after this object is gone, so a caller may make one client per
+// request; POST and upload replies only while this object lives too, so a
+// caller keeps it until the reply arrives. Each request keeps its own blocks:
+// overlapping requests on one object each answer their own caller.
 class AFHttpRequestManager : public QObject {
     Q_OBJECT
 public:
@@ -24,18 +27,19 @@ public:
 
     explicit AFHttpRequestManager(QObject *parent = nullptr);
 
-    // GET replies are delivered even after this object is gone.
-    void httpGetManager(const QString &url, const QVariantMap &params, Success success, Failure failed);
-    void httpPostManager(const QString &url, const QVariantMap &params, Success success, Failure failed);
+    void httpGetManager(const QString &url, const QVariantMap &params, QObject *context, Success success,
+                        Failure failed);
+    void httpPostManager(const QString &url, const QVariantMap &params, QObject *context, Success success,
+                         Failure failed);
     // Multipart POST; the file part (when given) is named `fileName`, file "aaa.png", type "png".
     // The reply is handed on without envelope handling.
     void HttpPostImgManager(const QString &url, const QVariantMap &params, const std::optional<QByteArray> &formData,
-                            const QString &fileName, Success success, Failure failed);
+                            const QString &fileName, QObject *context, Success success, Failure failed);
     // Registers the member's customer-service chat account; hands on the text of "flag".
-    void httpPostRegistOldHXUser(const QString &userName, TextSuccess success, Failure failed);
+    void httpPostRegistOldHXUser(const QString &userName, QObject *context, TextSuccess success, Failure failed);
 
     // Asks the customer-service vendor's welcome text; the reply is only logged.
-    void getKeFuHuanYingYu(const QString &token, Success success);
+    void getKeFuHuanYingYu(const QString &token, QObject *context, Success success);
 
     static const QString &getFailureText();   // "网络不给力,请检查网络"
     static const QString &postFailureText();  // "亲,网络不给力呦"

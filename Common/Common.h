@@ -4,6 +4,7 @@
 
 class Button;
 class Label;
+class QObject;
 
 // Helpers used across the app: sign-out, the signed-in test, the device's
 // names, the public-IP lookup, digests and the DES string cipher.
@@ -40,8 +41,8 @@ public:
     // Looks the public address up, blocking for the first two services, so
     // call it off the main thread. The handler gets the address or
     // "123.123.123.123"; it runs on the calling thread, or on the main
-    // thread when the third service answers.
-    static void deviceWANIPAdress(const std::function<void(const QString &)> &handler);
+    // thread when the third service answers. Nothing runs once `context` is gone.
+    static void deviceWANIPAdress(QObject *context, const std::function<void(const QString &)> &handler);
     static const QString &fallbackIp();
 
     static QString md5(const QString &text);

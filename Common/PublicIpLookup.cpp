@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -42,10 +43,10 @@ const QString &Common::fallbackIp()
     return fallback;
 }
 
-void Common::deviceWANIPAdress(const std::function<void(const QString &)> &handler)
+void Common::deviceWANIPAdress(QObject *context, const std::function<void(const QString &)> &handler)
 {
-    const auto deliver = [handler](const QString &address) {
-        if (handler)
+    const auto deliver = [owner = QPointer<QObject>(context), handler](const QString &address) {
+        if (owner && handler)
             handler(address);
     };
     const QString city = QStringLiteral("http://%1/cityjson?ie=utf-8").arg(AppSettings::value(QStringLiteral("publicIpCityHost")));
@@ -65,7 +66,7 @@ void Common::deviceWANIPAdress(const std::function<void(const QString &)> &handl
     options.timeoutMs = 10000;
     options.ignoreLocalCache = true;
     HttpSession::getText(
-        QUrl(query).toString(QUrl::FullyEncoded), options,
+        QUrl(query).toString(QUrl::FullyEncoded), options, context,
         [deliver](const QString &body) {
             if (body.isEmpty()) {
                 deliver(fallbackIp());

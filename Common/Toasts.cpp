@@ -55,7 +55,7 @@ void show(QPointer<View> &slot, const QString &text, const ToastShape &shape, vo
     const QPointF centre = window->bounds().center();
     slot->setCenter(QPointF(centre.x(), centre.y() - shape.raise));
     window->addSubview(slot);
-    dispatch::mainAfter(toastDurationMs, unshow);
+    dispatch::mainAfter(toastDurationMs, window, unshow);
 }
 
 }  // namespace

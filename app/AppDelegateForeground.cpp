@@ -42,14 +42,14 @@ void AppDelegate::applicationWillEnterForeground()
     if (AppVersion::runningValue() < netVersion)
         return;
     HttpSession::get(
-        GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(),
+        GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(), this,
         [this](const QJsonValue &reply) { handleVersionReply(reply.toObject()); }, [](const HttpFailure &) {});
 }
 
 void AppDelegate::requestAppInfo()
 {
     HttpSession::get(
-        GetIPUtil::getIP() + QStringLiteral("/api/user/getconfig"), {}, getAHTTPSessionManager(),
+        GetIPUtil::getIP() + QStringLiteral("/api/user/getconfig"), {}, getAHTTPSessionManager(), this,
         [this](const QJsonValue &reply) {
             const QJsonObject config = reply.toObject();
             if (Strings::integerValue(config.value(QStringLiteral("flag"))) == 1)

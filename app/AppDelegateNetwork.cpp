@@ -34,7 +34,7 @@ void AppDelegate::lookUpPublicIp()
     const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("WANIPAdress"));
     WANIPAdress = stored.isEmpty() ? encipheredAddress(Common::fallbackIp()) : stored;
     dispatch::globalAsync([this, stored] {
-        Common::deviceWANIPAdress([this, stored](const QString &address) { publicIpLookedUp(address, stored); });
+        Common::deviceWANIPAdress(this, [this, stored](const QString &address) { publicIpLookedUp(address, stored); });
     });
 }
 

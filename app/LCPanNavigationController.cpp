@@ -76,7 +76,7 @@ void LCPanNavigationController::pushViewController(ViewController *controller, b
         m_shotStack.append(record);
         std::weak_ptr<Shot> pending = record;
         QPointer<ViewController> screen = covered;
-        dispatch::mainAfter(animated ? animatedShotDelayMs : shotDelayMs, [pending, screen] {
+        dispatch::mainAfter(animated ? animatedShotDelayMs : shotDelayMs, this, [pending, screen] {
             const auto shot = pending.lock();
             if (!shot || !screen)
                 return;

@@ -51,7 +51,8 @@ public:
 
     // The local archive of one-to-one messages, read by the connection's bare address.
     MessageArchive &maessageContext() { return m_archive; }
-    RosterStore &roster() { return m_roster; }
+    // The member's roster, as the server last gave it.
+    RosterStore &xmppRoster() { return m_roster; }
     // The bare address of the last log-in ("user@host").
     QString streamBareJID() const;
 

@@ -39,7 +39,7 @@ void RechargeVC::getPayNumbType()
 {
     // The channel lists are built from the reply by the recharge screens.
     m_http->httpGetManager(GetIPUtil::getIP() + QStringLiteral("/api/Betting/GetPayState"),
-                           {{QStringLiteral("memberid"), UserManager::sharedUser()->memberid()}},
+                           {{QStringLiteral("memberid"), UserManager::sharedUser()->memberid()}}, this,
                            [](const QJsonValue &) {}, [](const QString &) {});
 }
 

@@ -1,11 +1,31 @@
 #include "platform/chat/SqliteDatabase.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite gives the journals it makes beside a store the store's own mode,
+// so an owner-only store keeps its -journal, -wal and -shm files owner-only.
+bool makeOwnerOnly(const QString &path)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::ReadWrite, ownerOnly))
+        return false;
+    return file.setPermissions(ownerOnly);
+}
+
+}  // namespace
+
 SqliteDatabase::SqliteDatabase(const QString &path)
 {
+    if (!makeOwnerOnly(path)) {
+        qWarning("chat store: cannot make %s owner-only", qPrintable(path));
+        return;
+    }
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         qWarning("chat store: cannot open %s: %s", qPrintable(path), sqlite3_errmsg(m_db));

@@ -5,7 +5,8 @@
 
 struct sqlite3;
 
-// One SQLite database file. Every value reaches SQL as a bound parameter.
+// One SQLite database file, readable by its owner only, as are the journals
+// beside it. Every value reaches SQL as a bound parameter.
 class SqliteDatabase {
 public:
     explicit SqliteDatabase(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -34,10 +35,15 @@ QString file(const QString &name)
 {
     const QString folder = path();
     QDir dir(folder);
-    if (!dir.exists()) {
+    if (!dir.exists())
         dir.mkpath(QStringLiteral("."));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // Also when the folder was there before, made by someone else or an older build.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions now = QFileInfo(folder).permissions();
+    if ((now & others) || (now & ownerOnly) != ownerOnly)
+        QFile::setPermissions(folder, ownerOnly);
     return dir.filePath(name);
 }
 

@@ -7,7 +7,8 @@ namespace AppDataFolder {
 
 QString path();
 void setPath(const QString &folder);
-// Full path of `name` inside the folder; the folder is created owner-only.
+// Full path of `name` inside the folder; the folder is made owner-only (0700)
+// whether it is new or was there already.
 QString file(const QString &name);
 // Writes `bytes` to `name` atomically, readable by the owner only.
 bool writeAtomically(const QString &name, const QByteArray &bytes);

@@ -2,12 +2,14 @@
 #include <QDateTime>
 #include <functional>
 
-// The app's one clock. Tests replace its source to move time without sleeping.
+// The app's one clock. Tests replace its source to fix the time, or hold it
+// with a ManualClock, which moves the dispatch timers along with it.
 namespace Clock {
 
 qint64 nowMs();        // milliseconds since 1970
 QDateTime now();       // the same instant, in UTC
-void setSource(std::function<qint64()> source);  // empty function restores the system clock
+// What now() reads; timers keep real time. An empty function restores the system clock.
+void setSource(std::function<qint64()> source);
 
 }  // namespace Clock
 

@@ -1,10 +1,11 @@
 #include "platform/core/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
-#include <QTimerEvent>
+
+#include <utility>
 
 namespace dispatch {
 
@@ -18,9 +19,16 @@ void globalAsync(std::function<void()> work)
     QThreadPool::globalInstance()->start(std::move(work));
 }
 
-void mainAfter(int ms, std::function<void()> work)
+void mainAfter(int ms, QObject *context, std::function<void()> work)
 {
-    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(work));
+    auto guarded = [owner = QPointer<QObject>(context), work = std::move(work)] {
+        if (owner && work)
+            work();
+    };
+    if (isMainThread())
+        TimerQueue::schedule(ms, 0, std::move(guarded));
+    else
+        mainAsync([ms, guarded = std::move(guarded)] { TimerQueue::schedule(ms, 0, guarded); });
 }
 
 bool isMainThread()
@@ -41,30 +49,21 @@ DispatchTimer::~DispatchTimer() { stop(); }
 void DispatchTimer::start()
 {
     stop();
-    m_timerId = startTimer(m_intervalMs, Qt::PreciseTimer);
+    // A repeating timer needs a period to move on by.
+    const qint64 period = m_repeats ? qMax(1, m_intervalMs) : 0;
+    m_id = TimerQueue::schedule(m_intervalMs, period, [this] { tick(); });
 }
 
 void DispatchTimer::stop()
 {
-    if (m_timerId) {
-        killTimer(m_timerId);
-        m_timerId = 0;
-    }
+    TimerQueue::cancel(std::exchange(m_id, 0));
 }
 
-bool DispatchTimer::isActive() const { return m_timerId != 0; }
-
-void DispatchTimer::fire()
+void DispatchTimer::tick()
 {
-    if (m_handler)
-        m_handler();
-}
-
-void DispatchTimer::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_timerId)
-        return;
     if (!m_repeats)
-        stop();
-    fire();
+        m_id = 0;
+    // A copy: the handler may destroy this timer.
+    if (const std::function<void()> handler = m_handler)
+        handler();
 }

@@ -1,31 +1,38 @@
+// Before Qt's headers, which make "signals" a macro: GLib names a struct member so.
+#include <libsecret/secret.h>
+
 #include "platform/core/Keychain.h"
 
-#include <qt6keychain/keychain.h>
-
-#include <QEventLoop>
 #include <QMutex>
-#include <QTimer>
 
+// The Secret Service's synchronous calls wait on a main context of their
+// own, so no event of the caller's thread runs while they wait.
 namespace {
 
 QMutex serviceMutex;
 QString serviceName = QStringLiteral("Tavoran");
 
-// Starts the job and waits for it without blocking the event loop's other work.
-bool runJob(QKeychain::Job *job)
+const SecretSchema *schema()
 {
-    job->setAutoDelete(false);
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished && job->error() == QKeychain::NoError;
+    static const SecretSchema items = [] {
+        SecretSchema made{};
+        made.name = "com.tavoran.Password";
+        made.flags = SECRET_SCHEMA_NONE;
+        made.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        made.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return made;
+    }();
+    return &items;
+}
+
+// Logs and frees an error of the store; true when there was one.
+bool failed(GError *error, const char *doing, const QString &account)
+{
+    if (!error)
+        return false;
+    qWarning("keychain: could not %s the item for %s: %s", doing, qPrintable(account), error->message);
+    g_error_free(error);
+    return true;
 }
 
 }  // namespace
@@ -46,30 +53,37 @@ void setService(const QString &name)
 
 bool setPassword(const QString &account, const QString &secret)
 {
-    QKeychain::WritePasswordJob job(service());
-    job.setKey(account);
-    job.setTextData(secret);
-    const bool ok = runJob(&job);
-    if (!ok)
-        qWarning("keychain: could not store the item for %s: %s", qPrintable(account),
-                 qPrintable(job.errorString()));
-    return ok;
+    const QByteArray serviceText = service().toUtf8();
+    const QByteArray accountText = account.toUtf8();
+    const QByteArray label = serviceText + ": " + accountText;
+    QByteArray secretText = secret.toUtf8();
+    GError *error = nullptr;
+    const bool stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                   secretText.constData(), nullptr, &error, "service",
+                                                   serviceText.constData(), "account", accountText.constData(),
+                                                   nullptr);
+    secretText.fill('\0');
+    return !failed(error, "store", account) && stored;
 }
 
 std::optional<QString> password(const QString &account)
 {
-    QKeychain::ReadPasswordJob job(service());
-    job.setKey(account);
-    if (!runJob(&job))
+    GError *error = nullptr;
+    gchar *found = secret_password_lookup_sync(schema(), nullptr, &error, "service", service().toUtf8().constData(),
+                                               "account", account.toUtf8().constData(), nullptr);
+    if (failed(error, "read", account) || !found)
         return std::nullopt;
-    return job.textData();
+    const QString secret = QString::fromUtf8(found);
+    secret_password_free(found);
+    return secret;
 }
 
 bool remove(const QString &account)
 {
-    QKeychain::DeletePasswordJob job(service());
-    job.setKey(account);
-    return runJob(&job) || job.error() == QKeychain::EntryNotFound;
+    GError *error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "service", service().toUtf8().constData(), "account",
+                               account.toUtf8().constData(), nullptr);
+    return !failed(error, "remove", account);
 }
 
 }  // namespace Keychain

@@ -3,7 +3,8 @@
 #include <optional>
 
 // Generic-password items of the app in the desktop's secret store.
-// Calls block until the store has answered (at most a few seconds).
+// Calls block until the store has answered; no other work of the calling
+// thread (timers, replies, notifications) runs meanwhile.
 namespace Keychain {
 
 // The service name the items are filed under.

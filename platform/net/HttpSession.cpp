@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcHttp, "tavoran.net.http")
@@ -89,28 +90,37 @@ void fail(const Failure &failure, const HttpFailure &reason)
 }
 
 // Starts the request on a client of its own, on the main thread, and hands the finished
-// reply to `finish`; the client goes with the reply.
-void perform(const QString &urlText, Start start, Finish finish, Failure failure)
+// reply to `finish` while `context` lives; the context's end aborts the request, and
+// the client goes with the reply.
+void perform(const QString &urlText, QObject *context, Start start, Finish finish, Failure failure)
 {
-    onMainThread([urlText, start = std::move(start), finish = std::move(finish), failure = std::move(failure)] {
+    onMainThread([urlText, owner = QPointer<QObject>(context), start = std::move(start), finish = std::move(finish),
+                  failure = std::move(failure)] {
+        if (!owner)
+            return;
         const std::optional<QUrl> url = requestUrl(urlText);
         if (!url) {
             qCWarning(lcHttp) << "request without a usable address";
-            dispatch::mainAsync([failure] { fail(failure, {0, QStringLiteral("invalid url")}); });
+            dispatch::mainAsync([owner, failure] {
+                if (owner)
+                    fail(failure, {0, QStringLiteral("invalid url")});
+            });
             return;
         }
         auto *manager = new QNetworkAccessManager;
         QNetworkReply *reply = start(*manager, *url);
-        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, finish, path = url->path()] {
+        QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, owner, finish, path = url->path()] {
             qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << reply->error();
-            finish(reply);
+            if (owner)
+                finish(reply);
             manager->deleteLater();
         });
     });
 }
 
-void performJson(const QString &url, const HttpRequestOptions &options, Start start, Success success,
-                 Failure failure)
+void performJson(const QString &url, const HttpRequestOptions &options, QObject *context, Start start,
+                 Success success, Failure failure)
 {
     Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply) {
         if (const auto problem = transportFailure(reply))
@@ -124,7 +134,7 @@ void performJson(const QString &url, const HttpRequestOptions &options, Start st
         if (success)
             success(*json);
     };
-    perform(url, std::move(start), std::move(finish), std::move(failure));
+    perform(url, context, std::move(start), std::move(finish), std::move(failure));
 }
 
 QUrl withQuery(QUrl url, const QVariantMap &params)
@@ -147,22 +157,22 @@ QHttpPart textPart(const QString &name, const QByteArray &body)
 
 }  // namespace
 
-void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, Success success,
-         Failure failure)
+void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
+         Success success, Failure failure)
 {
     performJson(
-        url, options,
+        url, options, context,
         [params, options](QNetworkAccessManager &manager, const QUrl &address) {
             return manager.get(makeRequest(withQuery(address, params), options));
         },
         std::move(success), std::move(failure));
 }
 
-void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, Success success,
-          Failure failure)
+void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
+          Success success, Failure failure)
 {
     performJson(
-        url, options,
+        url, options, context,
         [params, options](QNetworkAccessManager &manager, const QUrl &address) {
             QNetworkRequest request = makeRequest(address, options);
             if (!request.hasRawHeader("Content-Type"))
@@ -173,10 +183,10 @@ void post(const QString &url, const QVariantMap &params, const HttpRequestOption
 }
 
 void postMultipart(const QString &url, const QVariantMap &params, const std::optional<HttpFilePart> &file,
-                   const HttpRequestOptions &options, Success success, Failure failure)
+                   const HttpRequestOptions &options, QObject *context, Success success, Failure failure)
 {
     performJson(
-        url, options,
+        url, options, context,
         [params, file, options](QNetworkAccessManager &manager, const QUrl &address) {
             auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
             for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -196,8 +206,8 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
         std::move(success), std::move(failure));
 }
 
-void getText(const QString &url, const HttpRequestOptions &options, std::function<void(const QString &body)> success,
-             Failure failure)
+void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
+             std::function<void(const QString &body)> success, Failure failure)
 {
     Finish finish = [success = std::move(success), failure](QNetworkReply *reply) {
         if (const auto problem = transportFailure(reply))
@@ -206,7 +216,7 @@ void getText(const QString &url, const HttpRequestOptions &options, std::functio
             success(QString::fromUtf8(reply->readAll()));
     };
     perform(
-        url,
+        url, context,
         [options](QNetworkAccessManager &manager, const QUrl &address) {
             return manager.get(makeRequest(address, options));
         },

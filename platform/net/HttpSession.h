@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ struct HttpFailure {
 };
 
 // Completions run on the main thread; calls from other threads are carried out there.
+// Each request belongs to `context`: when that object is destroyed first, the
+// request is aborted and neither block runs (a null context gets no answer).
 namespace HttpSession {
 
 using Success = std::function<void(const QJsonValue &reply)>;
@@ -37,16 +40,16 @@ using Failure = std::function<void(const HttpFailure &)>;
 
 // Each call uses a newly made client, freed after the reply.
 // GET: params percent-encoded (UTF-8) into the query string, after any query the url already has.
-void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
          Success success, Failure failure);
 // POST: params as an application/x-www-form-urlencoded body.
-void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
           Success success, Failure failure);
 // multipart/form-data POST: params as text parts, then the file part when given.
 void postMultipart(const QString &url, const QVariantMap &params, const std::optional<HttpFilePart> &file,
-                   const HttpRequestOptions &options, Success success, Failure failure);
+                   const HttpRequestOptions &options, QObject *context, Success success, Failure failure);
 // Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
-void getText(const QString &url, const HttpRequestOptions &options,
+void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure);
 // Blocking text fetch for callers on a background thread; nullopt on any failure or time-out.
 std::optional<QString> getTextBlocking(const QString &url, int timeoutMs);

@@ -43,7 +43,9 @@ protected:
     void TearDown() override
     {
         dismissPopUps();
-        qunsetenv("TAVORAN_requestTimeoutMs");
+        for (const char *setting : {"TAVORAN_requestTimeoutMs", "TAVORAN_HOST_LIST", "TAVORAN_API_PORT", "TAVORAN_IMAGE_PORT"})
+            qunsetenv(setting);
+        AppDelegate::shared()->IP = QString();
     }
 
     static void signIn()
@@ -66,9 +68,9 @@ protected:
         };
         const QString url = GetIPUtil::getIP() + path;
         if (method == "GET")
-            client.httpGetManager(url, params, success, failure);
+            client.httpGetManager(url, params, &screen, success, failure);
         else
-            client.httpPostManager(url, params, success, failure);
+            client.httpPostManager(url, params, &screen, success, failure);
         testing_support::waitUntil([&] { return outcome.done(); }, 8000);
         return outcome;
     }
@@ -108,6 +110,7 @@ protected:
     }
 
     FakeOperator server;
+    QObject screen;  // the requests' context
     AFHttpRequestManager client;
 };
 
@@ -235,8 +238,8 @@ TEST_F(AFHttpRequestManagerTest, OverlappingPostsOnOneClientAnswerTheirOwnCaller
     server.on("POST", "/api/second", FakeReply::json(QJsonObject{{"flag", 1}, {"n", 2}}));
     QList<int> first, second;
     const QString base = GetIPUtil::getIP();
-    client.httpPostManager(base + "/api/first", {}, [&](const QJsonValue &r) { first << r["n"].toInt(); }, {});
-    client.httpPostManager(base + "/api/second", {}, [&](const QJsonValue &r) { second << r["n"].toInt(); }, {});
+    client.httpPostManager(base + "/api/first", {}, &screen, [&](const QJsonValue &r) { first << r["n"].toInt(); }, {});
+    client.httpPostManager(base + "/api/second", {}, &screen, [&](const QJsonValue &r) { second << r["n"].toInt(); }, {});
     testing_support::waitUntil([&] { return first.size() + second.size() == 2; });
     EXPECT_EQ(first, QList<int>{1});
     EXPECT_EQ(second, QList<int>{2});
@@ -247,11 +250,65 @@ TEST_F(AFHttpRequestManagerTest, AReleasedClientCallsNoBlockButTheEnvelopeStillS
     server.on("POST", "/api/late", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "稍后"}}).delayed(200));
     bool called = false;
     auto *shortLived = new AFHttpRequestManager;
-    shortLived->httpPostManager(GetIPUtil::getIP() + "/api/late", {}, [&](const QJsonValue &) { called = true; },
+    shortLived->httpPostManager(GetIPUtil::getIP() + "/api/late", {}, &screen, [&](const QJsonValue &) { called = true; },
                                 [&](const QString &) { called = true; });
     delete shortLived;
     ASSERT_TRUE(server.waitForRequests("/api/late", 1));
     testing_support::waitUntil([] { return !alertText().isEmpty(); });
     EXPECT_EQ(alertText(), QStringLiteral("提示|稍后"));
     EXPECT_FALSE(called);
+}
+
+TEST_F(AFHttpRequestManagerTest, ARequestOfAScreenThatGoesIsCancelledWithNoBlockAndNoPopUp)
+{
+    signIn();
+    server.on("GET", "/api/list", FakeReply::json(QJsonObject{{"flag", -3}}).delayed(300));
+    server.on("POST", "/api/form", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "稍后"}}).delayed(300));
+    server.on("POST", "/api/upload", FakeReply::json(QJsonObject{{"flag", 1}}).delayed(300));
+    const QString base = GetIPUtil::getIP();
+    struct Case {
+        const char *path;
+        std::function<void(QObject *, bool &)> send;
+    };
+    const Case cases[] = {
+        {"/api/list",
+         [&](QObject *screen, bool &called) {
+             client.httpGetManager(base + "/api/list", {}, screen, [&](const QJsonValue &) { called = true; },
+                                   [&](const QString &) { called = true; });
+         }},
+        {"/api/form",
+         [&](QObject *screen, bool &called) {
+             client.httpPostManager(base + "/api/form", {}, screen, [&](const QJsonValue &) { called = true; },
+                                    [&](const QString &) { called = true; });
+         }},
+        {"/api/upload",
+         [&](QObject *screen, bool &called) {
+             client.HttpPostImgManager(base + "/api/upload", {}, QByteArray("png"), QStringLiteral("headimg"), screen,
+                                       [&](const QJsonValue &) { called = true; },
+                                       [&](const QString &) { called = true; });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        bool called = false;
+        auto *leaving = new QObject;
+        c.send(leaving, called);
+        ASSERT_TRUE(server.waitForRequests(c.path, 1));
+        delete leaving;
+        testing_support::spin(500);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(alertText(), QString());
+        EXPECT_TRUE(Common::userIsLogin()) << "the ban was never read";
+    }
+}
+
+TEST_F(AFHttpRequestManagerTest, AGetOfAClientMadeForOneRequestAnswersWhileItsScreenLives)
+{
+    server.on("GET", "/api/once", FakeReply::json(QJsonObject{{"flag", 1}, {"n", 5}}).delayed(100));
+    int answered = 0;
+    auto *once = new AFHttpRequestManager;
+    once->httpGetManager(GetIPUtil::getIP() + "/api/once", {}, &screen,
+                         [&](const QJsonValue &reply) { answered = reply["n"].toInt(); }, {});
+    delete once;
+    EXPECT_TRUE(testing_support::waitUntil([&] { return answered == 5; }));
 }

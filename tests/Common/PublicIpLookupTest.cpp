@@ -35,7 +35,7 @@ protected:
         QMutex mutex;
         QString address;
         dispatch::globalAsync([&] {
-            Common::deviceWANIPAdress([&](const QString &found) {
+            Common::deviceWANIPAdress(&owner, [&](const QString &found) {
                 QMutexLocker lock(&mutex);
                 address = found;
             });
@@ -49,6 +49,7 @@ protected:
     }
 
     FakeOperator server;
+    QObject owner;  // the lookup's context
 };
 
 }  // namespace

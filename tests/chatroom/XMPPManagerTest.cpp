@@ -442,7 +442,7 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMember)
         })) << qPrintable(answer);
         const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
         const auto inRoster = [&] {
-            const QList<RosterItem> items = chat()->roster().items(chat()->streamBareJID());
+            const QList<RosterItem> items = chat()->xmppRoster().items(chat()->streamBareJID());
             return std::any_of(items.begin(), items.end(), [&](const RosterItem &i) { return i.jid == friendAddress; });
         };
         if (answer == QStringLiteral("来吧")) {

@@ -1,8 +1,12 @@
 #include "platform/chat/MessageArchive.h"
 #include "platform/chat/RosterStore.h"
+#include "platform/chat/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 TEST(MessageArchive, GivesTheMessagesOfOneAddressOldestFirst)
@@ -45,4 +49,41 @@ TEST(RosterStore, KeepsEachMembersRosterApart)
     EXPECT_EQ(roster.items(QStringLiteral("b@h")).first().ask, QStringLiteral("subscribe"));
     roster.replace(QStringLiteral("a@h"), {});
     EXPECT_TRUE(roster.items(QStringLiteral("a@h")).isEmpty());
+}
+
+// The stores hold message bodies: they and their journals are the owner's alone.
+TEST(SqliteDatabase, TheStoreAndItsJournalsAreOwnerOnly)
+{
+    const QFileDevice::Permissions groupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const bool existedBefore : {false, true}) {
+        SCOPED_TRACE(existedBefore ? "a store from before, readable by all" : "a new store");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chat-archive.sqlite"));
+        if (existedBefore) {
+            SqliteDatabase(path).run(QStringLiteral("CREATE TABLE t (x)"));
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions(0x6644)));
+        }
+        const auto expectOwnerOnly = [&](const QString &suffix) {
+            const QFileInfo file(path + suffix);
+            ASSERT_TRUE(file.exists()) << suffix.toStdString();
+            EXPECT_EQ(file.permissions() & groupOrOthers, 0) << suffix.toStdString();
+        };
+
+        SqliteDatabase db(path);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS t (x)")));
+        expectOwnerOnly({});
+        ASSERT_TRUE(db.run(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO t VALUES (?)"), {QStringLiteral("body")}));
+        expectOwnerOnly(QStringLiteral("-journal"));
+        ASSERT_TRUE(db.run(QStringLiteral("COMMIT")));
+
+        ASSERT_TRUE(db.run(QStringLiteral("PRAGMA journal_mode=WAL")));
+        ASSERT_TRUE(db.run(QStringLiteral("INSERT INTO t VALUES (?)"), {QStringLiteral("body")}));
+        expectOwnerOnly(QStringLiteral("-wal"));
+        expectOwnerOnly(QStringLiteral("-shm"));
+        EXPECT_EQ(db.rows(QStringLiteral("SELECT count(*) FROM t")).value(0).value(0).toLongLong(), 2);
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
@@ -6,8 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QFileDevice::Permissions groupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+}  // namespace
 
 TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
 {
@@ -68,4 +80,61 @@ TEST(Keychain, StoresReadsReplacesAndRemovesItems)
     ASSERT_TRUE(Keychain::remove(account));
     EXPECT_FALSE(Keychain::password(account).has_value());
     EXPECT_TRUE(Keychain::remove(account)) << "removing a missing item is not an error";
+}
+
+TEST(Keychain, CallsRunNoOtherWorkOfTheMainThreadWhileTheyWait)
+{
+    QObject context;
+    QStringList ran;
+    QTimer::singleShot(0, &context, [&] { ran << "timer"; });
+    dispatch::mainAfter(0, &context, [&] { ran << "delayed"; });
+    dispatch::mainAsync([&] { ran << "queued"; });
+
+    const QString account = QStringLiteral("token");
+    ASSERT_TRUE(Keychain::setPassword(account, QStringLiteral("t-1"))) << "is a secret service running?";
+    EXPECT_EQ(Keychain::password(account).value_or(QString()), QStringLiteral("t-1"));
+    EXPECT_TRUE(Keychain::remove(account));
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString() << " ran inside a keychain call";
+
+    EXPECT_TRUE(testing_support::waitUntil([&] { return ran.size() == 3; }));
+}
+
+TEST(AppDataFolder, AFolderThatWasThereAlreadyBecomesOwnerOnly)
+{
+    testing_support::clearStoredState();
+    const QString folder = AppDataFolder::path();
+    for (const QFileDevice::Permissions before :
+         {QFileDevice::Permissions(0x7755), QFileDevice::Permissions(0x7777), QFileDevice::Permissions(0x5000)}) {
+        SCOPED_TRACE(QString::number(int(before), 16).toStdString());
+        ASSERT_TRUE(QFile::setPermissions(folder, before));
+        AppDataFolder::file(QStringLiteral("userdefaults.dat"));
+        const QFileDevice::Permissions after = QFileInfo(folder).permissions();
+        EXPECT_EQ(after & groupOrOthers, 0);
+        EXPECT_EQ(after & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST(AppDataFolder, EveryFileTheDefaultsAndArchivesWriteIsOwnerOnly)
+{
+    testing_support::clearStoredState();
+    const QString existing = AppDataFolder::file(QStringLiteral("userdefaults.dat"));
+    QFile loose(existing);
+    ASSERT_TRUE(loose.open(QIODevice::WriteOnly));
+    loose.close();
+    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::Permissions(0x6644)));  // from an older build
+    UserDefaults::standard().reload();
+
+    UserDefaults::standard().setString(QStringLiteral("k"), QStringLiteral("v"));
+    UserDefaults::standard().setData(QStringLiteral("usermanager"),
+                                     KeyedArchive::archive({{QStringLiteral("guid"), QStringLiteral("g")}}));
+    ASSERT_TRUE(AppDataFolder::writeAtomically(QStringLiteral("other.dat"), "x"));
+
+    int files = 0;
+    for (QDirIterator it(AppDataFolder::path(), QDir::Files | QDir::Hidden); it.hasNext();) {
+        const QString path = it.next();
+        ++files;
+        EXPECT_EQ(QFileInfo(path).permissions() & groupOrOthers, 0) << path.toStdString();
+    }
+    EXPECT_EQ(files, 2);
 }

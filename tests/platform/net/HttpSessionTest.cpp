@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThreadPool>
+
+#include <memory>
 
 using testing_support::spin;
 using testing_support::waitUntil;
@@ -52,12 +56,13 @@ protected:
     Outcome get(const QString &address, const QVariantMap &params = {}, const HttpRequestOptions &options = {})
     {
         Outcome outcome;
-        HttpSession::get(address, params, options, succeedInto(outcome), failInto(outcome));
+        HttpSession::get(address, params, options, &owner, succeedInto(outcome), failInto(outcome));
         EXPECT_TRUE(waitUntil([&] { return outcome.done(); }));
         return outcome;
     }
 
     FakeOperator server;
+    QObject owner;  // the requests' context
 };
 
 TEST_F(HttpSessionTest, GetAppendsEncodedParamsAfterTheUrlsOwnQuery)
@@ -89,7 +94,7 @@ TEST_F(HttpSessionTest, PostSendsParamsAsFormBody)
     Outcome outcome;
     const QString password = QStringLiteral("p&ss=w0rd 密码+");
     HttpSession::post(url("/Token"), {{"grant_type", "client_credentials"}, {"password", password}}, {},
-                      succeedInto(outcome), failInto(outcome));
+                      &owner, succeedInto(outcome), failInto(outcome));
     ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
 
     ASSERT_TRUE(outcome.reply);
@@ -116,7 +121,7 @@ TEST_F(HttpSessionTest, MultipartSendsTextPartsThenTheFilePart)
         const std::optional<HttpFilePart> file =
             withFile ? std::optional(HttpFilePart{image, "headimg", "aaa.png", "png"}) : std::nullopt;
         HttpSession::postMultipart(url("/api/upload"), {{"memberid", "7"}, {"nick", QStringLiteral("昵称")}}, file, {},
-                                   succeedInto(outcome), failInto(outcome));
+                                   &owner, succeedInto(outcome), failInto(outcome));
         ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
         ASSERT_TRUE(outcome.reply);
 
@@ -146,13 +151,13 @@ TEST_F(HttpSessionTest, ExtraHeadersGoWithEveryKindOfRequest)
     HttpRequestOptions options;
     options.headers = {{"Session-Token", "7|session"}, {"Authorization", "Bearer access"}};
     const QList<std::function<void(Outcome &)>> calls = {
-        [&](Outcome &o) { HttpSession::get(url("/h"), {}, options, succeedInto(o), failInto(o)); },
-        [&](Outcome &o) { HttpSession::post(url("/h"), {{"a", 1}}, options, succeedInto(o), failInto(o)); },
+        [&](Outcome &o) { HttpSession::get(url("/h"), {}, options, &owner, succeedInto(o), failInto(o)); },
+        [&](Outcome &o) { HttpSession::post(url("/h"), {{"a", 1}}, options, &owner, succeedInto(o), failInto(o)); },
         [&](Outcome &o) {
-            HttpSession::postMultipart(url("/h"), {{"a", 1}}, std::nullopt, options, succeedInto(o), failInto(o));
+            HttpSession::postMultipart(url("/h"), {{"a", 1}}, std::nullopt, options, &owner, succeedInto(o), failInto(o));
         },
         [&](Outcome &o) {
-            HttpSession::getText(url("/h"), options, [&o](const QString &body) { o.text = body; }, failInto(o));
+            HttpSession::getText(url("/h"), options, &owner, [&o](const QString &body) { o.text = body; }, failInto(o));
         },
     };
     for (const auto &call : calls) {
@@ -265,9 +270,9 @@ TEST_F(HttpSessionTest, UnusableUrlFailsLaterWithoutARequest)
         for (const bool text : {false, true}) {
             Outcome outcome;
             if (text)
-                HttpSession::getText(bad, {}, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
+                HttpSession::getText(bad, {}, &owner, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
             else
-                HttpSession::post(bad, {{"a", 1}}, {}, succeedInto(outcome), failInto(outcome));
+                HttpSession::post(bad, {{"a", 1}}, {}, &owner, succeedInto(outcome), failInto(outcome));
             EXPECT_FALSE(outcome.done()) << "failure must come asynchronously";
             ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
             ASSERT_TRUE(outcome.failure);
@@ -295,7 +300,7 @@ TEST_F(HttpSessionTest, GetTextReturnsTheBodyUnparsed)
                           Case{"/missing", std::nullopt, 404}}) {
         SCOPED_TRACE(c.path.toStdString());
         Outcome outcome;
-        HttpSession::getText(url(c.path), {}, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
+        HttpSession::getText(url(c.path), {}, &owner, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
         ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
         EXPECT_EQ(outcome.text, c.body);
         if (!c.body) {
@@ -314,13 +319,13 @@ TEST_F(HttpSessionTest, CallsFromAWorkerThreadCompleteOnTheMainThread)
 
     Outcome a, b, c, e;
     QThreadPool::globalInstance()->start([&] {
-        HttpSession::get(url("/api/a"), {{"x", 1}}, {}, succeedInto(a), failInto(a));
-        HttpSession::post(url("/api/b"), {{"y", 2}}, {}, succeedInto(b), failInto(b));
-        HttpSession::getText(url("/c"), {}, [&](const QString &body) {
+        HttpSession::get(url("/api/a"), {{"x", 1}}, {}, &owner, succeedInto(a), failInto(a));
+        HttpSession::post(url("/api/b"), {{"y", 2}}, {}, &owner, succeedInto(b), failInto(b));
+        HttpSession::getText(url("/c"), {}, &owner, [&](const QString &body) {
             c.onMainThread = dispatch::isMainThread();
             c.text = body;
         }, failInto(c));
-        HttpSession::get(url("/api/e"), {}, {}, succeedInto(e), failInto(e));
+        HttpSession::get(url("/api/e"), {}, {}, &owner, succeedInto(e), failInto(e));
     });
     ASSERT_TRUE(waitUntil([&] { return a.done() && b.done() && c.done() && e.done(); }));
     EXPECT_TRUE(a.reply && b.reply && c.text && e.failure);
@@ -348,6 +353,53 @@ TEST_F(HttpSessionTest, BlockingFetchOnAWorkerThread)
     }
 }
 
+TEST_F(HttpSessionTest, ARequestWhoseContextGoesIsAbortedAndAnswersNobody)
+{
+    QTcpServer listener;  // reads requests and never answers
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/api/slow").arg(listener.serverPort());
+    using Call = std::function<void(QObject *, Outcome &)>;
+    const QList<std::pair<const char *, Call>> calls = {
+        {"get", [&](QObject *c, Outcome &o) { HttpSession::get(address, {}, {}, c, succeedInto(o), failInto(o)); }},
+        {"post", [&](QObject *c, Outcome &o) { HttpSession::post(address, {{"a", 1}}, {}, c, succeedInto(o), failInto(o)); }},
+        {"multipart",
+         [&](QObject *c, Outcome &o) {
+             HttpSession::postMultipart(address, {{"a", 1}}, std::nullopt, {}, c, succeedInto(o), failInto(o));
+         }},
+        {"text",
+         [&](QObject *c, Outcome &o) {
+             HttpSession::getText(address, {}, c, [&o](const QString &body) { o.text = body; }, failInto(o));
+         }},
+    };
+    for (const auto &[name, call] : calls) {
+        SCOPED_TRACE(name);
+        auto *context = new QObject;
+        Outcome outcome;
+        call(context, outcome);
+        ASSERT_TRUE(waitUntil([&] { return listener.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> socket(listener.nextPendingConnection());
+        QByteArray head;
+        ASSERT_TRUE(waitUntil([&] { return (head += socket->readAll()).contains("\r\n\r\n"); }));
+
+        delete context;
+        EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 2000))
+            << "the connection stays open: the request was not aborted";
+        spin(50);
+        EXPECT_FALSE(outcome.done());
+    }
+
+    // Made on another thread, a request whose context is gone before it starts is never sent.
+    Outcome outcome;
+    QThreadPool::globalInstance()->start([&] {
+        QObject context;
+        HttpSession::get(address, {}, {}, &context, succeedInto(outcome), failInto(outcome));
+    });
+    QThreadPool::globalInstance()->waitForDone();
+    spin(100);
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_FALSE(outcome.done());
+}
+
 QStringList capturedLog;
 
 void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { capturedLog.append(message); }
@@ -365,11 +417,11 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     Outcome login, missing, hang, bad;
     HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
-                      succeedInto(login), failInto(login));
+                      &owner, succeedInto(login), failInto(login));
     HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
-                     succeedInto(missing), failInto(missing));
-    HttpSession::get(url("/hang?guid=secret-query"), {}, options, succeedInto(hang), failInto(hang));
-    HttpSession::get("/relative?guid=secret-query", {}, options, succeedInto(bad), failInto(bad));
+                     &owner, succeedInto(missing), failInto(missing));
+    HttpSession::get(url("/hang?guid=secret-query"), {}, options, &owner, succeedInto(hang), failInto(hang));
+    HttpSession::get("/relative?guid=secret-query", {}, options, &owner, succeedInto(bad), failInto(bad));
     const bool finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
     qInstallMessageHandler(previous);
 

@@ -1,0 +1,129 @@
+#include "platform/core/Clock.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/ManualClock.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr qint64 start = 1700000000000;  // 2023-11-15 06:13:20 in GMT+8
+
+TEST(DispatchTimer, ATwoMinuteCountdownRunsByAdvancingTheClock)
+{
+    ManualClock clock(start);
+    int left = 120;
+    QList<qint64> ticks;
+    DispatchTimer timer(1000, true, [&] {
+        ticks << Clock::nowMs() - start;
+        if (--left == 0)
+            timer.stop();
+    });
+    timer.start();
+
+    spin(30);
+    EXPECT_TRUE(ticks.isEmpty()) << "real time does not move a held clock";
+    clock.advance(999);
+    EXPECT_TRUE(ticks.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(ticks, QList<qint64>{1000});
+
+    clock.advance(118'000);
+    ASSERT_EQ(ticks.size(), 119);
+    for (int i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks.at(i), (i + 1) * 1000) << "each tick sees the clock at its own time";
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(timer.isActive());
+
+    clock.advance(60'000);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(ticks.size(), 120);
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(clock.nowMs(), start + 179'000);
+    EXPECT_EQ(Clock::nowMs(), start + 179'000);
+}
+
+TEST(DispatchTimer, RestartingStoppingAndDestroyingTheTimer)
+{
+    ManualClock clock(start);
+    int oneShots = 0;
+    DispatchTimer once(500, false, [&] { ++oneShots; });
+    once.start();
+    clock.advance(400);
+    once.start();  // again from now
+    clock.advance(400);
+    EXPECT_EQ(oneShots, 0);
+    clock.advance(100);
+    EXPECT_EQ(oneShots, 1);
+    EXPECT_FALSE(once.isActive());
+    clock.advance(5000);
+    EXPECT_EQ(oneShots, 1);
+
+    int ticks = 0;
+    auto repeating = std::make_unique<DispatchTimer>(100, true, [&] { ++ticks; });
+    repeating->start();
+    clock.advance(250);
+    repeating.reset();
+    clock.advance(1000);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(MainAfter, DelayedWorkRunsInTimeOrderAndNotAfterItsContextGoes)
+{
+    ManualClock clock(start);
+    QObject screen;
+    auto leaving = std::make_unique<QObject>();
+    QStringList ran;
+    dispatch::mainAfter(300, &screen, [&] { ran << "late"; });
+    dispatch::mainAfter(100, &screen, [&] {
+        ran << "first";
+        dispatch::mainAfter(50, &screen, [&] { ran << "scheduled by first"; });
+    });
+    dispatch::mainAfter(100, &screen, [&] { ran << "second"; });
+    dispatch::mainAfter(100, leaving.get(), [&] { ran << "gone"; });
+    dispatch::mainAfter(0, nullptr, [&] { ran << "no context"; });
+
+    leaving.reset();
+    clock.advance(200);
+    EXPECT_EQ(ran, (QStringList{"first", "second", "scheduled by first"}));
+    clock.advance(100);
+    EXPECT_EQ(ran, (QStringList{"first", "second", "scheduled by first", "late"}));
+}
+
+TEST(MainAfter, RunsInRealTimeOnTheMainThreadFromAnyThread)
+{
+    QObject screen;
+    std::atomic<bool> onMain{false};
+    bool ran = false;
+    QThreadPool::globalInstance()->start([&] {
+        dispatch::mainAfter(20, &screen, [&] {
+            onMain = dispatch::isMainThread();
+            ran = true;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
+    EXPECT_TRUE(onMain);
+}
+
+TEST(MainAfter, WorkStillWaitingWhenTheClockIsLetGoKeepsItsTimeLeft)
+{
+    QObject screen;
+    bool ran = false;
+    {
+        ManualClock clock(start);
+        dispatch::mainAfter(60'050, &screen, [&] { ran = true; });
+        clock.advance(60'000);
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(waitUntil([&] { return ran; }, 2000)) << "50 ms were left";
+}
+
+}  // namespace
