@@ -50,6 +50,8 @@ protected:
         window.addSubview(table);
     }
 
+    void TearDown() override { Animation::setInstant(false); }
+
     void load(int count)
     {
         rows = std::make_unique<Rows>(count);
@@ -200,4 +202,25 @@ TEST_F(TableViewTest, DraggingScrollsAndCellsSayTheirText)
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Cell);
     EXPECT_EQ(accessible->text(QAccessible::Name), cell->textLabel()->text());
+}
+
+TEST_F(TableViewTest, RowsAndOffsetsKeepFractionalPoints)
+{
+    table->setFrame(QRectF(0, 0, 187.5, 300.5));
+    table->setRowHeight(44.25);
+    struct Heights : Rows {
+        using Rows::Rows;
+        qreal heightForRow(TableView &, const IndexPath &) override { return 44.25; }
+    } rows(20);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 3}), QRectF(0, 3 * 44.25, 187.5, 44.25));
+    EXPECT_DOUBLE_EQ(table->contentSize().width(), 187.5);
+    EXPECT_DOUBLE_EQ(table->maximumContentOffset().y(), 20 * 44.25 - 300.5);
+    table->scrollToRow({0, 10}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 11 * 44.25 - 300.5);
+    table->scrollToRow({0, 10}, TableView::ScrollPosition::Middle, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 10.5 * 44.25 - 300.5 / 2);
+    EXPECT_EQ(table->cellForRow({0, 10})->frame(), QRectF(0, 10 * 44.25, 187.5, 44.25));
 }
