@@ -204,6 +204,74 @@ TEST_F(TableViewTest, DraggingScrollsAndCellsSayTheirText)
     EXPECT_EQ(accessible->text(QAccessible::Name), cell->textLabel()->text());
 }
 
+namespace {
+
+// Rows whose cells carry a button set up for their row each time; row 0 is
+// a cell the data source holds itself, of the same identifier.
+class ButtonRows : public TableViewDataSource {
+public:
+    int numberOfRows(TableView &, int) override { return 100; }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
+    {
+        if (indexPath.row == 0)
+            return held;
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(QStringLiteral("row"));
+            auto *button = new Button(QRectF(300, 5, 60, 30));
+            button->setObjectName(QStringLiteral("action"));
+            cell->addSubview(button);
+        }
+        const int row = indexPath.row;
+        cell->textLabel()->setText(QString::number(row));
+        if (auto *button = cell->findChild<Button *>(QStringLiteral("action")))
+            button->onTap([this, row] { tapped.push_back(row); });
+        return cell;
+    }
+
+    TableViewCell *held = new TableViewCell(QStringLiteral("row"));
+    std::vector<int> tapped;
+};
+
+class ButtonRowsTest : public TableViewTest {
+protected:
+    void SetUp() override
+    {
+        TableViewTest::SetUp();
+        rows.held->textLabel()->setText(QStringLiteral("held"));
+        table->setDataSource(&rows);
+        table->reloadData();
+    }
+
+    // Down and back up, several times: every cell is set up again and again.
+    void scrollAround(const std::function<void()> &atEachStop)
+    {
+        for (int round = 0; round < 3; ++round) {
+            for (int y = 0; y <= 3000; y += 100) {
+                table->setContentOffset(QPointF(0, y));
+                atEachStop();
+            }
+            table->setContentOffset(QPointF(0, 0));
+        }
+    }
+
+    ButtonRows rows;
+};
+
+}  // namespace
+
+TEST_F(ButtonRowsTest, CellsTheDataSourceHoldsStayWithTheirRow)
+{
+    scrollAround([this] {
+        for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+            TableViewCell *cell = table->cellForRow(path);
+            ASSERT_EQ(cell == rows.held, path.row == 0) << "row " << path.row;
+            ASSERT_EQ(cell->textLabel()->text(), path.row == 0 ? QStringLiteral("held") : QString::number(path.row));
+        }
+    });
+    EXPECT_EQ(table->cellForRow({0, 0}), rows.held);
+}
+
 TEST_F(TableViewTest, RowsAndOffsetsKeepFractionalPoints)
 {
     table->setFrame(QRectF(0, 0, 187.5, 300.5));
