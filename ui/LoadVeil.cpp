@@ -66,14 +66,14 @@ void LoadVeil::fadeIn()
 {
     ++m_fade;
     m_imageView->startAnimating();
-    Animation::animate(kFadeSeconds, [this] { setAlpha(1); });
+    Animation::animate(this, kFadeSeconds, [this] { setAlpha(1); });
 }
 
 void LoadVeil::fadeOut(std::function<void()> then)
 {
     const int fade = ++m_fade;
     Animation::animate(
-        kFadeSeconds, [this] { setAlpha(0); },
+        this, kFadeSeconds, [this] { setAlpha(0); },
         [this, fade, then = std::move(then)](bool) {
             if (fade != m_fade)
                 return;

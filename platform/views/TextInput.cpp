@@ -1,5 +1,6 @@
 #include "platform/views/TextInput.h"
 
+#include "platform/views/GestureRecognizer.h"
 #include "platform/views/Keyboard.h"
 
 #include <QApplication>
@@ -51,6 +52,11 @@ void TextInput::resignFirstResponder()
 {
     if (m_editing)
         m_editor->clearFocus();
+}
+
+bool TextInput::allowsGestureRecognizer(const GestureRecognizer &recognizer) const
+{
+    return !recognizer.isDiscrete() || recognizer.view() == this;
 }
 
 bool TextInput::allowsEdit(const QString &before, const QString &after) const

@@ -5,7 +5,8 @@
 #include <functional>
 
 // What text fields and text views share: first-responder handling, the
-// keyboard notifications and the editing hooks.
+// keyboard notifications and the editing hooks. Taps on an input are its
+// own: tap recognisers around it leave them.
 // - shouldBeginEditing: asked when the input would take the focus; false keeps it out.
 // - shouldChangeText(start, length, replacement): asked before the member's
 //   typing, pasting or deleting replaces `length` characters at `start`;
@@ -40,6 +41,7 @@ public:
     // The Qt widget that edits, for typing in tests.
     QWidget *editor() const { return m_editor; }
 
+    bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::EditableText; }
     QString accessibilityLabel() const override { return placeholder(); }
 

@@ -19,7 +19,7 @@ protected:
         auto *screen = new ViewController;
         screen->view()->setBackgroundColor(Qt::white);
         auto *button = new Button(QRectF(0, 0, 375, 667));
-        button->onTap([this] { ++screenTaps; });
+        button->setAction([this] { ++screenTaps; });
         screen->view()->addSubview(button);
         Window::key()->setRootViewController(screen);
         Window::key()->show();

@@ -27,7 +27,7 @@ public:
             cell = new TableViewCell(QStringLiteral("row"));
             auto *button = new Button(QRectF(10, 5, 300, 50));
             button->setTitle(QStringLiteral("row button"));
-            button->onTap([this] { ++taps; });
+            button->setAction([this] { ++taps; });
             cell->addSubview(button);
         }
         return cell;

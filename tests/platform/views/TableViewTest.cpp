@@ -177,7 +177,7 @@ TEST_F(TableViewTest, TapSelectsTheRowButButtonsInCellsKeepTheirTaps)
     int buttonTaps = 0;
     auto *button = new Button(QRectF(300, 5, 60, 30));
     button->setTitle(QStringLiteral("删除"));
-    button->onTap([&] { ++buttonTaps; });
+    button->setAction([&] { ++buttonTaps; });
     table->cellForRow({0, 2})->addSubview(button);
 
     ASSERT_TRUE(view_testing::tap(table->cellForRow({0, 1})));
@@ -225,7 +225,7 @@ public:
         const int row = indexPath.row;
         cell->textLabel()->setText(QString::number(row));
         if (auto *button = cell->findChild<Button *>(QStringLiteral("action")))
-            button->onTap([this, row] { tapped.push_back(row); });
+            button->setAction([this, row] { tapped.push_back(row); });
         return cell;
     }
 
@@ -270,6 +270,14 @@ TEST_F(ButtonRowsTest, CellsTheDataSourceHoldsStayWithTheirRow)
         }
     });
     EXPECT_EQ(table->cellForRow({0, 0}), rows.held);
+}
+
+TEST_F(ButtonRowsTest, AReusedCellRunsOneActionPerTap)
+{
+    scrollAround([] {});
+    table->setContentOffset(QPointF(0, 44 * 10));
+    ASSERT_TRUE(view_testing::tap(table->cellForRow({0, 12})->findChild<Button *>(QStringLiteral("action"))));
+    EXPECT_EQ(rows.tapped, std::vector<int>{12});
 }
 
 TEST_F(TableViewTest, RowsAndOffsetsKeepFractionalPoints)
