@@ -123,7 +123,7 @@ void CustomTabBarViewController::buildTabBar()
         auto *button = new Button(QRectF(cellWidth * i, 0, cellWidth, 48));
         button->setTag(buttonTagBase + i);
         button->setAccessibleName(tabBarTitleArray[i]);
-        button->onTap([this, button] { tabBarButtonClicked(button); });
+        button->setAction([this, button] { tabBarButtonClicked(button); });
         tabView->addSubview(button);
     }
     view()->addSubview(tabView);
@@ -246,7 +246,7 @@ void CustomTabBarViewController::willShowViewController(NavigationController &na
 void CustomTabBarViewController::showTabBar(int, bool animated)
 {
     Animation::animate(
-        animated ? barAnimationSeconds : 0,
+        this, animated ? barAnimationSeconds : 0,
         [this] {
             tabView->setFrame(QRectF(0, Screen::height() - barHeight(), Screen::width(), barHeight()));
             tabView->setHidden(false);
@@ -270,5 +270,5 @@ void CustomTabBarViewController::hideTabBar(int, bool animated)
     QRectF barFrame = tabView->frame();
     barFrame.moveLeft(0);
     tabView->setFrame(barFrame);
-    Animation::animate(animated ? barAnimationSeconds : 0, [this] { tabView->setHidden(true); });
+    Animation::animate(this, animated ? barAnimationSeconds : 0, [this] { tabView->setHidden(true); });
 }

@@ -70,6 +70,6 @@ void FatherViewController::addMenuButton(ImageView *&imageView, qreal x, const Q
     m_navigationView->addSubview(imageView);
     auto *button = new Button(frame);
     button->setAccessibleName(imageName);
-    button->onTap([this, action] { (this->*action)(); });
+    button->setAction([this, action] { (this->*action)(); });
     m_navigationView->addSubview(button);
 }

@@ -228,7 +228,7 @@ void LCPanNavigationController::panSettle()
     if (window)
         window->setUserInteractionEnabled(false);
     Animation::animate(
-        settleSeconds,
+        this, settleSeconds,
         [this, undo, screenView] {
             m_previousMirrorView->setTransform(undo ? QTransform::fromTranslate(-m_showViewOffset, 0) : QTransform());
             screenView->setTransform(undo ? QTransform() : QTransform::fromTranslate(Screen::width(), 0));

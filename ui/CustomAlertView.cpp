@@ -121,9 +121,9 @@ void CustomAlertView::present(const Request &request)
         : AlertPanels::message(this, request.title, request.content, request.butType, request.withCancel);
     m_panelRoot = panel.root;
     m_tishiImag = panel.panel;
-    panel.okButton->onTap([this] { DetermineTishi(); });
+    panel.okButton->setAction([this] { DetermineTishi(); });
     if (panel.cancelButton)
-        panel.cancelButton->onTap([this] { cancelBtnClick(); });
+        panel.cancelButton->setAction([this] { cancelBtnClick(); });
     show();
 }
 
@@ -132,7 +132,7 @@ void CustomAlertView::show()
     // Without an alert to show, sliding the empty view in would block the screen.
     if (!m_blackView)
         return;
-    Animation::animate(0.4, [this] {
+    Animation::animate(this, 0.4, [this] {
         m_blackView->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
         setFrame(Screen::bounds());
     });
@@ -149,7 +149,7 @@ void CustomAlertView::close(double durationSec, bool runBlock)
     butType.clear();
     m_closing = true;
     Animation::animate(
-        durationSec,
+        this, durationSec,
         [this] {
             m_blackView->setBackgroundColor(Color::rgb(0, 0, 0, 0));
             setFrame(parkedFrame());

@@ -19,7 +19,7 @@ constexpr qreal kCardRestTop = 170;
 // Horizontally centred, its top edge just below the screen.
 QRectF entryFrame(const View *card)
 {
-    const QSizeF size = card->size();
+    const QSizeF size = card->frame().size();
     return QRectF((Screen::width() - size.width()) / 2, Screen::height(), size.width(), size.height());
 }
 
@@ -44,13 +44,13 @@ View *CustomAlertView::cardDimView()
 
 void CustomAlertView::raiseCard(View *card, Button *button, void (CustomAlertView::*action)())
 {
-    button->onTap([this, action] { (this->*action)(); });
+    button->setAction([this, action] { (this->*action)(); });
     View *dim = cardDimView();
     dim->setBackgroundColor(Color::clear());
     Window::key()->addSubview(card);
     const QRectF rest = restFrame(card);
     card->setFrame(entryFrame(card));
-    Animation::animate(kCardSeconds, [dim, card, rest] {
+    Animation::animate(card, kCardSeconds, [dim, card, rest] {
         dim->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
         card->setFrame(rest);
     });
@@ -69,7 +69,7 @@ void CustomAlertView::closeCard(View *card, std::function<void()> afterClose)
     const QPointer<View> dim = m_tishiBottonView;
     const QRectF entry = entryFrame(card);
     Animation::animate(
-        kCardSeconds,
+        this, kCardSeconds,
         [dim, card, entry] {
             if (dim)
                 dim->setBackgroundColor(Color::rgb(0, 0, 0, 0));

@@ -43,5 +43,5 @@ void CustomAlertView::moveJinYanView(const QVariant &userInfo, qreal extra)
     const float duration = info.value(Keyboard::animationDurationKey).toFloat();
     const qreal shift = info.value(Keyboard::frameEndKey).toRectF().top() - Screen::height() + extra;
     const QPointer<JinYanView> view = jinYanView;
-    Animation::animate(duration, [view, shift] { view->setTransform(QTransform::fromTranslate(0, shift)); });
+    Animation::animate(view, duration, [view, shift] { view->setTransform(QTransform::fromTranslate(0, shift)); });
 }

@@ -95,7 +95,7 @@ void LoadVeil::fadeIn()
 {
     ++m_fade;
     m_imageView->startAnimating();
-    Animation::animate(kFadeSeconds, [this] { setAlpha(1); });
+    Animation::animate(this, kFadeSeconds, [this] { setAlpha(1); });
 }
 
 void LoadVeil::fadeOut() { fadeOutThen({}); }
@@ -111,16 +111,13 @@ void LoadVeil::fadeOutComplate(std::function<void()> block)
 void LoadVeil::fadeOutThen(std::function<void(bool latest)> then)
 {
     const int fade = ++m_fade;
-    QPointer<LoadVeil> self(this);
     Animation::animate(
-        kFadeSeconds, [this] { setAlpha(0); },
-        [self, fade, then = std::move(then)](bool) {
-            if (!self)
-                return;
-            const bool latest = fade == self->m_fade;
+        this, kFadeSeconds, [this] { setAlpha(0); },
+        [this, fade, then = std::move(then)](bool) {
+            const bool latest = fade == m_fade;
             if (latest) {
-                self->m_shown = false;
-                self->m_imageView->stopAnimating();
+                m_shown = false;
+                m_imageView->stopAnimating();
             }
             if (then)
                 then(latest);
@@ -134,7 +131,7 @@ View *LoadVeil::overlay()
         m_overlayView->setBackgroundColor(Color::black());
         m_overlayView->setAlpha(0);
         View *overlayView = m_overlayView;
-        Animation::animate(kFadeSeconds, [overlayView] { overlayView->setAlpha(kOverlayAlpha); });
+        Animation::animate(overlayView, kFadeSeconds, [overlayView] { overlayView->setAlpha(kOverlayAlpha); });
     }
     return m_overlayView;
 }

@@ -48,7 +48,7 @@ void ActivityIndicator::setColor(const QColor &color)
 
 void ActivityIndicator::draw(QPainter &painter)
 {
-    const qreal radius = qMin(width(), height()) / 2;
+    const qreal radius = qMin(bounds().width(), bounds().height()) / 2;
     const QPointF centre = bounds().center();
     QPen pen(m_color, qMax<qreal>(1.5, radius / 5), Qt::SolidLine, Qt::RoundCap);
     for (int spoke = 0; spoke < kSpokes; ++spoke) {

@@ -22,24 +22,21 @@ struct Change {
 
 qreal mix(qreal a, qreal b, qreal t) { return a + (b - a) * t; }
 
+QPointF mix(const QPointF &a, const QPointF &b, qreal t) { return a + (b - a) * t; }
+
 QVariant interpolate(Property property, const QVariant &from, const QVariant &to, qreal t)
 {
     switch (property) {
     case Property::Frame: {
         const QRectF a = from.toRectF(), b = to.toRectF();
-        return QRectF(mix(a.x(), b.x(), t), mix(a.y(), b.y(), t), mix(a.width(), b.width(), t),
-                      mix(a.height(), b.height(), t));
+        return QRectF(mix(a.topLeft(), b.topLeft(), t), QSizeF(mix(a.width(), b.width(), t), mix(a.height(), b.height(), t)));
     }
     case Property::Alpha:
+    case Property::Rotation:
         return mix(from.toReal(), to.toReal(), t);
-    case Property::Transform: {
-        const QTransform a = from.value<QTransform>(), b = to.value<QTransform>();
-        return QVariant::fromValue(QTransform(mix(a.m11(), b.m11(), t), mix(a.m12(), b.m12(), t),
-                                              mix(a.m13(), b.m13(), t), mix(a.m21(), b.m21(), t),
-                                              mix(a.m22(), b.m22(), t), mix(a.m23(), b.m23(), t),
-                                              mix(a.m31(), b.m31(), t), mix(a.m32(), b.m32(), t),
-                                              mix(a.m33(), b.m33(), t)));
-    }
+    case Property::Translation:
+    case Property::Scale:
+        return mix(from.toPointF(), to.toPointF(), t);
     case Property::BackgroundColor: {
         const QColor a = from.value<QColor>(), b = to.value<QColor>();
         return QColor::fromRgbF(float(mix(a.redF(), b.redF(), t)), float(mix(a.greenF(), b.greenF(), t)),
@@ -52,8 +49,9 @@ QVariant interpolate(Property property, const QVariant &from, const QVariant &to
 // One animate() call in flight.
 class Tween : public QObject {
 public:
-    Tween(std::vector<Change> changes, Animation::Completion completion)
-        : m_changes(std::move(changes)), m_completion(std::move(completion))
+    Tween(std::vector<Change> changes, QObject *context, Animation::Started started, Animation::Completion completion)
+        : m_changes(std::move(changes)), m_context(context), m_started(std::move(started)),
+          m_completion(std::move(completion))
     {
         running().push_back(this);
     }
@@ -73,22 +71,30 @@ public:
         m_interrupted = m_interrupted || m_changes.size() != before;
     }
 
-    void start(double durationSec, double delaySec)
+    void start(const Animation::Options &options)
     {
-        m_animation.setDuration(qMax(0, int(durationSec * 1000)));
+        m_animation.setDuration(qMax(0, int(options.duration * 1000)));
         m_animation.setStartValue(0.0);
         m_animation.setEndValue(1.0);
-        m_animation.setEasingCurve(QEasingCurve::InOutQuad);
+        m_animation.setEasingCurve(options.curve);
         QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
                          [this](const QVariant &t) { step(t.toReal()); });
         QObject::connect(&m_animation, &QVariantAnimation::finished, this, [this] { finish(); });
-        if (delaySec > 0)
-            QTimer::singleShot(int(delaySec * 1000), this, [this] { m_animation.start(); });
+        if (options.delay > 0)
+            QTimer::singleShot(int(options.delay * 1000), this, [this] { begin(); });
         else
-            m_animation.start();
+            begin();
     }
 
 private:
+    void begin()
+    {
+        m_animation.start();
+        const Animation::Started started = std::move(m_started);
+        if (started && m_context)
+            started();
+    }
+
     void step(qreal t)
     {
         for (const Change &change : m_changes)
@@ -104,11 +110,13 @@ private:
         const bool finished = !m_interrupted;
         deleteLater();
         std::erase(running(), this);
-        if (completion)
+        if (completion && m_context)
             completion(finished);
     }
 
     std::vector<Change> m_changes;
+    QPointer<QObject> m_context;
+    Animation::Started m_started;
     Animation::Completion m_completion;
     QVariantAnimation m_animation;
     bool m_interrupted = false;
@@ -150,17 +158,35 @@ bool ViewAnimator::capture(View *view, Property property, const QVariant &from, 
 
 namespace Animation {
 
-void animate(double durationSec, Changes changes, Completion completion)
+QEasingCurve cubicBezier(qreal x1, qreal y1, qreal x2, qreal y2)
 {
-    animate(durationSec, 0, std::move(changes), std::move(completion));
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(qBound<qreal>(0, x1, 1), y1), QPointF(qBound<qreal>(0, x2, 1), y2),
+                                QPointF(1, 1));
+    return curve;
 }
 
-void animate(double durationSec, double delaySec, Changes changes, Completion completion)
+QEasingCurve linear() { return cubicBezier(0, 0, 1, 1); }
+QEasingCurve easeIn() { return cubicBezier(0.42, 0, 1, 1); }
+QEasingCurve easeOut() { return cubicBezier(0, 0, 0.58, 1); }
+QEasingCurve easeInOut() { return cubicBezier(0.42, 0, 0.58, 1); }
+
+void animate(QObject *context, double durationSec, Changes changes, Completion completion)
 {
-    if (instantMode() || (durationSec <= 0 && delaySec <= 0)) {
+    Options options;
+    options.duration = durationSec;
+    animate(context, options, std::move(changes), std::move(completion));
+}
+
+void animate(QObject *context, const Options &options, Changes changes, Completion completion)
+{
+    if (instantMode() || (options.duration <= 0 && options.delay <= 0)) {
+        const QPointer<QObject> owner = context;
+        if (options.started && owner)
+            options.started();
         if (changes)
             changes();
-        if (completion)
+        if (completion && owner)
             completion(true);
         return;
     }
@@ -172,8 +198,8 @@ void animate(double durationSec, double delaySec, Changes changes, Completion co
     for (const Change &change : collected)
         for (Tween *tween : Tween::running())
             tween->yield(change.view, change.property);
-    auto *tween = new Tween(std::move(collected), std::move(completion));
-    tween->start(durationSec, delaySec);
+    auto *tween = new Tween(std::move(collected), context, options.started, std::move(completion));
+    tween->start(options);
 }
 
 void setInstant(bool instant) { instantMode() = instant; }

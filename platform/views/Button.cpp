@@ -3,12 +3,10 @@
 #include "platform/views/Font.h"
 #include "platform/views/Images.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
-Button::Button(const QRectF &frame, QWidget *parent) : View(frame, parent)
+Button::Button(const QRectF &frame, QWidget *parent) : Control(frame, parent)
 {
     setFont(Font::system(15));
     m_titleColors.insert(State::Normal, Qt::white);
@@ -62,31 +60,11 @@ Button::State Button::currentState() const
 {
     if (!isEnabled())
         return State::Disabled;
-    if (m_highlighted)
+    if (isHighlighted())
         return State::Highlighted;
-    if (m_selected)
+    if (isSelected())
         return State::Selected;
     return State::Normal;
-}
-
-void Button::setSelected(bool selected)
-{
-    m_selected = selected;
-    update();
-}
-
-void Button::setHighlighted(bool highlighted)
-{
-    if (m_highlighted == highlighted)
-        return;
-    m_highlighted = highlighted;
-    update();
-}
-
-void Button::onTap(std::function<void()> handler)
-{
-    if (handler)
-        connect(this, &Button::tapped, this, std::move(handler));
 }
 
 QSizeF Button::sizeThatFits(const QSizeF &) const
@@ -134,38 +112,4 @@ void Button::draw(QPainter &painter)
         painter.setPen(titleColor(state));
         painter.drawText(QRectF(x, 0, textWidth + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shownText);
     }
-}
-
-void Button::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return View::mousePressEvent(event);
-    setHighlighted(true);
-    event->accept();
-}
-
-void Button::mouseMoveEvent(QMouseEvent *event)
-{
-    setHighlighted(rect().contains(event->position().toPoint()));
-    event->accept();
-}
-
-void Button::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return View::mouseReleaseEvent(event);
-    const bool inside = m_highlighted && rect().contains(event->position().toPoint());
-    setHighlighted(false);
-    event->accept();
-    if (inside)
-        emit tapped();
-}
-
-void Button::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        setHighlighted(false);
-        update();
-    }
-    View::changeEvent(event);
 }

@@ -3,7 +3,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,7 +13,12 @@
 
 // The cells of a table or collection view: the ones on screen by index
 // path, the ones kept for reuse by identifier, and the factories registered
-// for identifiers. A kept cell is hidden; dequeue hands it out prepared for reuse.
+// for identifiers. A kept cell is hidden; dequeue hands it out prepared for
+// reuse. Only cells the pool handed out are kept for reuse: those of its
+// queue and factories, and those the data source made for a row after
+// dequeue found none of their identifier. Any other cell (one the data
+// source holds itself) is only hidden when its row goes, never handed to
+// another row.
 template <typename Cell>
 class CellPool {
 public:
@@ -23,14 +30,21 @@ public:
     Cell *dequeue(const QString &identifier)
     {
         auto &queue = m_kept[identifier];
+        Cell *cell = nullptr;
         if (!queue.empty()) {
-            Cell *cell = queue.back();
+            cell = queue.back();
             queue.pop_back();
             cell->prepareForReuse();
-            return cell;
+        } else if (const auto factory = m_factories.constFind(identifier); factory != m_factories.constEnd()) {
+            cell = (*factory)();
         }
-        const auto factory = m_factories.constFind(identifier);
-        return factory != m_factories.constEnd() ? (*factory)() : nullptr;
+        if (cell) {
+            m_reusable.insert(cell);
+            m_lent.push_back(cell);
+        } else {
+            m_missed.insert(identifier);
+        }
+        return cell;
     }
 
     Cell *visible(const IndexPath &indexPath) const
@@ -94,7 +108,7 @@ public:
         for (const IndexPath &indexPath : needed) {
             Cell *cell = visible(indexPath);
             const bool added = !cell;
-            if (added && !(cell = make(indexPath)))
+            if (added && !(cell = ask(make, indexPath)))
                 continue;
             m_visible[indexPath] = cell;
             place(cell, indexPath, added);
@@ -115,14 +129,39 @@ public:
     }
 
 private:
+    // The data source's cell for a row; what it dequeued and left unused goes back.
+    Cell *ask(const std::function<Cell *(const IndexPath &)> &make, const IndexPath &indexPath)
+    {
+        m_lent.clear();
+        m_missed.clear();
+        Cell *cell = make(indexPath);
+        if (cell && !cell->reuseIdentifier().isEmpty() && m_missed.contains(cell->reuseIdentifier()))
+            m_reusable.insert(cell);
+        for (Cell *lent : m_lent)
+            if (lent != cell)
+                keep(lent);
+        m_lent.clear();
+        m_missed.clear();
+        // Handed back without dequeue while kept: it is in use now.
+        if (cell)
+            std::erase(m_kept[cell->reuseIdentifier()], cell);
+        return cell;
+    }
+
     void keep(Cell *cell)
     {
         cell->setHidden(true);
         cell->setSelected(false);
-        m_kept[cell->reuseIdentifier()].push_back(cell);
+        auto &queue = m_kept[cell->reuseIdentifier()];
+        if (m_reusable.contains(cell) && std::find(queue.begin(), queue.end(), cell) == queue.end())
+            queue.push_back(cell);
     }
 
     std::map<IndexPath, Cell *> m_visible;
     QHash<QString, std::vector<Cell *>> m_kept;
     QHash<QString, Factory> m_factories;
+    QSet<const Cell *> m_reusable;
+    // Cells dequeued and identifiers missed while the data source makes a row's cell.
+    std::vector<Cell *> m_lent;
+    QSet<QString> m_missed;
 };

@@ -121,7 +121,9 @@ void CollectionView::computeLayout()
     const bool vertical = m_direction == ScrollDirection::Vertical;
     // "Along" runs with the lines (across the screen for a vertical
     // collection), "across" is the scrolling axis.
-    const qreal room = vertical ? width() - m_inset.left() - m_inset.right() : height() - m_inset.top() - m_inset.bottom();
+    const QSizeF shown = bounds().size();
+    const qreal room = vertical ? shown.width() - m_inset.left() - m_inset.right()
+                                : shown.height() - m_inset.top() - m_inset.bottom();
     qreal across = 0;
     qreal extent = 0;
     for (int s = 0; s < numberOfSections(); ++s) {
@@ -146,7 +148,7 @@ void CollectionView::computeLayout()
         across += lineThickness + (vertical ? m_inset.bottom() : m_inset.right());
         extent = across;
     }
-    setContentSize(vertical ? QSizeF(width(), extent) : QSizeF(extent, height()));
+    setContentSize(vertical ? QSizeF(shown.width(), extent) : QSizeF(extent, shown.height()));
 }
 
 void CollectionView::layoutVisibleItems()

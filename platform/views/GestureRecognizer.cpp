@@ -39,13 +39,7 @@ void GestureRecognizer::requireToFail(GestureRecognizer *other)
         m_mustFail.append(other);
 }
 
-QPointF GestureRecognizer::locationInView(const View *view) const
-{
-    if (!view || !view->window())
-        return m_last.windowPos;
-    const QWidget *window = view->window();
-    return view->mapFrom(window, m_last.windowPos);
-}
+QPointF GestureRecognizer::locationInView(const View *view) const { return m_last.locationInView(view); }
 
 void GestureRecognizer::cancel()
 {

@@ -9,9 +9,10 @@
 
 // The base of tap, pan and long-press recognisers. A recogniser is attached
 // to a view (View::addGestureRecognizer, which owns it) and sees every
-// touch that lands on that view or inside it, before the touched widget
-// does. Taps on a control (a button or a text input) inside the view are
-// left to the control.
+// touch that lands on that view or inside it, before the touched view
+// does. The views between the touched one and the recogniser's view may
+// keep a touch from it (View::allowsGestureRecognizer): controls and text
+// inputs keep taps.
 //
 // Arbitration:
 // - setShouldBegin: asked when the recogniser would begin (or, for a
@@ -22,8 +23,8 @@
 //   setShouldRecognizeSimultaneously hook of either allows both. The first
 //   to begin wins; the others that are still possible fail.
 // - cancelsTouchesInView (default true): once recognised, the touched
-//   widget's press is called off (a release far outside it) and it sees no
-//   more of the touch.
+//   view's touch is cancelled (View::touchCancelled) and it sees no more
+//   of it.
 //
 // The action runs on every state change that is not a failure: Began,
 // Changed, Ended and Cancelled for pan and long press, Ended for a tap.
@@ -55,12 +56,10 @@ public:
     // Calls the gesture off: a recognised one ends as Cancelled, a possible
     // one fails.
     void cancel();
+    // Discrete recognisers (taps) are recognised once, when the touch ends.
+    virtual bool isDiscrete() const { return false; }
 
-    // One touch point, as a recogniser sees it.
-    struct Touch {
-        QPointF windowPos;
-        double timestamp = 0;  // seconds
-    };
+    using Touch = ::Touch;
 
 protected:
     virtual void touchBegan(const Touch &touch);
@@ -69,8 +68,6 @@ protected:
     virtual void touchCancelled(const Touch &touch);
     // Back to Possible after a gesture; subclasses clear what they track.
     virtual void reset() {}
-    // Discrete recognisers (taps) are left to a control under the touch.
-    virtual bool isDiscrete() const { return false; }
 
     // State changes by the subclass go through arbitration.
     void setState(State state);

@@ -2,51 +2,71 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Screen.h"
-#include "platform/views/TextField.h"
-#include "platform/views/TextView.h"
+#include "platform/views/TextInput.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace Keyboard {
 namespace {
 
-bool &shown()
+struct State {
+    bool shown = false;
+    QPointer<TextInput> input;
+};
+
+State &state()
 {
-    static bool value = false;
+    static State value;
     return value;
 }
 
 bool isEditor(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const TextField *>(w) || qobject_cast<const TextView *>(w))
+        if (qobject_cast<const TextInput *>(w))
             return true;
     return false;
 }
 
-QVariantMap userInfo(const QRectF &endFrame)
+QRectF downFrame() { return frame().translated(0, height); }
+
+void post(const QString &name, const QRectF &begin, const QRectF &end)
 {
-    return {{frameEndKey, endFrame}, {animationDurationKey, animationDuration}};
+    NotificationCenter::defaultCenter().post(
+        name, QVariantMap{{frameBeginKey, begin}, {frameEndKey, end}, {animationDurationKey, animationDuration}});
 }
 
 }  // namespace
 
 QRectF frame() { return QRectF(0, Screen::height() - height, Screen::width(), height); }
 
-bool isShown() { return shown(); }
+bool isShown() { return state().shown; }
 
-void editingBegan()
+TextInput *editingInput() { return state().input; }
+
+void editingBegan(TextInput *input)
 {
-    shown() = true;
-    NotificationCenter::defaultCenter().post(willShowNotification, userInfo(frame()));
+    const bool wasShown = state().shown;
+    state().shown = true;
+    state().input = input;
+    const QRectF begin = wasShown ? frame() : downFrame();
+    if (!wasShown)
+        post(willChangeFrameNotification, begin, frame());
+    post(willShowNotification, begin, frame());
 }
 
-void editingEnded(const QWidget *next)
+void editingEnded(TextInput *input, const QWidget *next)
 {
-    if (!shown() || isEditor(next))
+    State &now = state();
+    if (!now.shown || (now.input && now.input != input))
         return;
-    shown() = false;
-    NotificationCenter::defaultCenter().post(willHideNotification, userInfo(frame().translated(0, height)));  // ends below the screen
+    now.input = nullptr;
+    if (isEditor(next))
+        return;  // the next input says will-show
+    now.shown = false;
+    post(willChangeFrameNotification, frame(), downFrame());
+    post(willHideNotification, frame(), downFrame());
 }
 
 }  // namespace Keyboard

@@ -3,28 +3,39 @@
 #include <QString>
 
 class QWidget;
+class TextInput;
 
-// The on-screen keyboard the desktop lacks. Text fields and text views tell
-// it when editing begins and ends; it posts the keyboard notifications
-// through NotificationCenter with a QVariantMap userInfo holding the end
-// frame (QRectF, 216 points high at the bottom of the screen) and the
-// animation duration (0.25 s). Moving from one field to another posts
-// will-show again and no will-hide.
+// The on-screen keyboard the desktop lacks. It is up while a text field or
+// text view is being edited, and follows that input: it goes down when the
+// input resigns, or is hidden, removed from its superview or destroyed
+// (itself or with a superview), once. Moving from one input to another
+// keeps it up and posts will-show again.
+//
+// Notifications (NotificationCenter), each with a QVariantMap userInfo of
+// the begin and end frames (QRectF; up: 216 points high at the bottom of the
+// screen, down: just below it) and the animation duration (0.25 s):
+// will-change-frame when it goes up or down, then will-show or will-hide.
 namespace Keyboard {
 
 inline const QString willShowNotification = QStringLiteral("UIKeyboardWillShowNotification");
 inline const QString willHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
+inline const QString willChangeFrameNotification = QStringLiteral("UIKeyboardWillChangeFrameNotification");
+inline const QString frameBeginKey = QStringLiteral("UIKeyboardFrameBeginUserInfoKey");
 inline const QString frameEndKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
 inline const QString animationDurationKey = QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
 
 constexpr qreal height = 216;
 constexpr double animationDuration = 0.25;
 
+// The frame when up.
 QRectF frame();
 bool isShown();
+// The input being edited, or nullptr.
+TextInput *editingInput();
 
-// Called by the editors. `next` is the widget taking the focus, if any.
-void editingBegan();
-void editingEnded(const QWidget *next);
+// Called by the inputs. `next` is the widget taking the focus, if any: an
+// input's editor keeps the keyboard up for that input.
+void editingBegan(TextInput *input);
+void editingEnded(TextInput *input, const QWidget *next);
 
 }  // namespace Keyboard

@@ -193,16 +193,13 @@ void NavigationController::show(ViewController *to, QList<ViewController *> remo
     }
     const int serial = m_transition.serial;
     Animation::animate(
-        animated && fromView ? kSlideSeconds : 0,
+        this, animated && fromView ? kSlideSeconds : 0,
         [=] {
             toView->setFrame(bounds);
             if (fromView)
                 fromView->setFrame(bounds.translated(forward ? -width / 3 : width, 0));
         },
-        [self = QPointer(this), serial](bool) {
-            if (self)
-                self->finishTransition(serial);
-        });
+        [this, serial](bool) { finishTransition(serial); });
 }
 
 void NavigationController::finishTransition(int serial)
@@ -310,15 +307,12 @@ void NavigationController::edgePanChanged()
         }
         const int serial = m_transition.serial;
         Animation::animate(
-            kSettleSeconds,
+            this, kSettleSeconds,
             [=] {
                 topView->setFrame(pops ? bounds.translated(width, 0) : bounds);
                 belowView->setFrame(pops ? bounds : bounds.translated(-width / 3, 0));
             },
-            [self = QPointer(this), serial](bool) {
-                if (self)
-                    self->finishTransition(serial);
-            });
+            [this, serial](bool) { finishTransition(serial); });
         break;
     }
     default:

@@ -10,11 +10,18 @@ constexpr double kVelocityWindow = 0.1;
 
 PanGesture::PanGesture(Action action) : GestureRecognizer(std::move(action)) {}
 
-QPointF PanGesture::translationInView(const View *) const { return lastTouch().windowPos - m_origin; }
+QPointF PanGesture::translationInView(const View *view) const
+{
+    return lastTouch().locationInView(view) - Touch{m_origin}.locationInView(view);
+}
 
-void PanGesture::setTranslation(const QPointF &translation, const View *) { m_origin = lastTouch().windowPos - translation; }
+void PanGesture::setTranslation(const QPointF &translation, const View *view)
+{
+    const QPointF origin = lastTouch().locationInView(view) - translation;
+    m_origin = view ? view->convertPoint(origin, nullptr) : origin;
+}
 
-QPointF PanGesture::velocityInView(const View *) const
+QPointF PanGesture::velocityInView(const View *view) const
 {
     if (m_samples.size() < 2)
         return {};
@@ -23,7 +30,7 @@ QPointF PanGesture::velocityInView(const View *) const
     const double dt = last.timestamp - first.timestamp;
     if (dt <= 0)
         return {};
-    return (last.windowPos - first.windowPos) / dt;
+    return (last.locationInView(view) - first.locationInView(view)) / dt;
 }
 
 void PanGesture::sample(const Touch &touch)

@@ -5,9 +5,8 @@
 
 // A drag: begins once the touch has moved 10 points from where it went
 // down, then reports Changed on every move and Ended when it lifts.
-// Translation and velocity are in points (points per second for velocity);
-// views share the window's scale, so the `view` arguments only matter for
-// setTranslation's origin.
+// Translation and velocity are in points of `view` (points per second for
+// velocity), through its transforms as they are now; nullptr means the window.
 class PanGesture : public GestureRecognizer {
     Q_OBJECT
 public:

@@ -6,7 +6,6 @@
 #include "platform/views/Font.h"
 #include "platform/views/Label.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -70,19 +69,18 @@ void ProgressHud::show(bool animated)
     ++m_fade;
     showContent();
     layoutIfNeeded();
-    Animation::animate(animated ? kFadeSeconds : 0, [this] { setAlpha(1); });
+    Animation::animate(this, animated ? kFadeSeconds : 0, [this] { setAlpha(1); });
 }
 
 void ProgressHud::hide(bool animated)
 {
     m_showing = false;
     const int fade = ++m_fade;
-    QPointer<ProgressHud> self(this);
     Animation::animate(
-        animated ? kFadeSeconds : 0, [this] { setAlpha(0); },
-        [self, fade](bool) {
-            if (self && fade == self->m_fade)
-                self->hidden();
+        this, animated ? kFadeSeconds : 0, [this] { setAlpha(0); },
+        [this, fade](bool) {
+            if (fade == m_fade)
+                hidden();
         });
 }
 

@@ -48,7 +48,7 @@ ScrollView::~ScrollView() = default;
 void ScrollView::setContentSize(const QSizeF &size)
 {
     m_contentSize = size;
-    m_content->setFrame(QRectF(-m_offset, size.expandedTo(this->size())));
+    m_content->setFrame(QRectF(-m_offset, size.expandedTo(bounds().size())));
     const QPointF inside = clamped(m_offset);
     if (inside != m_offset)
         applyOffset(inside);
@@ -56,7 +56,9 @@ void ScrollView::setContentSize(const QSizeF &size)
 
 QPointF ScrollView::maximumContentOffset() const
 {
-    return QPointF(qMax<qreal>(0, m_contentSize.width() - width()), qMax<qreal>(0, m_contentSize.height() - height()));
+    const QSizeF shown = bounds().size();
+    return QPointF(qMax<qreal>(0, m_contentSize.width() - shown.width()),
+                   qMax<qreal>(0, m_contentSize.height() - shown.height()));
 }
 
 QPointF ScrollView::clamped(const QPointF &offset) const
@@ -97,14 +99,14 @@ void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
     setContentOffset(offset, animated);
 }
 
-QRectF ScrollView::visibleContentRect() const { return QRectF(m_offset, size()); }
+QRectF ScrollView::visibleContentRect() const { return QRectF(m_offset, bounds().size()); }
 
 void ScrollView::applyOffset(const QPointF &offset)
 {
     if (offset == m_offset)
         return;
     m_offset = offset;
-    m_content->setFrame(QRectF(-m_offset, m_content->size()));
+    m_content->setFrame(QRectF(-m_offset, m_content->bounds().size()));
     contentOffsetChanged();
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewDidScroll(*this);
@@ -112,7 +114,7 @@ void ScrollView::applyOffset(const QPointF &offset)
 
 void ScrollView::sizeChanged()
 {
-    m_content->setFrame(QRectF(-m_offset, m_contentSize.expandedTo(size())));
+    m_content->setFrame(QRectF(-m_offset, m_contentSize.expandedTo(bounds().size())));
     const QPointF inside = clamped(m_offset);
     if (inside != m_offset)
         applyOffset(inside);
@@ -162,8 +164,8 @@ void ScrollView::panned()
                     index = std::ceil(start / pageSize) - 1;
                 return index * pageSize;
             };
-            target = clamped(QPointF(page(m_offset.x(), m_dragStartOffset.x(), width(), velocity.x()),
-                                     page(m_offset.y(), m_dragStartOffset.y(), height(), velocity.y())));
+            target = clamped(QPointF(page(m_offset.x(), m_dragStartOffset.x(), bounds().width(), velocity.x()),
+                                     page(m_offset.y(), m_dragStartOffset.y(), bounds().height(), velocity.y())));
         } else {
             target = clamped(m_offset - velocity * kGlideReach);
         }

@@ -7,7 +7,6 @@
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 
-#include <QMouseEvent>
 
 namespace {
 
@@ -28,7 +27,7 @@ SystemAlert *SystemAlert::show(const QString &title, const QString &message, con
     alert->build(buttons);
     window->addSubview(alert);
     alert->setAlpha(0);
-    Animation::animate(kFadeSeconds, [alert] { alert->setAlpha(1); });
+    Animation::animate(alert, kFadeSeconds, [alert] { alert->setAlpha(1); });
     return alert;
 }
 
@@ -80,14 +79,14 @@ void SystemAlert::build(const QStringList &buttons)
         button->setTitle(buttons.at(index));
         button->setTitleColor(Color::hex(0x007aff));
         button->setTitleColor(Color::hex(0x007aff, 0.4), Button::State::Highlighted);
-        button->onTap([this, index] { press(index); });
+        button->setAction([this, index] { press(index); });
         card->addSubview(button);
         m_buttons.append(button);
     }
     if (!buttons.isEmpty())
         y += sideBySide ? kButtonHeight : buttons.size() * kButtonHeight;
 
-    card->setFrame(QRectF((width() - kCardWidth) / 2, (height() - y) / 2, kCardWidth, y));
+    card->setFrame(QRectF((bounds().width() - kCardWidth) / 2, (bounds().height() - y) / 2, kCardWidth, y));
     addSubview(card);
 }
 
@@ -98,20 +97,13 @@ void SystemAlert::press(int index)
     m_closing = true;
     setUserInteractionEnabled(false);
     const OnButton onButton = m_onButton;
-    QPointer<SystemAlert> self = this;
-    Animation::animate(kFadeSeconds, [this] { setAlpha(0); }, [self](bool) {
-        if (self)
-            self->deleteLater();
-    });
+    Animation::animate(this, kFadeSeconds, [this] { setAlpha(0); }, [this](bool) { deleteLater(); });
     if (onButton)
         onButton(index);
 }
 
-void SystemAlert::mousePressEvent(QMouseEvent *event) { event->accept(); }
-
-void SystemAlert::mouseReleaseEvent(QMouseEvent *event)
+void SystemAlert::touchEnded(const Touch &)
 {
-    event->accept();
     if (m_buttons.isEmpty())
         press(-1);
 }

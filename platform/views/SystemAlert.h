@@ -29,8 +29,7 @@ public:
     QString accessibilityLabel() const override { return m_title; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void touchEnded(const Touch &touch) override;
 
 private:
     SystemAlert(const QString &title, const QString &message, OnButton onButton);

@@ -127,8 +127,8 @@ void TableView::placeSections()
 {
     qreal y = 0;
     if (m_tableHeader) {
-        m_tableHeader->setFrame(QRectF(0, 0, width(), m_tableHeader->height()));
-        y = m_tableHeader->height();
+        m_tableHeader->setFrame(QRectF(0, 0, bounds().width(), m_tableHeader->frame().height()));
+        y = m_tableHeader->frame().height();
     }
     for (Section &section : m_sections) {
         section.top = y;
@@ -140,16 +140,16 @@ void TableView::placeSections()
         }
         section.rowsHeight = rowY;
         if (section.header)
-            section.header->setFrame(QRectF(0, section.top, width(), section.headerHeight));
+            section.header->setFrame(QRectF(0, section.top, bounds().width(), section.headerHeight));
         if (section.footer)
-            section.footer->setFrame(QRectF(0, section.rowsTop() + section.rowsHeight, width(), section.footerHeight));
+            section.footer->setFrame(QRectF(0, section.rowsTop() + section.rowsHeight, bounds().width(), section.footerHeight));
         y = section.bottom();
     }
     if (m_tableFooter) {
-        m_tableFooter->setFrame(QRectF(0, y, width(), m_tableFooter->height()));
-        y += m_tableFooter->height();
+        m_tableFooter->setFrame(QRectF(0, y, bounds().width(), m_tableFooter->frame().height()));
+        y += m_tableFooter->frame().height();
     }
-    setContentSize(QSizeF(width(), y));
+    setContentSize(QSizeF(bounds().width(), y));
 }
 
 QRectF TableView::rectForRow(const IndexPath &indexPath) const
@@ -157,7 +157,7 @@ QRectF TableView::rectForRow(const IndexPath &indexPath) const
     if (!isValid(indexPath))
         return {};
     const Section &section = m_sections[indexPath.section];
-    return QRectF(0, section.rowsTop() + section.tops[indexPath.row], width(), section.heights[indexPath.row]);
+    return QRectF(0, section.rowsTop() + section.tops[indexPath.row], bounds().width(), section.heights[indexPath.row]);
 }
 
 std::optional<IndexPath> TableView::indexPathForRow(const QPointF &point) const
@@ -297,10 +297,10 @@ void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position,
         offset.setY(row.top());
         break;
     case ScrollPosition::Middle:
-        offset.setY(row.center().y() - height() / 2);
+        offset.setY(row.center().y() - bounds().height() / 2);
         break;
     case ScrollPosition::Bottom:
-        offset.setY(row.bottom() - height());
+        offset.setY(row.bottom() - bounds().height());
         break;
     case ScrollPosition::None:
         return scrollRectToVisible(row, animated);

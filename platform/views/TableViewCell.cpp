@@ -54,16 +54,18 @@ void TableViewCell::showSeparator(const QColor &color)
 
 void TableViewCell::layoutSubviews()
 {
+    const QSizeF size = bounds().size();
     if (m_separator)
-        m_separator->setFrame(QRectF(kMargin, height() - kSeparatorHeight, qMax<qreal>(0, width() - kMargin), kSeparatorHeight));
+        m_separator->setFrame(
+            QRectF(kMargin, size.height() - kSeparatorHeight, qMax<qreal>(0, size.width() - kMargin), kSeparatorHeight));
     qreal x = kMargin;
     if (m_imageView && !m_imageView->image().isNull()) {
-        const QSizeF picture = m_imageView->sizeThatFits({}).boundedTo(size());
-        m_imageView->setFrame(QRectF(QPointF(x, (height() - picture.height()) / 2), picture));
+        const QSizeF picture = m_imageView->sizeThatFits({}).boundedTo(size);
+        m_imageView->setFrame(QRectF(QPointF(x, (size.height() - picture.height()) / 2), picture));
         x += picture.width() + kMargin;
     }
     if (m_textLabel)
-        m_textLabel->setFrame(QRectF(x, 0, qMax<qreal>(0, width() - x - kMargin), height()));
+        m_textLabel->setFrame(QRectF(x, 0, qMax<qreal>(0, size.width() - x - kMargin), size.height()));
 }
 
 void TableViewCell::draw(QPainter &painter)

@@ -7,12 +7,12 @@ class TapGesture : public GestureRecognizer {
     Q_OBJECT
 public:
     explicit TapGesture(Action action = {});
+    bool isDiscrete() const override { return true; }
 
 protected:
     void touchBegan(const Touch &touch) override;
     void touchMoved(const Touch &touch) override;
     void touchEnded(const Touch &touch) override;
-    bool isDiscrete() const override { return true; }
 
 private:
     QPointF m_start;

@@ -1,11 +1,20 @@
 #include "platform/views/TextInput.h"
 
+#include "platform/views/GestureRecognizer.h"
 #include "platform/views/Keyboard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 
 TextInput::TextInput(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+
+TextInput::~TextInput()
+{
+    if (m_editing)
+        Keyboard::editingEnded(this, nullptr);
+    if (m_editor)
+        m_editor->removeEventFilter(this);
+}
 
 void TextInput::setEditor(QWidget *editor)
 {
@@ -53,6 +62,11 @@ void TextInput::resignFirstResponder()
         m_editor->clearFocus();
 }
 
+bool TextInput::allowsGestureRecognizer(const GestureRecognizer &recognizer) const
+{
+    return !recognizer.isDiscrete() || recognizer.view() == this;
+}
+
 bool TextInput::allowsEdit(const QString &before, const QString &after) const
 {
     if (!m_shouldChange || before == after)
@@ -90,22 +104,38 @@ bool TextInput::eventFilter(QObject *watched, QEvent *event)
         const bool byActivation = static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason;
         if (byActivation || (!m_approved && m_shouldBegin && !m_shouldBegin())) {
             m_editor->clearFocus();
-            Keyboard::editingEnded(QApplication::focusWidget());
+            Keyboard::editingEnded(this, QApplication::focusWidget());
             return true;
         }
         m_editing = true;
-        Keyboard::editingBegan();
+        Keyboard::editingBegan(this);
         if (m_didBegin)
             m_didBegin();
     } else if (event->type() == QEvent::FocusOut && m_editing) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
-        // Still the first responder while the keyboard is told it goes.
-        Keyboard::editingEnded(QApplication::focusWidget());
-        m_editing = false;
-        if (m_didEnd)
-            m_didEnd();
+        stopEditing(QApplication::focusWidget());
     }
     return false;
+}
+
+void TextInput::hideEvent(QHideEvent *event)
+{
+    View::hideEvent(event);
+    if (event->spontaneous() || !m_editing)
+        return;
+    // Hidden, or taken off the screen with a superview: editing ends here,
+    // before Qt hands the focus to the next input in its chain.
+    stopEditing(nullptr);
+    m_editor->clearFocus();
+}
+
+void TextInput::stopEditing(const QWidget *next)
+{
+    // Still the first responder while the keyboard is told it goes.
+    Keyboard::editingEnded(this, next);
+    m_editing = false;
+    if (m_didEnd)
+        m_didEnd();
 }

@@ -5,7 +5,9 @@
 #include <functional>
 
 // What text fields and text views share: first-responder handling, the
-// keyboard notifications and the editing hooks.
+// keyboard notifications and the editing hooks. Editing ends when the input
+// resigns, or is hidden, removed or destroyed (then without the hooks).
+// Taps on an input are its own: tap recognisers around it leave them.
 // - shouldBeginEditing: asked when the input would take the focus; false keeps it out.
 // - shouldChangeText(start, length, replacement): asked before the member's
 //   typing, pasting or deleting replaces `length` characters at `start`;
@@ -40,20 +42,25 @@ public:
     // The Qt widget that edits, for typing in tests.
     QWidget *editor() const { return m_editor; }
 
+    bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::EditableText; }
     QString accessibilityLabel() const override { return placeholder(); }
 
 protected:
     TextInput(const QRectF &frame, QWidget *parent);
+    ~TextInput() override;
     void setEditor(QWidget *editor);
     // Asks shouldChangeText about the edit that turns `before` into `after`.
     bool allowsEdit(const QString &before, const QString &after) const;
     void notifyTextChanged();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void sizeChanged() override;
 
 private:
     void setEditorColor(QPalette::ColorRole role, const QColor &color);
+    // `next` is the widget taking the focus, if any.
+    void stopEditing(const QWidget *next);
 
     QWidget *m_editor = nullptr;
     bool m_editing = false;

@@ -1,25 +1,35 @@
 #include "platform/views/TouchTracker.h"
 
-#include "platform/views/Button.h"
+#include "platform/views/GestureRecognizer.h"
 #include "platform/views/View.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace {
 
-bool isControl(const QWidget *widget)
+// The plain Qt widget (not a view) inside `view` under `point`, if any.
+QWidget *plainWidgetAt(View *view, const QPointF &point)
 {
-    return qobject_cast<const Button *>(widget) || qobject_cast<const QAbstractButton *>(widget)
-        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget);
+    QWidget *child = view->childAt(point.toPoint());
+    for (QWidget *w = child; w && w != view; w = w->parentWidget())
+        if (qobject_cast<View *>(w))
+            return nullptr;
+    return child;
 }
 
-bool isShownView(const View *view) { return view->isVisible() && view->isUserInteractionEnabled(); }
+// As Qt does for a press it delivers itself.
+void giveClickFocus(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
 
 }  // namespace
 
@@ -42,17 +52,20 @@ QList<GestureRecognizer *> TouchTracker::participants() const
 
 void TouchTracker::cancelTouchesInTarget()
 {
-    if (m_swallow)
+    if (!m_active || m_cancelled)
         return;
-    m_swallow = true;
-    if (!m_target)
-        return;
-    const QPointF far(-100000, -100000);
-    QMouseEvent release(QEvent::MouseButtonRelease, far, m_target->mapToGlobal(far), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    m_sendingCancel = true;
-    QCoreApplication::sendEvent(m_target, &release);
-    m_sendingCancel = false;
+    m_cancelled = true;
+    if (m_widget) {
+        // A Qt widget knows no cancel: its press ends far outside it.
+        const QPointF far(-100000, -100000);
+        QMouseEvent release(QEvent::MouseButtonRelease, far, far, m_widget->mapToGlobal(far), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_widget, &release);
+        m_forwarding = false;
+    } else if (m_view) {
+        m_view->touchCancelled(m_touch);
+    }
 }
 
 void TouchTracker::recognizerFailed()
@@ -70,22 +83,24 @@ bool TouchTracker::isRepeat(const QMouseEvent *event)
     return same;
 }
 
-void TouchTracker::begin(QWidget *target, const GestureRecognizer::Touch &touch)
+void TouchTracker::begin(View *window, const Touch &touch)
 {
-    m_target = target;
+    m_touch = touch;
     m_recognizers.clear();
-    m_swallow = false;
-    m_active = true;
-    bool underControl = false;
-    for (QWidget *widget = target; widget; widget = widget->parentWidget()) {
-        if (auto *view = qobject_cast<View *>(widget); view && isShownView(view)) {
-            for (GestureRecognizer *recognizer : view->gestureRecognizers()) {
-                if (!recognizer->isEnabled() || (recognizer->isDiscrete() && underControl))
-                    continue;
+    m_cancelled = false;
+    m_view = window->hitTest(touch.windowPos);
+    m_widget = m_view ? plainWidgetAt(m_view, touch.locationInView(m_view)) : nullptr;
+    m_active = m_view != nullptr;
+    if (!m_view)
+        return;
+    for (View *owner = m_view; owner; owner = owner->superview()) {
+        for (GestureRecognizer *recognizer : owner->gestureRecognizers()) {
+            bool allowed = recognizer->isEnabled();
+            for (View *inside = m_view; allowed && inside != owner; inside = inside->superview())
+                allowed = inside->allowsGestureRecognizer(*recognizer);
+            if (allowed)
                 m_recognizers.append(recognizer);
-            }
         }
-        underControl = underControl || isControl(widget);
     }
     for (const auto &recognizer : m_recognizers)
         recognizer->m_tracking = true;
@@ -93,10 +108,26 @@ void TouchTracker::begin(QWidget *target, const GestureRecognizer::Touch &touch)
         recognizer->m_last = touch;
         recognizer->touchBegan(touch);
     }
+    if (!m_cancelled && !m_widget && m_view)
+        m_view->touchBegan(touch);
 }
 
-void TouchTracker::end(const GestureRecognizer::Touch &touch)
+void TouchTracker::move(const Touch &touch)
 {
+    m_touch = touch;
+    for (GestureRecognizer *recognizer : participants()) {
+        if (recognizer->isActive()) {
+            recognizer->m_last = touch;
+            recognizer->touchMoved(touch);
+        }
+    }
+    if (!m_cancelled && !m_widget && m_view)
+        m_view->touchMoved(touch);
+}
+
+void TouchTracker::end(const Touch &touch)
+{
+    m_touch = touch;
     for (GestureRecognizer *recognizer : participants()) {
         if (recognizer->isActive()) {
             recognizer->m_last = touch;
@@ -108,51 +139,96 @@ void TouchTracker::end(const GestureRecognizer::Touch &touch)
             recognizer->setState(GestureRecognizer::State::Failed);
     for (GestureRecognizer *recognizer : participants())
         recognizer->finishTouch();
+    const QPointer<View> view = m_view;
+    const bool toView = !m_cancelled && !m_widget;
     m_recognizers.clear();
     m_active = false;
-    m_target = nullptr;
+    m_view = nullptr;
+    m_widget = nullptr;
+    // The view is told last, with the touch over: its action may start anything.
+    if (toView && view)
+        view->touchEnded(touch);
+}
+
+void TouchTracker::cancel(const Touch &touch)
+{
+    for (GestureRecognizer *recognizer : participants()) {
+        recognizer->m_last = touch;
+        if (recognizer->isActive())
+            recognizer->touchCancelled(touch);
+        if (recognizer->state() == GestureRecognizer::State::Possible)
+            recognizer->setState(GestureRecognizer::State::Failed);
+    }
+    cancelTouchesInTarget();
+    end(touch);
+}
+
+bool TouchTracker::route(QWidget *receiver, QMouseEvent *event)
+{
+    if (!m_active || m_cancelled || !m_widget)
+        return true;
+    if (receiver == m_widget)
+        return false;
+    forward(event);
+    return true;
+}
+
+void TouchTracker::forward(QMouseEvent *event)
+{
+    const QPointF local = m_widget->mapFrom(m_view, m_touch.locationInView(m_view));
+    if (event->type() == QEvent::MouseButtonPress)
+        giveClickFocus(m_widget);
+    QMouseEvent copy(event->type(), local, m_touch.windowPos, event->globalPosition(), event->button(),
+                     event->buttons(), event->modifiers(), event->pointingDevice());
+    copy.setTimestamp(event->timestamp());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(m_widget, &copy);
+    m_forwarding = false;
 }
 
 bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_sendingCancel
-        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    if (m_forwarding
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick))
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (!widget || (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton))
         return false;
+    auto *window = qobject_cast<View *>(widget->window());
+    if (!window)
+        return false;
+    // The same event again, on its way to a parent of a widget that did not take it.
     if (isRepeat(mouse))
-        return m_active && m_swallow;
+        return m_lastResult;
 
-    GestureRecognizer::Touch touch{mouse->scenePosition(), double(mouse->timestamp()) / 1000.0};
+    const Touch touch{widget->mapTo(window, mouse->position()), double(mouse->timestamp()) / 1000.0};
+    bool result = false;
     switch (type) {
     case QEvent::MouseButtonPress:
-        if (m_active) {
-            for (GestureRecognizer *recognizer : participants())
-                if (recognizer->isActive())
-                    recognizer->touchCancelled(touch);
-            end(touch);
-        }
-        begin(widget, touch);
-        return m_swallow;
+        if (m_active)
+            cancel(touch);
+        begin(window, touch);
+        result = route(widget, mouse);
+        break;
+    case QEvent::MouseButtonDblClick:
+        result = route(widget, mouse);
+        break;
     case QEvent::MouseMove:
         if (!m_active || !(mouse->buttons() & Qt::LeftButton))
-            return false;
-        for (GestureRecognizer *recognizer : participants()) {
-            if (recognizer->isActive()) {
-                recognizer->m_last = touch;
-                recognizer->touchMoved(touch);
-            }
-        }
-        return m_swallow;
-    default: {
+            break;
+        move(touch);
+        result = route(widget, mouse);
+        break;
+    default:
         if (!m_active)
-            return false;
-        const bool swallow = m_swallow;
+            break;
+        result = route(widget, mouse);
         end(touch);
-        return swallow;
+        break;
     }
-    }
+    m_lastResult = result;
+    return result;
 }

@@ -1,35 +1,41 @@
 #include "platform/views/View.h"
 
 #include "platform/views/GestureRecognizer.h"
+#include "platform/views/TouchTracker.h"
 #include "platform/views/ViewAccessibility.h"
 #include "platform/views/ViewAnimator.h"
+#include "platform/views/ViewEffect.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
 constexpr qreal kTouchableAlpha = 0.01;
 
+// The whole pixels a rectangle covers, its edges rounded, so that views
+// that meet in points meet on screen.
 QRect pixelRect(const QRectF &rect)
 {
-    return QRect(QPoint(qRound(rect.x()), qRound(rect.y())), QSize(qRound(rect.width()), qRound(rect.height())));
+    const int left = qRound(rect.left());
+    const int top = qRound(rect.top());
+    return QRect(left, top, qRound(rect.right()) - left, qRound(rect.bottom()) - top);
 }
 
-// Translation and scale about the centre move and size the widget; what is
-// left (rotation, shear) is painted.
-QRectF placedRect(const QRectF &frame, const QTransform &transform)
+// Scale, then rotation: the transform without its translation.
+QTransform linearPart(const QPointF &scale, qreal rotation)
 {
-    if (transform.isIdentity())
-        return frame;
-    const QPointF c = frame.center();
-    const qreal sx = transform.type() <= QTransform::TxScale ? transform.m11() : 1.0;
-    const qreal sy = transform.type() <= QTransform::TxScale ? transform.m22() : 1.0;
-    QRectF placed(0, 0, frame.width() * sx, frame.height() * sy);
-    placed.moveCenter(c + QPointF(transform.dx(), transform.dy()));
-    return placed;
+    return QTransform::fromScale(scale.x(), scale.y()) * QTransform().rotateRadians(rotation);
+}
+
+// `linear` applied about the centre of a rectangle of `size` at the origin.
+QTransform aboutCentre(const QTransform &linear, const QSizeF &size)
+{
+    const QPointF half(size.width() / 2, size.height() / 2);
+    return QTransform::fromTranslate(-half.x(), -half.y()) * linear * QTransform::fromTranslate(half.x(), half.y());
 }
 
 }  // namespace
@@ -37,6 +43,7 @@ QRectF placedRect(const QRectF &frame, const QTransform &transform)
 View::View(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
     ViewAccessibility::install();
+    TouchTracker::instance();
     setAttribute(Qt::WA_NoSystemBackground);
     m_model.frame = frame;
     m_shown = m_model;
@@ -104,25 +111,61 @@ void View::setAlpha(qreal alpha)
         showAlpha(alpha);
 }
 
-void View::setHidden(bool hidden)
+void View::setVisible(bool visible)
 {
-    m_hidden = hidden;
+    m_hidden = !visible;
     applyVisibility();
 }
 
 void View::setUserInteractionEnabled(bool enabled)
 {
     m_userInteractionEnabled = enabled;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    applyTouchability();
+}
+
+QTransform View::transform() const
+{
+    return linearPart(m_model.scale, m_model.rotation)
+        * QTransform::fromTranslate(m_model.translation.x(), m_model.translation.y());
 }
 
 void View::setTransform(const QTransform &transform)
 {
-    const QTransform from = m_shown.transform;
-    m_model.transform = transform;
-    if (!ViewAnimator::capture(this, ViewAnimator::Property::Transform, QVariant::fromValue(from),
-                               QVariant::fromValue(transform)))
-        showTransform(transform);
+    QPointF scale(transform.m11(), transform.m22());
+    qreal rotation = 0;
+    // A mirror stays a scale; both axes turned over is a half turn.
+    if (transform.m12() != 0 || transform.m21() != 0 || (scale.x() < 0 && scale.y() < 0)) {
+        rotation = std::atan2(transform.m12(), transform.m11());
+        scale = QPointF(std::hypot(transform.m11(), transform.m12()),
+                        transform.m22() * std::cos(rotation) - transform.m21() * std::sin(rotation));
+    }
+    setScale(scale.x(), scale.y());
+    setRotation(rotation);
+    setTranslation(QPointF(transform.dx(), transform.dy()));
+}
+
+void View::setTranslation(const QPointF &translation)
+{
+    const QPointF from = m_shown.translation;
+    m_model.translation = translation;
+    if (!ViewAnimator::capture(this, ViewAnimator::Property::Translation, from, translation))
+        showTranslation(translation);
+}
+
+void View::setScale(qreal scaleX, qreal scaleY)
+{
+    const QPointF from = m_shown.scale;
+    m_model.scale = QPointF(scaleX, scaleY);
+    if (!ViewAnimator::capture(this, ViewAnimator::Property::Scale, from, m_model.scale))
+        showScale(m_model.scale);
+}
+
+void View::setRotation(qreal radians)
+{
+    const qreal from = m_shown.rotation;
+    m_model.rotation = radians;
+    if (!ViewAnimator::capture(this, ViewAnimator::Property::Rotation, from, radians))
+        showRotation(radians);
 }
 
 View *View::viewWithTag(int tag)
@@ -154,8 +197,12 @@ QList<View *> View::childViews() const
 
 void View::attach(View *view)
 {
-    if (view->parentWidget() != this)
+    if (view->parentWidget() != this) {
+        // Qt hides a widget it reparents; the view keeps what was set.
+        const bool hidden = view->m_hidden;
         view->setParent(this);
+        view->m_hidden = hidden;
+    }
     view->applyGeometry();
     view->applyVisibility();
 }
@@ -230,8 +277,11 @@ void View::sendSubviewToBack(View *view)
 
 void View::removeFromSuperview()
 {
-    if (parentWidget())
-        setParent(nullptr);
+    if (!parentWidget())
+        return;
+    const bool hidden = m_hidden;
+    setParent(nullptr);
+    m_hidden = hidden;
 }
 
 bool View::isDescendantOf(const View *view) const
@@ -242,28 +292,95 @@ bool View::isDescendantOf(const View *view) const
     return false;
 }
 
+QTransform View::toSuperview() const
+{
+    if (isWindow())
+        return {};
+    const QRectF &frame = m_shown.frame;
+    return aboutCentre(linearPart(m_shown.scale, m_shown.rotation), frame.size())
+        * QTransform::fromTranslate(frame.x() + m_shown.translation.x(), frame.y() + m_shown.translation.y());
+}
+
+QTransform View::toWindow() const
+{
+    QTransform transform;
+    for (const View *view = this; view && !view->isWindow(); view = view->superview()) {
+        transform *= view->toSuperview();
+        const QWidget *parent = view->parentWidget();
+        if (!qobject_cast<const View *>(parent)) {
+            // Inside a plain Qt widget: Qt knows the rest of the way.
+            const QPointF origin = parent->mapTo(parent->window(), QPointF(0, 0));
+            transform *= QTransform::fromTranslate(origin.x(), origin.y());
+            break;
+        }
+    }
+    return transform;
+}
+
 QPointF View::convertPoint(const QPointF &point, const View *other) const
 {
-    const QWidget *target = other ? static_cast<const QWidget *>(other) : window();
-    return target->mapFromGlobal(mapToGlobal(point));
+    const QPointF inWindow = toWindow().map(point);
+    return other ? other->toWindow().inverted().map(inWindow) : inWindow;
+}
+
+QPointF View::convertPointFrom(const QPointF &point, const View *other) const
+{
+    const QPointF inWindow = other ? other->toWindow().map(point) : point;
+    return toWindow().inverted().map(inWindow);
 }
 
 QRectF View::convertRect(const QRectF &rect, const View *other) const
 {
-    return QRectF(convertPoint(rect.topLeft(), other), rect.size());
+    const QTransform inWindow = toWindow();
+    return (other ? inWindow * other->toWindow().inverted() : inWindow).mapRect(rect);
 }
 
-bool View::pointInside(const QPointF &point) const { return QRectF(rect()).contains(point); }
+bool View::pointInside(const QPointF &point) const
+{
+    const QSizeF size = m_shown.frame.size();
+    return point.x() >= 0 && point.y() >= 0 && point.x() < size.width() && point.y() < size.height();
+}
 
 View *View::hitTest(const QPointF &point)
 {
     if (m_hidden || !m_userInteractionEnabled || m_shown.alpha < kTouchableAlpha || !pointInside(point))
         return nullptr;
     const QList<View *> views = childViews();
-    for (auto it = views.crbegin(); it != views.crend(); ++it)
-        if (View *hit = (*it)->hitTest(point - QPointF((*it)->pos())))
+    for (auto it = views.crbegin(); it != views.crend(); ++it) {
+        bool invertible = false;
+        const QTransform fromHere = (*it)->toSuperview().inverted(&invertible);
+        if (!invertible)
+            continue;  // scaled to nothing
+        if (View *hit = (*it)->hitTest(fromHere.map(point)))
             return hit;
+    }
     return this;
+}
+
+bool View::allowsGestureRecognizer(const GestureRecognizer &) const { return true; }
+
+void View::touchBegan(const Touch &touch)
+{
+    if (View *next = superview())
+        next->touchBegan(touch);
+}
+
+void View::touchMoved(const Touch &touch)
+{
+    if (View *next = superview())
+        next->touchMoved(touch);
+}
+
+void View::touchEnded(const Touch &touch)
+{
+    if (View *next = superview())
+        next->touchEnded(touch);
+}
+
+void View::touchCancelled(const Touch &touch)
+{
+    if (View *next = superview())
+        next->touchCancelled(touch);
 }
 
 void View::setNeedsLayout()
@@ -283,9 +400,9 @@ void View::layoutIfNeeded()
     layoutSubviews();
 }
 
-QSizeF View::sizeThatFits(const QSizeF &) const { return size(); }
+QSizeF View::sizeThatFits(const QSizeF &) const { return m_model.frame.size(); }
 
-void View::sizeToFit() { setFrame(QRectF(m_model.frame.topLeft(), sizeThatFits(size()))); }
+void View::sizeToFit() { setFrame(QRectF(m_model.frame.topLeft(), sizeThatFits(m_model.frame.size()))); }
 
 void View::endEditing()
 {
@@ -335,13 +452,6 @@ void View::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QTransform &t = m_shown.transform;
-    if (t.type() > QTransform::TxScale) {
-        // Rotation about the centre; translation and scale are in the geometry.
-        const QPointF c = QRectF(rect()).center();
-        QTransform turn(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
-        painter.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) * turn * QTransform::fromTranslate(c.x(), c.y()));
-    }
     const QRectF area = rect();
     if (m_shown.backgroundColor.alpha() > 0) {
         QPainterPath path;
@@ -373,24 +483,26 @@ void View::showFrame(const QRectF &frame)
 void View::showAlpha(qreal alpha)
 {
     m_shown.alpha = alpha;
-    if (alpha < 1.0 && alpha >= kTouchableAlpha) {
-        if (!m_opacity) {
-            m_opacity = new QGraphicsOpacityEffect(this);
-            setGraphicsEffect(m_opacity);
-        }
-        m_opacity->setOpacity(alpha);
-    } else if (m_opacity) {
-        setGraphicsEffect(nullptr);  // deletes the effect
-        m_opacity = nullptr;
-    }
-    applyVisibility();
+    applyEffect();
+    applyTouchability();
 }
 
-void View::showTransform(const QTransform &transform)
+void View::showTranslation(const QPointF &translation)
 {
-    m_shown.transform = transform;
+    m_shown.translation = translation;
     applyGeometry();
-    update();
+}
+
+void View::showScale(const QPointF &scale)
+{
+    m_shown.scale = scale;
+    applyEffect();
+}
+
+void View::showRotation(qreal rotation)
+{
+    m_shown.rotation = rotation;
+    applyEffect();
 }
 
 void View::showBackgroundColor(const QColor &color)
@@ -405,10 +517,11 @@ void View::applyGeometry()
     if (isWindow())
         resize(pixelRect(m_shown.frame).size());
     else
-        setGeometry(pixelRect(placedRect(m_shown.frame, m_shown.transform)));
+        setGeometry(pixelRect(m_shown.frame.translated(m_shown.translation)));
     // Told here rather than in resizeEvent, which Qt holds back until the view is shown.
     if (QWidget::size() != before) {
         applyMask();
+        applyEffect();
         sizeChanged();
         setNeedsLayout();
     }
@@ -419,7 +532,31 @@ void View::applyVisibility()
     // A view without a superview stays off screen; only the app's window is a top-level one.
     if (!parentWidget() && !inherits("Window"))
         return;
-    setVisible(!m_hidden && m_shown.alpha >= kTouchableAlpha);
+    QWidget::setVisible(!m_hidden);
+}
+
+void View::applyEffect()
+{
+    const QTransform linear = linearPart(m_shown.scale, m_shown.rotation);
+    if (linear.isIdentity() && m_shown.alpha >= 1.0) {
+        if (m_effect) {
+            setGraphicsEffect(nullptr);  // deletes the effect
+            m_effect = nullptr;
+        }
+        return;
+    }
+    if (!m_effect) {
+        m_effect = new ViewEffect(this);
+        setGraphicsEffect(m_effect);
+    }
+    m_effect->setOpacity(m_shown.alpha < kTouchableAlpha ? 0 : m_shown.alpha);
+    m_effect->setTransform(aboutCentre(linear, QWidget::size()));
+}
+
+void View::applyTouchability()
+{
+    // For what Qt delivers by itself (the wheel): touches go through hitTest.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_userInteractionEnabled || m_shown.alpha < kTouchableAlpha);
 }
 
 void View::applyMask()
@@ -442,8 +579,14 @@ void ViewAnimator::show(View *view, Property property, const QVariant &value)
     case Property::Alpha:
         view->showAlpha(value.toReal());
         break;
-    case Property::Transform:
-        view->showTransform(value.value<QTransform>());
+    case Property::Translation:
+        view->showTranslation(value.toPointF());
+        break;
+    case Property::Scale:
+        view->showScale(value.toPointF());
+        break;
+    case Property::Rotation:
+        view->showRotation(value.toReal());
         break;
     case Property::BackgroundColor:
         view->showBackgroundColor(value.value<QColor>());

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/views/Touch.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QList>
@@ -7,7 +9,7 @@
 #include <QWidget>
 
 class GestureRecognizer;
-class QGraphicsOpacityEffect;
+class ViewEffect;
 
 // A rectangle on the screen with a frame in points in its superview's
 // coordinates, and the base of every view of the app.
@@ -16,16 +18,30 @@ class QGraphicsOpacityEffect;
 // is taken out of its superview belongs to whoever holds it; call
 // deleteLater() on it when it is no longer needed.
 //
+// Points are fractional throughout (frames, conversions, hit-testing); only
+// the Qt widget under a view sits on whole pixels.
+//
 // Subviews are always clipped to their superview's frame (Qt widgets cannot
 // draw outside their parent); clipsToBounds also clips them to the rounded
-// corners. Transforms: translation and scale move and size the view (and so
-// apply to painting and hit-testing); rotation only turns the view's own
-// painting. Alpha, frame, transform and background colour animate (Animation.h).
+// corners.
+//
+// Transform: a scale, then a rotation, then a translation, about the
+// view's centre; the frame is the view's place without it. It applies to
+// the view and all its subviews, as drawn and as hit. Alpha, frame,
+// background colour, translation, scale and rotation animate (Animation.h),
+// each as its own value, so a rotation may run over several turns.
+//
+// Hidden: QWidget's setHidden, setVisible, show, hide and isHidden, whichever
+// type they are called through. A view without a superview is not on
+// screen and reports hidden; what was set is kept and applies once it is
+// added. Moving a view to another superview keeps it.
 //
 // Touches: a view that is hidden, has an alpha under 0.01 or has user
 // interaction off, takes no touches, and neither do its subviews; the touch
-// goes to what lies behind it. Any other view takes the touches that land on
-// it and passes the ones it does not use to its superview.
+// goes to what lies behind it. Otherwise the deepest view under the touch
+// (hitTest) takes it through the touch hooks, whose defaults pass it to the
+// superview. Gesture recognisers of the view and its superviews see the
+// touch first; one that cancels touches in view ends it with touchCancelled.
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +54,21 @@ public:
     QRectF bounds() const { return QRectF(QPointF(0, 0), m_model.frame.size()); }
     QPointF center() const { return m_model.frame.center(); }
     void setCenter(const QPointF &center);
-    QSizeF size() const { return m_model.frame.size(); }
+
+    // The transform as a matrix. setTransform keeps its translation, scale
+    // and rotation (a shear is dropped); several turns read as none, so
+    // spins use setRotation.
+    QTransform transform() const;
+    void setTransform(const QTransform &transform);
+    QPointF translation() const { return m_model.translation; }
+    void setTranslation(const QPointF &translation);
+    qreal scaleX() const { return m_model.scale.x(); }
+    qreal scaleY() const { return m_model.scale.y(); }
+    void setScale(qreal scaleX, qreal scaleY);
+    void setScale(qreal scale) { setScale(scale, scale); }
+    // In radians, clockwise on the screen, not wrapped.
+    qreal rotation() const { return m_model.rotation; }
+    void setRotation(qreal radians);
 
     // Appearance.
     QColor backgroundColor() const { return m_model.backgroundColor; }
@@ -53,12 +83,9 @@ public:
     void setClipsToBounds(bool clips);
     qreal alpha() const { return m_model.alpha; }
     void setAlpha(qreal alpha);
-    bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden);
+    void setVisible(bool visible) override;
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
-    QTransform transform() const { return m_model.transform; }
-    void setTransform(const QTransform &transform);
 
     // Tags: viewWithTag searches this view and its descendants, depth first.
     int tag() const { return m_tag; }
@@ -78,14 +105,22 @@ public:
     void sendSubviewToBack(View *view);
     void removeFromSuperview();
     bool isDescendantOf(const View *view) const;
-    // Converts between this view's coordinates and `other`'s (nullptr: the window's).
+    // Converts a point of this view to `other`'s coordinates, and one of
+    // `other`'s to this view's (nullptr: the window's), as shown on screen.
     QPointF convertPoint(const QPointF &point, const View *other) const;
+    QPointF convertPointFrom(const QPointF &point, const View *other) const;
+    // The bounding rectangle of `rect` in `other`'s coordinates.
     QRectF convertRect(const QRectF &rect, const View *other) const;
 
     // The deepest view under `point` (in this view's coordinates) that takes
-    // touches, or nullptr.
-    View *hitTest(const QPointF &point);
+    // touches, or nullptr. Subviews are asked front to back.
+    virtual View *hitTest(const QPointF &point);
     virtual bool pointInside(const QPointF &point) const;
+
+    // Asked, for each view from the touched one up to (not including) a
+    // recogniser's view, whether that recogniser may see the touch.
+    // Controls and text inputs keep taps for themselves.
+    virtual bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const;
 
     // Layout: layoutSubviews runs once per event-loop turn after a change of
     // size or setNeedsLayout, and before the view is first shown.
@@ -123,31 +158,49 @@ protected:
     // Lets subclasses repaint or relayout when the size changes.
     virtual void sizeChanged() {}
 
+    // The touch that landed on this view: it begins, moves, and ends or is
+    // cancelled (a recogniser took it, or the touch was called off).
+    virtual void touchBegan(const Touch &touch);
+    virtual void touchMoved(const Touch &touch);
+    virtual void touchEnded(const Touch &touch);
+    virtual void touchCancelled(const Touch &touch);
+
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     friend class ViewAnimator;
+    friend class TouchTracker;
     struct Animatable {
         QRectF frame;
         qreal alpha = 1.0;
-        QTransform transform;
         QColor backgroundColor = QColor(0, 0, 0, 0);
+        QPointF translation;
+        QPointF scale{1, 1};
+        qreal rotation = 0;
     };
     // What the screen shows; differs from the model while an animation runs.
     void showFrame(const QRectF &frame);
     void showAlpha(qreal alpha);
-    void showTransform(const QTransform &transform);
     void showBackgroundColor(const QColor &color);
+    void showTranslation(const QPointF &translation);
+    void showScale(const QPointF &scale);
+    void showRotation(qreal rotation);
+    // This view's coordinates to its superview's, as shown.
+    QTransform toSuperview() const;
+    // This view's coordinates to its window's (the top-level view's), as shown.
+    QTransform toWindow() const;
     void applyGeometry();
     void applyVisibility();
+    void applyEffect();
+    void applyTouchability();
     void applyMask();
     void attach(View *view);
 
     Animatable m_model;
     Animatable m_shown;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
+    ViewEffect *m_effect = nullptr;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;

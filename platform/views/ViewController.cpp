@@ -158,7 +158,7 @@ void ViewController::presentViewController(ViewController *controller, bool anim
     presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     QPointer<ViewController> from = presenter, to = controller;
-    Animation::animate(animated ? kPresentationSeconds : 0, [view, bounds] { view->setFrame(bounds); },
+    Animation::animate(presenter, animated ? kPresentationSeconds : 0, [view, bounds] { view->setFrame(bounds); },
                        [from, to, completion](bool) {
                            if (from) {
                                if (from->isViewLoaded())
@@ -194,7 +194,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     View *view = top->view();
     const QRectF away = view->frame().translated(0, view->frame().height());
     QPointer<ViewController> from = top, gone = dismissed, to = presenter;
-    Animation::animate(animated ? kPresentationSeconds : 0, [view, away] { view->setFrame(away); },
+    Animation::animate(presenter, animated ? kPresentationSeconds : 0, [view, away] { view->setFrame(away); },
                        [from, gone, to, completion](bool) {
                            if (from)
                                from->endAppearanceTransition();

@@ -37,7 +37,7 @@ protected:
         view()->addSubview(field);
         control = new Button(QRectF(20, 300, 335, 44));
         control->setTitle(QStringLiteral("确定"));
-        control->onTap([this] { ++controlTaps; });
+        control->setAction([this] { ++controlTaps; });
         view()->addSubview(control);
         setupForDismissKeyboard(this);
     }

@@ -21,7 +21,7 @@ protected:
         auto *screen = new ViewController;
         screenButton = new Button(QRectF(0, 0, 375, 667));
         screenButton->setTitle(QStringLiteral("screen"));
-        screenButton->onTap([this] { ++screenTaps; });
+        screenButton->setAction([this] { ++screenTaps; });
         screen->view()->addSubview(screenButton);
         Window::key()->setRootViewController(screen);
         Window::key()->show();

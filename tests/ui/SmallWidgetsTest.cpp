@@ -33,7 +33,7 @@ public:
             cell = new TableViewCell(QStringLiteral("row"));
             auto *button = new Button(QRectF(10, 5, 300, 50));
             button->setTitle(QStringLiteral("row button"));
-            button->onTap([this] { ++taps; });
+            button->setAction([this] { ++taps; });
             cell->addSubview(button);
         }
         return cell;
@@ -138,7 +138,7 @@ TEST(myScrollViewTest, ADragFromAButtonScrollsAndATapReachesTheButtonAtOnce)
     int taps = 0;
     for (int row = 0; row < 30; ++row) {
         auto *button = new Button(QRectF(10, row * 60 + 5, 300, 50));
-        button->onTap([&] { ++taps; });
+        button->setAction([&] { ++taps; });
         scroll->addSubview(button);
     }
     screen->view()->addSubview(scroll);
@@ -163,14 +163,14 @@ protected:
         Animation::setInstant(true);
         auto *screen = new ViewController;
         behind = new Button(QRectF(0, 0, 375, 667));
-        behind->onTap([this] { ++behindTaps; });
+        behind->setAction([this] { ++behindTaps; });
         screen->view()->addSubview(behind);
         button = new EButton(QRectF(50, 100, 80, 100));
         button->setBackgroundImage(ColorGetImage::getImageWithSize(Qt::white, QSizeF(80, 100)));
         button->setBackgroundImage(ColorGetImage::getImageWithSize(Qt::darkGray, QSizeF(80, 100)),
                                    Button::State::Highlighted);
         button->setImage(ColorGetImage::getImageWithSize(Qt::red, QSizeF(10, 10)));
-        button->onTap([this] { ++buttonTaps; });
+        button->setAction([this] { ++buttonTaps; });
         screen->view()->addSubview(button);
         Window::key()->setRootViewController(screen);
         Window::key()->show();

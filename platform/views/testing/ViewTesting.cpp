@@ -120,7 +120,7 @@ ViewController *showTapCountingScreen(int &taps)
     auto *screen = new ViewController;
     screen->view()->setBackgroundColor(Qt::white);
     auto *button = new Button(Window::key()->bounds());
-    button->onTap([&taps] { ++taps; });
+    button->setAction([&taps] { ++taps; });
     screen->view()->addSubview(button);
     Window::key()->setRootViewController(screen);
     Window::key()->show();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QtMath>
+
 namespace {
 
 struct Target {
@@ -27,8 +30,8 @@ void expectShown(View &view, const Target &target)
     EXPECT_DOUBLE_EQ(view.alpha(), target.alpha);
     EXPECT_EQ(view.transform(), target.transform);
     EXPECT_EQ(view.backgroundColor(), target.color);
-    // What is on screen: size and place follow the scaled frame.
-    EXPECT_EQ(view.geometry(), QRect(-15, 8, 150, 75));
+    // What is on screen: the frame scaled about its centre.
+    EXPECT_EQ(view.convertRect(view.bounds(), view.superview()), QRectF(-15, 7.5, 150, 75));
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ TEST(Animation, InstantModeEndsAtTheTargetAndCompletesOnceBeforeReturning)
     auto *view = new View(QRectF(0, 0, 10, 10), &parent);
     int completions = 0;
     bool finished = false;
-    Animation::animate(5.0, 2.0, [&] { change(*view, Target{}); }, [&](bool done) {
+    Animation::animate(&parent, {.duration = 5.0, .delay = 2.0}, [&] { change(*view, Target{}); }, [&](bool done) {
         ++completions;
         finished = done;
     });
@@ -57,7 +60,7 @@ TEST(Animation, RealAnimationShowsTheModelAtOnceAndTheScreenAtTheEnd)
     View parent(QRectF(0, 0, 300, 300));
     auto *view = new View(QRectF(0, 0, 10, 10), &parent);
     int completions = 0;
-    Animation::animate(0.1, [&] { change(*view, Target{}); }, [&](bool done) {
+    Animation::animate(&parent, 0.1, [&] { change(*view, Target{}); }, [&](bool done) {
         EXPECT_TRUE(done);
         ++completions;
     });
@@ -75,7 +78,7 @@ TEST(Animation, ALaterChangeTakesOverAndDelayHoldsTheStart)
     View parent(QRectF(0, 0, 300, 300));
     auto *view = new View(QRectF(0, 0, 10, 10), &parent);
     std::vector<bool> finished;
-    Animation::animate(0.3, [&] { view->setAlpha(0); }, [&](bool done) { finished.push_back(done); });
+    Animation::animate(&parent, 0.3, [&] { view->setAlpha(0); }, [&](bool done) { finished.push_back(done); });
     testing_support::spin(30);
     // Setting the value directly ends the animation of that property.
     view->setAlpha(0.7);
@@ -85,9 +88,148 @@ TEST(Animation, ALaterChangeTakesOverAndDelayHoldsTheStart)
     EXPECT_TRUE(view->isVisibleTo(&parent));
 
     bool moved = false;
-    Animation::animate(0.05, 0.2, [&] { view->setFrame(QRectF(100, 0, 10, 10)); }, [&](bool) { moved = true; });
+    Animation::animate(&parent, {.duration = 0.05, .delay = 0.2}, [&] { view->setFrame(QRectF(100, 0, 10, 10)); }, [&](bool) { moved = true; });
     testing_support::spin(100);
     EXPECT_EQ(view->geometry().x(), 0);
     ASSERT_TRUE(testing_support::waitUntil([&] { return moved; }, 2000));
     EXPECT_EQ(view->geometry().x(), 100);
+}
+
+namespace {
+
+// The angle at which the view shows its right-hand edge's midpoint, seen from its centre.
+qreal shownAngle(const View &view, const View &parent)
+{
+    const QPointF centre = view.convertPoint(view.bounds().center(), &parent);
+    const QPointF edge = view.convertPoint(QPointF(view.bounds().width(), view.bounds().height() / 2), &parent);
+    return std::atan2(edge.y() - centre.y(), edge.x() - centre.x());
+}
+
+}  // namespace
+
+TEST(Animation, TurnsAndScalesMoveAsValuesNotAsMatrices)
+{
+    View parent(QRectF(0, 0, 300, 300));
+    auto *view = new View(QRectF(100, 100, 100, 100), &parent);
+    // A half turn given as a matrix: never through the zero matrix.
+    bool done = false;
+    qreal smallest = 1000;
+    Animation::animate(&parent, {.duration = 0.3, .curve = Animation::linear()},
+                       [&] { view->setTransform(QTransform().rotate(180)); }, [&](bool) { done = true; });
+    while (!done) {
+        smallest = qMin(smallest, view->convertRect(view->bounds(), &parent).width());
+        testing_support::spin(5);
+    }
+    EXPECT_GE(smallest, 99);
+    EXPECT_NEAR(std::abs(shownAngle(*view, parent)), M_PI, 1e-6);
+
+    // Two turns, counted as they are shown.
+    view->setTransform({});
+    done = false;
+    qreal turned = 0, last = shownAngle(*view, parent);
+    Animation::animate(&parent, {.duration = 0.8, .curve = Animation::linear()}, [&] { view->setRotation(4 * M_PI); },
+                       [&](bool) { done = true; });
+    while (!done) {
+        testing_support::spin(5);
+        const qreal now = shownAngle(*view, parent);
+        turned += std::remainder(now - last, 2 * M_PI);
+        last = now;
+    }
+    EXPECT_NEAR(turned, 4 * M_PI, 1e-6);
+    EXPECT_DOUBLE_EQ(view->rotation(), 4 * M_PI);
+
+    // A scale from 1 to a tenth shrinks steadily.
+    done = false;
+    qreal previous = 100;
+    bool steady = true;
+    Animation::animate(&parent, 0.2, [&] { view->setScale(0.1); }, [&](bool) { done = true; });
+    while (!done) {
+        const qreal width = view->convertRect(view->bounds(), &parent).width();
+        steady = steady && width <= previous + 1e-6;
+        previous = width;
+        testing_support::spin(5);
+    }
+    EXPECT_TRUE(steady);
+    EXPECT_NEAR(view->convertRect(view->bounds(), &parent).width(), 10, 1e-6);
+}
+
+TEST(Animation, TimingCurvesShapeTheMovement)
+{
+    struct Curve {
+        const char *name;
+        QEasingCurve curve;
+        qreal atQuarter;  // progress shown a quarter of the way in
+    } curves[] = {
+        {"linear", Animation::linear(), 0.25},
+        {"ease-in", Animation::easeIn(), 0.093},
+        {"ease-out", Animation::easeOut(), 0.378},
+        {"ease-in-out", Animation::easeInOut(), 0.129},
+        {"cubic Bézier", Animation::cubicBezier(0.25, 0.1, 0.25, 1), 0.409},
+    };
+    for (const Curve &c : curves) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.curve.valueForProgress(0), 0, 1e-3);
+        EXPECT_NEAR(c.curve.valueForProgress(0.25), c.atQuarter, 0.01);
+        EXPECT_NEAR(c.curve.valueForProgress(1), 1, 1e-3);
+    }
+
+    // The curve given is the one the screen follows.
+    View parent(QRectF(0, 0, 300, 300));
+    auto *fast = new View(QRectF(0, 0, 10, 10), &parent);
+    auto *slow = new View(QRectF(0, 20, 10, 10), &parent);
+    Animation::animate(&parent, {.duration = 1, .curve = Animation::cubicBezier(0, 1, 0, 1)},
+                       [&] { fast->setFrame(QRectF(100, 0, 10, 10)); });
+    Animation::animate(&parent, {.duration = 1, .curve = Animation::easeIn()},
+                       [&] { slow->setFrame(QRectF(100, 20, 10, 10)); });
+    testing_support::spin(150);
+    EXPECT_GT(fast->convertPoint(QPointF(0, 0), &parent).x(), 60);
+    EXPECT_LT(slow->convertPoint(QPointF(0, 0), &parent).x(), 40);
+}
+
+TEST(Animation, StartedRunsAfterTheDelayAndCallbacksGoWithTheirContext)
+{
+    View parent(QRectF(0, 0, 300, 300));
+    auto *view = new View(QRectF(0, 0, 10, 10), &parent);
+    struct Case {
+        const char *name;
+        int destroyAfterMs;  // -1: the context stays
+        bool started, completed;
+    } cases[] = {
+        {"context stays", -1, true, true},
+        {"context goes during the delay", 50, false, false},
+        {"context goes while the views move", 200, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *context = new QObject;
+        QPointer<QObject> guard = context;
+        bool started = false, completed = false;
+        Animation::Options options{.duration = 0.2, .delay = 0.1};
+        options.started = [&] {
+            started = true;
+            EXPECT_EQ(view->convertPoint(QPointF(0, 0), &parent), QPointF(0, 0));
+        };
+        Animation::animate(context, options, [&] { view->setFrame(QRectF(50, 0, 10, 10)); },
+                           [&](bool) { completed = true; });
+        EXPECT_FALSE(started);
+        if (c.destroyAfterMs >= 0) {
+            testing_support::spin(c.destroyAfterMs);
+            delete context;
+        }
+        // The views end where they were sent, whatever became of the context.
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return view->convertPoint(QPointF(0, 0), &parent) == QPointF(50, 0); }, 2000));
+        testing_support::spin(50);
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(completed, c.completed);
+        delete guard;
+        view->setFrame(QRectF(0, 0, 10, 10));
+    }
+
+    // Instant mode runs both before animate() returns, while the context lives.
+    Animation::setInstant(true);
+    int calls = 0;
+    Animation::animate(&parent, {.duration = 1, .delay = 1, .started = [&] { ++calls; }}, {}, [&](bool) { ++calls; });
+    EXPECT_EQ(calls, 2);
+    Animation::setInstant(false);
 }

@@ -45,6 +45,8 @@ protected:
         collection->setSectionInset(QMarginsF(15, 5, 15, 5));
     }
 
+    void TearDown() override { Animation::setInstant(false); }
+
     Window window;
     CollectionView *collection = nullptr;
     int made = 0;

@@ -59,7 +59,7 @@ TEST_F(GestureTest, AShouldBeginRefusalLeavesTheTouchToTheButton)
 {
     int taps = 0;
     auto *button = new Button(QRectF(100, 100, 100, 100));
-    button->onTap([&] { ++taps; });
+    button->setAction([&] { ++taps; });
     area->addSubview(button);
     std::vector<State> states;
     auto *pan = new PanGesture(record(states));
@@ -139,7 +139,7 @@ TEST_F(GestureTest, TapsOnPlainViewsButNotOnControlsWhichKeepTheirOwn)
     area->addGestureRecognizer(new TapGesture(record(states)));
     int buttonTaps = 0;
     auto *button = new Button(QRectF(0, 0, 100, 50));
-    button->onTap([&] { ++buttonTaps; });
+    button->setAction([&] { ++buttonTaps; });
     area->addSubview(button);
 
     view_testing::tapAt(QPointF(200, 300));

@@ -4,11 +4,13 @@
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -25,17 +27,20 @@ protected:
         window.makeKeyAndVisible();
         screen = new View(window.bounds());
         window.addSubview(screen);
-        for (const QString &name : {Keyboard::willShowNotification, Keyboard::willHideNotification})
+        for (const QString &name :
+             {Keyboard::willShowNotification, Keyboard::willHideNotification, Keyboard::willChangeFrameNotification})
             NotificationCenter::defaultCenter().addObserver(&observer, name, [this, name](const QVariant &info) {
                 posted.push_back({name, info.toMap()});
             });
     }
 
-    QList<QString> names() const
+    // The will-show and will-hide notifications posted, or all of them.
+    QList<QString> names(bool withFrameChanges = false) const
     {
         QList<QString> list;
         for (const Posted &p : posted)
-            list.append(p.name);
+            if (withFrameChanges || p.name != Keyboard::willChangeFrameNotification)
+                list.append(p.name);
         return list;
     }
 
@@ -78,7 +83,7 @@ TEST_F(KeyboardTest, FocusPostsWillShowAndResigningWillHideOnce)
     EXPECT_EQ(names(), (QList<QString>{show, show, hide}));
     EXPECT_FALSE(Keyboard::isShown());
     screen->endEditing();
-    EXPECT_EQ(posted.size(), 3u);
+    EXPECT_EQ(names().size(), 3);
 }
 
 TEST_F(KeyboardTest, ShouldBeginRefusalKeepsFocusAndKeyboardAway)
@@ -94,6 +99,79 @@ TEST_F(KeyboardTest, ShouldBeginRefusalKeepsFocusAndKeyboardAway)
     EXPECT_FALSE(field->isFirstResponder());
     EXPECT_FALSE(field->lineEdit()->hasFocus());
     EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(KeyboardTest, GoingUpAndDownChangesTheFrameFromBeginToEnd)
+{
+    auto *first = new TextField(QRectF(10, 100, 200, 30));
+    auto *second = new TextField(QRectF(10, 200, 200, 30));
+    screen->addSubview(first);
+    screen->addSubview(second);
+    const QRectF up(0, 667 - 216, 375, 216), down(0, 667, 375, 216);
+    const QString change = Keyboard::willChangeFrameNotification;
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        std::vector<std::tuple<QString, QRectF, QRectF>> posts;
+    } steps[] = {
+        {"up", [&] { view_testing::tap(first); }, {{change, down, up}, {show, down, up}}},
+        {"to another field", [&] { view_testing::tap(second); }, {{show, up, up}}},
+        {"down", [&] { screen->endEditing(); }, {{change, up, down}, {hide, up, down}}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        posted.clear();
+        step.act();
+        ASSERT_EQ(posted.size(), step.posts.size());
+        for (size_t i = 0; i < posted.size(); ++i) {
+            const auto &[name, begin, end] = step.posts[i];
+            EXPECT_EQ(posted[i].name, name);
+            EXPECT_EQ(posted[i].userInfo.value(Keyboard::frameBeginKey).toRectF(), begin);
+            EXPECT_EQ(posted[i].userInfo.value(Keyboard::frameEndKey).toRectF(), end);
+            EXPECT_DOUBLE_EQ(posted[i].userInfo.value(Keyboard::animationDurationKey).toDouble(), 0.25);
+        }
+    }
+}
+
+TEST_F(KeyboardTest, TheKeyboardGoesDownOnceWithTheFieldBeingEdited)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TextField *field, View *holder)> takeAway;
+        int didEnd;  // a destroyed field is told nothing
+    } cases[] = {
+        {"the field hidden", [](TextField *field, View *) { field->setHidden(true); }, 1},
+        {"its superview hidden", [](TextField *, View *holder) { holder->setHidden(true); }, 1},
+        {"the field hidden as a widget", [](TextField *field, View *) { static_cast<QWidget *>(field)->hide(); }, 1},
+        {"the field removed", [](TextField *field, View *) { field->removeFromSuperview(); field->deleteLater(); }, 1},
+        {"its superview removed", [](TextField *, View *holder) { holder->removeFromSuperview(); }, 1},
+        {"the field destroyed", [](TextField *field, View *) { delete field; }, 0},
+        {"its superview destroyed", [](TextField *, View *holder) { delete holder; }, 0},
+    };
+    // Another field, where Qt would send the focus next.
+    auto *other = new TextField(QRectF(10, 300, 200, 30));
+    screen->addSubview(other);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<View> holder = new View(QRectF(0, 0, 375, 200));
+        screen->addSubview(holder);
+        auto *field = new TextField(QRectF(10, 100, 200, 30));
+        holder->addSubview(field);
+        int ended = 0;
+        field->setDidEndEditing([&] { ++ended; });
+        ASSERT_TRUE(view_testing::tap(field));
+        ASSERT_EQ(Keyboard::editingInput(), field);
+        posted.clear();
+
+        c.takeAway(field, holder);
+        testing_support::spin(10);
+        EXPECT_EQ(names(true), (QList<QString>{Keyboard::willChangeFrameNotification, hide}));
+        EXPECT_FALSE(Keyboard::isShown());
+        EXPECT_EQ(Keyboard::editingInput(), nullptr);
+        EXPECT_FALSE(other->isFirstResponder());
+        EXPECT_EQ(ended, c.didEnd);
+        delete holder;
+    }
 }
 
 TEST_F(KeyboardTest, ShouldReturnIsAskedOnReturn)

@@ -50,6 +50,8 @@ protected:
         window.addSubview(table);
     }
 
+    void TearDown() override { Animation::setInstant(false); }
+
     void load(int count)
     {
         rows = std::make_unique<Rows>(count);
@@ -175,7 +177,7 @@ TEST_F(TableViewTest, TapSelectsTheRowButButtonsInCellsKeepTheirTaps)
     int buttonTaps = 0;
     auto *button = new Button(QRectF(300, 5, 60, 30));
     button->setTitle(QStringLiteral("删除"));
-    button->onTap([&] { ++buttonTaps; });
+    button->setAction([&] { ++buttonTaps; });
     table->cellForRow({0, 2})->addSubview(button);
 
     ASSERT_TRUE(view_testing::tap(table->cellForRow({0, 1})));
@@ -200,4 +202,101 @@ TEST_F(TableViewTest, DraggingScrollsAndCellsSayTheirText)
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Cell);
     EXPECT_EQ(accessible->text(QAccessible::Name), cell->textLabel()->text());
+}
+
+namespace {
+
+// Rows whose cells carry a button set up for their row each time; row 0 is
+// a cell the data source holds itself, of the same identifier.
+class ButtonRows : public TableViewDataSource {
+public:
+    int numberOfRows(TableView &, int) override { return 100; }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
+    {
+        if (indexPath.row == 0)
+            return held;
+        TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(QStringLiteral("row"));
+            auto *button = new Button(QRectF(300, 5, 60, 30));
+            button->setObjectName(QStringLiteral("action"));
+            cell->addSubview(button);
+        }
+        const int row = indexPath.row;
+        cell->textLabel()->setText(QString::number(row));
+        if (auto *button = cell->findChild<Button *>(QStringLiteral("action")))
+            button->setAction([this, row] { tapped.push_back(row); });
+        return cell;
+    }
+
+    TableViewCell *held = new TableViewCell(QStringLiteral("row"));
+    std::vector<int> tapped;
+};
+
+class ButtonRowsTest : public TableViewTest {
+protected:
+    void SetUp() override
+    {
+        TableViewTest::SetUp();
+        rows.held->textLabel()->setText(QStringLiteral("held"));
+        table->setDataSource(&rows);
+        table->reloadData();
+    }
+
+    // Down and back up, several times: every cell is set up again and again.
+    void scrollAround(const std::function<void()> &atEachStop)
+    {
+        for (int round = 0; round < 3; ++round) {
+            for (int y = 0; y <= 3000; y += 100) {
+                table->setContentOffset(QPointF(0, y));
+                atEachStop();
+            }
+            table->setContentOffset(QPointF(0, 0));
+        }
+    }
+
+    ButtonRows rows;
+};
+
+}  // namespace
+
+TEST_F(ButtonRowsTest, CellsTheDataSourceHoldsStayWithTheirRow)
+{
+    scrollAround([this] {
+        for (const IndexPath &path : table->indexPathsForVisibleRows()) {
+            TableViewCell *cell = table->cellForRow(path);
+            ASSERT_EQ(cell == rows.held, path.row == 0) << "row " << path.row;
+            ASSERT_EQ(cell->textLabel()->text(), path.row == 0 ? QStringLiteral("held") : QString::number(path.row));
+        }
+    });
+    EXPECT_EQ(table->cellForRow({0, 0}), rows.held);
+}
+
+TEST_F(ButtonRowsTest, AReusedCellRunsOneActionPerTap)
+{
+    scrollAround([] {});
+    table->setContentOffset(QPointF(0, 44 * 10));
+    ASSERT_TRUE(view_testing::tap(table->cellForRow({0, 12})->findChild<Button *>(QStringLiteral("action"))));
+    EXPECT_EQ(rows.tapped, std::vector<int>{12});
+}
+
+TEST_F(TableViewTest, RowsAndOffsetsKeepFractionalPoints)
+{
+    table->setFrame(QRectF(0, 0, 187.5, 300.5));
+    table->setRowHeight(44.25);
+    struct Heights : Rows {
+        using Rows::Rows;
+        qreal heightForRow(TableView &, const IndexPath &) override { return 44.25; }
+    } rows(20);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    EXPECT_EQ(table->rectForRow({0, 3}), QRectF(0, 3 * 44.25, 187.5, 44.25));
+    EXPECT_DOUBLE_EQ(table->contentSize().width(), 187.5);
+    EXPECT_DOUBLE_EQ(table->maximumContentOffset().y(), 20 * 44.25 - 300.5);
+    table->scrollToRow({0, 10}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 11 * 44.25 - 300.5);
+    table->scrollToRow({0, 10}, TableView::ScrollPosition::Middle, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 10.5 * 44.25 - 300.5 / 2);
+    EXPECT_EQ(table->cellForRow({0, 10})->frame(), QRectF(0, 10 * 44.25, 187.5, 44.25));
 }

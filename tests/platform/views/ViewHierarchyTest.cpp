@@ -18,7 +18,7 @@ protected:
         screen = new View(window.bounds());
         window.addSubview(screen);
         back = new Button(QRectF(50, 50, 100, 100));
-        back->onTap([this] { ++backTaps; });
+        back->setAction([this] { ++backTaps; });
         screen->addSubview(back);
         front = new View(QRectF(50, 50, 100, 100));
         screen->addSubview(front);
@@ -85,9 +85,11 @@ TEST_F(HitTest, TranslateAndScaleMoveAndSizeWhatIsTouched)
 {
     front->setHidden(true);
     back->setTransform(QTransform::fromScale(2, 2));
-    EXPECT_EQ(back->geometry(), QRect(0, 0, 200, 200));
+    EXPECT_EQ(back->convertRect(back->bounds(), screen), QRectF(0, 0, 200, 200));
     EXPECT_EQ(back->frame(), QRectF(50, 50, 100, 100));
     EXPECT_EQ(window.hitTest(QPointF(10, 10)), back);
+    view_testing::tapAt(QPointF(10, 10));
+    EXPECT_EQ(backTaps, 1);
     back->setTransform(QTransform::fromTranslate(100, 0));
     EXPECT_EQ(window.hitTest(QPointF(60, 60)), screen);
     EXPECT_EQ(window.hitTest(QPointF(160, 60)), back);
@@ -160,6 +162,46 @@ TEST(ScreenProfile, TallScreenIsExactly812High)
     EXPECT_EQ(Screen::height(), 812);
     EXPECT_TRUE(Screen::isTallScreen());
     Window tall;
-    EXPECT_EQ(tall.size(), QSizeF(375, 812));
+    EXPECT_EQ(tall.frame().size(), QSizeF(375, 812));
     Screen::setTall(false);
+}
+
+TEST_F(HitTest, HidingThroughTheWidgetOrTheViewIsTheSame)
+{
+    struct Case {
+        const char *name;
+        std::function<void(View *)> hide;
+        std::function<void(View *)> show;
+    } cases[] = {
+        {"setHidden on the view", [](View *v) { v->setHidden(true); }, [](View *v) { v->setHidden(false); }},
+        {"setHidden on the widget", [](View *v) { static_cast<QWidget *>(v)->setHidden(true); },
+         [](View *v) { static_cast<QWidget *>(v)->setHidden(false); }},
+        {"hide and show", [](View *v) { v->hide(); }, [](View *v) { v->show(); }},
+        {"setVisible on the widget", [](View *v) { static_cast<QWidget *>(v)->setVisible(false); },
+         [](View *v) { static_cast<QWidget *>(v)->setVisible(true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hide(front);
+        // A later change of alpha or of superview leaves it hidden.
+        front->setAlpha(0.5);
+        screen->addSubview(front);
+        auto *other = new View(window.bounds());
+        window.addSubview(other);
+        other->addSubview(front);
+        EXPECT_TRUE(front->isHidden());
+        EXPECT_TRUE(static_cast<QWidget *>(front)->isHidden());
+        EXPECT_FALSE(front->isVisible());
+        EXPECT_NE(window.hitTest(QPointF(100, 100)), front);
+        c.show(front);
+        EXPECT_FALSE(front->isHidden());
+        EXPECT_TRUE(front->isVisible());
+        EXPECT_EQ(window.hitTest(QPointF(100, 100)), front);
+        screen->addSubview(front);
+        delete other;
+    }
+    // An alpha of 0 takes touches away but does not hide.
+    front->setAlpha(0);
+    EXPECT_FALSE(front->isHidden());
+    EXPECT_EQ(window.hitTest(QPointF(100, 100)), back);
 }

@@ -62,7 +62,7 @@ TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
     }
 
     int presses = 0;
-    pictureOnly->onTap([&] { ++presses; });
+    pictureOnly->setAction([&] { ++presses; });
     QAccessibleActionInterface *action = QAccessible::queryAccessibleInterface(pictureOnly)->actionInterface();
     ASSERT_NE(action, nullptr);
     action->doAction(QAccessibleActionInterface::pressAction());
@@ -90,7 +90,7 @@ TEST(ButtonStates, EachStateFallsBackToNormal)
     EXPECT_EQ(button->currentTitle(), QStringLiteral("关注"));
     EXPECT_EQ(button->titleColor(button->currentState()), QColor(Qt::red));
     int taps = 0;
-    button->onTap([&] { ++taps; });
+    button->setAction([&] { ++taps; });
     view_testing::tap(button);
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(view_testing::findButton(QStringLiteral("关注")), button);
@@ -137,7 +137,7 @@ TEST(SystemAlertTest, PressingAButtonClosesTheAlertAndReportsItsIndex)
     window.makeKeyAndVisible();
     int underneath = 0;
     auto *behind = new Button(window.bounds());
-    behind->onTap([&] { ++underneath; });
+    behind->setAction([&] { ++underneath; });
     window.addSubview(behind);
 
     std::vector<int> pressed;

@@ -1,0 +1,82 @@
+#include "platform/views/Control.h"
+
+#include "platform/views/GestureRecognizer.h"
+
+#include <QEvent>
+
+Control::Control(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
+
+void Control::setAction(Action action, Event event) { m_actions[size_t(event)] = std::move(action); }
+
+void Control::sendActions(Event event)
+{
+    // A copy: the action may replace itself or destroy the control.
+    const Action action = m_actions[size_t(event)];
+    if (action)
+        action();
+}
+
+void Control::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void Control::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+bool Control::allowsGestureRecognizer(const GestureRecognizer &recognizer) const
+{
+    return !recognizer.isDiscrete() || recognizer.view() == this;
+}
+
+bool Control::isInside(const Touch &touch) const { return pointInside(touch.locationInView(this)); }
+
+void Control::touchBegan(const Touch &)
+{
+    if (!isEnabled())
+        return;
+    m_tracking = true;
+    setHighlighted(true);
+    sendActions(Event::TouchDown);
+}
+
+void Control::touchMoved(const Touch &touch)
+{
+    if (m_tracking)
+        setHighlighted(isInside(touch));
+}
+
+void Control::touchEnded(const Touch &touch)
+{
+    if (!m_tracking)
+        return;
+    m_tracking = false;
+    const bool inside = isInside(touch);
+    setHighlighted(false);
+    if (inside)
+        sendActions(Event::TouchUpInside);
+}
+
+void Control::touchCancelled(const Touch &)
+{
+    m_tracking = false;
+    setHighlighted(false);
+}
+
+void Control::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            m_tracking = false;
+            setHighlighted(false);
+        }
+        update();
+    }
+    View::changeEvent(event);
+}

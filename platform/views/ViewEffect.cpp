@@ -1,0 +1,58 @@
+#include "platform/views/ViewEffect.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+
+ViewEffect::ViewEffect(QWidget *source) : QGraphicsEffect(source), m_source(source) {}
+
+void ViewEffect::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    update();
+}
+
+void ViewEffect::setTransform(const QTransform &transform)
+{
+    if (transform == m_transform)
+        return;
+    m_transform = transform;
+    updateBoundingRect();
+    update();
+}
+
+// Qt asks with the widget's rectangle in its own or in its parent's
+// coordinates; the transform is about the widget's own origin.
+QRectF ViewEffect::boundingRectFor(const QRectF &rect) const
+{
+    return m_transform.mapRect(QRectF(QPointF(0, 0), rect.size())).translated(rect.topLeft());
+}
+
+void ViewEffect::draw(QPainter *painter)
+{
+    if (m_opacity <= 0)
+        return;
+    // Rendered as sharp as the largest stretch of the transform needs.
+    const qreal stretch = qMax<qreal>(1, qMax(std::hypot(m_transform.m11(), m_transform.m12()),
+                                              std::hypot(m_transform.m21(), m_transform.m22())));
+    const qreal ratio = stretch * painter->device()->devicePixelRatioF();
+    const QSize size = m_source->size();
+    QPixmap pixmap(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (pixmap.isNull())
+        return;
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    // The source's own effect is not applied again while it draws itself here.
+    m_source->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_opacity);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setWorldTransform(m_transform, true);
+    painter->drawPixmap(QPointF(0, 0), pixmap);
+    painter->restore();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QGraphicsEffect>
+#include <QTransform>
+
+// Draws a view and its subviews faded and turned or scaled: the view's
+// alpha and the scale and rotation of its transform (about its centre, in
+// the view's coordinates). Installed by View while either differs from none.
+class ViewEffect : public QGraphicsEffect {
+public:
+    explicit ViewEffect(QWidget *source);
+
+    void setOpacity(qreal opacity);
+    void setTransform(const QTransform &transform);
+
+protected:
+    QRectF boundingRectFor(const QRectF &rect) const override;
+    void draw(QPainter *painter) override;
+
+private:
+    QWidget *m_source;
+    qreal m_opacity = 1;
+    QTransform m_transform;
+};
