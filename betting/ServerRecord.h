@@ -1,0 +1,36 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// Records of the operator's replies are filled key by key from one JSON
+// object: a key that names a field sets it, any other key is ignored.
+namespace ServerRecord {
+
+// A reply value as a record field holds it: text as it stands, a number as its
+// decimal text, true/false as "1"/"0". Null, a missing key, an array or an
+// object leave the field empty.
+QString fieldText(const QJsonValue &value);
+
+// The records of a list reply's array, in order; elements that are not
+// objects make no record, and anything but an array gives none.
+template <typename Record>
+QList<Record> listOf(const QJsonValue &array)
+{
+    QList<Record> records;
+    for (const QJsonValue &element : array.toArray())
+        if (element.isObject())
+            records.append(Record::withDictionary(element));
+    return records;
+}
+
+}  // namespace ServerRecord
+
+// Field accessors, members and filling for a record whose field list is an
+// X-macro of field names (each the server's key). Filling sets `record` from
+// the JSON object `object`.
+#define SERVER_RECORD_ACCESSOR(name) \
+    const QString &name() const { return m_##name; }
+#define SERVER_RECORD_MEMBER(name) QString m_##name;
+#define SERVER_RECORD_FILL(name) record.m_##name = ServerRecord::fieldText(object.value(QStringLiteral(#name)));
