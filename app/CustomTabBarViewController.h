@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/TabBarRoot.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/View.h"
 
@@ -8,8 +9,6 @@
 #include <optional>
 
 class Button;
-class ImageView;
-class Label;
 class WPNumberLab;
 
 // The root of the screens: four tab roots, each in its own navigation
@@ -17,11 +16,10 @@ class WPNumberLab;
 // button first passes the version gate (a newer version known from the
 // server only shows the update alert) and then the sign-in gate (tabs 1
 // to 3 need a signed-in member, otherwise the sign-in pop-up opens).
-class CustomTabBarViewController : public ViewController, public NavigationControllerDelegate {
+class CustomTabBarViewController : public TabBarRoot, public NavigationControllerDelegate {
     Q_OBJECT
 public:
     explicit CustomTabBarViewController(QObject *parent = nullptr);
-    ~CustomTabBarViewController() override;
 
     // The four tab navigation controllers; the tab root takes them over.
     void setViewControllers(const QList<NavigationController *> &controllers);
@@ -29,8 +27,7 @@ public:
 
     // Shows the tab; an index that is not one of the tabs is ignored.
     void setSelectedIndex(int index);
-    // -1 before the first selection.
-    int selectedIndex() const { return m_selectedIndex; }
+    int selectedIndex() const override { return m_selectedIndex; }
 
     void tabBarButtonClicked(Button *button);
     void willShowViewController(NavigationController &navigation, ViewController *controller,
@@ -51,12 +48,6 @@ public:
     WPNumberLab *numberLab = nullptr;  // the unread dot on tab 2
     int loginIndex = 0;                // the tab to select after a sign-in
     bool isFromShouYe = false;
-    // The recharge notice overlay: the recharge screen makes `czmask` and opens it.
-    QPointer<View> czmask;
-    Label *cztitle = nullptr;
-    Label *czlab1 = nullptr;
-    ImageView *czdiImag = nullptr;
-    bool yanchiC = false;  // true while no overlay is open
 
 protected:
     void viewDidLoad() override;
@@ -64,7 +55,7 @@ protected:
 private:
     void buildTabBar();
     void showTab(int index, bool selected);
-    void closeRechargeOverlay();
+    NavigationController *shownTab() const;
     void goLoginKeFu(const QString &userName, const QString &password, QPointer<Button> kefubutton);
 
     QList<QPointer<NavigationController>> m_viewControllers;

@@ -1,7 +1,7 @@
+#include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
 #include "tests/support/TestSupport.h"
@@ -22,7 +22,7 @@ protected:
             Keychain::remove(QString::fromLatin1(secret));
         UserManager::resetForTesting();
         qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
-        AppDelegate::shared()->IP = QString();
+        AppState::shared()->IP = QString();
     }
     void TearDown() override { qunsetenv("TAVORAN_HOST_LIST"); }
 
@@ -108,7 +108,7 @@ TEST_F(UserManagerTest, SignOutClearsTheSessionButKeepsNamesAcrossARestart)
     UserManager::sharedUser()->setValuesForKeys(signInReply());
     UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
     Common::loginQuit();
-    EXPECT_EQ(AppDelegate::shared()->state, 10);
+    EXPECT_EQ(AppState::shared()->state, 10);
     restart();
     UserManager *user = UserManager::sharedUser();
     EXPECT_FALSE(Common::userIsLogin());

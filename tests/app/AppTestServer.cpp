@@ -1,7 +1,7 @@
 #include "tests/app/AppTestServer.h"
 
+#include "Common/LCPanNavigationController.h"
 #include "app/AppDelegate.h"
-#include "app/LCPanNavigationController.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Window.h"
 

@@ -1,12 +1,13 @@
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
 #include "Common/UserManager.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
-#include "app/LCPanNavigationController.h"
 #include "lobby/HallViewController.h"
 #include "platform/views/View.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/Common/RecordingScreen.h"
 #include "tests/app/AppTestServer.h"
-#include "tests/app/RecordingScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        AppDelegate::shared()->netVersion = 0;
+        AppState::shared()->netVersion = 0;
         UserManager::sharedUser()->setGuid(QStringLiteral("signed-in"));
         AppDelegate::shared()->installTabRoot(new CustomTabBarViewController,
                                               {new RecordingScreen("t0", &log), new RecordingScreen("t1", &log),
@@ -36,7 +37,7 @@ protected:
     }
     void tapTab(int index)
     {
-        ASSERT_TRUE(view_testing::tap(AppDelegate::shared()->customTabBar->tabView->viewWithTag(100 + index)));
+        ASSERT_TRUE(view_testing::tap(AppDelegate::shared()->customTabBar()->tabView->viewWithTag(100 + index)));
     }
 
     // The calls one screen got, in order.
@@ -65,7 +66,7 @@ TEST_F(Lifecycle, TabSwitchesShowOneTabRootAtATime)
     tapTab(0);
     EXPECT_EQ(log, (QStringList{"t2 viewWillDisappear", "t2 viewDidDisappear", "t0 viewWillAppear",
                                 "t0 viewDidAppear"}));
-    EXPECT_EQ(AppDelegate::shared()->customTabBar->selectedIndex(), 0);
+    EXPECT_EQ(AppDelegate::shared()->customTabBar()->selectedIndex(), 0);
 }
 
 TEST_F(Lifecycle, PoppedScreensAreDestroyed)
@@ -91,7 +92,7 @@ TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
 {
     LCPanNavigationController *navigation = app_testing::rootNavigation();
     navigation->pushViewController(new RecordingScreen("pushed", &log), false);
-    QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar;
+    QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar();
     QPointer<LCPanNavigationController> oldNavigation = navigation;
 
     AppDelegate::shared()->affirmGogin();
@@ -99,7 +100,7 @@ TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
     for (const char *name : {"t0", "t1", "t2", "t3", "pushed"})
         EXPECT_TRUE(log.contains(QStringLiteral("%1 destroyed").arg(QLatin1String(name)))) << name;
 
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     ASSERT_TRUE(tabBar);
     EXPECT_EQ(tabBar->selectedIndex(), 0);
     EXPECT_EQ(app_testing::rootNavigation()->viewControllers(), QList<ViewController *>{tabBar});

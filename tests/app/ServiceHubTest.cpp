@@ -1,3 +1,4 @@
+#include "Common/AppState.h"
 #include "app/AppDelegate.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "tests/app/PostedNotifications.h"
@@ -15,26 +16,27 @@ TEST(ServiceHub, MessagesWaitingFromAnEarlierRunAreAnnounced)
     PostedNotifications notifications({"haveMessageNotification", "isHaveKeFuMessage"});
     const QStringList &posted = notifications.posted;
     AppDelegate *app = AppDelegate::shared();
+    AppState *appState = AppState::shared();
     CustomerServiceClient &client = CustomerServiceClient::shared();
 
     client.setUnreadMessagesCountForTesting(serviceAccount, 0);
-    app->isHaveKeFuMessage = false;
+    appState->isHaveKeFuMessage = false;
     app->registerNotifications();
-    EXPECT_FALSE(app->isHaveKeFuMessage);
+    EXPECT_FALSE(appState->isHaveKeFuMessage);
     EXPECT_TRUE(posted.isEmpty());
     EXPECT_TRUE(client.hasChatManagerDelegate(app));
 
     client.setUnreadMessagesCountForTesting(serviceAccount, 2);
-    app->isInKeFuVC = true;
+    appState->isInKeFuVC = true;
     app->registerNotifications();
-    EXPECT_TRUE(app->isHaveKeFuMessage);
+    EXPECT_TRUE(appState->isHaveKeFuMessage);
     EXPECT_TRUE(posted.isEmpty());
 
-    app->isInKeFuVC = false;
+    appState->isInKeFuVC = false;
     app->registerNotifications();
     EXPECT_EQ(posted, (QStringList{"haveMessageNotification", "isHaveKeFuMessage"}));
     EXPECT_TRUE(client.hasChatManagerDelegate(app));
 
     client.setUnreadMessagesCountForTesting(serviceAccount, 0);
-    app->isHaveKeFuMessage = false;
+    appState->isHaveKeFuMessage = false;
 }

@@ -1,5 +1,6 @@
+#include "Common/AppHooks.h"
+#include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
 #include "platform/views/Screen.h"
 #include "tests/ui/AlertTesting.h"
 
@@ -16,23 +17,35 @@ int cardsOnScreen(const char *className)
 
 }  // namespace
 
+// The rest of a forced sign-out is counted, not run.
 class CardPopupsTest : public AlertTest {
 protected:
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        AppHooks::installed().afterForcedSignOut = [this] { ++signOutRests; };
+    }
     void TearDown() override
     {
         if (alert()->dro())
             alert()->iknow();
         if (alert()->urlDown())
             alert()->downgengxin();
+        testing_support::waitUntil([] { return !alert()->dro() && !alert()->urlDown(); });
+        AppHooks::installed() = {};
+        UserManager::sharedUser()->setGuid({});
+        UserManager::sharedUser()->setMemberid({});
+        AppState::shared()->resetForTesting();
         AlertTest::TearDown();
     }
+
+    int signOutRests = 0;
 };
 
-TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOutAndRebuildsTheRoot)
+TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOut)
 {
     UserManager::sharedUser()->setGuid(QStringLiteral("g-1"));
     UserManager::sharedUser()->setMemberid(QStringLiteral("42"));
-    ViewController *rootBefore = Window::key()->rootViewController();
 
     alert()->droppedNotice();
     alert()->droppedNotice();
@@ -46,8 +59,8 @@ TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOutAndRebuildsTheR
     EXPECT_EQ(alert()->tishiBottonView(), nullptr);
     EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
     EXPECT_TRUE(UserManager::sharedUser()->memberid().isEmpty());
-    EXPECT_EQ(AppDelegate::shared()->state, 10);
-    EXPECT_NE(Window::key()->rootViewController(), rootBefore);
+    EXPECT_EQ(AppState::shared()->state, 10);
+    EXPECT_EQ(signOutRests, 1);
 
     alert()->droppedNotice();
     EXPECT_EQ(cardsOnScreen("Dropped"), 1) << "the next dropped reply shows the notice again";
@@ -58,18 +71,11 @@ TEST_F(CardPopupsTest, DroppedNoticeButtonPressedTwiceWhileClosingSignsOutOnce)
     Animation::setInstant(false);
     alert()->droppedNotice();
     testing_support::spin(350);
-    int rebuilds = 0;
-    QObject watcher;
-    const auto countRebuild = [&] {
-        QObject::connect(Window::key()->rootViewController(), &QObject::destroyed, &watcher, [&] { ++rebuilds; });
-    };
-    countRebuild();
     alert()->iknow();
     alert()->iknow();
     ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->dro(); }));
-    countRebuild();
     testing_support::spin(400);
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(signOutRests, 1);
 }
 
 TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)

@@ -1,6 +1,6 @@
-#include "app/LCPanNavigationController.h"
+#include "Common/LCPanNavigationController.h"
 
-#include "app/LCPanGestureRecognizer.h"
+#include "Common/LCPanGestureRecognizer.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/Animation.h"
 #include "platform/views/ImageView.h"

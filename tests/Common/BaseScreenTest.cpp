@@ -1,14 +1,13 @@
-#include "app/AppDelegate.h"
-#include "app/DismissKeyboard.h"
-#include "app/FatherViewController.h"
-#include "app/LCPanNavigationController.h"
+#include "Common/DismissKeyboard.h"
+#include "Common/FatherViewController.h"
+#include "Common/LCPanNavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/app/AppTestServer.h"
+#include "tests/Common/PanBackWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +74,9 @@ TEST(BaseScreen, NavigationViewFitsTheScreen)
 
 TEST(BaseScreen, MenuButtonsRunTheScreensActions)
 {
-    app_testing::launchApp();
+    LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     auto *screen = new MenuScreen;
-    app_testing::rootNavigation()->pushViewController(screen, false);
+    navigation->pushViewController(screen, false);
     testing_support::spin(50);
     view_testing::saveShot(QStringLiteral("pushed_base_screen"));
 
@@ -91,20 +90,20 @@ TEST(BaseScreen, MenuButtonsRunTheScreensActions)
     EXPECT_EQ(screen->left, 1);
     EXPECT_EQ(screen->right, 1);
     QPointer<MenuScreen> popped = screen;
-    app_testing::rootNavigation()->popToRootViewController(false);
+    navigation->popToRootViewController(false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !popped; }));
 }
 
 TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
 {
-    app_testing::launchApp();
+    LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const QString willShow = QStringLiteral("UIKeyboardWillShowNotification");
     const QString willHide = QStringLiteral("UIKeyboardWillHideNotification");
     const int showObservers = center.observerCount(willShow);
     const int hideObservers = center.observerCount(willHide);
     QPointer<MenuScreen> screen = new MenuScreen;
-    app_testing::rootNavigation()->pushViewController(screen, false);
+    navigation->pushViewController(screen, false);
     testing_support::spin(50);
     EXPECT_EQ(center.observerCount(willShow), showObservers + 1);
     EXPECT_EQ(center.observerCount(willHide), hideObservers + 1);
@@ -118,7 +117,7 @@ TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
     view_testing::tapAt(QPointF(187, 500));
     EXPECT_TRUE(testing_support::waitUntil([&] { return !screen->field->isFirstResponder(); }));
 
-    app_testing::rootNavigation()->popToRootViewController(false);
+    navigation->popToRootViewController(false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !screen; }));
     EXPECT_EQ(center.observerCount(willShow), showObservers);
     EXPECT_EQ(center.observerCount(willHide), hideObservers);

@@ -1,4 +1,4 @@
-#include "app/CustomNavigationBarController.h"
+#include "Common/CustomNavigationBarController.h"
 
 CustomNavigationBarController::CustomNavigationBarController(ViewController *root, QObject *parent)
     : NavigationController(root, parent)

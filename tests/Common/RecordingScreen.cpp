@@ -1,4 +1,4 @@
-#include "tests/app/RecordingScreen.h"
+#include "tests/Common/RecordingScreen.h"
 
 #include "platform/views/ImageView.h"
 

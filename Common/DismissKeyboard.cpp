@@ -1,4 +1,4 @@
-#include "app/DismissKeyboard.h"
+#include "Common/DismissKeyboard.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/TapGesture.h"

@@ -1,10 +1,10 @@
-#include "app/AppDelegate.h"
-#include "app/LCPanNavigationController.h"
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/app/AppTestServer.h"
-#include "tests/app/RecordingScreen.h"
+#include "tests/Common/PanBackWindow.h"
+#include "tests/Common/RecordingScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,17 +52,15 @@ class PanBack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app_testing::launchApp();
-        AppDelegate::shared()->goMainTabbarVC();
-        navigation = app_testing::rootNavigation();
+        navigation = common_testing::installPanBackRoot();
         testing_support::spin(20);
     }
     void TearDown() override
     {
-        AppDelegate::shared()->isAnima = false;
+        AppState::shared()->isAnima = false;
         // The screens log here: they go before the log does.
         QPointer<LCPanNavigationController> old = navigation;
-        AppDelegate::shared()->goMainTabbarVC();
+        common_testing::installPanBackRoot();
         ASSERT_TRUE(testing_support::waitUntil([&] { return !old; }));
     }
 
@@ -164,10 +162,10 @@ TEST_F(PanBack, RefusedRightAfterAPushWhileTheScreenRefusesOrTheWheelSpins)
     navigation->popToRootViewController(false);
 
     pushSettled(new RecordingScreen(QStringLiteral("pushed"), &log));
-    AppDelegate::shared()->isAnima = true;
+    AppState::shared()->isAnima = true;
     view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
     EXPECT_EQ(depth(), 2);
-    AppDelegate::shared()->isAnima = false;
+    AppState::shared()->isAnima = false;
 
     // A touch that rests before it moves is too late.
     touch({{40, 300}, {41, 300}, {120, 300}, {200, 300}}, 350);
