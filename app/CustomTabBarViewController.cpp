@@ -37,7 +37,7 @@ void CustomTabBarViewController::setViewControllers(const QList<NavigationContro
 {
     m_viewControllers.clear();
     for (NavigationController *controller : controllers) {
-        controller->setParent(this);
+        addChildViewController(controller);
         m_viewControllers.append(controller);
     }
 }
@@ -53,6 +53,12 @@ QList<NavigationController *> CustomTabBarViewController::viewControllers() cons
 NavigationController *CustomTabBarViewController::shownTab() const
 {
     return m_selectedIndex >= 0 ? m_viewControllers.value(m_selectedIndex).data() : nullptr;
+}
+
+QList<ViewController *> CustomTabBarViewController::visibleChildren() const
+{
+    NavigationController *shown = shownTab();
+    return shown ? QList<ViewController *>{shown} : QList<ViewController *>{};
 }
 
 void CustomTabBarViewController::viewDidLoad()
@@ -139,21 +145,31 @@ void CustomTabBarViewController::setSelectedIndex(int index)
 {
     if (index == m_selectedIndex || index < 0 || index >= m_viewControllers.size() || !m_viewControllers[index])
         return;
-    if (NavigationController *shown = shownTab()) {
-        shown->beginAppearanceTransition(false, false);
-        shown->view()->removeFromSuperview();
-        shown->endAppearanceTransition();
+    NavigationController *from = shownTab();
+    NavigationController *to = m_viewControllers[index];
+    // Only a tab root on screen sees a switch come and go.
+    const bool onScreen = isVisible();
+    if (onScreen) {
+        if (from)
+            from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+    }
+    if (m_selectedIndex >= 0) {
+        if (from)
+            from->view()->removeFromSuperview();
         showTab(m_selectedIndex, false);
     }
     m_selectedIndex = index;
     showTab(index, true);
-    NavigationController *tab = m_viewControllers[index];
-    tab->setDelegate(this);
-    tab->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
-    tab->beginAppearanceTransition(true, false);
-    view()->addSubview(tab->view());
-    tab->endAppearanceTransition();
-    view()->sendSubviewToBack(tab->view());
+    to->setDelegate(this);
+    to->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
+    view()->addSubview(to->view());
+    view()->sendSubviewToBack(to->view());
+    if (onScreen) {
+        if (from)
+            from->endAppearanceTransition();
+        to->endAppearanceTransition();
+    }
 }
 
 void CustomTabBarViewController::tabBarButtonClicked(Button *button)

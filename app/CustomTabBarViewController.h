@@ -16,12 +16,16 @@ class WPNumberLab;
 // button first passes the version gate (a newer version known from the
 // server only shows the update alert) and then the sign-in gate (tabs 1
 // to 3 need a signed-in member, otherwise the sign-in pop-up opens).
+//
+// The tab navigation controllers are its children: the shown one gets the
+// appearance calls of the tab root itself (a screen pushed over the tab
+// bar, a modal presentation) and of every tab switch.
 class CustomTabBarViewController : public TabBarRoot, public NavigationControllerDelegate {
     Q_OBJECT
 public:
     explicit CustomTabBarViewController(QObject *parent = nullptr);
 
-    // The four tab navigation controllers; the tab root takes them over.
+    // The four tab navigation controllers; the tab root adopts them.
     void setViewControllers(const QList<NavigationController *> &controllers);
     QList<NavigationController *> viewControllers() const;
 
@@ -51,6 +55,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    QList<ViewController *> visibleChildren() const override;
 
 private:
     void buildTabBar();
