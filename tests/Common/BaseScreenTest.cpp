@@ -1,9 +1,12 @@
+#include "Common/CustomNavigationBarController.h"
 #include "Common/DismissKeyboard.h"
 #include "Common/FatherViewController.h"
+#include "Common/ImageScale.h"
 #include "Common/LCPanNavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -121,4 +124,28 @@ TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
     ASSERT_TRUE(testing_support::waitUntil([&] { return !screen; }));
     EXPECT_EQ(center.observerCount(willShow), showObservers);
     EXPECT_EQ(center.observerCount(willHide), hideObservers);
+}
+
+TEST(BaseScreen, ScaledImagesTakeExactlyTheSizeAskedForAtScaleOne)
+{
+    for (const QSize source : {QSize(10, 10), QSize(800, 200), QSize(375, 64)}) {
+        QImage red(source, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        red.setDevicePixelRatio(2);
+        const QImage scaled = scaleToSize(red, QSizeF(375, 64));
+        EXPECT_EQ(scaled.size(), QSize(375, 64)) << source.width();
+        EXPECT_EQ(scaled.devicePixelRatio(), 1.0);
+        // Drawn over the whole image, corners included.
+        EXPECT_EQ(scaled.pixelColor(0, 0), QColor(Qt::red)) << source.width();
+        EXPECT_EQ(scaled.pixelColor(374, 63), QColor(Qt::red)) << source.width();
+    }
+
+    // The tab navigation controller's bar background, by name from the package.
+    EXPECT_EQ(Images::nameOf(CustomNavigationBarController::imageNameStringToImage(QStringLiteral("back"))),
+              QStringLiteral("back"));
+    CustomNavigationBarController navigation(new ViewController);
+    const QImage bar = navigation.navigationBarBackgroundImage();
+    EXPECT_EQ(bar.size(), QSize(375, 64));
+    EXPECT_EQ(Images::nameOf(bar), QStringLiteral("img_sj_ding_bg"));
+    EXPECT_TRUE(navigation.isNavigationBarHidden());
 }

@@ -14,7 +14,7 @@ void RecordingScreen::record(const char *call) { m_log->append(m_name + QLatin1C
 void RecordingScreen::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
-    m_backGroundView->setBackgroundColor(m_color);
+    backGroundView()->setBackgroundColor(m_color);
     record("viewDidLoad");
 }
 
