@@ -17,14 +17,25 @@ class UserManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        forgetEverything();
+        qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
+        qunsetenv("TAVORAN_IMAGE_PORT");
+    }
+    void TearDown() override
+    {
+        qunsetenv("TAVORAN_HOST_LIST");
+        forgetEverything();
+    }
+
+    // No stored record, no secrets, a fresh state.
+    static void forgetEverything()
+    {
         testing_support::clearStoredState();
         for (const char *secret : {"password", "accessToken", "SessionToken"})
             Keychain::remove(QString::fromLatin1(secret));
         UserManager::resetForTesting();
-        qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
-        AppState::shared()->IP = QString();
+        AppState::shared()->resetForTesting();
     }
-    void TearDown() override { qunsetenv("TAVORAN_HOST_LIST"); }
 
     static void restart() { UserManager::resetForTesting(); }
 
@@ -101,6 +112,19 @@ TEST_F(UserManagerTest, EachFieldChangeIsStoredAtOnce)
 
     UserManager::sharedUser()->setValue(QStringLiteral("user_logo"), QString());
     EXPECT_TRUE(UserManager::sharedUser()->userlogo().isNull());
+}
+
+TEST_F(UserManagerTest, TheLogoIsStoredAtOnceEvenAsTheLastKeyOfAReply)
+{
+    // Keys are set in their sorted order: "user_logo" comes last here.
+    UserManager::sharedUser()->setValuesForKeys({{"guid", "g-1"}, {"user_logo", "/up/b.png"}});
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->userlogo(), QStringLiteral("http://127.0.0.1:8888/up/b.png"));
+
+    UserManager::sharedUser()->setValuesForKeys({{"nick_name", "n"}, {"user_logo", ""}});
+    restart();
+    EXPECT_TRUE(UserManager::sharedUser()->userlogo().isNull());
+    EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("n"));
 }
 
 TEST_F(UserManagerTest, SignOutClearsTheSessionButKeepsNamesAcrossARestart)

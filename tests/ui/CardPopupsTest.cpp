@@ -3,6 +3,7 @@
 #include "Common/UserManager.h"
 #include "platform/views/Screen.h"
 #include "tests/ui/AlertTesting.h"
+#include "ui/EnvelopePopUps.h"
 
 using view_testing::findButton;
 using view_testing::findViews;
@@ -86,6 +87,25 @@ TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)
     ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
     ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
     EXPECT_EQ(ran, QStringList{"banned:一点击"});
+}
+
+TEST_F(CardPopupsTest, EnvelopePopUpsAreTheSharedAlertAndTheDroppedNotice)
+{
+    installEnvelopePopUps();
+    AppHooks &hooks = AppHooks::installed();
+    int oks = 0;
+    hooks.alert(QStringLiteral("提示"), QStringLiteral("您的账号已被封禁"), [&] { ++oks; });
+    hooks.alert(QStringLiteral("提示"), QStringLiteral("余额不足"), {});
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    EXPECT_EQ(oks, 1);
+    // The second waited its turn; its OK runs nothing.
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("余额不足")), nullptr);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    EXPECT_EQ(oks, 1);
+
+    hooks.droppedNotice();
+    EXPECT_EQ(cardsOnScreen("Dropped"), 1);
 }
 
 TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
