@@ -34,7 +34,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     window->setBackgroundColor(Color::white());
     goMainTabbarVC();
     window->makeKeyAndVisible();
-    new ApplicationLifecycle(window, this);
+    if (!m_lifecycle)
+        m_lifecycle = new ApplicationLifecycle(window, this);
 
     launchOutsideClients(launchOptions);
     AppState::shared()->grouptype = QStringLiteral("1");

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -20,7 +21,8 @@ public:
     // The process's delegate; made on first use.
     static AppDelegate *shared();
 
-    // The launch sequence; returns true.
+    // The launch sequence; returns true. Running it again (as tests do)
+    // registers nothing twice.
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
     void applicationWillEnterForeground() override;
     void applicationDidEnterBackground() override;
@@ -52,6 +54,7 @@ public:
     // The customer-service message hub.
     void registerNotifications();
     void unregisterNotifications();
+    // Registers once, however often it is called.
     void setupNotifiers();
     // Puts the red dot on the floating service button, when there is one.
     void setxuanfuBtnHongDian();
@@ -63,4 +66,5 @@ private:
     void lookUpPublicIp();
 
     QString agoNetStatues;
+    QPointer<ApplicationLifecycle> m_lifecycle;
 };

@@ -49,6 +49,7 @@ void AppDelegate::setxuanfuBtnHongDian()
 void AppDelegate::setupNotifiers()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.removeObserver(this);
     center.addObserver(this, ApplicationLifecycle::didEnterBackgroundNotification,
                        [](const QVariant &) { CustomerServiceClient::shared().applicationDidEnterBackground(); });
     center.addObserver(this, ApplicationLifecycle::willEnterForegroundNotification,

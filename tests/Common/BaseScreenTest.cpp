@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 
 namespace {
 
@@ -97,7 +98,17 @@ TEST(BaseScreen, MenuButtonsRunTheScreensActions)
     ASSERT_TRUE(testing_support::waitUntil([&] { return !popped; }));
 }
 
-TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
+// Editing ends with the test, so the keyboard is down for the next one.
+class BaseScreenKeyboard : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }
+};
+
+TEST_F(BaseScreenKeyboard, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
 {
     LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     NotificationCenter &center = NotificationCenter::defaultCenter();

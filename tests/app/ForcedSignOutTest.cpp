@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        app_testing::settle();
         XMPPManager::sharedManager()->disconnect();
         qunsetenv("TAVORAN_CHAT_PORT");
         UserManager::sharedUser()->setGuid({});

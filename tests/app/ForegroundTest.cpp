@@ -34,9 +34,13 @@ protected:
     }
     void TearDown() override
     {
-        Application::setURLOpener({});
+        // The replies still on their way meet this test's script.
+        app_testing::settle();
         Random::setSource({});
         qunsetenv("TAVORAN_bundleIdentifier");
+        appState->netVersion = 0;
+        appState->versionUrl = QString();
+        appState->hxisenable = QString();
     }
 
     // Returns to the foreground and waits for the version reply to be handled.

@@ -1,5 +1,6 @@
 #include "Common/AppState.h"
 #include "Common/LCPanNavigationController.h"
+#include "Common/UserManager.h"
 #include "account/MineViewController.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
@@ -29,12 +30,22 @@ bool tabRootIs(CustomTabBarViewController *tabBar, int index)
     return stack.size() == 1 && qobject_cast<Screen *>(stack.first());
 }
 
+// The app starts again on empty storage, as on its first launch.
+void firstLaunch()
+{
+    app_testing::launchApp();
+    testing_support::clearStoredState();
+    UserManager::resetForTesting();
+    AppState::shared()->resetForTesting();
+    app_testing::server().clear();
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+}
+
 }  // namespace
 
 TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
 {
-    testing_support::clearStoredState();
-    app_testing::launchApp();
+    firstLaunch();
     AppDelegate *app = AppDelegate::shared();
     AppState *appState = AppState::shared();
 
