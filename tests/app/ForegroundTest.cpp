@@ -1,4 +1,5 @@
 #include "Common/AppState.h"
+#include "Common/UserManager.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/Clock.h"
@@ -157,6 +158,18 @@ TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
         testing_support::spin(50);
         EXPECT_EQ(appState->hxisenable.get(), QString::fromLatin1(c.hxisenable));
     }
+}
+
+TEST_F(Foreground, ConfigurationAndVersionRequestsTakeTheRequestTimeOutAndNoHeaders)
+{
+    UserManager::sharedUser()->setSessionToken(QStringLiteral("st"));
+    EXPECT_EQ(AppDelegate::getAHTTPSessionManager().timeoutMs, 20000);
+    qputenv("TAVORAN_requestTimeoutMs", "300");
+    const HttpRequestOptions options = AppDelegate::getAHTTPSessionManager();
+    qunsetenv("TAVORAN_requestTimeoutMs");
+    UserManager::sharedUser()->setSessionToken({});
+    EXPECT_EQ(options.timeoutMs, 300);
+    EXPECT_TRUE(options.headers.isEmpty());
 }
 
 TEST_F(Foreground, MinimisingTheWindowGoesToTheBackgroundAndBack)
