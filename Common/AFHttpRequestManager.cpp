@@ -145,6 +145,7 @@ void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, Success)
                                  AppSettings::value(QStringLiteral("customerServiceTenantId")),
                                  AppSettings::value(QStringLiteral("customerServiceOrgName")), token);
     HttpSession::get(
-        url, {}, WPHTTPSessionManager::plainClient(), [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
+        url, {}, WPHTTPSessionManager::plainClient(),
+        [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
         [](const HttpFailure &failure) { qInfo("customer-service welcome: failed (%d)", failure.httpStatus); });
 }

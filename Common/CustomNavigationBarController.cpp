@@ -8,7 +8,8 @@ CustomNavigationBarController::CustomNavigationBarController(ViewController *roo
     : NavigationController(root, parent)
 {
     setNavigationBarHidden(true);
-    m_barBackground = scaleToSize(imageNameStringToImage(QStringLiteral("img_sj_ding_bg")), QSizeF(Screen::width(), 64));
+    m_barBackground =
+        scaleToSize(imageNameStringToImage(QStringLiteral("img_sj_ding_bg")), QSizeF(Screen::width(), 64));
 }
 
 QImage CustomNavigationBarController::imageNameStringToImage(const QString &imageName)

@@ -122,5 +122,6 @@ CustomTabBarViewController *AppDelegate::customTabBar() const
 void AppDelegate::getUUID()
 {
     const QString vendor = Common::randomUUID();
-    AppState::shared()->UUID = QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
+    AppState::shared()->UUID =
+        QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
 }
