@@ -1,11 +1,11 @@
 #include "Common/AFHttpRequestManager.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppSettings.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
-#include "ui/CustomAlertView.h"
 
 #include <QJsonObject>
 
@@ -15,9 +15,16 @@ enum class Method { Get, Post };
 
 const QString tip = QStringLiteral("提示");
 
-void showSignOutAlert(const QString &text)
+void showAlert(const QString &text, AppHooks::Action ok)
 {
-    CustomAlertView::sharedAlert()->alertViewWithTitle(tip, text, [](const QString &) { Common::forcedSignOut(); });
+    if (const auto &alert = AppHooks::installed().alert)
+        alert(tip, text, std::move(ok));
+}
+
+void showDroppedNotice()
+{
+    if (const auto &droppedNotice = AppHooks::installed().droppedNotice)
+        droppedNotice();
 }
 
 // The pop-ups of the reply envelope; GET and POST differ on -2 and 0.
@@ -29,17 +36,17 @@ void handleEnvelope(Method method, const QJsonValue &reply)
     switch (Strings::integerValue(envelope.value(QStringLiteral("flag")))) {
     case -2:
         if (method == Method::Post || Common::userIsLogin())
-            CustomAlertView::sharedAlert()->droppedNotice();
+            showDroppedNotice();
         break;
     case -3:
-        showSignOutAlert(QStringLiteral("您的账号已被封禁"));
+        showAlert(QStringLiteral("您的账号已被封禁"), &Common::forcedSignOut);
         break;
     case -4:
-        showSignOutAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))));
+        showAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))), &Common::forcedSignOut);
         break;
     case 0:
         if (method == Method::Post)
-            CustomAlertView::sharedAlert()->alertViewWithTitle(tip, Strings::textForm(envelope.value(QStringLiteral("msg"))), {});
+            showAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))), {});
         break;
     default:
         break;
@@ -138,8 +145,8 @@ void AFHttpRequestManager::getKeFuHuanYingYu(const QString &token, QObject *cont
                             .arg(AppSettings::value(QStringLiteral("customerServiceWelcomeHost")),
                                  AppSettings::value(QStringLiteral("customerServiceTenantId")),
                                  AppSettings::value(QStringLiteral("customerServiceOrgName")), token);
-    HttpRequestOptions options;
     HttpSession::get(
-        url, {}, options, context, [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
+        url, {}, WPHTTPSessionManager::plainClient(), context,
+        [](const QJsonValue &) { qInfo("customer-service welcome: answered"); },
         [](const HttpFailure &failure) { qInfo("customer-service welcome: failed (%d)", failure.httpStatus); });
 }

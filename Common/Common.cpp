@@ -1,12 +1,12 @@
 #include "Common/Common.h"
 
+#include "Common/AppHooks.h"
+#include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
-#include "chatroom/XMPPManager.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Dispatch.h"
-#include "platform/outside/CustomerServiceClient.h"
 #include "platform/core/Strings.h"
+#include "platform/outside/CustomerServiceClient.h"
 
 #include <QHash>
 #include <QLocale>
@@ -23,7 +23,7 @@ void Common::loginQuit()
     user->setMemberid({});
     user->setIsRoomOwner({});
     user->setGuid({});
-    AppDelegate::shared()->state = 10;
+    AppState::shared()->state = 10;
     if (CustomerServiceClient::shared().isLoggedInBefore())
         dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
 }
@@ -31,8 +31,8 @@ void Common::loginQuit()
 void Common::forcedSignOut()
 {
     loginQuit();
-    AppDelegate::shared()->affirmGogin();
-    XMPPManager::sharedManager()->disconnect();
+    if (const AppHooks::Action &rest = AppHooks::installed().afterForcedSignOut)
+        rest();
 }
 
 bool Common::userIsLogin() { return !UserManager::sharedUser()->guid().isEmpty(); }

@@ -13,8 +13,9 @@ public:
     // Signs the member out locally (tokens, member id, owner flag, guid).
     static void loginQuit();
     static bool userIsLogin();
-    // Signs out, rebuilds the four-tab root and closes the chat connection:
-    // what a banned or dropped member's OK does.
+    // Signs out, then rebuilds the four-tab root and closes the chat
+    // connection (through AppHooks::afterForcedSignOut): what a banned or
+    // dropped member's OK does.
     static void forcedSignOut();
 
     // Short toasts on the window, removed 1.5 s later. The long slot holds

@@ -1,8 +1,8 @@
 #include "Common/GetIPUtil.h"
 
 #include "Common/AppSettings.h"
+#include "Common/AppState.h"
 #include "Common/EncryptUtil.h"
-#include "app/AppDelegate.h"
 #include "platform/core/Clock.h"
 
 #include <QMutex>
@@ -25,7 +25,7 @@ QString currentHost()
 {
     static QMutex pickMutex;
     QMutexLocker lock(&pickMutex);
-    AppDelegate *app = AppDelegate::shared();
+    AppState *app = AppState::shared();
     const QString host = app->IP;
     if (!host.isEmpty())
         return host;

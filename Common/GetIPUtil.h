@@ -2,7 +2,7 @@
 #include <QString>
 
 // The operator host and the three bases built from it. The host is picked
-// at random from the built-in list on first use and kept in AppDelegate::IP.
+// at random from the built-in list on first use and kept in AppState::IP.
 // All bases are null when no host can be picked.
 class GetIPUtil {
 public:

@@ -3,10 +3,16 @@
 #include "Common/AppSettings.h"
 #include "Common/UserManager.h"
 
-HttpRequestOptions WPHTTPSessionManager::sharedClient()
+HttpRequestOptions WPHTTPSessionManager::plainClient()
 {
     HttpRequestOptions options;
     options.timeoutMs = AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt();
+    return options;
+}
+
+HttpRequestOptions WPHTTPSessionManager::sharedClient()
+{
+    HttpRequestOptions options = plainClient();
     const UserManager *user = UserManager::sharedUser();
     const QString sessionToken = user->SessionToken();
     if (!sessionToken.isEmpty()) {

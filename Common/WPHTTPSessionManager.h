@@ -1,9 +1,13 @@
 #pragma once
 #include "platform/net/HttpSession.h"
 
-// The options of a newly made API client: the member's authentication
-// headers while the member record holds a session token, a 20-second time-out.
+// The options of a newly made API client. Both take the request time-out
+// of the setting "requestTimeoutMs" (20 seconds by default).
 class WPHTTPSessionManager {
 public:
+    // With the member's authentication headers while the member record
+    // holds a session token.
     static HttpRequestOptions sharedClient();
+    // Without any headers of its own.
+    static HttpRequestOptions plainClient();
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 // The member-page tab root ("我的"), made new at every root rebuild.
 class MineViewController : public FatherViewController {

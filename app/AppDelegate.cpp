@@ -1,14 +1,16 @@
 #include "app/AppDelegate.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppSettings.h"
+#include "Common/AppState.h"
 #include "Common/Common.h"
+#include "Common/CustomNavigationBarController.h"
+#include "Common/LCPanNavigationController.h"
 #include "account/MineViewController.h"
 #include "app/AppVersion.h"
-#include "app/ApplicationLifecycle.h"
-#include "app/CustomNavigationBarController.h"
 #include "app/CustomTabBarViewController.h"
-#include "app/LCPanNavigationController.h"
 #include "app/LaunchFlags.h"
+#include "chatroom/XMPPManager.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/net/Reachability.h"
@@ -16,6 +18,7 @@
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
 #include "platform/views/Window.h"
+#include "ui/EnvelopePopUps.h"
 #include "wallet/RechargeVC.h"
 
 AppDelegate *AppDelegate::shared()
@@ -26,14 +29,16 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());
     goMainTabbarVC();
     window->makeKeyAndVisible();
-    new ApplicationLifecycle(window);
+    if (!m_lifecycle)
+        m_lifecycle = new ApplicationLifecycle(window, this);
 
     launchOutsideClients(launchOptions);
-    grouptype = QStringLiteral("1");
+    AppState::shared()->grouptype = QStringLiteral("1");
     LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
 
     Reachability &reachability = Reachability::shared();
@@ -42,6 +47,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     getUUID();
     lookUpPublicIp();
     return true;
+}
+
+void AppDelegate::installHooks()
+{
+    installEnvelopePopUps();
+    AppHooks::installed().afterForcedSignOut = [this] {
+        affirmGogin();
+        XMPPManager::sharedManager()->disconnect();
+    };
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)
@@ -93,15 +107,21 @@ void AppDelegate::installTabRoot(CustomTabBarViewController *tabBar, const QList
     for (ViewController *root : tabRoots)
         navigations.append(new CustomNavigationBarController(root));
     tabBar->setViewControllers(navigations);
-    customTabBar = tabBar;
+    AppState::shared()->customTabBar = tabBar;
     tabBar->setSelectedIndex(0);
     Window::key()->setRootViewController(new LCPanNavigationController(tabBar));
 }
 
 void AppDelegate::affirmGogin() { goMainTabbarVC(); }
 
+CustomTabBarViewController *AppDelegate::customTabBar() const
+{
+    return qobject_cast<CustomTabBarViewController *>(AppState::shared()->customTabBar.data());
+}
+
 void AppDelegate::getUUID()
 {
     const QString vendor = Common::randomUUID();
-    UUID = QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
+    AppState::shared()->UUID =
+        QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
 }

@@ -1,9 +1,8 @@
 #pragma once
-#include "platform/core/Locked.h"
 #include "platform/net/HttpSession.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/ApplicationLifecycle.h"
 
-#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -13,17 +12,20 @@
 class CustomTabBarViewController;
 class ViewController;
 
-// The application delegate: starts the app and holds the app-wide state.
-class AppDelegate : public QObject, public CustomerServiceClient::ChatManagerDelegate {
+// The application delegate: starts the app, fills the app-wide state
+// (AppState) and installs the hooks through which the floors below it
+// reach it (AppHooks).
+class AppDelegate : public QObject, public CustomerServiceClient::ChatManagerDelegate, public ApplicationDelegate {
     Q_OBJECT
 public:
     // The process's delegate; made on first use.
     static AppDelegate *shared();
 
-    // The launch sequence; returns true.
+    // The launch sequence; returns true. Running it again (as tests do)
+    // registers nothing twice.
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
-    void applicationWillEnterForeground();
-    void applicationDidEnterBackground();
+    void applicationWillEnterForeground() override;
+    void applicationDidEnterBackground() override;
 
     // Rebuilds the four-tab root from scratch.
     void goMainTabbarVC();
@@ -33,9 +35,11 @@ public:
     // controllers with tab 0 selected, the root of a new pan-back
     // navigation controller at the window's root. The old root goes.
     void installTabRoot(CustomTabBarViewController *tabBar, const QList<ViewController *> &tabRoots);
+    // The four-tab root of the app-wide state.
+    CustomTabBarViewController *customTabBar() const;
 
     void getUUID();
-    // Options of a newly made plain client: 20-second time-out, no extra headers.
+    // Options of a newly made plain client: the request time-out, no extra headers.
     static HttpRequestOptions getAHTTPSessionManager();
     // Asks the server configuration and takes its customer-service switch.
     void requestAppInfo();
@@ -50,30 +54,17 @@ public:
     // The customer-service message hub.
     void registerNotifications();
     void unregisterNotifications();
+    // Registers once, however often it is called.
     void setupNotifiers();
-
-    // App-wide state. Text properties are read and written whole under a lock.
-    QPointer<CustomTabBarViewController> customTabBar;
-    Locked<QString> IP;             // null until picked; "" makes the next base pick again
-    Locked<QString> WANIPAdress;    // enciphered, percent-escaped public address
-    Locked<QString> UUID;
-    Locked<QString> networkStatus;  // "NotReachable", "WWAN", "WiFi", "Unknown"
-    Locked<QString> loginToken;
-    Locked<QString> hxisenable;
-    Locked<QString> versionUrl;
-    Locked<QString> grouptype{QStringLiteral("1")};
-    float netVersion = 0;
-    int state = 0;
-    int enabled = 0;
-    bool isAnima = false;
-    bool isHaveKeFuMessage = false;
-    bool isInKeFuVC = false;
-    QDateTime lastPlaySoundDate;
+    // Puts the red dot on the floating service button, when there is one.
+    void setxuanfuBtnHongDian();
 
 private:
     AppDelegate() = default;
+    void installHooks();
     void launchOutsideClients(const QVariantMap &launchOptions);
     void lookUpPublicIp();
 
     QString agoNetStatues;
+    QPointer<ApplicationLifecycle> m_lifecycle;
 };

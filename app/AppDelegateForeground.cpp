@@ -2,11 +2,13 @@
 #include "app/AppDelegate.h"
 
 #include "Common/AppSettings.h"
+#include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
+#include "Common/WPHTTPSessionManager.h"
 #include "app/AppVersion.h"
-#include "app/Application.h"
 #include "platform/core/Strings.h"
 #include "platform/outside/PushClient.h"
+#include "platform/views/Application.h"
 #include "ui/CustomAlertView.h"
 
 #include <QUrl>
@@ -31,7 +33,7 @@ QUrl fixedUpdatePage()
 
 }  // namespace
 
-HttpRequestOptions AppDelegate::getAHTTPSessionManager() { return HttpRequestOptions{}; }
+HttpRequestOptions AppDelegate::getAHTTPSessionManager() { return WPHTTPSessionManager::plainClient(); }
 
 void AppDelegate::applicationDidEnterBackground() { PushClient::shared().resetBadge(); }
 
@@ -39,7 +41,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
     PushClient::shared().resetBadge();
     requestAppInfo();
-    if (AppVersion::runningValue() < netVersion)
+    if (AppVersion::runningValue() < AppState::shared()->netVersion)
         return;
     HttpSession::get(
         GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(), this,
@@ -53,7 +55,7 @@ void AppDelegate::requestAppInfo()
         [this](const QJsonValue &reply) {
             const QJsonObject config = reply.toObject();
             if (Strings::integerValue(config.value(QStringLiteral("flag"))) == 1)
-                hxisenable = Strings::textForm(config.value(QStringLiteral("hxisenable")));
+                AppState::shared()->hxisenable = Strings::textForm(config.value(QStringLiteral("hxisenable")));
         },
         [](const HttpFailure &) {});
 }
@@ -71,7 +73,8 @@ void AppDelegate::handleVersionReply(const QJsonObject &reply)
             [iosUrl](const QString &) { Application::openURL(QUrl(iosUrl)); });
         return;
     }
-    netVersion = offered;
+    AppState *app = AppState::shared();
+    app->netVersion = offered;
     const QString bundleIdentifier = AppSettings::value(QStringLiteral("bundleIdentifier"));
     if (updatesFromFixedPage(bundleIdentifier)) {
         CustomAlertView::sharedAlert()->alertViewWithTitle(
@@ -79,9 +82,9 @@ void AppDelegate::handleVersionReply(const QJsonObject &reply)
         return;
     }
     if (const auto address = AppVersion::installAddress(iosUrl, bundleIdentifier))
-        versionUrl = *address;
+        app->versionUrl = *address;
     goMainTabbarVC();
     CustomAlertView::sharedAlert()->alertViewWithTitle(
         versionTitle, versionText,
-        [this](const QString &) { Application::openURL(QUrl(versionUrl.get())); });
+        [app](const QString &) { Application::openURL(QUrl(app->versionUrl.get())); });
 }

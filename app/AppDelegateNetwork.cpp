@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 
 #include "Common/AppSettings.h"
+#include "Common/AppState.h"
 #include "Common/Common.h"
 #include "app/NetworkStatusChange.h"
 #include "platform/core/Dispatch.h"
@@ -23,7 +24,7 @@ QString encipheredAddress(const QString &address)
 void AppDelegate::reachabilityStatusChanged(int status)
 {
     const NetworkStatusChange change = networkStatusChange(agoNetStatues, status);
-    networkStatus = change.status;
+    AppState::shared()->networkStatus = change.status;
     agoNetStatues = change.status;
     if (!change.notification.isEmpty())
         NotificationCenter::defaultCenter().post(change.notification);
@@ -32,7 +33,7 @@ void AppDelegate::reachabilityStatusChanged(int status)
 void AppDelegate::lookUpPublicIp()
 {
     const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("WANIPAdress"));
-    WANIPAdress = stored.isEmpty() ? encipheredAddress(Common::fallbackIp()) : stored;
+    AppState::shared()->WANIPAdress = stored.isEmpty() ? encipheredAddress(Common::fallbackIp()) : stored;
     dispatch::globalAsync([this, stored] {
         Common::deviceWANIPAdress(this, [this, stored](const QString &address) { publicIpLookedUp(address, stored); });
     });
@@ -41,7 +42,7 @@ void AppDelegate::lookUpPublicIp()
 void AppDelegate::publicIpLookedUp(const QString &address, const QString &stored)
 {
     const QString enciphered = encipheredAddress(address);
-    WANIPAdress = enciphered;
+    AppState::shared()->WANIPAdress = enciphered;
     if (address == Common::fallbackIp() || enciphered == stored)
         return;
     UserDefaults::standard().setString(QStringLiteral("WANIPAdress"), enciphered);

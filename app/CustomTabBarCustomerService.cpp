@@ -2,7 +2,7 @@
 #include "app/CustomTabBarViewController.h"
 
 #include "Common/AppSettings.h"
-#include "app/AppDelegate.h"
+#include "Common/AppState.h"
 #include "customer_service/HDMessageViewController.h"
 #include "customer_service/KeFuViewController.h"
 #include "platform/core/Dispatch.h"
@@ -32,7 +32,7 @@ void CustomTabBarViewController::lianxikefu(Button *kefubutton)
 {
     QPointer<Button> button = kefubutton;
     enable(button, false);
-    const qint64 path = Strings::integerValue(QJsonValue(AppDelegate::shared()->hxisenable.get()));
+    const qint64 path = Strings::integerValue(QJsonValue(AppState::shared()->hxisenable.get()));
     if (path == 0) {
         auto *chat = new KeFuViewController;
         chat->isFromRegistView = true;

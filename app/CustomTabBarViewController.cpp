@@ -1,10 +1,10 @@
 #include "app/CustomTabBarViewController.h"
 
+#include "Common/AppState.h"
 #include "Common/Common.h"
-#include "app/AppDelegate.h"
 #include "app/AppVersion.h"
-#include "app/Application.h"
 #include "platform/views/Animation.h"
+#include "platform/views/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -29,16 +29,7 @@ QColor titleColor(bool selected) { return selected ? Color::rgb(59, 133, 255) : 
 
 }  // namespace
 
-CustomTabBarViewController::CustomTabBarViewController(QObject *parent) : ViewController(parent) {}
-
-CustomTabBarViewController::~CustomTabBarViewController()
-{
-    // The overlay views may stand on the window; they go with the tab root.
-    delete cztitle;
-    delete czlab1;
-    delete czmask.data();
-    delete czdiImag;
-}
+CustomTabBarViewController::CustomTabBarViewController(QObject *parent) : TabBarRoot(parent) {}
 
 qreal CustomTabBarViewController::barHeight() { return Screen::isTallScreen() ? 78 : 48; }
 
@@ -46,7 +37,7 @@ void CustomTabBarViewController::setViewControllers(const QList<NavigationContro
 {
     m_viewControllers.clear();
     for (NavigationController *controller : controllers) {
-        controller->setParent(this);
+        addChildViewController(controller);
         m_viewControllers.append(controller);
     }
 }
@@ -59,9 +50,20 @@ QList<NavigationController *> CustomTabBarViewController::viewControllers() cons
     return controllers;
 }
 
+NavigationController *CustomTabBarViewController::shownTab() const
+{
+    return m_selectedIndex >= 0 ? m_viewControllers.value(m_selectedIndex).data() : nullptr;
+}
+
+QList<ViewController *> CustomTabBarViewController::visibleChildren() const
+{
+    NavigationController *shown = shownTab();
+    return shown ? QList<ViewController *>{shown} : QList<ViewController *>{};
+}
+
 void CustomTabBarViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    TabBarRoot::viewDidLoad();
     czlab1 = new Label;
     czlab1->setTextColor(Color::white());
     czlab1->setFont(Font::system(12));
@@ -143,36 +145,31 @@ void CustomTabBarViewController::setSelectedIndex(int index)
 {
     if (index == m_selectedIndex || index < 0 || index >= m_viewControllers.size() || !m_viewControllers[index])
         return;
+    NavigationController *from = shownTab();
+    NavigationController *to = m_viewControllers[index];
+    // Only a tab root on screen sees a switch come and go.
+    const bool onScreen = isVisible();
+    if (onScreen) {
+        if (from)
+            from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+    }
     if (m_selectedIndex >= 0) {
-        if (NavigationController *shown = m_viewControllers[m_selectedIndex]) {
-            shown->beginAppearanceTransition(false, false);
-            shown->view()->removeFromSuperview();
-            shown->endAppearanceTransition();
-        }
+        if (from)
+            from->view()->removeFromSuperview();
         showTab(m_selectedIndex, false);
     }
     m_selectedIndex = index;
     showTab(index, true);
-    NavigationController *tab = m_viewControllers[index];
-    tab->setDelegate(this);
-    tab->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
-    tab->beginAppearanceTransition(true, false);
-    view()->addSubview(tab->view());
-    tab->endAppearanceTransition();
-    view()->sendSubviewToBack(tab->view());
-}
-
-void CustomTabBarViewController::closeRechargeOverlay()
-{
-    if (czlab1)
-        czlab1->removeFromSuperview();
-    if (cztitle)
-        cztitle->removeFromSuperview();
-    if (czmask) {
-        czmask->removeFromSuperview();
-        czmask->deleteLater();
+    to->setDelegate(this);
+    to->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
+    view()->addSubview(to->view());
+    view()->sendSubviewToBack(to->view());
+    if (onScreen) {
+        if (from)
+            from->endAppearanceTransition();
+        to->endAppearanceTransition();
     }
-    czmask = nullptr;
 }
 
 void CustomTabBarViewController::tabBarButtonClicked(Button *button)
@@ -180,7 +177,7 @@ void CustomTabBarViewController::tabBarButtonClicked(Button *button)
     const int tag = button->tag();
     isFromShouYe = false;
 
-    AppDelegate *app = AppDelegate::shared();
+    AppState *app = AppState::shared();
     if (app->netVersion != 0 && app->netVersion > AppVersion::runningValue()) {
         CustomAlertView::sharedAlert()->alertViewWithTitle(
             QStringLiteral("提示"), QStringLiteral("检测到有新版本"),
@@ -252,9 +249,9 @@ void CustomTabBarViewController::showTabBar(int, bool animated)
             tabView->setHidden(false);
         },
         [this, self = QPointer(this)](bool) {
-            if (!self || m_selectedIndex < 0)
+            if (!self || !shownTab())
                 return;
-            View *shown = m_viewControllers[m_selectedIndex]->view();
+            View *shown = shownTab()->view();
             const QRectF frame = shown->frame();
             shown->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), Screen::height() - barHeight())));
         });
@@ -262,8 +259,8 @@ void CustomTabBarViewController::showTabBar(int, bool animated)
 
 void CustomTabBarViewController::hideTabBar(int, bool animated)
 {
-    if (m_selectedIndex >= 0) {
-        View *shown = m_viewControllers[m_selectedIndex]->view();
+    if (NavigationController *tab = shownTab()) {
+        View *shown = tab->view();
         const QRectF frame = shown->frame();
         shown->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), view()->bounds().height())));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/TabBarRoot.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/View.h"
 
@@ -8,8 +9,6 @@
 #include <optional>
 
 class Button;
-class ImageView;
-class Label;
 class WPNumberLab;
 
 // The root of the screens: four tab roots, each in its own navigation
@@ -17,20 +16,22 @@ class WPNumberLab;
 // button first passes the version gate (a newer version known from the
 // server only shows the update alert) and then the sign-in gate (tabs 1
 // to 3 need a signed-in member, otherwise the sign-in pop-up opens).
-class CustomTabBarViewController : public ViewController, public NavigationControllerDelegate {
+//
+// The tab navigation controllers are its children: the shown one gets the
+// appearance calls of the tab root itself (a screen pushed over the tab
+// bar, a modal presentation) and of every tab switch.
+class CustomTabBarViewController : public TabBarRoot, public NavigationControllerDelegate {
     Q_OBJECT
 public:
     explicit CustomTabBarViewController(QObject *parent = nullptr);
-    ~CustomTabBarViewController() override;
 
-    // The four tab navigation controllers; the tab root takes them over.
+    // The four tab navigation controllers; the tab root adopts them.
     void setViewControllers(const QList<NavigationController *> &controllers);
     QList<NavigationController *> viewControllers() const;
 
     // Shows the tab; an index that is not one of the tabs is ignored.
     void setSelectedIndex(int index);
-    // -1 before the first selection.
-    int selectedIndex() const { return m_selectedIndex; }
+    int selectedIndex() const override { return m_selectedIndex; }
 
     void tabBarButtonClicked(Button *button);
     void willShowViewController(NavigationController &navigation, ViewController *controller,
@@ -51,20 +52,15 @@ public:
     WPNumberLab *numberLab = nullptr;  // the unread dot on tab 2
     int loginIndex = 0;                // the tab to select after a sign-in
     bool isFromShouYe = false;
-    // The recharge notice overlay: the recharge screen makes `czmask` and opens it.
-    QPointer<View> czmask;
-    Label *cztitle = nullptr;
-    Label *czlab1 = nullptr;
-    ImageView *czdiImag = nullptr;
-    bool yanchiC = false;  // true while no overlay is open
 
 protected:
     void viewDidLoad() override;
+    QList<ViewController *> visibleChildren() const override;
 
 private:
     void buildTabBar();
     void showTab(int index, bool selected);
-    void closeRechargeOverlay();
+    NavigationController *shownTab() const;
     void goLoginKeFu(const QString &userName, const QString &password, QPointer<Button> kefubutton);
 
     QList<QPointer<NavigationController>> m_viewControllers;

@@ -51,7 +51,7 @@ int runApp(int argc, char **argv)
     Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));
     FirstPaint firstPaint;
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    AppDelegate::shared()->customTabBar->view()->installEventFilter(&firstPaint);
+    AppDelegate::shared()->customTabBar()->view()->installEventFilter(&firstPaint);
     return app.exec();
 }
 

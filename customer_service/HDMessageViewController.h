@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 // The service chat over the customer-service chat client, with one chatter.
 class HDMessageViewController : public FatherViewController {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 // The service chat over the app's own chat connection.
 class KeFuViewController : public FatherViewController {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 // The notices tab root ("动态"), made new at every root rebuild.
 class DynamicsViewController : public FatherViewController {

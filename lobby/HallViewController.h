@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 // The home tab root ("首页"). Start-up and every root rebuild make a new one.
 class HallViewController : public FatherViewController {

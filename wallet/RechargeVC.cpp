@@ -1,10 +1,10 @@
 #include "wallet/RechargeVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
+#include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
-#include "app/CustomTabBarViewController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Gmt8.h"
 #include "platform/core/UserDefaults.h"
@@ -25,7 +25,7 @@ RechargeVC::RechargeVC(QObject *parent) : FatherViewController(parent), m_http(n
 
 void RechargeVC::xianshimengban()
 {
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    TabBarRoot *tabBar = AppState::shared()->customTabBar;
     const QString title = UserDefaults::standard().stringForKey(QStringLiteral("czTitle"));
     if (!tabBar || title.isEmpty() || tabBar->czmask)
         return;
@@ -45,7 +45,7 @@ void RechargeVC::getPayNumbType()
 
 void RechargeVC::addLayerMask()
 {
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    TabBarRoot *tabBar = AppState::shared()->customTabBar;
     if (!tabBar || UserManager::sharedUser()->rechargeMask() == QStringLiteral("0"))
         return;
     tabBar->yanchiC = false;
@@ -71,17 +71,11 @@ void RechargeVC::addLayerMask()
 
 void RechargeVC::removeLayerMask()
 {
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    TabBarRoot *tabBar = AppState::shared()->customTabBar;
     if (!tabBar)
         return;
-    tabBar->czlab1->removeFromSuperview();
-    tabBar->cztitle->removeFromSuperview();
-    if (tabBar->czmask) {
-        tabBar->czmask->removeFromSuperview();
-        tabBar->czmask->deleteLater();
-    }
+    tabBar->closeRechargeOverlay();
     tabBar->czdiImag->removeFromSuperview();
-    tabBar->czmask = nullptr;
     tabBar->yanchiC = true;
     const qint64 today = Gmt8::startOfDay(Clock::now()).toSecsSinceEpoch();
     UserDefaults::standard().setString(QStringLiteral("today2"), QString::number(today));

@@ -144,14 +144,14 @@ void GestureRecognizer::setState(State state)
 
 void GestureRecognizer::commit(State state)
 {
-    const QList<GestureRecognizer *> others = TouchTracker::instance().participants();
-    for (GestureRecognizer *other : others)
-        if (other != this && isRecognized(other->m_state) && !mayRunWith(*other))
-            return setState(State::Failed);
+    // The hooks see this recogniser in its new state already.
     m_state = isDiscrete() ? State::Ended : State::Began;
-    for (GestureRecognizer *other : others)
-        if (other != this && other->m_state == State::Possible && !mayRunWith(*other))
-            other->setState(State::Failed);
+    for (GestureRecognizer *other : TouchTracker::instance().participants()) {
+        if (other != this && isRecognized(other->m_state) && !mayRunWith(*other)) {
+            m_state = State::Possible;
+            return setState(State::Failed);
+        }
+    }
     if (m_cancelsTouchesInView && m_tracking)
         TouchTracker::instance().cancelTouchesInTarget();
     if (m_action)

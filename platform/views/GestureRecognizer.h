@@ -21,7 +21,8 @@
 //   failed; if `other` is recognised, this one fails.
 // - Of the recognisers of one touch, one at a time is recognised unless a
 //   setShouldRecognizeSimultaneously hook of either allows both. The first
-//   to begin wins; the others that are still possible fail.
+//   to begin wins: a later one fails when it would begin, unless a hook,
+//   asked then with the later one already in its new state, allows both.
 // - cancelsTouchesInView (default true): once recognised, the touched
 //   view's touch is cancelled (View::touchCancelled) and it sees no more
 //   of it.

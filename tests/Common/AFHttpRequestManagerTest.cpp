@@ -1,15 +1,11 @@
 #include "Common/AFHttpRequestManager.h"
+#include "Common/AppHooks.h"
+#include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
-#include "platform/views/Animation.h"
-#include "platform/views/Button.h"
-#include "platform/views/Label.h"
-#include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
-#include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +22,33 @@ struct Outcome {
     bool done() const { return succeeded || failed; }
 };
 
+// The envelope's pop-ups go to hooks that record them here.
 class AFHttpRequestManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Animation::setInstant(true);
         ASSERT_TRUE(server.listen());
         server.useAsServer();
-        AppDelegate::shared()->IP = QString();
+        AppState::shared()->resetForTesting();
         UserManager *user = UserManager::sharedUser();
         user->setGuid({});
         user->setSessionToken({});
         user->setAccessToken({});
         user->setMemberid({});
+        AppHooks &hooks = AppHooks::installed();
+        hooks.alert = [this](const QString &title, const QString &text, AppHooks::Action ok) {
+            alerts << title + QLatin1Char('|') + text;
+            okActions << ok;
+        };
+        hooks.droppedNotice = [this] { ++droppedNotices; };
+        hooks.afterForcedSignOut = [this] { ++rebuilds; };
     }
     void TearDown() override
     {
-        dismissPopUps();
+        AppHooks::installed() = {};
         for (const char *setting : {"TAVORAN_requestTimeoutMs", "TAVORAN_HOST_LIST", "TAVORAN_API_PORT", "TAVORAN_IMAGE_PORT"})
             qunsetenv(setting);
-        AppDelegate::shared()->IP = QString();
+        AppState::shared()->resetForTesting();
     }
 
     static void signIn()
@@ -75,43 +78,13 @@ protected:
         return outcome;
     }
 
-    static QString alertText()
-    {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        if (!alert->tishiImag() || !view_testing::isShown(alert->tishiImag()))
-            return {};
-        QStringList texts;
-        for (View *view : view_testing::findViews([&](View *v) { return v->isDescendantOf(alert->tishiImag()); }))
-            if (auto *label = qobject_cast<Label *>(view); label && !label->text().isEmpty())
-                texts << label->text();
-        return texts.join(QLatin1Char('|'));
-    }
-
-    static bool droppedNoticeShown() { return CustomAlertView::sharedAlert()->dro() != nullptr; }
-
-    // Presses the long button of the alert on screen, as the member would.
-    static void pressAlertOk()
-    {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        const QList<View *> buttons = view_testing::findViews(
-            [&](View *v) { return qobject_cast<Button *>(v) && v->isDescendantOf(alert->tishiImag()); });
-        ASSERT_EQ(buttons.size(), 1);
-        ASSERT_TRUE(view_testing::tap(buttons.first()));
-        testing_support::spin(20);
-    }
-
-    static void dismissPopUps()
-    {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 10 && alert->tishiImag(); ++i)
-            alert->DetermineTishi(), testing_support::spin(5);
-        if (alert->dro())
-            alert->iknow(), testing_support::spin(5);
-    }
-
     FakeOperator server;
     QObject screen;  // the requests' context
     AFHttpRequestManager client;
+    QStringList alerts;  // "title|text"
+    QList<AppHooks::Action> okActions;
+    int droppedNotices = 0;
+    int rebuilds = 0;
 };
 
 }  // namespace
@@ -124,7 +97,7 @@ TEST_F(AFHttpRequestManagerTest, EnvelopeCodesShowTheirPopUpsAndEveryReplyReache
         bool signedIn;
         const char *alert;  // "" for none
         bool dropped;
-        bool okSignsOut;
+        bool okSignsOut;    // the alert's OK is the forced sign-out
     };
     const Case cases[] = {
         {"GET", R"({"flag":1,"msg":"ok","result":[1]})", true, "", false, false},
@@ -151,18 +124,24 @@ TEST_F(AFHttpRequestManagerTest, EnvelopeCodesShowTheirPopUpsAndEveryReplyReache
         const QJsonObject reply = QJsonDocument::fromJson(c.reply).object();
         server.on(c.method, "/api/test", FakeReply::json(reply));
 
+        alerts.clear();
+        okActions.clear();
+        droppedNotices = rebuilds = 0;
         const Outcome outcome = send(c.method, QStringLiteral("/api/test"));
         ASSERT_TRUE(outcome.succeeded);
         EXPECT_EQ(outcome.reply.toObject(), reply);
-        EXPECT_EQ(alertText(), QString::fromUtf8(c.alert));
-        EXPECT_EQ(droppedNoticeShown(), c.dropped);
+        EXPECT_EQ(alerts, *c.alert ? QStringList{QString::fromUtf8(c.alert)} : QStringList{});
+        EXPECT_EQ(droppedNotices, c.dropped ? 1 : 0);
+        EXPECT_TRUE(Common::userIsLogin() == c.signedIn) << "nothing signs out before the OK";
 
         if (*c.alert) {
-            pressAlertOk();
-            EXPECT_EQ(alertText(), QString());
+            ASSERT_EQ(okActions.size(), 1);
+            EXPECT_EQ(bool(okActions.first()), c.okSignsOut);
+            if (okActions.first())
+                okActions.first()();
             EXPECT_EQ(Common::userIsLogin(), c.signedIn && !c.okSignsOut);
+            EXPECT_EQ(rebuilds, c.okSignsOut ? 1 : 0);
         }
-        dismissPopUps();
         UserManager::sharedUser()->setGuid({});
     }
 }
@@ -210,7 +189,7 @@ TEST_F(AFHttpRequestManagerTest, TransportFailuresGiveTheMemberTextsAndNoSuccess
         EXPECT_TRUE(post.failed && !post.succeeded);
         EXPECT_EQ(post.failure, QStringLiteral("亲,网络不给力呦"));
     }
-    EXPECT_EQ(alertText(), QString());
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(AFHttpRequestManagerTest, ARequestThatTimesOutFails)
@@ -225,7 +204,6 @@ TEST_F(AFHttpRequestManagerTest, ARequestThatTimesOutFails)
 TEST_F(AFHttpRequestManagerTest, NoHostFailsAtOnceWithoutARequest)
 {
     qputenv("TAVORAN_HOST_LIST", ",");
-    AppDelegate::shared()->IP = QString();
     const Outcome outcome = send("POST", QStringLiteral("/api/none"));
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.failure, QStringLiteral("亲,网络不给力呦"));
@@ -254,8 +232,8 @@ TEST_F(AFHttpRequestManagerTest, AReleasedClientCallsNoBlockButTheEnvelopeStillS
                                 [&](const QString &) { called = true; });
     delete shortLived;
     ASSERT_TRUE(server.waitForRequests("/api/late", 1));
-    testing_support::waitUntil([] { return !alertText().isEmpty(); });
-    EXPECT_EQ(alertText(), QStringLiteral("提示|稍后"));
+    testing_support::waitUntil([&] { return !alerts.isEmpty(); });
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("提示|稍后")});
     EXPECT_FALSE(called);
 }
 
@@ -297,7 +275,7 @@ TEST_F(AFHttpRequestManagerTest, ARequestOfAScreenThatGoesIsCancelledWithNoBlock
         delete leaving;
         testing_support::spin(500);
         EXPECT_FALSE(called);
-        EXPECT_EQ(alertText(), QString());
+        EXPECT_TRUE(alerts.isEmpty());
         EXPECT_TRUE(Common::userIsLogin()) << "the ban was never read";
     }
 }

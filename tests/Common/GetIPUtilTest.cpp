@@ -1,5 +1,5 @@
+#include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
-#include "app/AppDelegate.h"
 #include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@ namespace {
 
 class GetIPUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppDelegate::shared()->IP = QString(); }
+    void SetUp() override { AppState::shared()->IP = QString(); }
     void TearDown() override
     {
         qunsetenv("TAVORAN_HOST_LIST");
         Random::setSource({});
-        AppDelegate::shared()->IP = QString();
+        AppState::shared()->IP = QString();
     }
 };
 
@@ -24,7 +24,7 @@ TEST_F(GetIPUtilTest, TheBuiltInListHoldsTheLoopbackHost)
     EXPECT_EQ(GetIPUtil::getIP(), QStringLiteral("http://127.0.0.1:5566"));
     EXPECT_EQ(GetIPUtil::getImgIP(), QStringLiteral("http://127.0.0.1:8888"));
     EXPECT_EQ(GetIPUtil::getImIp(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(AppDelegate::shared()->IP.get(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(AppState::shared()->IP.get(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(GetIPUtilTest, PicksByTheRandomValueKeepsThePickAndPicksAgainWhenCleared)
@@ -36,7 +36,7 @@ TEST_F(GetIPUtilTest, PicksByTheRandomValueKeepsThePickAndPicksAgainWhenCleared)
     next = 0;
     EXPECT_EQ(GetIPUtil::getIP(), QStringLiteral("http://10.0.0.2:5566")) << "kept for the run";
 
-    AppDelegate::shared()->IP = QString(QLatin1String(""));
+    AppState::shared()->IP = QString(QLatin1String(""));
     next = 5;  // 5 % 3 = 2: used as it stands, leading space and all
     EXPECT_EQ(GetIPUtil::getImIp(), QStringLiteral(" 10.0.0.3"));
     EXPECT_EQ(GetIPUtil::getIP(), QStringLiteral("http:// 10.0.0.3:5566"));

@@ -18,9 +18,16 @@ View *toastShowing(const QString &text)
 
 QPointF windowCentre() { return Window::key()->bounds().center(); }
 
+// Every removal a test asks for comes 1.5 s after its toast and takes off
+// whatever the slot holds then: a test waits for its own before it ends.
+class Toasts : public ::testing::Test {
+protected:
+    void TearDown() override { testing_support::spin(1600); }
+};
+
 }  // namespace
 
-TEST(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
+TEST_F(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
 {
     QElapsedTimer clock;
     clock.start();
@@ -39,7 +46,7 @@ TEST(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
     EXPECT_LT(clock.elapsed(), 2200) << "removed 1.5 s after the first call";
 }
 
-TEST(Toasts, ShapesAndPlacesOfTheFourToasts)
+TEST_F(Toasts, ShapesAndPlacesOfTheFourToasts)
 {
     const QString longText = QStringLiteral("这是一条很长的提示文字，需要好几行才能放得下，所以提示框会随着行数变高。");
     Common::showAlert(longText);

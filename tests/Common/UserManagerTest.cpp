@@ -1,7 +1,7 @@
+#include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
 #include "tests/support/TestSupport.h"
@@ -17,14 +17,25 @@ class UserManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        forgetEverything();
+        qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
+        qunsetenv("TAVORAN_IMAGE_PORT");
+    }
+    void TearDown() override
+    {
+        qunsetenv("TAVORAN_HOST_LIST");
+        forgetEverything();
+    }
+
+    // No stored record, no secrets, a fresh state.
+    static void forgetEverything()
+    {
         testing_support::clearStoredState();
         for (const char *secret : {"password", "accessToken", "SessionToken"})
             Keychain::remove(QString::fromLatin1(secret));
         UserManager::resetForTesting();
-        qputenv("TAVORAN_HOST_LIST", "127.0.0.1");
-        AppDelegate::shared()->IP = QString();
+        AppState::shared()->resetForTesting();
     }
-    void TearDown() override { qunsetenv("TAVORAN_HOST_LIST"); }
 
     static void restart() { UserManager::resetForTesting(); }
 
@@ -103,12 +114,25 @@ TEST_F(UserManagerTest, EachFieldChangeIsStoredAtOnce)
     EXPECT_TRUE(UserManager::sharedUser()->userlogo().isNull());
 }
 
+TEST_F(UserManagerTest, TheLogoIsStoredAtOnceEvenAsTheLastKeyOfAReply)
+{
+    // Keys are set in their sorted order: "user_logo" comes last here.
+    UserManager::sharedUser()->setValuesForKeys({{"guid", "g-1"}, {"user_logo", "/up/b.png"}});
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->userlogo(), QStringLiteral("http://127.0.0.1:8888/up/b.png"));
+
+    UserManager::sharedUser()->setValuesForKeys({{"nick_name", "n"}, {"user_logo", ""}});
+    restart();
+    EXPECT_TRUE(UserManager::sharedUser()->userlogo().isNull());
+    EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("n"));
+}
+
 TEST_F(UserManagerTest, SignOutClearsTheSessionButKeepsNamesAcrossARestart)
 {
     UserManager::sharedUser()->setValuesForKeys(signInReply());
     UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
     Common::loginQuit();
-    EXPECT_EQ(AppDelegate::shared()->state, 10);
+    EXPECT_EQ(AppState::shared()->state, 10);
     restart();
     UserManager *user = UserManager::sharedUser();
     EXPECT_FALSE(Common::userIsLogin());

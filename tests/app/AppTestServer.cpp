@@ -1,9 +1,15 @@
 #include "tests/app/AppTestServer.h"
 
+#include "Common/LCPanNavigationController.h"
 #include "app/AppDelegate.h"
-#include "app/LCPanNavigationController.h"
 #include "platform/views/Animation.h"
+#include "platform/views/Application.h"
 #include "platform/views/Window.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+
+#include <QApplication>
+#include <QWidget>
 
 namespace app_testing {
 
@@ -21,12 +27,34 @@ FakeOperator &server()
 void launchApp()
 {
     static bool launched = false;
-    if (launched)
+    if (launched) {
+        settle();
         return;
+    }
     launched = true;
     server();
     Animation::setInstant(true);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
+}
+
+void settle()
+{
+    Animation::setInstant(true);
+    testing_support::spin(100);
+    Application::setURLOpener([](const QUrl &) {});
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown()); ++i) {
+        if (alert->blackView())
+            alert->cancelBtnClick();
+        if (alert->dro())
+            alert->iknow();
+        if (alert->urlDown())
+            alert->downgengxin();
+        testing_support::spin(10);
+    }
+    Application::setURLOpener({});
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
 }
 
 LCPanNavigationController *rootNavigation()

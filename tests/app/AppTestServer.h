@@ -7,9 +7,13 @@ namespace app_testing {
 
 // The fake operator of this test process; the app is pointed at it.
 FakeOperator &server();
-// Launches the app once per process (later calls do nothing), with
-// instant animations.
+// Launches the app once per process, with instant animations; every later
+// call settles it (below), so that each test starts where the last left
+// nothing behind.
 void launchApp();
+// Lets the replies still on their way arrive, then closes every pop-up
+// (opening nothing) and the keyboard.
+void settle();
 // The pan-back controller at the window's root.
 LCPanNavigationController *rootNavigation();
 

@@ -1,10 +1,11 @@
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "customer_service/KeFuViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Button.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "app/LCPanNavigationController.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -21,11 +22,11 @@ protected:
     {
         app_testing::launchApp();
         AppDelegate::shared()->goMainTabbarVC();
-        tabBar = AppDelegate::shared()->customTabBar;
+        tabBar = AppDelegate::shared()->customTabBar();
         button = new Button(QRectF(0, 0, 10, 10), tabBar->view());
         UserDefaults::standard().removeObject(QStringLiteral("randomHuanXinUser"));
     }
-    void TearDown() override { AppDelegate::shared()->hxisenable = QString(); }
+    void TearDown() override { AppState::shared()->hxisenable = QString(); }
 
     CustomTabBarViewController *tabBar = nullptr;
     Button *button = nullptr;
@@ -36,7 +37,7 @@ protected:
 TEST_F(CustomerServiceEntry, TransportPathPresentsTheServiceChatMadeOnTheMainThread)
 {
     for (const char *value : {"0", "", "abc"}) {
-        AppDelegate::shared()->hxisenable = QString::fromLatin1(value);
+        AppState::shared()->hxisenable = QString::fromLatin1(value);
         tabBar->lianxikefu(button);
         // Presented from the root of the window.
         ViewController *root = app_testing::rootNavigation();
@@ -52,7 +53,7 @@ TEST_F(CustomerServiceEntry, TransportPathPresentsTheServiceChatMadeOnTheMainThr
 
 TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
 {
-    AppDelegate::shared()->hxisenable = QStringLiteral("1");
+    AppState::shared()->hxisenable = QStringLiteral("1");
     // A new guest cannot be registered: nothing is stored or shown.
     tabBar->lianxikefu(button);
     EXPECT_TRUE(button->isUserInteractionEnabled());
@@ -69,7 +70,7 @@ TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
     testing_support::spin(50);
 
     // Any other value opens nothing.
-    AppDelegate::shared()->hxisenable = QStringLiteral("2");
+    AppState::shared()->hxisenable = QStringLiteral("2");
     tabBar->lianxikefu(button);
     EXPECT_TRUE(button->isUserInteractionEnabled());
     EXPECT_FALSE(app_testing::rootNavigation()->presentedViewController());

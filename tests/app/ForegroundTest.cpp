@@ -1,8 +1,10 @@
+#include "Common/AppState.h"
+#include "Common/UserManager.h"
 #include "app/AppDelegate.h"
-#include "app/Application.h"
-#include "app/ApplicationLifecycle.h"
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/Clock.h"
+#include "platform/views/Application.h"
+#include "platform/views/ApplicationLifecycle.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/app/PostedNotifications.h"
@@ -24,8 +26,8 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        app->netVersion = 0;
-        app->versionUrl = QString();
+        appState->netVersion = 0;
+        appState->versionUrl = QString();
         server.clear();
         server.on("GET", configPath, FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 1}}));
         Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });
@@ -33,9 +35,13 @@ protected:
     }
     void TearDown() override
     {
-        Application::setURLOpener({});
+        // The replies still on their way meet this test's script.
+        app_testing::settle();
         Random::setSource({});
         qunsetenv("TAVORAN_bundleIdentifier");
+        appState->netVersion = 0;
+        appState->versionUrl = QString();
+        appState->hxisenable = QString();
     }
 
     // Returns to the foreground and waits for the version reply to be handled.
@@ -48,6 +54,8 @@ protected:
     }
 
     AppDelegate *app = AppDelegate::shared();
+
+    AppState *appState = AppState::shared();
     FakeOperator &server = app_testing::server();
     QStringList opened;
 };
@@ -65,27 +73,27 @@ TEST_F(Foreground, RepliesThatOfferNothingNewChangeNothing)
     };
     for (const QJsonObject &reply : replies) {
         server.clear();
-        CustomTabBarViewController *before = app->customTabBar;
+        CustomTabBarViewController *before = app->customTabBar();
         returnToForeground(reply);
-        EXPECT_EQ(app->netVersion, 0.0f);
-        EXPECT_EQ(app->customTabBar.data(), before);
+        EXPECT_EQ(appState->netVersion, 0.0f);
+        EXPECT_EQ(app->customTabBar(), before);
         EXPECT_FALSE(view_testing::findLabel(versionText));
     }
 }
 
 TEST_F(Foreground, NewerVersionRebuildsTheRootAndPromptsForTheNextVariant)
 {
-    CustomTabBarViewController *before = app->customTabBar;
+    CustomTabBarViewController *before = app->customTabBar();
     returnToForeground({{"flag", 1}, {"ios_version", "1.3"}, {"ios_auto_isenable", 1},
                         {"ios_url", "https://d.example/app/Tavoran.plist"}});
-    EXPECT_FLOAT_EQ(app->netVersion, 1.3f);
-    EXPECT_EQ(app->versionUrl.get(), QStringLiteral("https://d.example/app/Tavoran02.plist?10000042"));
+    EXPECT_FLOAT_EQ(appState->netVersion, 1.3f);
+    EXPECT_EQ(appState->versionUrl.get(), QStringLiteral("https://d.example/app/Tavoran02.plist?10000042"));
     testing_support::spin(50);
-    EXPECT_NE(app->customTabBar.data(), before);
+    EXPECT_NE(app->customTabBar(), before);
     ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(versionText) != nullptr; }));
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList{app->versionUrl.get()});
+    EXPECT_EQ(opened, QStringList{appState->versionUrl.get()});
 
     // Once a newer version is known only the configuration is asked again.
     server.clear();
@@ -94,16 +102,16 @@ TEST_F(Foreground, NewerVersionRebuildsTheRootAndPromptsForTheNextVariant)
     ASSERT_TRUE(server.waitForRequests(configPath, 1));
     testing_support::spin(200);
     EXPECT_TRUE(server.requests(versionPath).isEmpty());
-    EXPECT_EQ(app->hxisenable.get(), QStringLiteral("0"));
+    EXPECT_EQ(appState->hxisenable.get(), QStringLiteral("0"));
 }
 
 TEST_F(Foreground, DownloadPromptLeavesTheGateOpenAndAsksAgainNextTime)
 {
     const QJsonObject reply{{"flag", 1}, {"ios_version", 2.0}, {"ios_auto_isenable", "0"}, {"ios_url", "https://d/x.plist"}};
-    CustomTabBarViewController *before = app->customTabBar;
+    CustomTabBarViewController *before = app->customTabBar();
     returnToForeground(reply);
-    EXPECT_EQ(app->netVersion, 0.0f);
-    EXPECT_EQ(app->customTabBar.data(), before);
+    EXPECT_EQ(appState->netVersion, 0.0f);
+    EXPECT_EQ(app->customTabBar(), before);
     CustomAlertView::sharedAlert()->downgengxin();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://d/x.plist")});
@@ -117,12 +125,12 @@ TEST_F(Foreground, DownloadPromptLeavesTheGateOpenAndAsksAgainNextTime)
 TEST_F(Foreground, SiblingBuildOpensTheFixedUpdatePageWithoutRebuilding)
 {
     qputenv("TAVORAN_bundleIdentifier", "com.qvm.ZELK");
-    app->versionUrl = QStringLiteral("kept");
-    CustomTabBarViewController *before = app->customTabBar;
+    appState->versionUrl = QStringLiteral("kept");
+    CustomTabBarViewController *before = app->customTabBar();
     returnToForeground({{"flag", 1}, {"ios_version", 1.5}, {"ios_url", "https://d/x.plist"}});
-    EXPECT_FLOAT_EQ(app->netVersion, 1.5f);
-    EXPECT_EQ(app->versionUrl.get(), QStringLiteral("kept"));
-    EXPECT_EQ(app->customTabBar.data(), before);
+    EXPECT_FLOAT_EQ(appState->netVersion, 1.5f);
+    EXPECT_EQ(appState->versionUrl.get(), QStringLiteral("kept"));
+    EXPECT_EQ(app->customTabBar(), before);
     ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(versionText) != nullptr; }));
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));
@@ -148,14 +156,26 @@ TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
         app->requestAppInfo();
         ASSERT_TRUE(server.waitForRequests(configPath, 1));
         testing_support::spin(50);
-        EXPECT_EQ(app->hxisenable.get(), QString::fromLatin1(c.hxisenable));
+        EXPECT_EQ(appState->hxisenable.get(), QString::fromLatin1(c.hxisenable));
     }
+}
+
+TEST_F(Foreground, ConfigurationAndVersionRequestsTakeTheRequestTimeOutAndNoHeaders)
+{
+    UserManager::sharedUser()->setSessionToken(QStringLiteral("st"));
+    EXPECT_EQ(AppDelegate::getAHTTPSessionManager().timeoutMs, 20000);
+    qputenv("TAVORAN_requestTimeoutMs", "300");
+    const HttpRequestOptions options = AppDelegate::getAHTTPSessionManager();
+    qunsetenv("TAVORAN_requestTimeoutMs");
+    UserManager::sharedUser()->setSessionToken({});
+    EXPECT_EQ(options.timeoutMs, 300);
+    EXPECT_TRUE(options.headers.isEmpty());
 }
 
 TEST_F(Foreground, MinimisingTheWindowGoesToTheBackgroundAndBack)
 {
     QWidget window;
-    ApplicationLifecycle lifecycle(&window);
+    ApplicationLifecycle lifecycle(&window, app);
     PostedNotifications notifications(
         {"UIApplicationDidEnterBackgroundNotification", "UIApplicationWillEnterForegroundNotification"});
     const QStringList &posted = notifications.posted;

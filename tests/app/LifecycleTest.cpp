@@ -1,15 +1,18 @@
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
 #include "Common/UserManager.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
-#include "app/LCPanNavigationController.h"
 #include "lobby/HallViewController.h"
 #include "platform/views/View.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/Common/RecordingScreen.h"
 #include "tests/app/AppTestServer.h"
-#include "tests/app/RecordingScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -18,7 +21,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        AppDelegate::shared()->netVersion = 0;
+        AppState::shared()->netVersion = 0;
         UserManager::sharedUser()->setGuid(QStringLiteral("signed-in"));
         AppDelegate::shared()->installTabRoot(new CustomTabBarViewController,
                                               {new RecordingScreen("t0", &log), new RecordingScreen("t1", &log),
@@ -36,7 +39,7 @@ protected:
     }
     void tapTab(int index)
     {
-        ASSERT_TRUE(view_testing::tap(AppDelegate::shared()->customTabBar->tabView->viewWithTag(100 + index)));
+        ASSERT_TRUE(view_testing::tap(AppDelegate::shared()->customTabBar()->tabView->viewWithTag(100 + index)));
     }
 
     // The calls one screen got, in order.
@@ -54,18 +57,47 @@ protected:
 
 }  // namespace
 
-TEST_F(Lifecycle, TabSwitchesShowOneTabRootAtATime)
+TEST_F(Lifecycle, TabRootsSeeTabSwitchesScreensOverTheBarAndModals)
 {
-    tapTab(2);
-    EXPECT_EQ(log, (QStringList{"t0 viewWillDisappear", "t0 viewDidDisappear", "t2 viewDidLoad",
-                                "t2 viewWillAppear", "t2 viewDidAppear"}));
-    log.clear();
-    tapTab(2);
-    EXPECT_TRUE(log.isEmpty());
-    tapTab(0);
-    EXPECT_EQ(log, (QStringList{"t2 viewWillDisappear", "t2 viewDidDisappear", "t0 viewWillAppear",
-                                "t0 viewDidAppear"}));
-    EXPECT_EQ(AppDelegate::shared()->customTabBar->selectedIndex(), 0);
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    auto *pushed = new RecordingScreen("p", &log);
+    auto *modal = new RecordingScreen("m", &log);
+    ViewController *t2 = tabBar->viewControllers()[2]->viewControllers().first();
+    const struct {
+        const char *what;
+        std::function<void()> action;
+        QStringList calls;
+    } steps[] = {
+        {"tab switch", [&] { tapTab(2); },
+         {"t0 viewWillDisappear", "t2 viewDidLoad", "t2 viewWillAppear", "t0 viewDidDisappear", "t2 viewDidAppear"}},
+        {"tap on the shown tab", [&] { tapTab(2); }, {}},
+        {"push over the tab bar", [&] { navigation->pushViewController(pushed, false); },
+         {"p viewDidLoad", "t2 viewWillDisappear", "p viewWillAppear", "t2 viewDidDisappear", "p viewDidAppear"}},
+        {"pop back to the tab bar", [&] { navigation->popViewController(false); },
+         {"p viewWillDisappear", "t2 viewWillAppear", "p viewDidDisappear", "t2 viewDidAppear"}},
+        {"modal presentation", [&] { t2->presentViewController(modal, false); },
+         {"m viewDidLoad", "t2 viewWillDisappear", "m viewWillAppear", "t2 viewDidDisappear", "m viewDidAppear"}},
+        {"dismissal", [&] { modal->dismissViewController(false); },
+         {"m viewWillDisappear", "t2 viewWillAppear", "m viewDidDisappear", "t2 viewDidAppear"}},
+        {"tab switch under a pushed screen",
+         [&] {
+             navigation->pushViewController(new RecordingScreen("q", &log), false);
+             tabBar->setSelectedIndex(0);
+         },
+         {"q viewDidLoad", "t2 viewWillDisappear", "q viewWillAppear", "t2 viewDidDisappear", "q viewDidAppear"}},
+        {"pop to the tab switched to meanwhile", [&] { navigation->popViewController(false); },
+         {"q viewWillDisappear", "t0 viewWillAppear", "q viewDidDisappear", "t0 viewDidAppear"}},
+    };
+    for (const auto &step : steps) {
+        log.clear();
+        step.action();
+        testing_support::spin(20);
+        QStringList calls = log;
+        calls.removeIf([](const QString &entry) { return entry.endsWith(QLatin1String(" destroyed")); });
+        EXPECT_EQ(calls.join(", ").toStdString(), step.calls.join(", ").toStdString()) << step.what;
+    }
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
 }
 
 TEST_F(Lifecycle, PoppedScreensAreDestroyed)
@@ -83,7 +115,8 @@ TEST_F(Lifecycle, PoppedScreensAreDestroyed)
     log.clear();
     navigation->popToRootViewController(false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return log.contains("a destroyed") && log.contains("b destroyed"); }));
-    EXPECT_EQ(log.mid(0, 2), (QStringList{"b viewWillDisappear", "b viewDidDisappear"}));
+    EXPECT_EQ(log.mid(0, 4),
+              (QStringList{"b viewWillDisappear", "t0 viewWillAppear", "b viewDidDisappear", "t0 viewDidAppear"}));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
@@ -91,7 +124,7 @@ TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
 {
     LCPanNavigationController *navigation = app_testing::rootNavigation();
     navigation->pushViewController(new RecordingScreen("pushed", &log), false);
-    QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar;
+    QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar();
     QPointer<LCPanNavigationController> oldNavigation = navigation;
 
     AppDelegate::shared()->affirmGogin();
@@ -99,7 +132,7 @@ TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
     for (const char *name : {"t0", "t1", "t2", "t3", "pushed"})
         EXPECT_TRUE(log.contains(QStringLiteral("%1 destroyed").arg(QLatin1String(name)))) << name;
 
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar;
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     ASSERT_TRUE(tabBar);
     EXPECT_EQ(tabBar->selectedIndex(), 0);
     EXPECT_EQ(app_testing::rootNavigation()->viewControllers(), QList<ViewController *>{tabBar});

@@ -1,3 +1,4 @@
+#include "Common/AppState.h"
 #include "app/AppDelegate.h"
 #include "app/NetworkStatusChange.h"
 #include "platform/net/Reachability.h"
@@ -38,6 +39,7 @@ TEST(NetworkStatus, MonitorReportsReachTheDelegate)
     PostedNotifications notifications({"checkNetworkStatus", "checkNoNetwork"});
     const QStringList &posted = notifications.posted;
     AppDelegate *app = AppDelegate::shared();
+    AppState *appState = AppState::shared();
     Reachability::shared().setStatusChangeHandler([app](int status) { app->reachabilityStatusChanged(status); });
 
     Reachability::shared().reportStatus(0);
@@ -45,5 +47,5 @@ TEST(NetworkStatus, MonitorReportsReachTheDelegate)
     Reachability::shared().reportStatus(-1);
     ASSERT_TRUE(testing_support::waitUntil([&] { return posted.size() == 2; }));
     EXPECT_EQ(posted, (QStringList{"checkNoNetwork", "checkNetworkStatus"}));
-    EXPECT_EQ(app->networkStatus.get(), QStringLiteral("Unknown"));
+    EXPECT_EQ(appState->networkStatus.get(), QStringLiteral("Unknown"));
 }

@@ -1,4 +1,5 @@
 #include "Common/AppSettings.h"
+#include "Common/AppState.h"
 #include "Common/Common.h"
 #include "app/AppDelegate.h"
 #include "platform/core/UserDefaults.h"
@@ -22,10 +23,11 @@ TEST(PublicIp, LookedUpAddressIsHeldEncipheredAndStoredWhenNew)
 {
     testing_support::clearStoredState();
     AppDelegate *app = AppDelegate::shared();
+    AppState *appState = AppState::shared();
     UserDefaults &defaults = UserDefaults::standard();
 
     app->publicIpLookedUp(QStringLiteral("203.0.113.7"), QString());
-    const QString held = app->WANIPAdress;
+    const QString held = appState->WANIPAdress;
     EXPECT_EQ(decipher(held), QStringLiteral("203.0.113.7"));
     // Only unreserved characters and escapes go on the wire.
     EXPECT_FALSE(held.contains(QLatin1Char('+')) || held.contains(QLatin1Char('/')) || held.contains(QLatin1Char('=')));
@@ -39,6 +41,6 @@ TEST(PublicIp, LookedUpAddressIsHeldEncipheredAndStoredWhenNew)
     // A failed lookup changes the address of this run only.
     defaults.setString(QStringLiteral("WANIPAdress"), held);
     app->publicIpLookedUp(Common::fallbackIp(), held);
-    EXPECT_EQ(decipher(app->WANIPAdress), Common::fallbackIp());
+    EXPECT_EQ(decipher(appState->WANIPAdress), Common::fallbackIp());
     EXPECT_EQ(defaults.stringForKey(QStringLiteral("WANIPAdress")), held);
 }

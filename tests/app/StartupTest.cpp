@@ -1,7 +1,9 @@
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
+#include "Common/UserManager.h"
 #include "account/MineViewController.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
-#include "app/LCPanNavigationController.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/core/UserDefaults.h"
@@ -28,17 +30,28 @@ bool tabRootIs(CustomTabBarViewController *tabBar, int index)
     return stack.size() == 1 && qobject_cast<Screen *>(stack.first());
 }
 
+// The app starts again on empty storage, as on its first launch.
+void firstLaunch()
+{
+    app_testing::launchApp();
+    testing_support::clearStoredState();
+    UserManager::resetForTesting();
+    AppState::shared()->resetForTesting();
+    app_testing::server().clear();
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+}
+
 }  // namespace
 
 TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
 {
-    testing_support::clearStoredState();
-    app_testing::launchApp();
+    firstLaunch();
     AppDelegate *app = AppDelegate::shared();
+    AppState *appState = AppState::shared();
 
     LCPanNavigationController *root = app_testing::rootNavigation();
     ASSERT_TRUE(root);
-    CustomTabBarViewController *tabBar = app->customTabBar;
+    CustomTabBarViewController *tabBar = app->customTabBar();
     ASSERT_EQ(root->viewControllers(), QList<ViewController *>{tabBar});
     EXPECT_EQ(tabBar->selectedIndex(), 0);
     ASSERT_EQ(tabBar->viewControllers().size(), 4);
@@ -69,10 +82,10 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     EXPECT_TRUE(sharing.isWeChatConnected());
     EXPECT_EQ(sharing.weChatConfiguration().appId, QStringLiteral("wx5a07e3d9f2c1840b"));
 
-    EXPECT_EQ(app->grouptype.get(), QStringLiteral("1"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^+]+\\+.+\\+[0-9A-F-]{36}$")).match(app->UUID.get()).hasMatch())
-        << qPrintable(app->UUID.get());
-    EXPECT_FALSE(app->WANIPAdress.get().isEmpty());
+    EXPECT_EQ(appState->grouptype.get(), QStringLiteral("1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^+]+\\+.+\\+[0-9A-F-]{36}$")).match(appState->UUID.get()).hasMatch())
+        << qPrintable(appState->UUID.get());
+    EXPECT_FALSE(appState->WANIPAdress.get().isEmpty());
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("lastVersion")), QStringLiteral("1.25"));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
 

@@ -1,9 +1,10 @@
+#include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "app/AppDelegate.h"
-#include "app/Application.h"
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/views/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        app->netVersion = 0;
+        appState->netVersion = 0;
         UserManager::sharedUser()->setGuid({});
         UserDefaults::standard().removeObject(QStringLiteral("czTitle"));
         tabBar = new SignInCountingTabBar;
@@ -43,7 +44,7 @@ protected:
     void TearDown() override
     {
         UserManager::sharedUser()->setGuid({});
-        app->netVersion = 0;
+        appState->netVersion = 0;
         app->goMainTabbarVC();
         testing_support::spin(20);
     }
@@ -51,6 +52,8 @@ protected:
     QColor titleColor(int index) { return qobject_cast<Label *>(tabBar->tabView->viewWithTag(200 + index))->textColor(); }
 
     AppDelegate *app = AppDelegate::shared();
+
+    AppState *appState = AppState::shared();
     SignInCountingTabBar *tabBar = nullptr;
 };
 
@@ -134,8 +137,8 @@ TEST_F(TabRoot, NewerVersionTurnsEveryTabTapIntoTheUpdateAlert)
     QStringList opened;
     Application::setURLOpener([&](const QUrl &url) { opened << url.toString(); });
     UserManager::sharedUser()->setGuid(QStringLiteral("g"));
-    app->netVersion = 1.3f;
-    app->versionUrl = QStringLiteral("https://d/T02.plist?12345678");
+    appState->netVersion = 1.3f;
+    appState->versionUrl = QStringLiteral("https://d/T02.plist?12345678");
     for (int index : {0, 1, 2, 3}) {
         tapTab(index);
         EXPECT_EQ(tabBar->selectedIndex(), 0);
@@ -149,7 +152,7 @@ TEST_F(TabRoot, NewerVersionTurnsEveryTabTapIntoTheUpdateAlert)
     Application::setURLOpener({});
 
     // The running version itself (1.2.5 reads 1.25) does not close the gate.
-    app->netVersion = 1.25f;
+    appState->netVersion = 1.25f;
     tapTab(2);
     EXPECT_EQ(tabBar->selectedIndex(), 2);
 }

@@ -1,6 +1,6 @@
 #include "chatroom/MessageModel.h"
 
-#include "app/AppDelegate.h"
+#include "Common/AppState.h"
 #include "platform/core/KeyedArchive.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 
 class MessageModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppDelegate::shared()->IP = QStringLiteral("127.0.0.1"); }
+    void SetUp() override { AppState::shared()->IP = QStringLiteral("127.0.0.1"); }
 };
 
 QJsonObject json(const char *text) { return QJsonDocument::fromJson(text).object(); }

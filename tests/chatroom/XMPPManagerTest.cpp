@@ -3,8 +3,8 @@
 #include "platform/views/SystemAlert.h"
 #include "platform/views/testing/ViewTesting.h"
 
+#include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
 #include "platform/chat/XmppStream.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
         qputenv("TAVORAN_CHAT_PORT", QByteArray::number(server->port()));
         qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
-        AppDelegate::shared()->IP = host;
+        AppState::shared()->IP = host;
         chat()->setConnectTimeoutMs(30000);
         chat()->setAccept(nullptr);
         chat()->setAcceptGroup(nullptr);
@@ -196,12 +196,12 @@ TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
 {
     const QString user = member(QStringLiteral("host"));
     ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
-    AppDelegate::shared()->IP = QStringLiteral("127.0.0.9");
+    AppState::shared()->IP = QStringLiteral("127.0.0.9");
     chat()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), nullptr);
     EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.9"));
     spin(300);
     EXPECT_FALSE(chat()->isConnectIM());
-    AppDelegate::shared()->IP = host;
+    AppState::shared()->IP = host;
     EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
 }
 

@@ -1,7 +1,9 @@
+#include "Common/AppHooks.h"
+#include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "app/AppDelegate.h"
 #include "platform/views/Screen.h"
 #include "tests/ui/AlertTesting.h"
+#include "ui/EnvelopePopUps.h"
 
 using view_testing::findButton;
 using view_testing::findViews;
@@ -16,23 +18,35 @@ int cardsOnScreen(const char *className)
 
 }  // namespace
 
+// The rest of a forced sign-out is counted, not run.
 class CardPopupsTest : public AlertTest {
 protected:
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        AppHooks::installed().afterForcedSignOut = [this] { ++signOutRests; };
+    }
     void TearDown() override
     {
         if (alert()->dro())
             alert()->iknow();
         if (alert()->urlDown())
             alert()->downgengxin();
+        testing_support::waitUntil([] { return !alert()->dro() && !alert()->urlDown(); });
+        AppHooks::installed() = {};
+        UserManager::sharedUser()->setGuid({});
+        UserManager::sharedUser()->setMemberid({});
+        AppState::shared()->resetForTesting();
         AlertTest::TearDown();
     }
+
+    int signOutRests = 0;
 };
 
-TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOutAndRebuildsTheRoot)
+TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOut)
 {
     UserManager::sharedUser()->setGuid(QStringLiteral("g-1"));
     UserManager::sharedUser()->setMemberid(QStringLiteral("42"));
-    ViewController *rootBefore = Window::key()->rootViewController();
 
     alert()->droppedNotice();
     alert()->droppedNotice();
@@ -46,8 +60,8 @@ TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOutAndRebuildsTheR
     EXPECT_EQ(alert()->tishiBottonView(), nullptr);
     EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
     EXPECT_TRUE(UserManager::sharedUser()->memberid().isEmpty());
-    EXPECT_EQ(AppDelegate::shared()->state, 10);
-    EXPECT_NE(Window::key()->rootViewController(), rootBefore);
+    EXPECT_EQ(AppState::shared()->state, 10);
+    EXPECT_EQ(signOutRests, 1);
 
     alert()->droppedNotice();
     EXPECT_EQ(cardsOnScreen("Dropped"), 1) << "the next dropped reply shows the notice again";
@@ -58,18 +72,11 @@ TEST_F(CardPopupsTest, DroppedNoticeButtonPressedTwiceWhileClosingSignsOutOnce)
     Animation::setInstant(false);
     alert()->droppedNotice();
     testing_support::spin(350);
-    int rebuilds = 0;
-    QObject watcher;
-    const auto countRebuild = [&] {
-        QObject::connect(Window::key()->rootViewController(), &QObject::destroyed, &watcher, [&] { ++rebuilds; });
-    };
-    countRebuild();
     alert()->iknow();
     alert()->iknow();
     ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->dro(); }));
-    countRebuild();
     testing_support::spin(400);
-    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(signOutRests, 1);
 }
 
 TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)
@@ -80,6 +87,25 @@ TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)
     ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
     ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
     EXPECT_EQ(ran, QStringList{"banned:一点击"});
+}
+
+TEST_F(CardPopupsTest, EnvelopePopUpsAreTheSharedAlertAndTheDroppedNotice)
+{
+    installEnvelopePopUps();
+    AppHooks &hooks = AppHooks::installed();
+    int oks = 0;
+    hooks.alert(QStringLiteral("提示"), QStringLiteral("您的账号已被封禁"), [&] { ++oks; });
+    hooks.alert(QStringLiteral("提示"), QStringLiteral("余额不足"), {});
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    EXPECT_EQ(oks, 1);
+    // The second waited its turn; its OK runs nothing.
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("余额不足")), nullptr);
+    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    EXPECT_EQ(oks, 1);
+
+    hooks.droppedNotice();
+    EXPECT_EQ(cardsOnScreen("Dropped"), 1);
 }
 
 TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)

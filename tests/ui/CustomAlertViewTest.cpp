@@ -202,6 +202,20 @@ TEST_F(AlertTest, AnAlertAskedForWhileOneClosesWaitsForTheClosingOnesBlock)
     EXPECT_EQ(screenTaps, 1);
 }
 
+TEST_F(AlertTest, ShowWithNothingWaitingDoesNothing)
+{
+    for (const char *when : {"before any alert", "after an alert has gone"}) {
+        alert()->show();
+        EXPECT_EQ(alert()->blackView(), nullptr) << when;
+        EXPECT_EQ(alert()->frame().top(), Screen::height()) << when;
+        view_testing::tapAt(QPointF(10, 10));
+        alert()->alertViewWithTitle("提示", "内容", recorder("a"));
+        ASSERT_TRUE(tap(findButton(kOk)));
+    }
+    EXPECT_EQ(screenTaps, 2);
+    EXPECT_EQ(ran, (QStringList{"a:一点击", "a:一点击"}));
+}
+
 TEST_F(AlertTest, NoticeShowsSubtitleTextTimeAndItsButton)
 {
     alert()->alertnoticeViewWithTitle("公告", "系统维护", "今晚停机维护两小时", "2024-05-01 ", recorder("notice"));

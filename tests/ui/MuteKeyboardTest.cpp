@@ -5,6 +5,8 @@
 #include "platform/views/TextView.h"
 #include "tests/ui/AlertTesting.h"
 
+#include <QApplication>
+
 // The mute view centred on the window, with the keyboard notifications
 // routed to the shared alert as the mute pop-up does while it is open.
 class MuteKeyboardTest : public AlertTest {
@@ -26,6 +28,9 @@ protected:
     }
     void TearDown() override
     {
+        // Editing ends before the fields go, so the keyboard is down for the next test.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         NotificationCenter::defaultCenter().removeObserver(alert());
         delete muteView;
         delete otherField;

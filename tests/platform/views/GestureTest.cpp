@@ -133,6 +133,29 @@ TEST_F(GestureTest, OneRecogniserWinsUnlessTheyMayRunTogether)
     EXPECT_FALSE(outerStates.empty());
 }
 
+TEST_F(GestureTest, ALaterRecogniserIsAskedAboutTheFirstWhenItBeginsItself)
+{
+    auto *inner = new View(QRectF(0, 0, 375, 200));
+    area->addSubview(inner);
+    std::vector<State> innerStates, outerStates;
+    inner->addGestureRecognizer(new PanGesture(record(innerStates)));
+    auto *outer = new PanGesture(record(outerStates));
+    std::vector<State> askedAs;
+    outer->setShouldRecognizeSimultaneously([&](GestureRecognizer &recognizer, GestureRecognizer &) {
+        askedAs.push_back(recognizer.state());
+        return recognizer.state() == State::Began;
+    });
+    area->addGestureRecognizer(outer);
+
+    // The inner one begins first; the outer one, still possible, is not
+    // stopped then but asked as it begins.
+    view_testing::drag(QPointF(50, 150), QPointF(250, 150), 0.1, 5);
+    EXPECT_EQ(askedAs, std::vector<State>{State::Began});
+    EXPECT_FALSE(innerStates.empty());
+    ASSERT_FALSE(outerStates.empty());
+    EXPECT_EQ(outerStates.front(), State::Began);
+}
+
 TEST_F(GestureTest, TapsOnPlainViewsButNotOnControlsWhichKeepTheirOwn)
 {
     std::vector<State> states;

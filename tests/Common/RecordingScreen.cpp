@@ -1,4 +1,4 @@
-#include "tests/app/RecordingScreen.h"
+#include "tests/Common/RecordingScreen.h"
 
 #include "platform/views/ImageView.h"
 
@@ -14,7 +14,7 @@ void RecordingScreen::record(const char *call) { m_log->append(m_name + QLatin1C
 void RecordingScreen::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
-    m_backGroundView->setBackgroundColor(m_color);
+    backGroundView()->setBackgroundColor(m_color);
     record("viewDidLoad");
 }
 

@@ -17,6 +17,7 @@ public:
     void setNavLeftMenuBtn(const QString &imageName);
     void setNavRightMenuBtn(const QString &imageName);
 
+    ImageView *backGroundView() const { return m_backGroundView; }
     View *navigationView() const { return m_navigationView; }
     ImageView *leftMenuImgView() const { return m_leftMenuImgView; }
     ImageView *rightMenuImgView() const { return m_rightMenuImgView; }
@@ -32,11 +33,10 @@ protected:
     virtual void leftMenuBtnClick() {}
     virtual void rightMenuBtnClick() {}
 
-    ImageView *m_backGroundView = nullptr;
-
 private:
     void addMenuButton(ImageView *&imageView, qreal x, const QString &imageName, void (FatherViewController::*action)());
 
+    ImageView *m_backGroundView = nullptr;
     View *m_navigationView = nullptr;
     ImageView *m_leftMenuImgView = nullptr;
     ImageView *m_rightMenuImgView = nullptr;

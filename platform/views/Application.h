@@ -2,11 +2,14 @@
 #include <QUrl>
 #include <functional>
 
-// The application object's system services.
+// The application object's system services for addresses.
 namespace Application {
 
 // Opens the address with the system (the browser, or the app that handles it).
 void openURL(const QUrl &url);
+// Whether the system has something that opens the address: web and mail
+// addresses and local files; the schemes of other apps have none here.
+bool canOpenURL(const QUrl &url);
 // Replaces the system's opener (tests record what would be opened); an
 // empty function restores it.
 void setURLOpener(std::function<void(const QUrl &)> opener);

@@ -1,6 +1,6 @@
-#include "app/LCPanGestureRecognizer.h"
+#include "Common/LCPanGestureRecognizer.h"
 
-#include "app/AppDelegate.h"
+#include "Common/AppState.h"
 #include "platform/views/View.h"
 
 namespace {
@@ -26,7 +26,7 @@ void LCPanGestureRecognizer::touchBegan(const Touch &touch)
 void LCPanGestureRecognizer::touchMoved(const Touch &touch)
 {
     const bool late = state() == State::Possible && touch.timestamp - m_beganTime > lateDragSeconds;
-    if (late || AppDelegate::shared()->isAnima) {
+    if (late || AppState::shared()->isAnima) {
         cancel();
         return;
     }

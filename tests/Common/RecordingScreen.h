@@ -1,5 +1,5 @@
 #pragma once
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 #include <QStringList>
 

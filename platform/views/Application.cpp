@@ -1,6 +1,7 @@
-#include "app/Application.h"
+#include "platform/views/Application.h"
 
 #include <QDesktopServices>
+#include <QStringList>
 
 namespace {
 
@@ -20,6 +21,13 @@ void openURL(const QUrl &url)
         opener()(url);
     else if (!QDesktopServices::openUrl(url))
         qWarning("could not open %s", qPrintable(url.toDisplayString(QUrl::RemoveQuery)));
+}
+
+bool canOpenURL(const QUrl &url)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                     QStringLiteral("file")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
 void setURLOpener(std::function<void(const QUrl &)> replacement) { opener() = std::move(replacement); }

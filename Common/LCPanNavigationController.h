@@ -69,8 +69,9 @@ protected:
 
 private:
     void startAnimated(bool animated);
-    bool shouldBeginPanBack();
-    bool shouldRecognizeWith(GestureRecognizer &recognizer, GestureRecognizer &other);
+    void finishedAnimated();
+    bool gestureRecognizerShouldBegin(GestureRecognizer &recognizer);
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer &recognizer, GestureRecognizer &other);
     void pan();
     void panBegan();
     void panChanged();
@@ -85,7 +86,6 @@ private:
     double m_showViewOffsetScale = 1.0 / 3;
     double m_showViewOffset = 0;
     bool m_animatedFlag = false;
-    bool m_panBeginning = false;
     QTimer *m_animationTimer = nullptr;
     bool m_isPopRoot = false;
 };

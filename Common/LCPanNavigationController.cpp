@@ -1,6 +1,6 @@
-#include "app/LCPanNavigationController.h"
+#include "Common/LCPanNavigationController.h"
 
-#include "app/LCPanGestureRecognizer.h"
+#include "Common/LCPanGestureRecognizer.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/Animation.h"
 #include "platform/views/ImageView.h"
@@ -34,7 +34,7 @@ LCPanNavigationController::LCPanNavigationController(ViewController *root, QObje
 {
     setNavigationBarHidden(true);
     m_animationTimer->setSingleShot(true);
-    connect(m_animationTimer, &QTimer::timeout, this, [this] { m_animatedFlag = false; });
+    connect(m_animationTimer, &QTimer::timeout, this, &LCPanNavigationController::finishedAnimated);
 }
 
 LCPanNavigationController::~LCPanNavigationController()
@@ -50,9 +50,10 @@ void LCPanNavigationController::viewDidLoad()
     interactivePopGestureRecognizer()->setEnabled(false);
 
     m_pan = new LCPanGestureRecognizer([this](GestureRecognizer &) { pan(); });
-    m_pan->setShouldBegin([this](GestureRecognizer &) { return shouldBeginPanBack(); });
-    m_pan->setShouldRecognizeSimultaneously(
-        [this](GestureRecognizer &recognizer, GestureRecognizer &other) { return shouldRecognizeWith(recognizer, other); });
+    m_pan->setShouldBegin([this](GestureRecognizer &recognizer) { return gestureRecognizerShouldBegin(recognizer); });
+    m_pan->setShouldRecognizeSimultaneously([this](GestureRecognizer &recognizer, GestureRecognizer &other) {
+        return shouldRecognizeSimultaneouslyWithGestureRecognizer(recognizer, other);
+    });
     view()->addGestureRecognizer(m_pan);
 
     m_previousMirrorView = new ImageView(view()->bounds());
@@ -124,6 +125,8 @@ void LCPanNavigationController::startAnimated(bool animated)
     m_animationTimer->start(animated ? animatedMarkMs : markMs);
 }
 
+void LCPanNavigationController::finishedAnimated() { m_animatedFlag = false; }
+
 View *LCPanNavigationController::contentWrapper() const
 {
     ViewController *top = topViewController();
@@ -135,9 +138,8 @@ PanBackScreen *LCPanNavigationController::visibleScreenHooks() const
     return dynamic_cast<PanBackScreen *>(topViewController());
 }
 
-bool LCPanNavigationController::shouldBeginPanBack()
+bool LCPanNavigationController::gestureRecognizerShouldBegin(GestureRecognizer &)
 {
-    m_panBeginning = false;
     if (viewControllers().size() < 2 || m_animatedFlag)
         return false;
     if (PanBackScreen *hooks = visibleScreenHooks(); hooks && !hooks->enablePanBack(this))
@@ -146,29 +148,22 @@ bool LCPanNavigationController::shouldBeginPanBack()
     if (location.x() < 0 || location.x() > maxStartDistance || location.y() < minStartTop)
         return false;
     const QPointF translation = m_pan->translationInView(view());
-    m_panBeginning = translation.x() > 0 && std::abs(translation.y() / translation.x()) < tan30;
-    return m_panBeginning;
+    return translation.x() > 0 && std::abs(translation.y() / translation.x()) < tan30;
 }
 
-bool LCPanNavigationController::shouldRecognizeWith(GestureRecognizer &recognizer, GestureRecognizer &other)
+bool LCPanNavigationController::shouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer &recognizer,
+                                                                                   GestureRecognizer &other)
 {
-    if (&recognizer != m_pan)
+    if (&recognizer != m_pan || m_pan->state() != GestureRecognizer::State::Began)
         return false;
-    // A drag that went down near the edge takes over, except from a scroll
-    // view at its left edge.
-    auto *scrollView = qobject_cast<ScrollView *>(other.view());
-    const bool mayTakeOver = m_pan->beganLocationInView(contentWrapper()).x() < takeOverDistance
-        && !(scrollView && scrollView->contentOffset().x() <= 0);
-    // The pan counts as begun from its accepted begin on, while the others are asked.
-    const bool panBegan = m_pan->state() == GestureRecognizer::State::Began || m_panBeginning;
-    if (!panBegan)
-        return mayTakeOver;  // another drag begins first; the pan-back stays possible
     if (other.state() != GestureRecognizer::State::Began)
         return true;
-    if (!mayTakeOver) {
-        m_panBeginning = false;
+    // A drag that went down near the edge takes over, except from a scroll
+    // view at its left edge.
+    const bool nearTheEdge = m_pan->beganLocationInView(contentWrapper()).x() < takeOverDistance;
+    auto *scrollView = qobject_cast<ScrollView *>(other.view());
+    if (!nearTheEdge || (scrollView && scrollView->contentOffset().x() <= 0))
         return false;
-    }
     other.cancel();
     return true;
 }
@@ -177,7 +172,6 @@ void LCPanNavigationController::pan()
 {
     switch (m_pan->state()) {
     case GestureRecognizer::State::Began:
-        m_panBeginning = false;
         panBegan();
         break;
     case GestureRecognizer::State::Changed:

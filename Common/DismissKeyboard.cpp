@@ -1,4 +1,4 @@
-#include "app/DismissKeyboard.h"
+#include "Common/DismissKeyboard.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/TapGesture.h"
@@ -8,6 +8,12 @@
 #include <QPointer>
 #include <memory>
 
+void tapAnywhereToDismissKeyboard(ViewController *screen)
+{
+    if (screen)
+        screen->view()->endEditing();
+}
+
 void setupForDismissKeyboard(ViewController *screen)
 {
     QPointer<ViewController> target = screen;
@@ -16,10 +22,7 @@ void setupForDismissKeyboard(ViewController *screen)
     center.addObserver(screen, QStringLiteral("UIKeyboardWillShowNotification"), [target, tap](const QVariant &) {
         if (!target || *tap)
             return;
-        *tap = new TapGesture([target](GestureRecognizer &) {
-            if (target)
-                target->view()->endEditing();
-        });
+        *tap = new TapGesture([target](GestureRecognizer &) { tapAnywhereToDismissKeyboard(target); });
         target->view()->addGestureRecognizer(*tap);
     });
     center.addObserver(screen, QStringLiteral("UIKeyboardWillHideNotification"), [target, tap](const QVariant &) {

@@ -1,10 +1,11 @@
-#include "app/AppDelegate.h"
-#include "app/LCPanNavigationController.h"
+#include "Common/AppState.h"
+#include "Common/LCPanNavigationController.h"
+#include "platform/views/PanGesture.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/app/AppTestServer.h"
-#include "tests/app/RecordingScreen.h"
+#include "tests/Common/PanBackWindow.h"
+#include "tests/Common/RecordingScreen.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -29,40 +32,52 @@ private:
     QStringList *m_log;
 };
 
-// A screen filled by a horizontal scroller, scrolled to `offset`.
-class ScrollerScreen : public RecordingScreen {
+// A screen filled by a horizontal scroller scrolled to `offset`, or, with
+// no offset, by a plain view with a drag of its own.
+class DraggableScreen : public RecordingScreen {
 public:
-    ScrollerScreen(QStringList *log, qreal offset) : RecordingScreen(QStringLiteral("scroller"), log), m_offset(offset) {}
+    DraggableScreen(QStringList *log, std::optional<qreal> offset)
+        : RecordingScreen(QStringLiteral("draggable"), log), m_offset(offset)
+    {
+    }
+
+    ScrollView *scroller = nullptr;
+    int drags = 0;  // state changes of the plain view's drag
 
 protected:
     void viewDidLoad() override
     {
         RecordingScreen::viewDidLoad();
-        auto *scroller = new ScrollView(QRectF(0, 100, 375, 400));
-        scroller->setContentSize(QSizeF(375 * 3, 400));
-        scroller->setContentOffset(QPointF(m_offset, 0));
-        view()->addSubview(scroller);
+        const QRectF area(0, 100, 375, 400);
+        if (m_offset) {
+            scroller = new ScrollView(area);
+            scroller->setContentSize(QSizeF(375 * 3, 400));
+            scroller->setContentOffset(QPointF(*m_offset, 0));
+            view()->addSubview(scroller);
+            return;
+        }
+        auto *plain = new View(area);
+        plain->addGestureRecognizer(new PanGesture([this](GestureRecognizer &) { ++drags; }));
+        view()->addSubview(plain);
     }
 
 private:
-    qreal m_offset;
+    std::optional<qreal> m_offset;
 };
 
 class PanBack : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app_testing::launchApp();
-        AppDelegate::shared()->goMainTabbarVC();
-        navigation = app_testing::rootNavigation();
+        navigation = common_testing::installPanBackRoot();
         testing_support::spin(20);
     }
     void TearDown() override
     {
-        AppDelegate::shared()->isAnima = false;
+        AppState::shared()->isAnima = false;
         // The screens log here: they go before the log does.
         QPointer<LCPanNavigationController> old = navigation;
-        AppDelegate::shared()->goMainTabbarVC();
+        common_testing::installPanBackRoot();
         ASSERT_TRUE(testing_support::waitUntil([&] { return !old; }));
     }
 
@@ -164,10 +179,10 @@ TEST_F(PanBack, RefusedRightAfterAPushWhileTheScreenRefusesOrTheWheelSpins)
     navigation->popToRootViewController(false);
 
     pushSettled(new RecordingScreen(QStringLiteral("pushed"), &log));
-    AppDelegate::shared()->isAnima = true;
+    AppState::shared()->isAnima = true;
     view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
     EXPECT_EQ(depth(), 2);
-    AppDelegate::shared()->isAnima = false;
+    AppState::shared()->isAnima = false;
 
     // A touch that rests before it moves is too late.
     touch({{40, 300}, {41, 300}, {120, 300}, {200, 300}}, 350);
@@ -201,13 +216,30 @@ TEST_F(PanBack, ShotsStayInStepWithTheScreens)
     EXPECT_TRUE(navigation->shotStack().isEmpty());
 }
 
-TEST_F(PanBack, HorizontalScrollerGivesWayOnlyAwayFromItsLeftEdge)
+TEST_F(PanBack, ADragNearTheEdgeTakesOverFromOtherDragsExceptAScrollerAtItsLeftEdge)
 {
-    pushSettled(new ScrollerScreen(&log, 200));
-    view_testing::drag({20, 300}, {200, 300}, 0.15, 10);
-    EXPECT_EQ(depth(), 1);
-
-    pushSettled(new ScrollerScreen(&log, 0));
-    view_testing::drag({20, 300}, {200, 300}, 0.15, 10);
-    EXPECT_EQ(depth(), 2);
+    const struct {
+        std::optional<qreal> offset;  // none: a plain view's drag
+        qreal startX;
+        bool pops;
+        const char *what;
+    } cases[] = {
+        {200, 20, true, "scrolled away from its left edge, near the screen's edge"},
+        {0, 20, false, "scroller at its left edge"},
+        {200, 50, false, "began 30 points or more from the edge"},
+        {std::nullopt, 20, true, "another drag, near the edge"},
+        {std::nullopt, 50, false, "another drag, further in"},
+    };
+    for (const auto &c : cases) {
+        auto *screen = new DraggableScreen(&log, c.offset);
+        pushSettled(screen);
+        view_testing::drag({c.startX, 300}, {c.startX + 180, 300}, 0.15, 10);
+        EXPECT_EQ(depth(), c.pops ? 1 : 2) << c.what;
+        if (!c.pops && c.offset && *c.offset > 0)
+            EXPECT_LT(screen->scroller->contentOffset().x(), *c.offset) << c.what << ": the scroller scrolled";
+        if (!c.pops && !c.offset)
+            EXPECT_GT(screen->drags, 0) << c.what << ": the view's own drag ran";
+        navigation->popToRootViewController(false);
+        testing_support::spin(20);
+    }
 }

@@ -1,4 +1,4 @@
-#include "app/FatherViewController.h"
+#include "Common/FatherViewController.h"
 
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"

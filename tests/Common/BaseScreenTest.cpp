@@ -1,19 +1,22 @@
-#include "app/AppDelegate.h"
-#include "app/DismissKeyboard.h"
-#include "app/FatherViewController.h"
-#include "app/LCPanNavigationController.h"
+#include "Common/CustomNavigationBarController.h"
+#include "Common/DismissKeyboard.h"
+#include "Common/FatherViewController.h"
+#include "Common/ImageScale.h"
+#include "Common/LCPanNavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/app/AppTestServer.h"
+#include "tests/Common/PanBackWindow.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 
 namespace {
 
@@ -75,9 +78,9 @@ TEST(BaseScreen, NavigationViewFitsTheScreen)
 
 TEST(BaseScreen, MenuButtonsRunTheScreensActions)
 {
-    app_testing::launchApp();
+    LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     auto *screen = new MenuScreen;
-    app_testing::rootNavigation()->pushViewController(screen, false);
+    navigation->pushViewController(screen, false);
     testing_support::spin(50);
     view_testing::saveShot(QStringLiteral("pushed_base_screen"));
 
@@ -91,20 +94,30 @@ TEST(BaseScreen, MenuButtonsRunTheScreensActions)
     EXPECT_EQ(screen->left, 1);
     EXPECT_EQ(screen->right, 1);
     QPointer<MenuScreen> popped = screen;
-    app_testing::rootNavigation()->popToRootViewController(false);
+    navigation->popToRootViewController(false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !popped; }));
 }
 
-TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
+// Editing ends with the test, so the keyboard is down for the next one.
+class BaseScreenKeyboard : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    }
+};
+
+TEST_F(BaseScreenKeyboard, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
 {
-    app_testing::launchApp();
+    LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const QString willShow = QStringLiteral("UIKeyboardWillShowNotification");
     const QString willHide = QStringLiteral("UIKeyboardWillHideNotification");
     const int showObservers = center.observerCount(willShow);
     const int hideObservers = center.observerCount(willHide);
     QPointer<MenuScreen> screen = new MenuScreen;
-    app_testing::rootNavigation()->pushViewController(screen, false);
+    navigation->pushViewController(screen, false);
     testing_support::spin(50);
     EXPECT_EQ(center.observerCount(willShow), showObservers + 1);
     EXPECT_EQ(center.observerCount(willHide), hideObservers + 1);
@@ -118,8 +131,32 @@ TEST(BaseScreen, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
     view_testing::tapAt(QPointF(187, 500));
     EXPECT_TRUE(testing_support::waitUntil([&] { return !screen->field->isFirstResponder(); }));
 
-    app_testing::rootNavigation()->popToRootViewController(false);
+    navigation->popToRootViewController(false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !screen; }));
     EXPECT_EQ(center.observerCount(willShow), showObservers);
     EXPECT_EQ(center.observerCount(willHide), hideObservers);
+}
+
+TEST(BaseScreen, ScaledImagesTakeExactlyTheSizeAskedForAtScaleOne)
+{
+    for (const QSize source : {QSize(10, 10), QSize(800, 200), QSize(375, 64)}) {
+        QImage red(source, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        red.setDevicePixelRatio(2);
+        const QImage scaled = scaleToSize(red, QSizeF(375, 64));
+        EXPECT_EQ(scaled.size(), QSize(375, 64)) << source.width();
+        EXPECT_EQ(scaled.devicePixelRatio(), 1.0);
+        // Drawn over the whole image, corners included.
+        EXPECT_EQ(scaled.pixelColor(0, 0), QColor(Qt::red)) << source.width();
+        EXPECT_EQ(scaled.pixelColor(374, 63), QColor(Qt::red)) << source.width();
+    }
+
+    // The tab navigation controller's bar background, by name from the package.
+    EXPECT_EQ(Images::nameOf(CustomNavigationBarController::imageNameStringToImage(QStringLiteral("back"))),
+              QStringLiteral("back"));
+    CustomNavigationBarController navigation(new ViewController);
+    const QImage bar = navigation.navigationBarBackgroundImage();
+    EXPECT_EQ(bar.size(), QSize(375, 64));
+    EXPECT_EQ(Images::nameOf(bar), QStringLiteral("img_sj_ding_bg"));
+    EXPECT_TRUE(navigation.isNavigationBarHidden());
 }

@@ -1,0 +1,7 @@
+#include "Common/AppHooks.h"
+
+AppHooks &AppHooks::installed()
+{
+    static AppHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// What this folder and the ones beside it ask of the floors above them.
+// The app installs the hooks at launch; one that is not installed does
+// nothing.
+struct AppHooks {
+    using Action = std::function<void()>;
+
+    // The app-wide alert: a title, a text and one button that runs `ok`
+    // (which may be empty) once the alert has closed.
+    std::function<void(const QString &title, const QString &text, Action ok)> alert;
+    // The dropped-sign-in notice.
+    Action droppedNotice;
+    // The rest of a forced sign-out once the member is signed out here: the
+    // four-tab root is rebuilt with the home tab shown and the chat
+    // connection is closed.
+    Action afterForcedSignOut;
+
+    static AppHooks &installed();
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/views/ViewController.h"
+
+#include <QPointer>
+
+class ImageView;
+class Label;
+class View;
+
+// The four-tab root as the screens below the app reach it: the shown tab
+// and the recharge notice overlay, whose views it owns and the recharge hub
+// fills and shows. Its navigation controller is the pan-back controller
+// every screen is pushed on.
+class TabBarRoot : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+    ~TabBarRoot() override;
+
+    // -1 before the first selection.
+    virtual int selectedIndex() const = 0;
+
+    // The recharge notice overlay: the recharge hub makes `czmask` and opens it.
+    QPointer<View> czmask;
+    Label *cztitle = nullptr;
+    Label *czlab1 = nullptr;
+    ImageView *czdiImag = nullptr;  // the strip over the bar
+    bool yanchiC = false;           // true while no overlay is open
+    // Takes the overlay's texts and dim view off the screen; the strip stays.
+    void closeRechargeOverlay();
+};

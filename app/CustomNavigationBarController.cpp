@@ -1,7 +1,0 @@
-#include "app/CustomNavigationBarController.h"
-
-CustomNavigationBarController::CustomNavigationBarController(ViewController *root, QObject *parent)
-    : NavigationController(root, parent)
-{
-    setNavigationBarHidden(true);
-}

@@ -1,0 +1,56 @@
+#include "platform/core/NotificationCenter.h"
+#include "platform/views/Application.h"
+#include "platform/views/ApplicationLifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+// Writes the delegate's calls and the posted notifications into one log.
+class RecordingDelegate : public ApplicationDelegate {
+public:
+    explicit RecordingDelegate(QStringList *log) : m_log(log) {}
+    void applicationDidEnterBackground() override { *m_log << QStringLiteral("delegate: background"); }
+    void applicationWillEnterForeground() override { *m_log << QStringLiteral("delegate: foreground"); }
+
+private:
+    QStringList *m_log;
+};
+
+}  // namespace
+
+TEST(Application, OnlyWebMailAndFileAddressesCanBeOpened)
+{
+    for (const char *address : {"http://example.invalid/a", "https://d.invalid/x.plist", "mailto:a@b.invalid",
+                                "file:///tmp/a.html", "HTTPS://CAPS.invalid"})
+        EXPECT_TRUE(Application::canOpenURL(QUrl(QString::fromLatin1(address)))) << address;
+    for (const char *address : {"alipays://platformapi/startapp", "weixin://wap/pay?x=1", "", "no scheme"})
+        EXPECT_FALSE(Application::canOpenURL(QUrl(QString::fromLatin1(address)))) << address;
+}
+
+TEST(Application, TheDelegateHearsOfTheBackgroundBeforeTheObserversAndOnlyOnce)
+{
+    QStringList log;
+    QObject observer;
+    for (const QString &name :
+         {ApplicationLifecycle::didEnterBackgroundNotification, ApplicationLifecycle::willEnterForegroundNotification})
+        NotificationCenter::defaultCenter().addObserver(&observer, name, [&log, name](const QVariant &) { log << name; });
+    RecordingDelegate delegate(&log);
+    QWidget window;
+    auto *lifecycle = new ApplicationLifecycle(&window, &delegate);
+    EXPECT_NE(ApplicationLifecycle::applicationState(), ApplicationState::Background);
+
+    window.setWindowState(Qt::WindowMinimized);
+    lifecycle->enterBackground();
+    EXPECT_EQ(ApplicationLifecycle::applicationState(), ApplicationState::Background);
+    window.setWindowState(Qt::WindowNoState);
+    lifecycle->enterForeground();
+    EXPECT_NE(ApplicationLifecycle::applicationState(), ApplicationState::Background);
+
+    EXPECT_EQ(log, (QStringList{"delegate: background", "UIApplicationDidEnterBackgroundNotification",
+                                "delegate: foreground", "UIApplicationWillEnterForegroundNotification"}));
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+}
