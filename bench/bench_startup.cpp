@@ -1,7 +1,9 @@
 // Start-up time: from process start to the first painted frame of the
-// four-tab root, headless, against the fake operator. The benchmark serves
-// the fake operator and starts itself again as the app; the app writes a
-// line when the tab root has painted its first frame.
+// four-tab root, headless, against the fake operator, beside a bare Qt window
+// of the same size with one CJK label (bench_bare_window, a program of its
+// own). The benchmark serves the fake operator and starts, alternately,
+// itself again as the app and the bare window; each child writes a line when
+// its first frame has painted.
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/AppDataFolder.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,7 +25,7 @@
 
 namespace {
 
-const char *const childFlag = "--app";
+const char *const appFlag = "--app";
 const QByteArray paintedLine = "painted\n";
 
 class FirstPaint : public QObject {
@@ -55,35 +58,59 @@ int runApp(int argc, char **argv)
     return app.exec();
 }
 
-// Milliseconds from starting the app process to its first frame; -1 on failure.
-double timeOneStart(const QString &program)
+struct Start {
+    double milliseconds = -1;
+    double peakMegabytes = 0;
+};
+
+// The child's peak resident memory, read before it is stopped.
+double peakMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// From starting a child to its first frame; milliseconds -1 on failure.
+Start timeOneStart(const QString &program, const QStringList &arguments = {})
 {
     QProcess child;
     QEventLoop loop;
     QElapsedTimer clock;
-    double elapsed = -1;
+    Start start;
     QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
         if (child.readAllStandardOutput().contains(paintedLine)) {
-            elapsed = clock.nsecsElapsed() / 1e6;
+            start.milliseconds = clock.nsecsElapsed() / 1e6;
+            start.peakMegabytes = peakMegabytes(child.processId());
             loop.quit();
         }
     });
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     clock.start();
-    child.start(program, {QString::fromLatin1(childFlag)});
+    child.start(program, arguments);
     loop.exec();
     // The app keeps looking up its public address; that is not start-up.
     child.kill();
     child.waitForFinished();
-    return elapsed;
+    return start;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], childFlag) == 0)
+    if (argc > 1 && qstrcmp(argv[1], appFlag) == 0)
         return runApp(argc, argv);
 
     QCoreApplication app(argc, argv);
@@ -97,19 +124,29 @@ int main(int argc, char **argv)
               FakeReply::json(QJsonObject{{"flag", 1}, {"ios_version", "1.0"}}));
     server.useAsServer();
 
-    const int runs = 15;
-    QList<double> times;
+    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
+    const int runs = 20;
+    QList<double> appTimes, bareTimes, appPeaks, barePeaks;
     for (int i = 0; i < runs; ++i) {
-        const double ms = timeOneStart(QCoreApplication::applicationFilePath());
-        if (ms < 0) {
+        const Start app = timeOneStart(QCoreApplication::applicationFilePath(), {QString::fromLatin1(appFlag)});
+        const Start bare = timeOneStart(bareWindow);
+        if (app.milliseconds < 0 || bare.milliseconds < 0) {
             std::fprintf(stderr, "bench_startup: run %d painted no frame\n", i + 1);
             return 1;
         }
-        times << ms;
+        appTimes << app.milliseconds;
+        bareTimes << bare.milliseconds;
+        appPeaks << app.peakMegabytes;
+        barePeaks << bare.peakMegabytes;
     }
-    std::sort(times.begin(), times.end());
+    std::sort(appTimes.begin(), appTimes.end());
     std::printf("bench_startup: process start to first frame of the tab root, %d runs: "
                 "min %.1f ms, median %.1f ms, max %.1f ms (aim: 150 ms)\n",
-                runs, times.first(), times[runs / 2], times.last());
+                runs, appTimes.first(), median(appTimes), appTimes.last());
+    std::printf("bench_startup: bare window with one label: median %.1f ms; "
+                "ratio app/bare %.2f (aim: 1.5 or below)\n",
+                median(bareTimes), median(appTimes) / median(bareTimes));
+    std::printf("bench_startup: peak memory: app %.1f MB, bare window %.1f MB\n",
+                median(appPeaks), median(barePeaks));
     return 0;
 }
