@@ -36,9 +36,14 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     window->makeKeyAndVisible();
     if (!m_lifecycle)
         m_lifecycle = new ApplicationLifecycle(window, this);
-
-    launchOutsideClients(launchOptions);
     AppState::shared()->grouptype = QStringLiteral("1");
+    window->afterFirstFrame(this, [this, launchOptions] { finishLaunching(launchOptions); });
+    return true;
+}
+
+void AppDelegate::finishLaunching(const QVariantMap &launchOptions)
+{
+    launchOutsideClients(launchOptions);
     LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
 
     Reachability &reachability = Reachability::shared();
@@ -46,7 +51,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     reachability.startMonitoring();
     getUUID();
     lookUpPublicIp();
-    return true;
+    emit launchFinished();
 }
 
 void AppDelegate::installHooks()

@@ -23,6 +23,10 @@ public:
 
     // The launch sequence; returns true. Running it again (as tests do)
     // registers nothing twice.
+    // Shows the window with the four-tab root; the rest of the launch (the
+    // outside clients, the launch flags, reachability, the device id and the
+    // public-IP lookup) follows once the first frame has painted, then
+    // launchFinished is emitted.
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
     void applicationWillEnterForeground() override;
     void applicationDidEnterBackground() override;
@@ -59,7 +63,11 @@ public:
     // Puts the red dot on the floating service button, when there is one.
     void setxuanfuBtnHongDian();
 
+signals:
+    void launchFinished();
+
 private:
+    void finishLaunching(const QVariantMap &launchOptions);
     AppDelegate() = default;
     void installHooks();
     void launchOutsideClients(const QVariantMap &launchOptions);

@@ -3,6 +3,8 @@
 #include "platform/views/Screen.h"
 #include "platform/views/ViewController.h"
 
+#include <QTimer>
+
 namespace {
 
 QPointer<Window> &keyWindow()
@@ -38,6 +40,31 @@ void Window::makeKeyAndVisible()
 {
     keyWindow() = this;
     show();
+}
+
+void Window::afterFirstFrame(QObject *context, std::function<void()> work)
+{
+    if (!context)
+        return;
+    if (m_framePainted)
+        QTimer::singleShot(0, context, std::move(work));
+    else
+        m_afterFirstFrame.append({context, std::move(work)});
+}
+
+void Window::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    if (m_framePainted)
+        return;
+    m_framePainted = true;
+    // Two turns on: the frame is on the screen, and what the views painted
+    // in it posted for the next turn runs first.
+    QTimer::singleShot(0, this, [this] {
+        for (auto &[context, work] : std::exchange(m_afterFirstFrame, {}))
+            if (context)
+                QTimer::singleShot(0, context.data(), std::move(work));
+    });
 }
 
 void Window::setRootViewController(ViewController *controller)

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 // The app's one window, screen-sized, holding the root view controller's
 // view and, above it, the screens presented modally. Views added with
 // addSubview (alerts, cards, toasts, loading overlays, pop-ups) lie above
@@ -28,8 +31,19 @@ public:
     // presented before it, below the window's other subviews.
     void addPresentedView(View *view);
 
+    // Runs `work` on the main loop once the window has painted its first
+    // frame (at the next turn when it already has); dropped when `context`
+    // goes first.
+    void afterFirstFrame(QObject *context, std::function<void()> work);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void placeAboveContent(View *view);
+
+    bool m_framePainted = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstFrame;
 
     QPointer<ViewController> m_root;
     QList<QPointer<View>> m_content;

@@ -9,6 +9,7 @@
 #include "ui/CustomAlertView.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QWidget>
 
 namespace app_testing {
@@ -34,7 +35,9 @@ void launchApp()
     launched = true;
     server();
     Animation::setInstant(true);
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
+    finished.wait(5000);
 }
 
 void settle()

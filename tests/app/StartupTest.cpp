@@ -17,6 +17,8 @@
 #include "ui/WPNumberLab.h"
 #include "wallet/RechargeVC.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -38,7 +40,9 @@ void firstLaunch()
     UserManager::resetForTesting();
     AppState::shared()->resetForTesting();
     app_testing::server().clear();
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
+    finished.wait(5000);
 }
 
 }  // namespace
