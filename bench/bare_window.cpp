@@ -1,31 +1,9 @@
 // The yardstick of bench_startup: a bare Qt window of the app's size with one
 // CJK label. Writes "painted" once its first frame has painted, then quits.
+#include "bench/FirstPaint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
-#include <QTimer>
-
-#include <cstdio>
-
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,7 @@
 // its first frame has painted.
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
+#include "bench/FirstPaint.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -26,24 +27,7 @@
 namespace {
 
 const char *const appFlag = "--app";
-const QByteArray paintedLine = "painted\n";
 
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // After this paint has finished.
-            QTimer::singleShot(0, [] {
-                std::fwrite(paintedLine.constData(), 1, size_t(paintedLine.size()), stdout);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-};
 
 int runApp(int argc, char **argv)
 {
@@ -83,7 +67,7 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     QElapsedTimer clock;
     Start start;
     QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (child.readAllStandardOutput().contains(paintedLine)) {
+        if (child.readAllStandardOutput().contains(QByteArray(FirstPaint::line))) {
             start.milliseconds = clock.nsecsElapsed() / 1e6;
             start.peakMegabytes = peakMegabytes(child.processId());
             loop.quit();
