@@ -11,20 +11,30 @@ function(tavoran_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>])
-# One GoogleTest executable, registered with CTest as a single test.
+# tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>] [TIMEOUT <seconds>])
+# One GoogleTest executable; CTest knows each of its cases as "<name>.<Suite>.<Case>",
+# found when CTest starts, and runs each in a process of its own.
 function(tavoran_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tavoran_moc_in_batches(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPENDS})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVORAN_SHOTS=${CMAKE_BINARY_DIR}/shots"
-    LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_cases
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+  # The cases' properties are set once CTest has found them: gtest_discover_tests
+  # would split list values such as the environment.
+  set(shots ${CMAKE_BINARY_DIR}/shots)
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(CONFIGURE OUTPUT ${properties} @ONLY CONTENT [[
+if(@name@_cases)
+  set_tests_properties(${@name@_cases} PROPERTIES TIMEOUT @ARG_TIMEOUT@
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVORAN_SHOTS=@shots@" LABELS "@ARG_LABELS@")
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
 
 # tavoran_moc_in_batches(<target>)

@@ -30,6 +30,8 @@ protected:
                 posted.push_back({name, info.toMap()});
             });
     }
+    // The keyboard outlives the window: a case leaves it hidden, as it found it.
+    void TearDown() override { screen->endEditing(); }
 
     QList<QString> names() const
     {
