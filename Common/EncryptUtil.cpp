@@ -10,7 +10,7 @@
 namespace {
 
 const QByteArray layerIv = QByteArrayLiteral("Qx7-Lmno--Pr3tvw");
-const int desOutputLimit = 1024;
+const int desBufferLimit = 1024;
 
 // The first 16 bytes of the key text, zero-filled.
 QByteArray layerKey(const QString &key)
@@ -68,7 +68,7 @@ QString EncryptUtil::encryptUseDES(const QString &text, const QString &key)
     const auto encrypted =
         Crypto::cbc(Crypto::Cipher::Des, Crypto::Direction::Encrypt, des->key, des->iv, Crypto::md5(plain) + plain);
     // An output that does not fit would leave an empty inner text that looks like success.
-    if (!encrypted || encrypted->size() > desOutputLimit)
+    if (!encrypted || encrypted->size() > desBufferLimit)
         return {};
     const QString inner = Strings::base64(*encrypted);
     const auto aes = layer(Crypto::Cipher::Aes128, Crypto::Direction::Encrypt, key, inner.toUtf8());
@@ -84,7 +84,7 @@ QString EncryptUtil::decryptUseDES(const QString &text, const QString &key)
     const QString inner = aes ? QString::fromUtf8(*aes) : text;
     const auto plain = Crypto::cbc(Crypto::Cipher::Des, Crypto::Direction::Decrypt, des->key, des->iv,
                                    Strings::fromBase64Lenient(inner));
-    if (!plain || plain->size() > desOutputLimit || plain->size() < 16)
+    if (!plain || plain->size() > desBufferLimit || plain->size() < 16)
         return {};
     return QString::fromUtf8(plain->mid(16));
 }

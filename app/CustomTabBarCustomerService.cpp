@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString serviceAccount = QStringLiteral("zczcigjpeugvbzc_440594");
+const QString entryServiceAccount = QStringLiteral("zczcigjpeugvbzc_440594");
 const QString guestNameKey = QStringLiteral("randomHuanXinUser");
 
 void enable(Button *button, bool enabled)
@@ -76,7 +76,7 @@ void CustomTabBarViewController::goLoginKeFu(const QString &userName, const QStr
                 return;
             }
             if (self && self->navigationController())
-                self->navigationController()->pushViewController(new HDMessageViewController(serviceAccount), true);
+                self->navigationController()->pushViewController(new HDMessageViewController(entryServiceAccount), true);
             enable(kefubutton, true);
         });
     });

@@ -9,7 +9,7 @@
 
 namespace {
 const QString fileName = QStringLiteral("userdefaults.dat");
-const quint32 magic = 0x54564455;  // "TVDU"
+const quint32 defaultsMagic = 0x54564455;  // "TVDU"
 }  // namespace
 
 UserDefaults &UserDefaults::standard()
@@ -30,7 +30,7 @@ void UserDefaults::ensureLoaded() const
     QDataStream stream(&in);
     quint32 header = 0;
     stream >> header;
-    if (header != magic)
+    if (header != defaultsMagic)
         return;
     QVariantMap values;
     stream >> values;
@@ -42,7 +42,7 @@ void UserDefaults::save() const
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << magic << m_values;
+    stream << defaultsMagic << m_values;
     if (!AppDataFolder::writeAtomically(fileName, bytes))
         qWarning("user defaults: could not write %s", qPrintable(AppDataFolder::file(fileName)));
 }

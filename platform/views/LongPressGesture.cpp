@@ -3,7 +3,7 @@
 #include <QLineF>
 
 namespace {
-constexpr qreal kAllowableMovement = 10;
+constexpr qreal kPressAllowableMovement = 10;
 }
 
 LongPressGesture::LongPressGesture(Action action) : GestureRecognizer(std::move(action))
@@ -24,7 +24,7 @@ void LongPressGesture::touchBegan(const Touch &touch)
 void LongPressGesture::touchMoved(const Touch &touch)
 {
     if (state() == State::Possible) {
-        if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement) {
+        if (QLineF(m_start, touch.windowPos).length() > kPressAllowableMovement) {
             m_timer.stop();
             setState(State::Failed);
         }

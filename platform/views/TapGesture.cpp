@@ -3,7 +3,7 @@
 #include <QLineF>
 
 namespace {
-constexpr qreal kAllowableMovement = 10;
+constexpr qreal kTapAllowableMovement = 10;
 }
 
 TapGesture::TapGesture(Action action) : GestureRecognizer(std::move(action)) {}
@@ -12,13 +12,13 @@ void TapGesture::touchBegan(const Touch &touch) { m_start = touch.windowPos; }
 
 void TapGesture::touchMoved(const Touch &touch)
 {
-    if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement)
+    if (QLineF(m_start, touch.windowPos).length() > kTapAllowableMovement)
         setState(State::Failed);
 }
 
 void TapGesture::touchEnded(const Touch &touch)
 {
-    if (QLineF(m_start, touch.windowPos).length() > kAllowableMovement)
+    if (QLineF(m_start, touch.windowPos).length() > kTapAllowableMovement)
         setState(State::Failed);
     else
         setState(State::Ended);

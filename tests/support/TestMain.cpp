@@ -1,5 +1,4 @@
-#include "platform/core/AppDataFolder.h"
-#include "platform/core/Keychain.h"
+#include "tests/support/FreshStart.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir data;
-    AppDataFolder::setPath(data.path());
-    // Each test process files its keychain items apart from the others.
-    Keychain::setService(QStringLiteral("Tavoran-test-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart(data.path()));
     return RUN_ALL_TESTS();
 }

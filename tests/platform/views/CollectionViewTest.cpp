@@ -44,6 +44,7 @@ protected:
         collection->setMinimumLineSpacing(20);
         collection->setSectionInset(QMarginsF(15, 5, 15, 5));
     }
+    void TearDown() override { Animation::setInstant(false); }
 
     void TearDown() override { Animation::setInstant(false); }
 

@@ -33,6 +33,8 @@ protected:
                 posted.push_back({name, info.toMap()});
             });
     }
+    // The keyboard outlives the window: a case leaves it hidden, as it found it.
+    void TearDown() override { screen->endEditing(); }
 
     // The will-show and will-hide notifications posted, or all of them.
     QList<QString> names(bool withFrameChanges = false) const

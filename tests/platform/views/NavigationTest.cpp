@@ -18,10 +18,10 @@
 namespace {
 
 // Writes what happens to it into a shared journal, as "name:event".
-class Screen : public ViewController {
+class JournalScreen : public ViewController {
 public:
-    Screen(QString name, QStringList &journal) : m_name(std::move(name)), m_journal(journal) {}
-    ~Screen() override { m_journal.append(m_name + QStringLiteral(":destroyed")); }
+    JournalScreen(QString name, QStringList &journal) : m_name(std::move(name)), m_journal(journal) {}
+    ~JournalScreen() override { m_journal.append(m_name + QStringLiteral(":destroyed")); }
 
 protected:
     void viewDidLoad() override { log("load"); }
@@ -43,7 +43,7 @@ protected:
         // Instant mode, or real animations that the test waits for.
         Animation::setInstant(!GetParam());
         window.makeKeyAndVisible();
-        navigation = new NavigationController(new Screen(QStringLiteral("root"), journal));
+        navigation = new NavigationController(new JournalScreen(QStringLiteral("root"), journal));
         window.setRootViewController(navigation);
     }
     void TearDown() override
@@ -52,7 +52,7 @@ protected:
         Animation::setInstant(false);
     }
 
-    Screen *screen(const char *name) { return new Screen(QLatin1String(name), journal); }
+    JournalScreen *screen(const char *name) { return new JournalScreen(QLatin1String(name), journal); }
     // The journal so far, emptied, once transitions and deletions are done.
     QString take()
     {
@@ -205,9 +205,9 @@ TEST(NavigationEdgeDrag, DragFromTheLeftEdgePopsUnlessDisabled)
     QStringList journal;
     Window window;
     window.makeKeyAndVisible();
-    auto *navigation = new NavigationController(new Screen(QStringLiteral("root"), journal));
+    auto *navigation = new NavigationController(new JournalScreen(QStringLiteral("root"), journal));
     window.setRootViewController(navigation);
-    navigation->pushViewController(new Screen(QStringLiteral("top"), journal), false);
+    navigation->pushViewController(new JournalScreen(QStringLiteral("top"), journal), false);
 
     // Not from the edge: nothing happens.
     view_testing::drag(QPointF(100, 300), QPointF(300, 300), 0.1, 10);

@@ -49,6 +49,7 @@ protected:
         table = new TableView(QRectF(0, 0, 375, 300));
         window.addSubview(table);
     }
+    void TearDown() override { Animation::setInstant(false); }
 
     void TearDown() override { Animation::setInstant(false); }
 
