@@ -39,10 +39,9 @@ public:
     // "<system version>+<vendor identifier>"; null without a vendor identifier.
     static QString randomUUID();
 
-    // Looks the public address up, blocking for the first two services, so
-    // call it off the main thread. The handler gets the address or
-    // "123.123.123.123"; it runs on the calling thread, or on the main
-    // thread when the third service answers. Nothing runs once `context` is gone.
+    // Looks the public address up through three services in turn, without
+    // blocking. The handler gets the address or "123.123.123.123" on the main
+    // thread. Nothing runs once `context` is gone.
     static void deviceWANIPAdress(QObject *context, const std::function<void(const QString &)> &handler);
     static const QString &fallbackIp();
 

@@ -27,11 +27,11 @@ QString addressIn(const QByteArray &json, const QString &field)
 }
 
 // The JSON object inside "<prefix>{...}<one closing character>".
-std::optional<QString> scriptAddress(const std::optional<QString> &text, const QString &prefix)
+std::optional<QString> scriptAddress(const QString &text, const QString &prefix)
 {
-    if (!text || !text->startsWith(prefix))
+    if (!text.startsWith(prefix))
         return std::nullopt;
-    const QString json = text->mid(prefix.size()).chopped(text->size() > prefix.size() ? 1 : 0);
+    const QString json = text.mid(prefix.size()).chopped(text.size() > prefix.size() ? 1 : 0);
     return addressIn(json.toUtf8(), QStringLiteral("cip"));
 }
 
@@ -43,22 +43,13 @@ const QString &Common::fallbackIp()
     return fallback;
 }
 
-void Common::deviceWANIPAdress(QObject *context, const std::function<void(const QString &)> &handler)
+namespace {
+
+using Deliver = std::function<void(const QString &)>;
+
+// Third service: a JSON text with its quotes escaped as HTML entities.
+void askQueryService(QObject *context, const Deliver &deliver)
 {
-    const auto deliver = [owner = QPointer<QObject>(context), handler](const QString &address) {
-        if (owner && handler)
-            handler(address);
-    };
-    const QString city = QStringLiteral("http://%1/cityjson?ie=utf-8").arg(AppSettings::value(QStringLiteral("publicIpCityHost")));
-    if (const auto address = scriptAddress(HttpSession::getTextBlocking(city, timeoutMs()), QStringLiteral("var returnCitySN = "))) {
-        deliver(*address);
-        return;
-    }
-    const QString info = QStringLiteral("https://%1/get_ip_info.php").arg(AppSettings::value(QStringLiteral("publicIpInfoHost")));
-    if (const auto address = scriptAddress(HttpSession::getTextBlocking(info, timeoutMs()), QStringLiteral("var returnInfo = "))) {
-        deliver(*address);
-        return;
-    }
     const QString query = QStringLiteral("http://%1/query/?token=%2")
                               .arg(AppSettings::value(QStringLiteral("publicIpQueryHost")),
                                    AppSettings::value(QStringLiteral("publicIpToken")));
@@ -69,7 +60,7 @@ void Common::deviceWANIPAdress(QObject *context, const std::function<void(const 
         QUrl(query).toString(QUrl::FullyEncoded), options, context,
         [deliver](const QString &body) {
             if (body.isEmpty()) {
-                deliver(fallbackIp());
+                deliver(Common::fallbackIp());
                 return;
             }
             QString json = body;
@@ -78,5 +69,40 @@ void Common::deviceWANIPAdress(QObject *context, const std::function<void(const 
             json.replace(QStringLiteral("}\""), QStringLiteral("}"));
             deliver(addressIn(json.toUtf8(), QStringLiteral("ip")));
         },
-        [deliver](const HttpFailure &) { deliver(fallbackIp()); });
+        [deliver](const HttpFailure &) { deliver(Common::fallbackIp()); });
+}
+
+// A service answering with a script "<prefix>{...};": its address is taken, anything else goes to `next`.
+void askScriptService(const QString &url, const QString &prefix, QObject *context, const Deliver &deliver,
+                      const std::function<void()> &next)
+{
+    HttpRequestOptions options;
+    options.timeoutMs = timeoutMs();
+    HttpSession::getText(
+        url, options, context,
+        [prefix, deliver, next](const QString &body) {
+            if (const auto address = scriptAddress(body, prefix))
+                deliver(*address);
+            else
+                next();
+        },
+        [next](const HttpFailure &) { next(); });
+}
+
+}  // namespace
+
+// Each step is an asynchronous request owned by `context`, so nothing outlives it or blocks quitting.
+void Common::deviceWANIPAdress(QObject *context, const std::function<void(const QString &)> &handler)
+{
+    const Deliver deliver = [handler](const QString &address) {
+        if (handler)
+            handler(address);
+    };
+    const QString city = QStringLiteral("http://%1/cityjson?ie=utf-8").arg(AppSettings::value(QStringLiteral("publicIpCityHost")));
+    const QString info = QStringLiteral("https://%1/get_ip_info.php").arg(AppSettings::value(QStringLiteral("publicIpInfoHost")));
+    const QPointer<QObject> owner(context);
+    askScriptService(city, QStringLiteral("var returnCitySN = "), context, deliver, [owner, info, deliver] {
+        askScriptService(info, QStringLiteral("var returnInfo = "), owner, deliver,
+                         [owner, deliver] { askQueryService(owner, deliver); });
+    });
 }

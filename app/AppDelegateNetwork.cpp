@@ -5,7 +5,6 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "app/NetworkStatusChange.h"
-#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
@@ -34,9 +33,7 @@ void AppDelegate::lookUpPublicIp()
 {
     const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("WANIPAdress"));
     AppState::shared()->WANIPAdress = stored.isEmpty() ? encipheredAddress(Common::fallbackIp()) : stored;
-    dispatch::globalAsync([this, stored] {
-        Common::deviceWANIPAdress(this, [this, stored](const QString &address) { publicIpLookedUp(address, stored); });
-    });
+    Common::deviceWANIPAdress(this, [this, stored](const QString &address) { publicIpLookedUp(address, stored); });
 }
 
 void AppDelegate::publicIpLookedUp(const QString &address, const QString &stored)

@@ -3,7 +3,6 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/FormEncoding.h"
 
-#include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -221,25 +220,6 @@ void getText(const QString &url, const HttpRequestOptions &options, QObject *con
             return manager.get(makeRequest(address, options));
         },
         std::move(finish), failure);
-}
-
-std::optional<QString> getTextBlocking(const QString &urlText, int timeoutMs)
-{
-    const std::optional<QUrl> url = requestUrl(urlText);
-    if (!url)
-        return std::nullopt;
-    HttpRequestOptions options;
-    options.timeoutMs = timeoutMs;
-    QNetworkAccessManager manager;
-    QEventLoop loop;
-    QNetworkReply *reply = manager.get(makeRequest(*url, options));
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    qCInfo(lcHttp).noquote() << url->path() << "->" << httpStatus(reply) << reply->error();
-    if (transportFailure(reply))
-        return std::nullopt;
-    return QString::fromUtf8(reply->readAll());
 }
 
 }  // namespace HttpSession

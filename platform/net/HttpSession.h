@@ -51,7 +51,5 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
 // Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure);
-// Blocking text fetch for callers on a background thread; nullopt on any failure or time-out.
-std::optional<QString> getTextBlocking(const QString &url, int timeoutMs);
 
 }  // namespace HttpSession

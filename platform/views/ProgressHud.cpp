@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kFadeSeconds = 0.3;
-constexpr qreal kMargin = 20;
+constexpr double kHudFadeSeconds = 0.3;
+constexpr qreal kHudMargin = 20;
 constexpr qreal kSpacing = 4;
 constexpr qreal kCornerRadius = 10;
 
@@ -69,7 +69,7 @@ void ProgressHud::show(bool animated)
     ++m_fade;
     showContent();
     layoutIfNeeded();
-    Animation::animate(this, animated ? kFadeSeconds : 0, [this] { setAlpha(1); });
+    Animation::animate(this, animated ? kHudFadeSeconds : 0, [this] { setAlpha(1); });
 }
 
 void ProgressHud::hide(bool animated)
@@ -77,7 +77,7 @@ void ProgressHud::hide(bool animated)
     m_showing = false;
     const int fade = ++m_fade;
     Animation::animate(
-        this, animated ? kFadeSeconds : 0, [this] { setAlpha(0); },
+        this, animated ? kHudFadeSeconds : 0, [this] { setAlpha(0); },
         [this, fade](bool) {
             if (fade == m_fade)
                 hidden();
@@ -147,14 +147,14 @@ void ProgressHud::layoutSubviews()
 
     const bool hasText = !m_label->text().isEmpty();
     m_label->setHidden(!hasText);
-    const qreal maxTextWidth = qMax<qreal>(0, bounds().width() - 4 * kMargin);
+    const qreal maxTextWidth = qMax<qreal>(0, bounds().width() - 4 * kHudMargin);
     const QSizeF textSize = hasText ? m_label->sizeThatFits(QSizeF(maxTextWidth, 0)) : QSizeF(0, 0);
     const qreal textWidth = qMin(textSize.width(), maxTextWidth);
     const qreal spacing = content && hasText ? kSpacing : 0;
 
     const qreal innerHeight = contentSize.height() + spacing + textSize.height();
-    const QSizeF box(qMax(m_minSize.width(), qMax(contentSize.width(), textWidth) + 2 * kMargin),
-                     qMax(m_minSize.height(), innerHeight + 2 * kMargin));
+    const QSizeF box(qMax(m_minSize.width(), qMax(contentSize.width(), textWidth) + 2 * kHudMargin),
+                     qMax(m_minSize.height(), innerHeight + 2 * kHudMargin));
     QRectF bezelFrame(QPointF(0, 0), box);
     bezelFrame.moveCenter(bounds().center());
     m_bezel->setFrame(bezelFrame);

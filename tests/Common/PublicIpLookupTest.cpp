@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
-#include <QMutex>
 
 namespace {
 
@@ -29,22 +28,15 @@ protected:
             qunsetenv(setting);
     }
 
-    // Runs the lookup on a global queue, as start-up does, and waits for its answer.
+    // Runs the lookup and waits for its answer, which must come on the main thread.
     QString lookUp()
     {
-        QMutex mutex;
         QString address;
-        dispatch::globalAsync([&] {
-            Common::deviceWANIPAdress(&owner, [&](const QString &found) {
-                QMutexLocker lock(&mutex);
-                address = found;
-            });
+        Common::deviceWANIPAdress(&owner, [&](const QString &found) {
+            EXPECT_TRUE(dispatch::isMainThread());
+            address = found;
         });
-        testing_support::waitUntil([&] {
-            QMutexLocker lock(&mutex);
-            return !address.isNull();
-        }, 15000);
-        QMutexLocker lock(&mutex);
+        testing_support::waitUntil([&] { return !address.isNull(); }, 15000);
         return address;
     }
 
@@ -92,4 +84,17 @@ TEST_F(PublicIpLookupTest, AServiceThatNeverAnswersTimesOut)
     server.on("GET", "/query/", FakeReply::drop());
     qputenv("TAVORAN_publicIpTimeoutMs", "300");
     EXPECT_EQ(lookUp(), QStringLiteral("123.123.123.123"));
+}
+
+TEST_F(PublicIpLookupTest, ALookupWhoseContextGoesAnswersNobody)
+{
+    server.on("GET", "/cityjson", FakeReply::hang());
+    bool answered = false;
+    auto context = std::make_unique<QObject>();
+    Common::deviceWANIPAdress(context.get(), [&](const QString &) { answered = true; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !server.requests("/cityjson").isEmpty(); }));
+    context.reset();
+    testing_support::spin(700);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(server.requests("/query/").isEmpty());
 }

@@ -278,7 +278,6 @@ TEST_F(HttpSessionTest, UnusableUrlFailsLaterWithoutARequest)
             ASSERT_TRUE(outcome.failure);
             EXPECT_TRUE(outcome.onMainThread);
         }
-        EXPECT_FALSE(HttpSession::getTextBlocking(bad, 300));
     }
     spin(50);
     EXPECT_TRUE(server.requests().isEmpty());
@@ -333,23 +332,18 @@ TEST_F(HttpSessionTest, CallsFromAWorkerThreadCompleteOnTheMainThread)
         EXPECT_TRUE(outcome->onMainThread);
 }
 
-TEST_F(HttpSessionTest, BlockingFetchOnAWorkerThread)
+TEST_F(HttpSessionTest, TextFetchFailsOnAnErrorStatusOrTimeOut)
 {
-    server.on("GET", "/ip", FakeReply::raw(QStringLiteral("1.2.3.4 北京").toUtf8(), "text/plain"));
     server.on("GET", "/err", FakeReply::raw("oops", "text/plain", 503));
     server.on("GET", "/hang", FakeReply::hang());
-
-    struct Case {
-        QString path;
-        std::optional<QString> expected;
-    };
-    for (const Case &c : {Case{"/ip", QStringLiteral("1.2.3.4 北京")}, Case{"/err", std::nullopt},
-                          Case{"/hang", std::nullopt}}) {
-        SCOPED_TRACE(c.path.toStdString());
-        std::optional<std::optional<QString>> result;
-        QThreadPool::globalInstance()->start([&] { result = HttpSession::getTextBlocking(url(c.path), 300); });
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-        EXPECT_EQ(*result, c.expected);
+    HttpRequestOptions options;
+    options.timeoutMs = 300;
+    for (const QString path : {"/err", "/hang"}) {
+        SCOPED_TRACE(path.toStdString());
+        Outcome outcome;
+        HttpSession::getText(url(path), options, &owner, [&](const QString &body) { outcome.text = body; }, failInto(outcome));
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+        EXPECT_TRUE(outcome.failure);
     }
 }
 

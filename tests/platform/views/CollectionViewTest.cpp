@@ -46,8 +46,6 @@ protected:
     }
     void TearDown() override { Animation::setInstant(false); }
 
-    void TearDown() override { Animation::setInstant(false); }
-
     Window window;
     CollectionView *collection = nullptr;
     int made = 0;

@@ -51,8 +51,6 @@ protected:
     }
     void TearDown() override { Animation::setInstant(false); }
 
-    void TearDown() override { Animation::setInstant(false); }
-
     void load(int count)
     {
         rows = std::make_unique<Rows>(count);
