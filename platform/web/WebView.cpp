@@ -151,6 +151,8 @@ void WebView::setLoadsRemoteContent(bool loads)
             delete old;
 }
 
+void WebView::setPageBackgroundColor(const QColor &color) { m_page->setBackgroundColor(color); }
+
 void WebView::setScalesPageToFit(bool scales)
 {
     m_scalesPageToFit = scales;

@@ -59,6 +59,8 @@ public:
     void setJavaScriptEnabled(bool enabled);
     bool loadsRemoteContent() const { return m_loadsRemoteContent; }
     void setLoadsRemoteContent(bool loads);
+    // What shows where the page paints nothing; white at first.
+    void setPageBackgroundColor(const QColor &color);
     // Off at first. On, a page wider than the view is zoomed out to fit it.
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool scales);
