@@ -36,9 +36,7 @@ protected:
         ASSERT_TRUE(server.listen());
         server.useAsServer();
         Animation::setInstant(true);
-        navigation = new NavigationController(new ViewController);
-        Window::key()->setRootViewController(navigation);
-        Window::key()->makeKeyAndVisible();
+        navigation = view_testing::showNavigationRoot();
     }
     void TearDown() override
     {

@@ -27,9 +27,7 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         Animation::setInstant(true);
-        navigation = new NavigationController(new ViewController);
-        Window::key()->setRootViewController(navigation);
-        Window::key()->makeKeyAndVisible();
+        navigation = view_testing::showNavigationRoot();
     }
     void TearDown() override
     {
