@@ -69,8 +69,9 @@ public:
     // it up (the room confirms and then calls fengJinViewDismiss).
     using JinYanBlock = std::function<void(const QString &timeNum, const QString &reason, const QString &action)>;
     void jinYanView(const QString &imageUrl, const QString &nickName, const QString &userStr, JinYanBlock witchblock);
-    // The mute pop-up's content while it is up.
+    // The mute pop-up's content while it is up, and the block of the last one shown.
     JinYanView *jinYanView() const { return m_jinYanView; }
+    const JinYanBlock &jinYanOkBl() const { return m_jinYanOkBl; }
     void jinYanCancelBtnClicked();
     void okBtnClicked();
     void blockedBtnClicked();

@@ -71,13 +71,13 @@ TEST_F(MutePopupTest, BanAnswersAtOnceAndStaysUpThenMuteAnswersOnceItHasGone)
     JinYanView *view = open();
     ASSERT_TRUE(view_testing::tap(view->durationButtons[3]));
     EXPECT_EQ(view->timeNum, QStringLiteral("3"));
-    ASSERT_TRUE(view_testing::typeInto(view->liYouTextView, QStringLiteral("刷屏")));
+    ASSERT_TRUE(view_testing::typeInto(view->liYouTextView, QStringLiteral("spam")));
 
     ASSERT_TRUE(view_testing::tap(view->blockedBtn));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].action, QStringLiteral("3"));
     EXPECT_EQ(answers[0].timeNum, QStringLiteral("3"));
-    EXPECT_EQ(answers[0].reason, QStringLiteral("刷屏"));
+    EXPECT_EQ(answers[0].reason, QStringLiteral("spam"));
     EXPECT_TRUE(answers[0].onScreen);
     EXPECT_EQ(alert()->jinYanView(), view);  // still up, choice kept
 
@@ -85,7 +85,7 @@ TEST_F(MutePopupTest, BanAnswersAtOnceAndStaysUpThenMuteAnswersOnceItHasGone)
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1].action, QStringLiteral("1"));
     EXPECT_EQ(answers[1].timeNum, QStringLiteral("3"));
-    EXPECT_EQ(answers[1].reason, QStringLiteral("刷屏"));
+    EXPECT_EQ(answers[1].reason, QStringLiteral("spam"));
     EXPECT_FALSE(answers[1].onScreen);
     EXPECT_EQ(alert()->jinYanView(), nullptr);
     EXPECT_EQ(alert()->tishiBottonView(), nullptr);
@@ -138,8 +138,8 @@ TEST_F(MutePopupTest, NothingShowsWhileACardIsUpAndItsBlockIsNotKept)
 TEST_F(MutePopupTest, TheReturnKeyEndsTheReasonWithoutANewLine)
 {
     JinYanView *view = open();
-    ASSERT_TRUE(view_testing::typeInto(view->liYouTextView, QStringLiteral("广告")));
+    ASSERT_TRUE(view_testing::typeInto(view->liYouTextView, QStringLiteral("ads")));
     QTest::keyClick(view->liYouTextView->editor(), Qt::Key_Return);
-    EXPECT_EQ(view->liYouTextView->text(), QStringLiteral("广告"));
+    EXPECT_EQ(view->liYouTextView->text(), QStringLiteral("ads"));
     EXPECT_FALSE(view->liYouTextView->isFirstResponder());
 }
