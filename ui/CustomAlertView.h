@@ -62,10 +62,23 @@ public:
     void urlDownViewclickOkBlock(OkBlock block);
     void downgengxin();
 
-    // The mute pop-up's content, moved out of the keyboard's way while its
-    // reason text view is being edited. The pop-up sets it and routes the
-    // keyboard notifications here while it is open.
-    QPointer<JinYanView> jinYanView;
+    // The mute pop-up: the member's avatar (an address), nickname and user
+    // name over the cards' dim view. Nothing at all while a card pop-up is
+    // on screen. Mute closes it, then runs the block with the chosen
+    // duration, the reason and "1"; ban runs it at once with "3" and leaves
+    // it up (the room confirms and then calls fengJinViewDismiss).
+    using JinYanBlock = std::function<void(const QString &timeNum, const QString &reason, const QString &action)>;
+    void jinYanView(const QString &imageUrl, const QString &nickName, const QString &userStr, JinYanBlock witchblock);
+    // The mute pop-up's content while it is up, and the block of the last one shown.
+    JinYanView *jinYanView() const { return m_jinYanView; }
+    const JinYanBlock &jinYanOkBl() const { return m_jinYanOkBl; }
+    void jinYanCancelBtnClicked();
+    void okBtnClicked();
+    void blockedBtnClicked();
+    void fengJinViewDismiss();
+
+    // While the mute pop-up is open its content rests on the keyboard when
+    // its reason text view is being edited, and goes back when it is not.
     void keyboardWillShow(const QVariant &userInfo);
     void keyboardWillHide(const QVariant &userInfo);
     // Rest the mute view's bottom on the keyboard's top edge, or put it back.
@@ -111,6 +124,9 @@ private:
     // Lowers the card and takes it and the dim view off; then `afterClose`.
     void closeCard(View *card, std::function<void()> afterClose);
 
+    // Closes the mute pop-up (0.3 s); `closed` runs once it has left the screen.
+    void closeJinYan(std::function<void()> closed);
+
     std::deque<Request> m_waiting;
     OkBlock m_shownOk;
     bool m_closing = false;
@@ -122,4 +138,8 @@ private:
     QPointer<Dropped> m_dro;
     QPointer<UrlDownView> m_urlDown;
     OkBlock m_gengx;  // the update prompt's block
+
+    QPointer<JinYanView> m_jinYanView;
+    JinYanBlock m_jinYanOkBl;
+    bool m_jinYanClosing = false;
 };
