@@ -90,14 +90,15 @@ ButtonPictures longButtonPictures(const QString &butType)
 
 }  // namespace
 
-AlertPanel message(View *alertView, const QString &title, const AttributedText &content,
+AlertPanel message(View *alertView, const QString &title, const AttributedString &content,
                    const QString &butType, bool withCancel)
 {
     Label *contentLabel = multiLineLabel(15, textGrey(), 260);
     contentLabel->setTextAlignment(Qt::AlignHCenter);
-    contentLabel->setText(content.string);
-    contentLabel->setColorRanges(content.colorRanges);
+    // Measured by its characters in the label's font; the text's own fonts do not count.
+    contentLabel->setText(content.string());
     const qreal contentHeight = fittingHeight(contentLabel);
+    contentLabel->setAttributedText(content);
 
     const QRectF screen = alertView->bounds();
     const int height = messagePanelHeight(contentHeight);

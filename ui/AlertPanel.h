@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/AttributedText.h"
+#include "platform/views/AttributedString.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ namespace AlertPanels {
 
 // A title, a centred text and the long button of the button kind (or
 // cancel and OK buttons).
-AlertPanel message(View *alertView, const QString &title, const AttributedText &content,
+AlertPanel message(View *alertView, const QString &title, const AttributedString &content,
                    const QString &butType, bool withCancel);
 // The scrolling notice: title, blue sub-title, text, blue time, "I see" button.
 AlertPanel notice(View *alertView, const QString &title, const QString &titleOne,

@@ -43,12 +43,12 @@ CustomAlertView *CustomAlertView::sharedAlert()
 
 void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.butType = butType;
     enqueue(std::move(request));
 }
 
-void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock)
+void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedString &attstr, OkBlock clickOkBlock)
 {
     Request request = message(title, attstr, std::move(clickOkBlock));
     if (butType == QLatin1String("1"))
@@ -59,7 +59,7 @@ void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedT
 void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
                                          OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.withCancel = cancelBtn;
     enqueue(std::move(request));
 }
@@ -68,14 +68,14 @@ void CustomAlertView::alertnoticeViewWithTitle(const QString &title, const QStri
                                                const QString &contentText, const QString &time,
                                                OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.form = Form::Notice;
     request.titleOne = titleOne;
     request.time = time;
     enqueue(std::move(request));
 }
 
-CustomAlertView::Request CustomAlertView::message(const QString &title, const AttributedText &content, OkBlock ok)
+CustomAlertView::Request CustomAlertView::message(const QString &title, const AttributedString &content, OkBlock ok)
 {
     Request request;
     request.title = title;
@@ -117,7 +117,7 @@ void CustomAlertView::present(const Request &request)
     window->addSubview(this);
 
     const AlertPanel panel = request.form == Form::Notice
-        ? AlertPanels::notice(this, request.title, request.titleOne, request.content.string, request.time)
+        ? AlertPanels::notice(this, request.title, request.titleOne, request.content.string(), request.time)
         : AlertPanels::message(this, request.title, request.content, request.butType, request.withCancel);
     m_panelRoot = panel.root;
     m_tishiImag = panel.panel;

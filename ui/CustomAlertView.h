@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/views/AttributedString.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/View.h"
-#include "ui/AttributedText.h"
 #include "ui/Dropped.h"
 #include "ui/JinYanView.h"
 #include "ui/UrlDownView.h"
@@ -36,7 +36,7 @@ public:
     // The plain form: title, text, one long button.
     void alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock);
     // The same with a coloured text (button kinds "1" and default only).
-    void alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock);
+    void alertViewWithTitle(const QString &title, const AttributedString &attstr, OkBlock clickOkBlock);
     // OK with an optional cancel button (default button pictures).
     void alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
                             OkBlock clickOkBlock);
@@ -85,7 +85,7 @@ private:
     struct Request {
         Form form = Form::Message;
         QString title;
-        AttributedText content;
+        AttributedString content;
         QString titleOne;
         QString time;
         QString butType;
@@ -94,7 +94,7 @@ private:
     };
 
     CustomAlertView();
-    static Request message(const QString &title, const AttributedText &content, OkBlock ok);
+    static Request message(const QString &title, const AttributedString &content, OkBlock ok);
     void enqueue(Request request);
     void presentNextIfIdle();
     void present(const Request &request);
