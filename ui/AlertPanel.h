@@ -4,7 +4,10 @@
 #include <QString>
 
 class Button;
+class CTTextDisplayView;
+class CTTextDisplayViewDelegate;
 class ImageView;
+class Label;
 class View;
 
 // The panels of the alert forms, laid out on an alert view of the screen's
@@ -14,6 +17,8 @@ struct AlertPanel {
     ImageView *panel = nullptr;    // the white panel with the texts and buttons
     Button *okButton = nullptr;
     Button *cancelButton = nullptr;  // only in the OK-and-cancel form with cancel
+    Label *content = nullptr;
+    CTTextDisplayView *richText = nullptr;  // only in the recharge alert
 };
 
 namespace AlertPanels {
@@ -22,6 +27,10 @@ namespace AlertPanels {
 // cancel and OK buttons).
 AlertPanel message(View *alertView, const QString &title, const AttributedString &content,
                    const QString &butType, bool withCancel);
+// The message panel with its text drawn from the rich-text markup, its
+// links reported to `delegate`.
+AlertPanel recharge(View *alertView, const QString &title, const QString &markup, const QString &butType,
+                    CTTextDisplayViewDelegate *delegate);
 // The scrolling notice: title, blue sub-title, text, blue time, "I see" button.
 AlertPanel notice(View *alertView, const QString &title, const QString &titleOne,
                   const QString &content, const QString &time);
