@@ -1,4 +1,5 @@
 #include "platform/views/Font.h"
+#include "platform/views/testing/ViewTesting.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "tests/platform/views/QtPrinting.h"
@@ -134,6 +135,9 @@ TEST_F(RichTextViewTest, ATapReportsTheKindAndValueOfTheKeyUnderIt)
         QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(target.center()));
         EXPECT_EQ(delegate.taps, c.reported);
     }
+
+    showText(QStringLiteral("好[微笑]看<a href='http://x.com/a'>链接</a>和${请前往充值}"));
+    view_testing::saveShot(QStringLiteral("rich_text"));
 
     // The phrase's rectangle lies over its characters: right of "余额不足,".
     showText(QStringLiteral("余额不足,${请前往充值}"));
