@@ -17,6 +17,9 @@ struct AppHooks {
     // four-tab root is rebuilt with the home tab shown and the chat
     // connection is closed.
     Action afterForcedSignOut;
+    // Pushes a new recharge hub, reached from `enterType` (1: the recharge
+    // alert's link), on the navigation controller of the four-tab root.
+    std::function<void(int enterType)> openRechargeHub;
 
     static AppHooks &installed();
 };

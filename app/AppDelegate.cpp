@@ -61,6 +61,14 @@ void AppDelegate::installHooks()
         affirmGogin();
         XMPPManager::sharedManager()->disconnect();
     };
+    AppHooks::installed().openRechargeHub = [this](int enterType) {
+        CustomTabBarViewController *tabBar = customTabBar();
+        if (!tabBar || !tabBar->navigationController())
+            return;
+        auto *hub = new RechargeVC;
+        hub->enterType = enterType;
+        tabBar->navigationController()->pushViewController(hub, true);
+    };
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/views/AttributedString.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/View.h"
-#include "ui/AttributedText.h"
+#include "ui/CTTextDisplayView.h"
+#include "ui/Custom.h"
 #include "ui/Dropped.h"
 #include "ui/JinYanView.h"
 #include "ui/UrlDownView.h"
@@ -14,14 +16,24 @@
 class Button;
 class Label;
 
+// What the follow-bet confirmation shows of a bet card's chat message: the
+// sender's nickname and the card's body, whose fields are joined by "@"
+// (issue, bet name, amount, then the play id, odds and rule id).
+struct BetCardMessage {
+    QString messageFrom;
+    QString messageContent;
+};
+
 // The app's one pop-up object: the alert forms (a title, a text and buttons
-// on a white panel that slides up over a dimmed screen) and the card pop-ups
-// (the dropped-sign-in notice and the update prompt).
+// on a white panel that slides up over a dimmed screen), the recharge alert
+// among them, and the card pop-ups (the follow-bet confirmation, the
+// dropped-sign-in notice and the update prompt).
 //
 // One alert is on screen at a time. An alert asked for while another shows
 // or closes waits, in order of asking, and comes up when the one before it
-// has gone; each alert's OK runs the block it was asked with.
-class CustomAlertView : public View {
+// has gone; each alert's OK runs the block it was asked with. One card is
+// on screen at a time too; each card keeps its own block.
+class CustomAlertView : public View, public CTTextDisplayViewDelegate {
     Q_OBJECT
 public:
     using OkBlock = std::function<void(const QString &)>;
@@ -36,7 +48,7 @@ public:
     // The plain form: title, text, one long button.
     void alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock);
     // The same with a coloured text (button kinds "1" and default only).
-    void alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock);
+    void alertViewWithTitle(const QString &title, const AttributedString &attstr, OkBlock clickOkBlock);
     // OK with an optional cancel button (default button pictures).
     void alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
                             OkBlock clickOkBlock);
@@ -52,6 +64,25 @@ public:
     void cancelBtnClick();
     // Gives a label's text a line spacing of 6.
     static void sethangjianju(Label *label);
+
+    // The recharge alert: the plain form with a text in the rich-text
+    // markup. Its link "请前往充值" closes it without its block and opens
+    // the recharge hub (AppHooks::openRechargeHub with enterType 1).
+    void yuebuzuViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock);
+    // The links of the rich texts this object shows.
+    void ct_textDisplayView(CTTextDisplayView *view, const QMap<QString, QString> &obj) override;
+
+    // The follow-bet confirmation of a bet card: sender, "%1 期", bet name
+    // and "%1 元宝". Confirm runs the block with "确定" and takes no more
+    // touches until gentouDismiss; cancel closes it. While another card is
+    // on screen, or when the body has fewer than three fields, it shows
+    // nothing and keeps no block.
+    void followWithModel(const BetCardMessage &model, OkBlock witchblock);
+    void quedingAction();
+    void quxiaoAction();
+    // The follow order has ended: the confirm button comes back and the card closes.
+    void gentouDismiss();
+    const BetCardMessage &messageMo() const { return m_messageMo; }
 
     // The dropped-sign-in notice; shown once however often it is asked for.
     // Its button signs out, rebuilds the root and closes the chat.
@@ -92,13 +123,14 @@ public:
     View *tishiBottonView() const { return m_tishiBottonView; }
     Dropped *dro() const { return m_dro; }
     UrlDownView *urlDown() const { return m_urlDown; }
+    Custom *cus() const { return m_cus; }
 
 private:
-    enum class Form { Message, Notice };
+    enum class Form { Message, Notice, Recharge };
     struct Request {
         Form form = Form::Message;
         QString title;
-        AttributedText content;
+        AttributedString content;
         QString titleOne;
         QString time;
         QString butType;
@@ -107,18 +139,20 @@ private:
     };
 
     CustomAlertView();
-    static Request message(const QString &title, const AttributedText &content, OkBlock ok);
+    static Request message(const QString &title, const AttributedString &content, OkBlock ok);
     void enqueue(Request request);
     void presentNextIfIdle();
     void present(const Request &request);
-    void close(double durationSec, bool runBlock);
+    // Closes the alert on screen in `durationSec`, then runs its OK block
+    // when `runBlock` says so, then `afterwards`.
+    void close(double durationSec, bool runBlock, std::function<void()> afterwards = {});
     QRectF parkedFrame() const;
     bool isEditingMuteReason() const;
     void moveJinYanView(const QVariant &userInfo, qreal extra);
     View *cardDimView();
-    // Puts the card on the window over the cards' dim view and raises it;
-    // its button runs `action`.
-    void raiseCard(View *card, Button *button, void (CustomAlertView::*action)());
+    // Puts the card on the window over the cards' dim view and raises it
+    // until its top edge is at `restTop`.
+    void raiseCard(View *card, qreal restTop);
     // True on the first press of a card's button, which then takes no more.
     static bool takeFirstPress(Button *button);
     // Lowers the card and takes it and the dim view off; then `afterClose`.
@@ -137,6 +171,10 @@ private:
     QPointer<View> m_tishiBottonView;
     QPointer<Dropped> m_dro;
     QPointer<UrlDownView> m_urlDown;
+    QPointer<Custom> m_cus;
+    bool m_cusClosing = false;
+    OkBlock m_followOk;  // the follow-bet card's block
+    BetCardMessage m_messageMo;
     OkBlock m_gengx;  // the update prompt's block
 
     QPointer<JinYanView> m_jinYanView;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr double kCardSeconds = 0.3;
-constexpr qreal kCardRestTop = 170;
+constexpr qreal kNoticeCardRestTop = 170;
 
 // Horizontally centred, its top edge just below the screen.
 QRectF entryFrame(const View *card)
@@ -23,12 +23,6 @@ QRectF entryFrame(const View *card)
     return QRectF((Screen::width() - size.width()) / 2, Screen::height(), size.width(), size.height());
 }
 
-QRectF restFrame(const View *card)
-{
-    QRectF frame = entryFrame(card);
-    frame.moveTop(kCardRestTop);
-    return frame;
-}
 
 }  // namespace
 
@@ -42,14 +36,13 @@ View *CustomAlertView::cardDimView()
     return m_tishiBottonView;
 }
 
-void CustomAlertView::raiseCard(View *card, Button *button, void (CustomAlertView::*action)())
+void CustomAlertView::raiseCard(View *card, qreal restTop)
 {
-    button->setAction([this, action] { (this->*action)(); });
     View *dim = cardDimView();
     dim->setBackgroundColor(Color::clear());
     Window::key()->addSubview(card);
-    const QRectF rest = restFrame(card);
     card->setFrame(entryFrame(card));
+    const QRectF rest = entryFrame(card).translated(0, restTop - Screen::height());
     Animation::animate(card, kCardSeconds, [dim, card, rest] {
         dim->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
         card->setFrame(rest);
@@ -92,7 +85,8 @@ void CustomAlertView::droppedNotice()
     if (m_dro)
         return;
     m_dro = new Dropped;
-    raiseCard(m_dro, m_dro->knowButton, &CustomAlertView::iknow);
+    m_dro->knowButton->setAction([this] { iknow(); });
+    raiseCard(m_dro, kNoticeCardRestTop);
 }
 
 void CustomAlertView::iknow()
@@ -112,7 +106,8 @@ void CustomAlertView::urlDownViewclickOkBlock(OkBlock block)
     if (m_urlDown)
         return;
     m_urlDown = new UrlDownView;
-    raiseCard(m_urlDown, m_urlDown->downAction, &CustomAlertView::downgengxin);
+    m_urlDown->downAction->setAction([this] { downgengxin(); });
+    raiseCard(m_urlDown, kNoticeCardRestTop);
 }
 
 void CustomAlertView::downgengxin()
