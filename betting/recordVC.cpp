@@ -59,9 +59,9 @@ const QStringList &recordVC::recordArr()
 
 qint64 recordVC::lotteryOfGame(const QString &game)
 {
-    if (game == QLatin1String("北京28"))
+    if (game == gameArr()[1])
         return 1;
-    if (game == QLatin1String("加拿大28"))
+    if (game == gameArr()[2])
         return 3;
     return 0;
 }
@@ -160,12 +160,14 @@ void recordVC::btnClick(Button *button)
 
 View *recordVC::makeCover()
 {
-    viewRemove();
+    if (m_bgView)
+        m_bgView->deleteLater();
     m_bgView = new View(QRectF(0, 0, Screen::width(), Screen::height()));
     auto *tap = new TapGesture([this](GestureRecognizer &) { viewRemove(); });
     // Taps on a row of a drop-down go to its table.
-    tap->setShouldBegin([this](GestureRecognizer &recognizer) {
-        for (View *touched = m_bgView->hitTest(recognizer.locationInView(m_bgView)); touched;
+    tap->setShouldBegin([](GestureRecognizer &recognizer) {
+        View *cover = recognizer.view();
+        for (View *touched = cover->hitTest(recognizer.locationInView(cover)); touched && touched != cover;
              touched = touched->superview())
             if (qobject_cast<TableViewCell *>(touched))
                 return false;
