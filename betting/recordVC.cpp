@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString formFormatter = QStringLiteral("yyyy-MM-dd");
 const QString arrowClosed = QStringLiteral("img_jlcx_xl_sanjiao");
 const QString arrowOpen = QStringLiteral("img_jlcx_xl_sanjiao-an");
 const char *const formCaptions[] = {"游戏类型", "记录类型", "开始时间", "结束时间"};
@@ -42,6 +41,8 @@ View *makeFormPanel(const QRectF &frame)
 }
 
 }  // namespace
+
+const QString recordVC::formatter = QStringLiteral("yyyy-MM-dd");
 
 recordVC::recordVC(QObject *parent) : FatherViewController(parent) {}
 
@@ -115,7 +116,7 @@ void recordVC::viewDidLoad()
     m_confirmBtn->setAction([this] { confirmBtnClick(m_confirmBtn); });
     view()->addSubview(m_confirmBtn);
 
-    const QString today = todayInGmt8().toString(formFormatter);
+    const QString today = todayInGmt8().toString(formatter);
     startTimeField()->setText(today);
     endTimeField()->setText(today);
 }
@@ -148,11 +149,11 @@ void recordVC::btnClick(Button *button)
         createType(button, 37);
         break;
     case 2:
-        startTimeField()->setText(todayInGmt8().toString(formFormatter));
+        startTimeField()->setText(todayInGmt8().toString(formatter));
         createTime(button);
         break;
     default:
-        endTimeField()->setText(todayInGmt8().toString(formFormatter));
+        endTimeField()->setText(todayInGmt8().toString(formatter));
         createTime(button);
         break;
     }
@@ -163,7 +164,7 @@ View *recordVC::makeCover()
     if (m_bgView)
         m_bgView->deleteLater();
     m_bgView = new View(QRectF(0, 0, Screen::width(), Screen::height()));
-    auto *tap = new TapGesture([this](GestureRecognizer &) { viewRemove(); });
+    auto *tap = new TapGesture([this](GestureRecognizer &) { singleGestClick(); });
     // Taps on a row of a drop-down go to its table.
     tap->setShouldBegin([](GestureRecognizer &recognizer) {
         View *cover = recognizer.view();
@@ -219,7 +220,7 @@ View *recordVC::createTime(Button *button)
 void recordVC::dateChanged(DatePicker *picker)
 {
     TextField *field = picker->tag() == 2 ? startTimeField() : endTimeField();
-    field->setText(picker->date().toString(formFormatter));
+    field->setText(picker->date().toString(formatter));
 }
 
 void recordVC::viewRemove()
@@ -257,8 +258,8 @@ void recordVC::didSelectRow(TableView &table, const IndexPath &indexPath)
 void recordVC::confirmBtnClick(Button *button)
 {
     button->setEnabled(false);
-    const QDate first = QDate::fromString(startTimeField()->text(), formFormatter);
-    const QDate last = QDate::fromString(endTimeField()->text(), formFormatter);
+    const QDate first = QDate::fromString(startTimeField()->text(), formatter);
+    const QDate last = QDate::fromString(endTimeField()->text(), formatter);
     if (first > last) {
         QPointer<Button> again = button;
         CustomAlertView::sharedAlert()->alertViewWithTitle(

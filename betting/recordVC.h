@@ -29,7 +29,12 @@ public:
     Button *confirmBtn() const { return m_confirmBtn; }
     // The choice button of a tag: 0 game, 1 record kind, 2 first day, 3 last day.
     Button *choiceButton(int tag) const { return m_choiceButtons.value(tag); }
+    // The arrows beside the fields, by the same tags.
     ImageView *arrow(int tag) const { return m_arrows.value(tag); }
+    ImageView *gameImV() const { return arrow(0); }
+    ImageView *recordImV() const { return arrow(1); }
+    ImageView *startTimeImV() const { return arrow(2); }
+    ImageView *endImV() const { return arrow(3); }
     // The cover of the open drop-down or date panel, if any.
     View *bgView() const { return m_bgView; }
     DatePicker *datePicker() const { return m_datePicker; }
@@ -39,8 +44,13 @@ public:
     // The lottery of a game text: "北京28" 1, "加拿大28" 3, anything else 0.
     static qint64 lotteryOfGame(const QString &game);
 
+    // How the day fields are written and read.
+    static const QString formatter;
+
     void btnClick(Button *button);
     void viewRemove();
+    // The cover's tap.
+    void singleGestClick() { viewRemove(); }
     void confirmBtnClick(Button *button);
 
 protected:
