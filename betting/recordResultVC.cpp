@@ -73,8 +73,6 @@ TableViewCell *recordResultVC::cellForRow(TableView &table, const IndexPath &ind
 
 void recordResultVC::answered()
 {
-    if (!isViewLoaded())
-        return;
     m_tableView->reloadData();
     m_smgLabel->setText(m_records.statusText());
     m_smgLabel->setHidden(m_records.statusText().isEmpty());
