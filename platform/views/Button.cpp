@@ -143,7 +143,7 @@ void Button::draw(QPainter &painter)
     const QRectF area = bounds();
     const QImage background = backgroundImage(state);
     if (!background.isNull())
-        painter.drawImage(area, background);
+        Images::draw(painter, area, background);
 
     const QImage picture = image(state);
     const QSizeF pictureSize = picture.isNull() ? QSizeF() : QSizeF(picture.size());

@@ -19,8 +19,8 @@ void collect(View *view, const std::function<bool(View *)> &match, QList<View *>
         return;
     if (match(view))
         found.append(view);
-    for (View *subview : view->subviews())
-        collect(subview, match, found);
+    for (View *child : view->childViews())
+        collect(child, match, found);
 }
 
 QWindow *keyWindowHandle()
