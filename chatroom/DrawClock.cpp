@@ -351,7 +351,7 @@ void DrawClock::pollStep()
 
 void DrawClock::handlePreviousIssue(const QJsonObject &reply, Form form)
 {
-    if (form == Form::Standalone && issueReplyText(reply, QStringLiteral("msg")) != QLatin1String("获取成功"))
+    if (form == Form::Standalone && issueReplyText(reply, QStringLiteral("msg")) != QStringLiteral("获取成功"))
         return;
     lastLottery = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
     lastQiStr = lastLottery.Issue();
