@@ -22,7 +22,9 @@ ChatRoom::ChatRoom(const Inputs &inputs, std::shared_ptr<const TextMeasurer> mea
       httpManger(new AFHttpRequestManager(this)),
       m_clock(std::make_unique<DrawClock>(static_cast<DrawClockHost &>(*this), inputs.lotteryID)),
       m_account(new RoomAccount(m_header, *httpManger, inputs.lotteryID, this)),
-      m_link(new RoomChatLink(inputs.roomID, this))
+      m_link(new RoomChatLink(inputs.roomID, this)),
+      m_marqueeTimer(new DispatchTimer(
+          marqueeMs, false, [this] { paoMaFinished(m_header.paomavSerial); }, this))
 {
     connect(m_account, &RoomAccount::headerChanged, this, &ChatRoom::headerChanged);
     connect(m_account, &RoomAccount::winLossAnimation, this, &ChatRoom::winLossAnimation);
@@ -167,11 +169,11 @@ void ChatRoom::handleTotalInfo(const QJsonObject &reply)
 
 void ChatRoom::buildPaoMaDeng(const QString &text)
 {
-    const quint64 serial = ++m_header.paomavSerial;
+    ++m_header.paomavSerial;
     m_header.paomav = text;
     m_header.paomavShown = true;
     emit headerChanged();
-    dispatch::mainAfter(marqueeMs, this, [this, serial] { paoMaFinished(serial); });
+    m_marqueeTimer->start();  // a replaced marquee's minute no longer counts
 }
 
 void ChatRoom::paoMaFinished(quint64 serial)

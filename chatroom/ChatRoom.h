@@ -15,6 +15,7 @@
 #include <memory>
 
 class AFHttpRequestManager;
+class DispatchTimer;
 
 // The logic of one room screen: the chat of the room, its history and
 // welcome, the draw clock, the balance and limits, and the member's sends.
@@ -60,6 +61,8 @@ public:
     // A message of the room's group chat.
     void accepNewMeassge(const MessageModel &message);
     void requestLastTenMessage();
+    // The rows of a history reply; the member's own by member id (`nickName` where an item has none).
+    void showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName);
     void requsetPeiLuInfo();
     void requestClientJinYanState();
     void getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
@@ -76,8 +79,9 @@ public:
     void sendBubbleXiTongView(const QString &text);
     void sendWelcomeLevelMessage();
 
-    // The marquee: a newer one replaces the one shown; each ends after 60 s.
+    // The marquee: a newer one replaces the one shown and ends 60 s after it came.
     void buildPaoMaDeng(const QString &text);
+    // The end of the marquee with this serial; nothing once a newer one replaced it.
     void paoMaFinished(quint64 serial);
     static constexpr int marqueeMs = 60000;
     static constexpr int resendSpinnerMs = 1500;
@@ -116,7 +120,6 @@ private:
     void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const override;
     void setIssueStr(const QString &issue) override { emit issueForPickers(issue); }
 
-    void handleHistory(const QJsonObject &reply);
     void settleHeldWelcome();
     void handleTotalInfo(const QJsonObject &reply);
     void handleJinYanState(const QJsonObject &reply);
@@ -137,4 +140,5 @@ private:
     std::unique_ptr<DrawClock> m_clock;
     RoomAccount *m_account;
     RoomChatLink *m_link;
+    DispatchTimer *m_marqueeTimer;
 };

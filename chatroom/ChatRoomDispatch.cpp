@@ -1,5 +1,6 @@
 #include "chatroom/ChatRoom.h"
 
+#include "Common/AFHttpRequestManager.h"
 #include "Common/UserManager.h"
 #include "chatroom/RoomApi.h"
 #include "platform/core/Strings.h"
@@ -56,30 +57,35 @@ void ChatRoom::requestLastTenMessage()
     httpManger->httpGetManager(
         RoomApi::getRoomTop10Chats(m_inputs.roomID), {}, this,
         [this, memberID, nickName](const QJsonValue &reply) {
-            const QJsonObject object = reply.toObject();
-            if (Strings::integerValue(object.value(QStringLiteral("flag"))) == 1) {
-                for (const QJsonValue &item : object.value(QStringLiteral("result")).toArray()) {
-                    if (!item.isObject())
-                        continue;
-                    MessageModel message = MessageModel::initWithUrlModel(item.toObject());
-                    message.setPerson(isOwnMessage(message, memberID, nickName));
-                    const RowBuilder builder = rows();
-                    if (message.type() == QLatin1String("1")) {
-                        myGrade = message.userGrade();
-                        m_list.append(builder.bubbleView(message.messageContent(), message.person(), message, myGrade),
-                                      message, RoomMessageList::Scroll::None);
-                    } else if (message.type() == QLatin1String("2")) {
-                        m_list.append(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()),
-                                                         message.person(), message, myGrade),
-                                      message, RoomMessageList::Scroll::None);
-                    }
-                }
-                m_list.historyShown();
-            }
+            showHistory(reply, memberID, nickName);
             settleHeldWelcome();
             getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
         },
         [this](const QString &text) { emit toast(Toast::Long, text); });
+}
+
+void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName)
+{
+    const QJsonObject object = reply.toObject();
+    if (Strings::integerValue(object.value(QStringLiteral("flag"))) != 1)
+        return;
+    for (const QJsonValue &item : object.value(QStringLiteral("result")).toArray()) {
+        if (!item.isObject())
+            continue;
+        MessageModel message = MessageModel::initWithUrlModel(item.toObject());
+        message.setPerson(isOwnMessage(message, memberID, nickName));
+        const RowBuilder builder = rows();
+        if (message.type() == QLatin1String("1")) {
+            myGrade = message.userGrade();
+            m_list.append(builder.bubbleView(message.messageContent(), message.person(), message, myGrade), message,
+                          RoomMessageList::Scroll::None);
+        } else if (message.type() == QLatin1String("2")) {
+            m_list.append(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), message.person(),
+                                             message, myGrade),
+                          message, RoomMessageList::Scroll::None);
+        }
+    }
+    m_list.historyShown();
 }
 
 // By the sender's member id; by the nickname only where the item has no member id.
