@@ -79,6 +79,12 @@ public:
     void sendBubbleXiTongView(const QString &text);
     void sendWelcomeLevelMessage();
 
+    // A tap on a bet card: refused with a pop-up while betting is closed, the
+    // issue sealed or the card of another issue; otherwise the follow dialog.
+    void genTouBtnClick(quint64 rowSerial);
+    // A tap on an avatar: a room owner gets the mute dialog for another member.
+    void headPressed(const RowAvatar &avatar);
+
     // The marquee: a newer one replaces the one shown and ends 60 s after it came.
     void buildPaoMaDeng(const QString &text);
     // The end of the marquee with this serial; nothing once a newer one replaced it.
@@ -107,6 +113,10 @@ signals:
     void issueForPickers(const QString &issue);
     void playOdds(const QJsonValue &danShuang, const QJsonValue &shuZi, const QJsonValue &teShu);
     void winLossAnimation(const QString &text, bool win);
+    // The follow-bet dialog for this card; its confirmation places the bet.
+    void followRequested(const MessageModel &card);
+    // The room owner's mute-or-ban dialog for this member.
+    void muteDialogRequested(const RowAvatar &avatar);
 
 private:
     // DrawClockHost

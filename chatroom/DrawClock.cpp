@@ -179,7 +179,7 @@ void DrawClock::showOutsideSaleHours(Form form)
     header.resiTime.hidden = true;
     header.remain.hidden = true;
     header.remainLab.hidden = true;
-    header.hongImagHidden = true;
+    header.hongImag.hidden = true;
     isNotTouZhuTime = true;
     header.outTime.hidden = false;
     if (m_lotteryID == 1) {
@@ -206,7 +206,7 @@ void DrawClock::showIssueOpen()
     header.resiTime.hidden = false;
     header.remain.hidden = false;
     header.remainLab.hidden = false;
-    header.hongImagHidden = false;
+    header.hongImag.hidden = false;
     const QString issue = nowLottery.Issue();
     header.nowQi.text = QStringLiteral("距离 %1 期截止").arg(issue);
     header.nowQi.highlightFrom = 3;

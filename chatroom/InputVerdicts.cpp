@@ -49,6 +49,8 @@ InputVerdict shouldChangeText(const QString &text, qsizetype rangeStart, qsizety
     return {Action::Accept, {}, 0};
 }
 
+QString textFieldDidChange(const QString &amount) { return amount.left(maxAmountLength); }
+
 InputVerdict sendFaceEmojBtnClick(const QString &text, bool isJinYan)
 {
     using Action = InputVerdict::Action;

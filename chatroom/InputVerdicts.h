@@ -32,6 +32,9 @@ InputVerdict shouldChangeText(const QString &text, qsizetype rangeStart, qsizety
                               const QString &replacement, bool hasMarkedText, bool isJinYan);
 // The emoji board's send button: the blank test comes before the mute.
 InputVerdict sendFaceEmojBtnClick(const QString &text, bool isJinYan);
+// The bet amount field keeps its first 8 characters.
+QString textFieldDidChange(const QString &amount);
+constexpr qsizetype maxAmountLength = 8;
 // Blank: nothing left once spaces and tabs are trimmed from both ends.
 bool isBlank(const QString &text);
 

@@ -19,7 +19,7 @@ struct RoomHeader {
     HeaderLabel outTime{QString(), true};
     HeaderLabel remainLab{QStringLiteral("余额")};
     HeaderLabel remain{QStringLiteral("获取中...")};
-    bool hongImagHidden = false;
+    HeaderLabel hongImag;  // the divider between the two columns; it has no text
     HeaderLabel lastQi{QStringLiteral("第 ? 期"), false, 2, 1};
     HeaderLabel lastResults{QStringLiteral("? + ? + ? = ? (类型)")};
 

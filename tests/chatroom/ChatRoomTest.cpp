@@ -395,3 +395,56 @@ TEST_F(ChatRoomTest, AReplacedMarqueesLateEndIsIgnored)
     time.advance(30000);
     EXPECT_FALSE(entered.header().paomavShown);
 }
+
+TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
+{
+    ChatRoom &entered = open();
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 200}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
+    auto card = [&](const QString &body) {
+        MessageModel model;
+        model.setRoomID(QStringLiteral("12"));
+        model.setMessageType(QStringLiteral("2"));
+        model.setType(QStringLiteral("2"));
+        model.setMessageContent(body);
+        entered.accepNewMeassge(model);
+        return entered.list().arrModelData().last().serial;
+    };
+    QList<MessageModel> followed;
+    QObject::connect(&entered, &ChatRoom::followRequested, [&](const MessageModel &m) { followed.append(m); });
+    const quint64 current = card(QStringLiteral("901234@大@10@1@2.0@3"));
+    const quint64 other = card(QStringLiteral("0901234@大@10@1@2.0@3"));
+    entered.genTouBtnClick(current);
+    ASSERT_EQ(followed.size(), 1);
+    entered.genTouBtnClick(other);
+    EXPECT_EQ(alerts.last(), QStringLiteral("只能跟投当前期"));
+
+    // Sealed, then also outside the hours: the first test wins.
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 10}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
+    entered.clock().isNotTouZhuTime = true;
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("还未到投注时间噢"));
+    EXPECT_EQ(followed.size(), 1);
+
+    QList<QString> dialogs;
+    QObject::connect(&entered, &ChatRoom::muteDialogRequested, [&](const RowAvatar &a) { dialogs.append(a.userMemberID); });
+    RowAvatar avatar;
+    avatar.userMemberID = QStringLiteral("213");
+    for (const char *owner : {"0", "", "2"}) {
+        UserManager::sharedUser()->setIsRoomOwner(QString::fromLatin1(owner));
+        entered.headPressed(avatar);
+    }
+    EXPECT_TRUE(dialogs.isEmpty());
+    UserManager::sharedUser()->setIsRoomOwner(QStringLiteral("1"));
+    entered.headPressed(avatar);
+    avatar.userMemberID = myMemberID;
+    entered.headPressed(avatar);
+    EXPECT_EQ(dialogs, QList<QString>{QStringLiteral("213")});
+}

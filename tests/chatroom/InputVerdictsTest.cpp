@@ -36,6 +36,7 @@ TEST(InputVerdictsTest, TextViewChanges)
         EXPECT_EQ(verdict.text, c.sent) << c.what;
     }
     EXPECT_EQ(InputVerdicts::shouldChangeText(QStringLiteral("ab[微笑]"), 5, 1, {}, false, false).location, 5);
+    EXPECT_EQ(InputVerdicts::textFieldDidChange(QStringLiteral("123456789")), QStringLiteral("12345678"));
 }
 
 TEST(InputVerdictsTest, EmojiBoardSendTestsBlankBeforeMute)
