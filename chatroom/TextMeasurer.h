@@ -1,4 +1,6 @@
 #pragma once
+#include <QFontMetricsF>
+#include <QHash>
 #include <QSizeF>
 #include <QString>
 
@@ -14,9 +16,13 @@ public:
     virtual QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const = 0;
 };
 
-// Measures with the system font's metrics.
+// Measures with the system font's metrics. Main thread only.
 class FontTextMeasurer : public TextMeasurer {
 public:
     qreal width(const QString &text, qreal pointSize) const override;
     QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const override;
+
+private:
+    const QFontMetricsF &metrics(qreal pointSize) const;
+    mutable QHash<qreal, QFontMetricsF> m_metrics;
 };
