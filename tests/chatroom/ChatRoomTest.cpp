@@ -240,6 +240,7 @@ TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
     EXPECT_FALSE(first.isFirstWelcomLevel);
     first.accepNewMeassge(welcome(QStringLiteral("老李")));
     EXPECT_EQ(first.list().count(), 3);
+    ASSERT_TRUE(server.waitForRequests(totalInfo, 1));  // before the room goes and takes its request along
 
     // A second welcome before the history is shown at once; the held one never is.
     ChatRoom &second = open();
