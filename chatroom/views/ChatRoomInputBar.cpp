@@ -1,0 +1,207 @@
+#include "chatroom/views/ChatRoomViewController.h"
+
+#include "Common/Common.h"
+#include "chatroom/InputVerdicts.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Images.h"
+#include "platform/views/Keyboard.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextView.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Mytable.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+constexpr qreal inputBarHeight = 44;
+constexpr double barMoveSeconds = 0.25;
+
+qreal keyboardTopOf(const QVariant &userInfo)
+{
+    return userInfo.toMap().value(Keyboard::frameEndKey).toRectF().top();
+}
+
+bool hasMarkedText(const TextView *textView)
+{
+    const QTextLayout *layout = textView->plainTextEdit()->textCursor().block().layout();
+    return layout && !layout->preeditAreaText().isEmpty();
+}
+
+}  // namespace
+
+qreal ChatRoomViewController::listTop() const { return Screen::isTallScreen() ? 187 : 163; }
+qreal ChatRoomViewController::barMargin() const { return Screen::isTallScreen() ? 30 : 0; }
+qreal ChatRoomViewController::boardHeight() const { return Screen::isTallScreen() ? 240 : 210; }
+
+void ChatRoomViewController::addInputChatView()
+{
+    const qreal width = Screen::width(), height = Screen::height();
+    const QColor barColour = Color::rgb(244, 244, 246);
+    if (Screen::isTallScreen()) {
+        auto *filler = new View(QRectF(0, height - 30, width, 30));
+        filler->setBackgroundColor(barColour);
+        view()->addSubview(filler);
+    }
+    bottomView = new View(QRectF(0, height - inputBarHeight - barMargin(), width, inputBarHeight));
+    bottomView->setBackgroundColor(barColour);
+    view()->addSubview(bottomView);
+    auto *line = new View(QRectF(0, 0, width, 0.5));
+    line->setBackgroundColor(Color::rgb(217, 217, 219));
+    bottomView->addSubview(line);
+
+    auto *field = new View(QRectF(73, 4, width - 125, 36));
+    field->setBackgroundColor(Color::white());
+    field->setCornerRadius(3);
+    bottomView->addSubview(field);
+    textView = new TextView(QRectF(3, 0, width - 128, 36));
+    textView->setFont(Font::system(15));
+    textView->setBackgroundColor(Color::clear());
+    textView->setShouldChangeText([this](int start, int length, const QString &replacement) {
+        return textViewShouldChange(start, length, replacement);
+    });
+    field->addSubview(textView);
+
+    touZhuBtn = new Button(QRectF(12, 4, 49, 36));
+    touZhuBtn->setImage(Images::named(QStringLiteral("img_lt_touzhu")));
+    touZhuBtn->setImage(Images::named(QStringLiteral("img_lt_touzhu_an")), Button::State::Highlighted);
+    touZhuBtn->setAction([this] { touZhuBtnClick(); });
+    bottomView->addSubview(touZhuBtn);
+
+    emoBtn = new Button(QRectF(width - 40, 7, 30, 30));
+    emoBtn->setImage(Images::named(QStringLiteral("lt-xiaolian")));
+    emoBtn->setAction([this] { emoBtnClick(); });
+    bottomView->addSubview(emoBtn);
+}
+
+bool ChatRoomViewController::textViewShouldChange(int start, int length, const QString &replacement)
+{
+    const InputVerdict verdict = InputVerdicts::shouldChangeText(textView->text(), start, length, replacement,
+                                                                 hasMarkedText(textView), m_room->isJinYan);
+    switch (verdict.action) {
+    case InputVerdict::Action::Accept:
+        return true;
+    case InputVerdict::Action::Refuse:
+        return false;
+    case InputVerdict::Action::Send:
+        textView->setText(QString());
+        m_room->sendMess(verdict.text);
+        return false;
+    case InputVerdict::Action::ClearBlank:
+        textView->setText(QString());
+        Common::showNoNetWorkView(InputVerdict::blankToast());
+        return false;
+    case InputVerdict::Action::Muted:
+        scrollViewWillBeginDragging(*chatTableView);
+        Common::showLoginXmppSuccView(InputVerdict::mutedToast());
+        return false;
+    case InputVerdict::Action::TooLong:
+        CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), InputVerdict::tooLongText(), nullptr);
+        return false;
+    case InputVerdict::Action::DeleteToken:
+        if (!backFaceWithLocation)
+            return true;
+        backFaceWithLocation(verdict.location);
+        return false;
+    }
+    return true;
+}
+
+void ChatRoomViewController::sendFaceEmojBtnClick()
+{
+    const InputVerdict verdict = InputVerdicts::sendFaceEmojBtnClick(textView->text(), m_room->isJinYan);
+    if (verdict.action == InputVerdict::Action::ClearBlank) {
+        textView->setText(QString());
+        Common::showNoNetWorkView(InputVerdict::blankToast());
+    } else if (verdict.action == InputVerdict::Action::Muted) {
+        scrollViewWillBeginDragging(*chatTableView);
+        Common::showLoginXmppSuccView(InputVerdict::mutedToast());
+    } else if (verdict.action == InputVerdict::Action::Send) {
+        textView->setText(QString());
+        m_room->sendMess(verdict.text);
+    }
+}
+
+void ChatRoomViewController::touZhuBtnClick()
+{
+    scrollViewWillBeginDragging(*chatTableView);
+    if (openTouZhuView)
+        openTouZhuView(*this);
+}
+
+void ChatRoomViewController::emoBtnClick()
+{
+    if (openFaceBoard)
+        openFaceBoard(*this);
+}
+
+ChatRoomViewController::BarPosition ChatRoomViewController::barPosition() const
+{
+    const qreal top = bottomView->frame().top(), height = Screen::height();
+    if (top == height - inputBarHeight - barMargin())
+        return BarPosition::Rest;
+    if (top == height - boardHeight() - inputBarHeight)
+        return BarPosition::Board;
+    return BarPosition::Keyboard;
+}
+
+// Moves the bar, the list and the board together; `keyboardTop` places the keyboard position.
+void ChatRoomViewController::moveBar(BarPosition position, qreal keyboardTop)
+{
+    const qreal width = Screen::width(), height = Screen::height(), top = listTop();
+    qreal barTop = height - inputBarHeight - barMargin();
+    if (position == BarPosition::Keyboard)
+        barTop = keyboardTop - inputBarHeight;
+    else if (position == BarPosition::Board)
+        barTop = height - boardHeight() - inputBarHeight;
+    QPointer<View> board = faceBoardView;
+    Animation::animate(this, barMoveSeconds, [this, board, position, barTop, width, height, top] {
+        QRectF bar = bottomView->frame();
+        bar.moveTop(barTop);
+        bottomView->setFrame(bar);
+        chatTableView->setFrame(QRectF(0, top, width, barTop - top));
+        if (board)
+            board->setFrame(QRectF(0, position == BarPosition::Board ? height - boardHeight() : height, width,
+                                   boardHeight()));
+    });
+    if (m_shownCount > 0)
+        chatTableView->scrollToRow({0, m_shownCount - 1}, TableView::ScrollPosition::None, false);
+}
+
+void ChatRoomViewController::keyboardWillShow(const QVariant &userInfo)
+{
+    if (textView->isFirstResponder())
+        moveBar(BarPosition::Keyboard, keyboardTopOf(userInfo));
+}
+
+void ChatRoomViewController::keyboardWillHide(const QVariant &userInfo)
+{
+    if (!textView->isFirstResponder())
+        return;
+    if (iskeyAnxiao == 1)
+        moveBar(BarPosition::Board, 0);
+    else
+        moveBar(BarPosition::Keyboard, keyboardTopOf(userInfo) - barMargin());
+}
+
+void ChatRoomViewController::scrollViewWillBeginDragging(ScrollView &scrollView)
+{
+    if (&scrollView != chatTableView)
+        return;
+    switch (barPosition()) {
+    case BarPosition::Rest:
+        return;
+    case BarPosition::Keyboard:
+        iskeyAnxiao = 0;
+        textView->resignFirstResponder();
+        return;
+    case BarPosition::Board:
+        moveBar(BarPosition::Rest, 0);
+        return;
+    }
+}

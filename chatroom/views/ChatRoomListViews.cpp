@@ -1,0 +1,125 @@
+#include "chatroom/views/ChatRoomViewController.h"
+
+#include "chatroom/views/ChatCell.h"
+#include "platform/views/ActivityIndicator.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "ui/Mytable.h"
+
+int ChatRoomViewController::numberOfRows(TableView &table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return m_shownCount;
+}
+
+qreal ChatRoomViewController::heightForRow(TableView &table, const IndexPath &indexPath)
+{
+    Q_UNUSED(table);
+    return m_room->list().arrModelData().at(indexPath.row).height();
+}
+
+// A cell shows its row's view, made from the row's frames; its send state is the row's.
+TableViewCell *ChatRoomViewController::cellForRow(TableView &table, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<ChatCell *>(table.dequeueReusableCell(ChatCell::cellId));
+    if (!cell)
+        cell = new ChatCell(ChatCell::cellId);
+    const RoomMessageList &list = m_room->list();
+    if (list.arrModelData().isEmpty() || list.arrMessageModel().isEmpty()) {
+        cell->showRowView(nullptr);
+        return cell;
+    }
+    auto *rowView = new RoomRowView(list.arrModelData().at(indexPath.row), table.bounds().width(), rowActions());
+    cell->timeLab()->setText(rowView->messageTime);
+    cell->timeLab()->setHidden(!RoomMessageList::showsTimeLabel(list.arrMessageModel().at(indexPath.row)));
+    cell->showRowView(rowView);
+    return cell;
+}
+
+RoomRowActions ChatRoomViewController::rowActions()
+{
+    QPointer<ChatRoomViewController> self(this);
+    auto putInputAway = [self] {
+        if (self)
+            self->scrollViewWillBeginDragging(*self->chatTableView);
+    };
+    return {
+        .headPressed = [self, putInputAway](const RowAvatar &avatar) {
+            putInputAway();
+            if (self)
+                self->m_room->headPressed(avatar);
+        },
+        .messFailBtnClick = [self](quint64 serial) {
+            if (self)
+                self->m_room->messFailBtnClick(serial);
+        },
+        .genTouBtnClick = [self, putInputAway](quint64 serial) {
+            putInputAway();
+            if (self)
+                self->m_room->genTouBtnClick(serial);
+        },
+    };
+}
+
+// The list only appends and drops its oldest rows: the table inserts and
+// deletes just those, so the rows kept are not laid out again.
+void ChatRoomViewController::rowsChanged()
+{
+    const QList<RoomRow> &rows = m_room->list().arrModelData();
+    if (rows.isEmpty()) {
+        m_shownCount = 0;
+        chatTableView->reloadData();
+        return;
+    }
+    const quint64 first = rows.first().serial;
+    const int dropped = m_shownCount == 0 ? 0 : int(qMin<quint64>(first - m_shownFirstSerial, quint64(m_shownCount)));
+    const int kept = m_shownCount - dropped;
+    const int added = int(rows.size()) - kept;
+    m_shownFirstSerial = first;
+    if (dropped > 0) {
+        QList<IndexPath> gone;
+        for (int i = 0; i < dropped; ++i)
+            gone.append({0, i});
+        m_shownCount = kept;
+        chatTableView->deleteRows(gone);
+    }
+    if (added > 0) {
+        QList<IndexPath> fresh;
+        for (int i = 0; i < added; ++i)
+            fresh.append({0, kept + i});
+        m_shownCount = kept + added;
+        chatTableView->insertRows(fresh);
+    }
+}
+
+// Scrolls once the reload has laid out; rows that come in one turn of the main queue share one scroll.
+void ChatRoomViewController::scrollToLastRow(bool animated)
+{
+    if (m_scrollQueued) {
+        m_scrollAnimated = m_scrollAnimated && animated;
+        return;
+    }
+    m_scrollQueued = true;
+    m_scrollAnimated = animated;
+    QPointer<ChatRoomViewController> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self)
+            return;
+        self->m_scrollQueued = false;
+        if (self->m_shownCount == 0)
+            return;
+        self->chatTableView->layoutIfNeeded();
+        self->chatTableView->scrollToRow({0, self->m_shownCount - 1}, TableView::ScrollPosition::None,
+                                         self->m_scrollAnimated);
+    }, Qt::QueuedConnection);
+}
+
+void ChatRoomViewController::scrollViewDidScroll(ScrollView &scrollView)
+{
+    if (&scrollView != chatTableView)
+        return;
+    const QRectF visible = scrollView.bounds();
+    m_room->list().listScrolled(scrollView.contentOffset().y(), visible.height(), scrollView.contentInset().bottom(),
+                                scrollView.contentSize().height());
+}

@@ -1,0 +1,473 @@
+#include "chatroom/views/ChatRoomViewController.h"
+
+#include "Common/AppState.h"
+#include "Common/UserManager.h"
+#include "chatroom/XMPPManager.h"
+#include "chatroom/views/ChatCell.h"
+#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/views/RoomRowView.h"
+#include "platform/core/ManualClock.h"
+#include "platform/views/ActivityIndicator.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Keyboard.h"
+#include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextView.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/LSPaoMaView.h"
+#include "ui/Mytable.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTest>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString totalInfo = QStringLiteral("/api/betting/GetTotalInfo");
+const QString myMemberID = QStringLiteral("10001");
+
+QJsonObject historyItem(const QString &memberid, const QString &nickname, const QString &type, const QString &body,
+                        int grade)
+{
+    return QJsonObject{{"memberid", memberid}, {"nickname", nickname}, {"messagetype", type.toInt()}, {"body", body},
+                       {"roomid", "12"}, {"sendtime", 1772337000}, {"usergrade", grade}};
+}
+
+// The combined issue reply: issue 901234 with `second` seconds left at 12:00 in lottery 1.
+QJsonObject totalInfoReply(qint64 second)
+{
+    return QJsonObject{
+        {"flag", 1},
+        {"usergrade", 6},
+        {"GetCurrentIssue", QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", second}, {"issale", 1},
+                                        {"result", QJsonObject{{"Issue", "901234"}, {"Status", 0}}}}},
+        {"GetPreIssue", QJsonObject{{"flag", 1}, {"RealWin", "大,单,大单"},
+                                    {"result", QJsonObject{{"Issue", "901233"}, {"RealResult", "3,5,7"}, {"SumValue", "15"},
+                                                           {"Result_Time", "2026-03-01 11:55:00"}, {"Status", 1}}}}},
+        {"GetUserAmount", QJsonObject{{"flag", 1}, {"result", "1250.50"}}},
+    };
+}
+
+class ChatRoomScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { chatServer = new ProsodyFixture(XMPPManager::chatDomain()); }
+    static void TearDownTestSuite() { delete chatServer; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
+        Animation::setInstant(true);
+        ASSERT_TRUE(server.listen());
+        server.useAsServer();
+        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
+        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
+        AppState::shared()->IP = QStringLiteral("127.0.0.1");
+        static int count = 0;
+        account = QStringLiteral("screen%1").arg(++count);
+        chatServer->addAccount(account, QStringLiteral("pw"), {QStringLiteral("小明"), {}, QStringLiteral("6"), myMemberID});
+        UserManager *user = UserManager::sharedUser();
+        user->setSource_type(QStringLiteral("0"));
+        user->setUser_name(account);
+        user->setPassword(QStringLiteral("pw"));
+        user->setMemberid(myMemberID);
+        user->setNick_name(QStringLiteral("小明"));
+        user->setGuid(QStringLiteral("g-1"));
+        server.on("GET", QStringLiteral("/api/room/GetRoomRule"),
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}}}}));
+        server.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 0}}}}));
+        server.on("GET", QStringLiteral("/api/betting/GetRoomRuleInfo"),
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}}));
+        server.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"),
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+        server.on("GET", totalInfo, [this](const RecordedRequest &) { return FakeReply::json(totalInfoReply(secondsLeft)); });
+        server.on("GET", QStringLiteral("/Api/Betting/GetPreIssue"),
+                  FakeReply::json(totalInfoReply(secondsLeft).value("GetPreIssue").toObject()));
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        navigation = new NavigationController(new ViewController);
+        Window::key()->setRootViewController(navigation);
+        Window::key()->show();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 50 && (CustomAlertView::sharedAlert()->blackView() || CustomAlertView::sharedAlert()->tishiBottonView()); ++i) {
+            CustomAlertView::sharedAlert()->DetermineTishi();
+            CustomAlertView::sharedAlert()->gentouDismiss();
+            spin(20);
+        }
+        Window::key()->setRootViewController(nullptr);
+        XMPPManager::sharedManager()->disconnect();
+        spin(50);
+        UserManager::sharedUser()->resetForTesting();
+        Animation::setInstant(false);
+    }
+
+    // Pushes room 12 of lottery 1 and waits until it is signed in and its start-up chain is through.
+    ChatRoomViewController *enter()
+    {
+        auto *screen = new ChatRoomViewController;
+        screen->setTitleStr(QStringLiteral("房间"));
+        screen->setRoomID(QStringLiteral("12"));
+        screen->setRoomID2(2);
+        screen->setLotteryID(1);
+        screen->setTitleArray({QStringLiteral("北京28 回水厅"), QStringLiteral("初级房")});
+        screen->setRoom_level(QStringLiteral("1"));
+        navigation->pushViewController(screen, false);
+        screen->view()->layoutIfNeeded();
+        EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+        EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
+        spin(100);
+        return screen;
+    }
+    // The row view that the cell of `row` shows, scrolling it into view first.
+    static RoomRowView *rowView(ChatRoomViewController *screen, int row)
+    {
+        screen->chatTableView->scrollToRow({0, row}, TableView::ScrollPosition::Middle, false);
+        screen->chatTableView->layoutIfNeeded();
+        auto *cell = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, row}));
+        return cell ? qobject_cast<RoomRowView *>(cell->rowView()) : nullptr;
+    }
+    static ChatCell *cell(ChatRoomViewController *screen, int row)
+    {
+        screen->chatTableView->scrollToRow({0, row}, TableView::ScrollPosition::Middle, false);
+        screen->chatTableView->layoutIfNeeded();
+        return qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, row}));
+    }
+    // Types the text into the input bar and presses the Send key.
+    static bool send(ChatRoomViewController *screen, const QString &text)
+    {
+        if (!view_testing::typeInto(screen->textView, text))
+            return false;
+        QTest::keyClick(screen->textView->editor(), Qt::Key_Return);
+        spin(50);
+        return true;
+    }
+    static int rows(ChatRoomViewController *screen) { return screen->chatTableView->numberOfRows(0); }
+
+    static ProsodyFixture *chatServer;
+    ManualClock time{1772337600000};  // 2026-03-01 12:00:00 GMT+8
+    FakeOperator server;
+    QString account;
+    QJsonArray historyItems;
+    qint64 secondsLeft = 200;
+    NavigationController *navigation = nullptr;
+};
+ProsodyFixture *ChatRoomScreenTest::chatServer = nullptr;
+
+}  // namespace
+
+TEST(EmojiTextMeasurerTest, AKnownEmojiNameMeasuresAsItsPictureAndOtherTextAsTyped)
+{
+    EmojiTextMeasurer measurer;
+    const qreal picture = measurer.width(QStringLiteral("[微笑]"), 13.5);
+    EXPECT_GT(picture, 8);
+    EXPECT_LT(picture, measurer.width(QStringLiteral("[微笑]"), 13.5 * 3));
+    EXPECT_LT(picture, FontTextMeasurer().width(QStringLiteral("[微笑]"), 13.5)) << "the name is not drawn";
+    // A name the map does not know, and addresses, stay text.
+    for (const QString &plain : {QStringLiteral("[不认识]"), QStringLiteral("http://a.cn/x"), QStringLiteral("13800138000")})
+        EXPECT_NEAR(measurer.width(plain, 13.5), FontTextMeasurer().width(plain, 13.5), 1.0) << qPrintable(plain);
+    // Wrapping at character boundaries within the width.
+    const QSizeF wrapped = measurer.size(QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), 13.5, 100);
+    EXPECT_LE(wrapped.width(), 100);
+    EXPECT_GT(wrapped.height(), measurer.size(QStringLiteral("一"), 13.5, 100).height() * 1.5);
+    EXPECT_EQ(measurer.size({}, 13.5, 100), QSizeF(0, 0));
+}
+
+namespace {
+
+// History, messages from the chat server and the room's own notices: one row of every kind.
+void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServer)
+{
+    ChatRoom *room = screen->room();
+    const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
+                             {QStringLiteral("usergrade"), QStringLiteral("3")},
+                             {QStringLiteral("memberid"), QStringLiteral("30003")}};
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统维护通知：今晚02:00至02:30暂停服务")));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("有人跟吗？[惊讶]"), member));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("901234@小双@50@2@4.2@21"), member));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("恭喜会员老王喜中 8,888 元宝！")));
+    ASSERT_TRUE(waitUntil([&] { return room->list().count() >= 8; }));
+    room->sendXiTongNews();
+    room->sendSystemShowTouZhuIfoView(QStringLiteral("【901234期】已开放，祝您好运"), QStringLiteral("【901234期】"));
+    room->sendXiTongNewsa();
+    room->sendBubbleXiTongView(QStringLiteral("理性投注，切勿沉迷"));
+    room->sendTouZhu({QStringLiteral("901234"), QStringLiteral("大"), QStringLiteral("200"), QStringLiteral("1"),
+                      QStringLiteral("2.0"), QStringLiteral("11")});
+    spin(100);
+}
+
+}  // namespace
+
+class ChatRoomEveryKindTest : public ChatRoomScreenTest {
+protected:
+    void SetUp() override
+    {
+        historyItems = {
+            historyItem(QStringLiteral("20002"), QStringLiteral("阿强"), QStringLiteral("1"), QStringLiteral("今晚手气不错[酷]"), 7),
+            historyItem(myMemberID, QStringLiteral("小明"), QStringLiteral("1"), QStringLiteral("[微笑]大家好"), 6),
+            historyItem(QStringLiteral("20003"), QStringLiteral("老王"), QStringLiteral("2"), QStringLiteral("901234@大单@100@1@4.2@12"), 9),
+        };
+        ChatRoomScreenTest::SetUp();
+    }
+};
+
+TEST_F(ChatRoomEveryKindTest, EveryKindShowsAsItsRowWhileTheIssueIsOpen)
+{
+    ChatRoomViewController *screen = enter();
+    fillWithEveryKind(screen, chatServer);
+    const RoomMessageList &list = screen->room()->list();
+    ASSERT_EQ(rows(screen), list.count());
+    EXPECT_EQ(screen->resiTime->text(), screen->room()->header().resiTime.text);
+    EXPECT_NE(screen->resiTime->text(), QStringLiteral("封盘中"));
+    EXPECT_EQ(screen->remain->text(), QStringLiteral("1250.50 元宝"));
+    EXPECT_EQ(screen->lastResults->text(), screen->room()->header().lastResults.text);
+    ASSERT_TRUE(screen->paomav);
+    EXPECT_TRUE(view_testing::isShown(screen->paomav));
+
+    bool sawOwn = false, sawOther = false, sawNotice = false;
+    for (int i = 0; i < rows(screen); ++i) {
+        const RoomRow &row = list.arrModelData().at(i);
+        ChatCell *shown = cell(screen, i);
+        ASSERT_TRUE(shown) << i;
+        auto *view = qobject_cast<RoomRowView *>(shown->rowView());
+        ASSERT_TRUE(view) << i;
+        EXPECT_EQ(view->frame().height(), row.height());
+        EXPECT_EQ(view->rowSerial(), row.serial);
+        const bool timed = row.kind == RoomRow::Kind::Text || row.kind == RoomRow::Kind::BetCard;
+        EXPECT_EQ(shown->timeLab()->isHidden(), !timed) << i;
+        if (timed)
+            EXPECT_EQ(shown->timeLab()->text(), row.messageTime);
+        sawOwn |= row.own;
+        sawOther |= row.avatar && !row.own;
+        sawNotice |= !row.avatar;
+    }
+    EXPECT_TRUE(sawOwn && sawOther && sawNotice);
+
+    // The member's own text is drawn at the right, its emoji name as the picture.
+    int own = -1;
+    for (int i = 0; i < list.count() && own < 0; ++i)
+        if (list.arrModelData().at(i).kind == RoomRow::Kind::Text && list.arrModelData().at(i).own)
+            own = i;
+    ASSERT_GE(own, 0);
+    RoomRowView *ownView = rowView(screen, own);
+    ASSERT_TRUE(ownView);
+    View *text = ownView->viewWithTag(1);
+    ASSERT_TRUE(text);
+    auto *label = qobject_cast<Label *>(text->subviews().value(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->attributedText().rangesOf(TextAttribute::InlineObject).size(), 1);
+    EXPECT_GT(text->convertRect(text->bounds(), nullptr).left(), Screen::width() / 2);
+    EXPECT_TRUE(ownView->messFailBtn && ownView->messFailBtn->isHidden());
+
+    screen->chatTableView->scrollToRow({0, rows(screen) - 1}, TableView::ScrollPosition::Bottom, false);
+    spin(50);
+    view_testing::saveShot(QStringLiteral("room_open_newest"));
+    screen->chatTableView->setContentOffset(screen->chatTableView->minimumContentOffset());
+    spin(50);
+    view_testing::saveShot(QStringLiteral("room_open_history"));
+}
+
+TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)
+{
+    secondsLeft = 10;
+    ChatRoomViewController *screen = enter();
+    int confirmed = 0;
+    screen->genTouZhu = [&](ChatRoomViewController &, const MessageModel &card) {
+        EXPECT_EQ(card.messageContent(), QStringLiteral("901234@大单@100@1@4.2@12"));
+        ++confirmed;
+    };
+    fillWithEveryKind(screen, chatServer);
+    EXPECT_EQ(screen->resiTime->text(), QStringLiteral("封盘中"));
+    const RoomMessageList &list = screen->room()->list();
+    int card = -1;
+    for (int i = 0; i < list.count() && card < 0; ++i)
+        if (list.arrModelData().at(i).kind == RoomRow::Kind::BetCard)
+            card = i;
+    ASSERT_GE(card, 0);
+    view_testing::saveShot(QStringLiteral("room_sealed"));
+
+    RoomRowView *cardView = rowView(screen, card);
+    ASSERT_TRUE(cardView);
+    Button *follow = nullptr;
+    for (View *found : view_testing::findViews([&](View *v) { return v->isDescendantOf(cardView) && qobject_cast<Button *>(v); }))
+        follow = qobject_cast<Button *>(found);
+    ASSERT_TRUE(follow);
+    ASSERT_TRUE(view_testing::tap(follow));
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已封盘，停止下注")) != nullptr; }));
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    spin(100);
+
+    // The next issue opens: the same card (of another issue now) and then one of the current issue.
+    time.advance(12000);
+    server.on("GET", QStringLiteral("/Api/Betting/GetCurrentIssue"),
+              FakeReply::json(totalInfoReply(200).value("GetCurrentIssue").toObject()));
+    ASSERT_TRUE(waitUntil([&] { time.advance(100); return screen->resiTime->text() != QStringLiteral("封盘中"); }));
+    ASSERT_TRUE(view_testing::tap(follow));
+    ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
+    EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageFrom, QStringLiteral("老王"));
+    CustomAlertView::sharedAlert()->quedingAction();
+    EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
+{
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(send(screen, QStringLiteral("hello")));
+    ASSERT_TRUE(waitUntil([&] { return !chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).isEmpty(); }));
+    EXPECT_TRUE(screen->textView->text().isEmpty());
+    const RoomMessageList &list = screen->room()->list();
+    EXPECT_EQ(list.arrMessageModel().last().messageContent(), QStringLiteral("hello"));
+    EXPECT_TRUE(list.arrModelData().last().own);
+
+    // Blank text is cleared and not sent.
+    const qsizetype before = list.count();
+    ASSERT_TRUE(send(screen, QStringLiteral("   ")));
+    EXPECT_TRUE(screen->textView->text().isEmpty());
+    EXPECT_EQ(list.count(), before);
+
+    XMPPManager::sharedManager()->disconnect();
+    ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
+    ASSERT_TRUE(send(screen, QStringLiteral("bye")));
+    const int failed = rows(screen) - 1;
+    ASSERT_EQ(list.arrMessageModel().at(failed).messageContent(), QStringLiteral("bye"));
+    RoomRowView *view = rowView(screen, failed);
+    ASSERT_TRUE(view && view->messFailBtn);
+    EXPECT_TRUE(view_testing::isShown(view->messFailBtn));
+    view_testing::saveShot(QStringLiteral("room_failed_send"));
+
+    // The room reconnects; the resend goes out and clears the mark.
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    const qsizetype sent = chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).size();
+    ASSERT_TRUE(view_testing::tap(view->messFailBtn));
+    view = rowView(screen, failed);
+    ASSERT_TRUE(view && view->messActivityIndicator);
+    EXPECT_TRUE(view->messActivityIndicator->isAnimating());
+    ASSERT_TRUE(waitUntil([&] { return chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).size() > sent; }));
+    time.advance(1500);
+    ASSERT_TRUE(waitUntil([&] { return !list.arrModelData().at(failed).isSendMessFail; }));
+    view = rowView(screen, failed);
+    EXPECT_TRUE(view->messFailBtn->isHidden());
+    EXPECT_FALSE(view->messActivityIndicator->isAnimating());
+}
+
+TEST_F(ChatRoomScreenTest, TheBarFollowsTheKeyboardAndADragOfTheListPutsItAway)
+{
+    for (const bool tall : {false, true}) {
+        Screen::setTall(tall);
+        ChatRoomViewController *screen = enter();
+        const qreal height = Screen::height(), margin = tall ? 30 : 0, top = tall ? 187 : 163;
+        EXPECT_EQ(screen->bottomView->frame().top(), height - 44 - margin);
+        EXPECT_EQ(screen->chatTableView->frame(), QRectF(0, top, Screen::width(), height - top - 44 - margin));
+        EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest);
+
+        screen->textView->setText(QStringLiteral("a"));
+        ASSERT_TRUE(screen->textView->becomeFirstResponder());
+        spin(50);
+        EXPECT_EQ(screen->bottomView->frame().top(), Keyboard::frame().top() - 44);
+        EXPECT_EQ(screen->chatTableView->frame().height(), Keyboard::frame().top() - 44 - top);
+        EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Keyboard);
+
+        screen->scrollViewWillBeginDragging(*screen->chatTableView);
+        EXPECT_FALSE(Keyboard::isShown());
+        EXPECT_EQ(screen->bottomView->frame().top(), height - 44 - margin);
+        EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest);
+        EXPECT_EQ(screen->textView->text(), QStringLiteral("a"));
+        navigation->popViewController(false);
+        spin(100);
+    }
+    Screen::setTall(false);
+}
+
+TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
+{
+    ChatRoomViewController *screen = enter();
+    ChatRoom *room = screen->room();
+    for (int i = 0; i < 1100; ++i)
+        room->sendSystemBriefMessage(QStringLiteral("通知 %1").arg(i));
+    ASSERT_EQ(rows(screen), RoomMessageList::capacity);
+    EXPECT_EQ(room->list().arrModelData().last().lines.first().text, QStringLiteral("通知 1099"));
+    const QRectF lastRow = screen->chatTableView->rectForRow({0, rows(screen) - 1});
+    EXPECT_TRUE(waitUntil([&] {
+        return screen->chatTableView->contentOffset().y() + screen->chatTableView->bounds().height() >= lastRow.bottom() - 1;
+    })) << "new notices scroll to the end";
+    EXPECT_LT(screen->chatTableView->visibleCells().size(), 30) << "cells are reused";
+
+    // A member reading far above the end stays there as notices come.
+    spin(300);
+    screen->chatTableView->setContentOffset(QPointF(0, 100));
+    spin(50);
+    ASSERT_TRUE(room->list().isChatTableViewScrollNOBottom);
+    room->sendSystemBriefMessage(QStringLiteral("又一条"));
+    spin(100);
+    EXPECT_EQ(rows(screen), RoomMessageList::capacity);
+    EXPECT_NEAR(screen->chatTableView->contentOffset().y(), 100, 1);
+    auto *shown = qobject_cast<RoomRowView *>(cell(screen, rows(screen) - 1)->rowView());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rowSerial(), room->list().arrModelData().last().serial);
+}
+
+TEST_F(ChatRoomScreenTest, ANewerMarqueeReplacesTheShownOneWhichEndsAfterAMinute)
+{
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("第一条")));
+    ASSERT_TRUE(waitUntil([&] { return screen->paomav != nullptr; }));
+    QPointer<LSPaoMaView> first = screen->paomav;
+    time.advance(30000);
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("第二条")));
+    ASSERT_TRUE(waitUntil([&] { return screen->paomav && screen->paomav != first; }));
+    spin(50);
+    EXPECT_TRUE(!first || !first->superview());
+    EXPECT_EQ(screen->paomav->labelArr().first()->text(), QStringLiteral("  第二条  "));
+    time.advance(31000);  // the first one's minute: the newer stays
+    spin(50);
+    EXPECT_TRUE(screen->paomav && view_testing::isShown(screen->paomav));
+    time.advance(30000);
+    ASSERT_TRUE(waitUntil([&] { return !screen->paomav; }));
+}
+
+TEST_F(ChatRoomScreenTest, ARoomOwnerMutesOrBansAnotherMemberFromTheAvatar)
+{
+    historyItems = {historyItem(QStringLiteral("20002"), QStringLiteral("阿强"), QStringLiteral("1"), QStringLiteral("刷屏"), 5),
+                    historyItem(myMemberID, QStringLiteral("小明"), QStringLiteral("1"), QStringLiteral("别刷了"), 6)};
+    server.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"),
+              FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+    UserManager::sharedUser()->setIsRoomOwner(QStringLiteral("1"));
+    ChatRoomViewController *screen = enter();
+    QStringList asked;
+    screen->requestJinYanMember = [&](ChatRoomViewController &, const RowAvatar &member, const QString &timeNum,
+                                      const QString &, const QString &state) {
+        asked << QStringLiteral("%1 %2 %3").arg(member.userMemberID, timeNum, state);
+    };
+    auto avatarOf = [&](int row) -> View * {
+        RoomRowView *view = rowView(screen, row);
+        const QList<View *> found = view_testing::findViews([&](View *v) {
+            return v->isDescendantOf(view) && v->frame().size() == QSizeF(45, 45);
+        });
+        return found.value(0);
+    };
+    ASSERT_GE(rows(screen), 2);
+    ASSERT_TRUE(view_testing::tap(avatarOf(1)));  // the member's own: nothing
+    spin(100);
+    EXPECT_FALSE(CustomAlertView::sharedAlert()->jinYanView());
+
+    ASSERT_TRUE(view_testing::tap(avatarOf(0)));
+    ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->jinYanView() != nullptr; }));
+    EXPECT_EQ(CustomAlertView::sharedAlert()->jinYanView()->nickName->text(), QStringLiteral("阿强"));
+    CustomAlertView::sharedAlert()->blockedBtnClicked();
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("你确定要封禁“阿强”用户么?")) != nullptr; }));
+    EXPECT_TRUE(asked.isEmpty()) << "a ban is confirmed first";
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("20002 0 3")});
+}
