@@ -118,6 +118,8 @@ void PeiLvInfoView::cancelBtnClick()
 
 qreal PeiLvInfoView::getHeightWithAttributedString(const QString &text, qreal contentWidth)
 {
+    if (text.isEmpty())
+        return 0;
     TextLayout::Options options;
     options.font = Font::system(15);
     options.width = contentWidth;
