@@ -37,9 +37,10 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // One row of 30 points per draw.
     int numberOfRows(TableView &table, int section) override;
-    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
 
     qint64 m_lotteryID;
     bool m_isShow = false;
