@@ -72,6 +72,8 @@ public:
     void sendMess(const QString &text);
     void messFailBtnClick(quint64 rowSerial);
     void sendTouZhu(const QStringList &fields);
+    // The member's own GIF, by its content text.
+    void gifBtnClicked(const QString &content);
     void sendXiTongNews() override;
     void sendSystemBriefMessage(const QString &text) override;
     void sendXiTongNewsa() override;

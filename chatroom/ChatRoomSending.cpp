@@ -101,6 +101,12 @@ void ChatRoom::sendTouZhu(const QStringList &fields)
     m_list.append(rows().touzhuView(six, true, message, myGrade), message, RoomMessageList::Scroll::Own);
 }
 
+void ChatRoom::gifBtnClicked(const QString &content)
+{
+    const MessageModel message = localMessage(QStringLiteral("3"), content);
+    m_list.append(rows().gifView(true, message), message, RoomMessageList::Scroll::Own);
+}
+
 void ChatRoom::sendXiTongNews()
 {
     appendLocal(QStringLiteral("4"), {}, rows().xiTongView(m_clock->nowLottery.Issue()), RoomMessageList::Scroll::Notice);

@@ -56,9 +56,11 @@ void RoomAccount::getAmount()
         {});
 }
 
-void RoomAccount::updataMoneyWithStr(const QString &money)
+void RoomAccount::updataMoneyWithStr(const QString &money) { setRemain(QStringLiteral("%1 元宝").arg(money)); }
+
+void RoomAccount::setRemain(const QString &text)
 {
-    m_header.remain.text = QStringLiteral("%1 元宝").arg(money);
+    m_header.remain.text = text;
     emit headerChanged();
 }
 

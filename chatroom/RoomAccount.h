@@ -23,6 +23,8 @@ public:
     // Asks the balance (20-second time-out, the member's headers every time).
     void getAmount();
     void updataMoneyWithStr(const QString &money);
+    // The balance label's whole text ("%@ 元宝").
+    void setRemain(const QString &text);
 
     // Asks the win or loss on `lastQiStr`, at most once in 3 seconds.
     void getClientIfKui(const QString &lastQiStr);

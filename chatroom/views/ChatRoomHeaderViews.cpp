@@ -70,18 +70,12 @@ void ChatRoomViewController::buildNavView()
 
     rightMenuBtn = new Button(QRectF(width - 44, buttonTop, 44, 44));
     rightMenuBtn->setBackgroundImage(Images::named(QStringLiteral("rightMenuImg")));
-    rightMenuBtn->setAction([this] {
-        if (openRoomMenu)
-            openRoomMenu(*this);
-    });
+    rightMenuBtn->setAction([this] { rightMenuBtnClick(); });
     nav->addSubview(rightMenuBtn);
 
     keFuMenuBtn = new Button(QRectF(width - 88, buttonTop, 44, 44));
     keFuMenuBtn->setBackgroundImage(Images::named(QStringLiteral("nav_kefu")));
-    keFuMenuBtn->setAction([this] {
-        if (openKeFu)
-            openKeFu(*this);
-    });
+    keFuMenuBtn->setAction([this] { keFuMenuBtnClick(); });
     nav->addSubview(keFuMenuBtn);
 }
 
@@ -137,10 +131,8 @@ void ChatRoomViewController::buildHeaderView()
     sanJiaoImg->setImageNamed(QStringLiteral("xiajiantou"));
     for (View *part : std::initializer_list<View *>{lastQi, lastResults, sanJiaoImg})
         strip->addSubview(part);
-    strip->addSubview(invisibleButton(QRectF(117, 40 - 4 - 32, lastResults->frame().width(), 32), [this] {
-        if (openRecentlyTenQi)
-            openRecentlyTenQi(*this);
-    }));
+    strip->addSubview(
+        invisibleButton(QRectF(117, 40 - 4 - 32, lastResults->frame().width(), 32), [this] { recentlyTenQiBtnClick(); }));
 }
 
 void ChatRoomViewController::showHeader()

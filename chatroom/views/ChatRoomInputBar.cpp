@@ -1,7 +1,9 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
 #include "Common/Common.h"
+#include "chatroom/BettingPanel.h"
 #include "chatroom/InputVerdicts.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -13,9 +15,6 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Mytable.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
 
 namespace {
 
@@ -27,17 +26,11 @@ qreal keyboardTopOf(const QVariant &userInfo)
     return userInfo.toMap().value(Keyboard::frameEndKey).toRectF().top();
 }
 
-bool hasMarkedText(const TextView *textView)
-{
-    const QTextLayout *layout = textView->plainTextEdit()->textCursor().block().layout();
-    return layout && !layout->preeditAreaText().isEmpty();
-}
-
 }  // namespace
 
 qreal ChatRoomViewController::listTop() const { return Screen::isTallScreen() ? 187 : 163; }
 qreal ChatRoomViewController::barMargin() const { return Screen::isTallScreen() ? 30 : 0; }
-qreal ChatRoomViewController::boardHeight() const { return Screen::isTallScreen() ? 240 : 210; }
+qreal ChatRoomViewController::boardHeight() const { return ChatRoomFaceBoard::boardHeight(); }
 
 void ChatRoomViewController::addInputChatView()
 {
@@ -82,7 +75,7 @@ void ChatRoomViewController::addInputChatView()
 bool ChatRoomViewController::textViewShouldChange(int start, int length, const QString &replacement)
 {
     const InputVerdict verdict = InputVerdicts::shouldChangeText(textView->text(), start, length, replacement,
-                                                                 hasMarkedText(textView), m_room->isJinYan);
+                                                                 textView->hasMarkedText(), m_room->isJinYan);
     switch (verdict.action) {
     case InputVerdict::Action::Accept:
         return true;
@@ -104,9 +97,7 @@ bool ChatRoomViewController::textViewShouldChange(int start, int length, const Q
         CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), InputVerdict::tooLongText(), nullptr);
         return false;
     case InputVerdict::Action::DeleteToken:
-        if (!backFaceWithLocation)
-            return true;
-        backFaceWithLocation(verdict.location);
+        faceBoard->backFaceWithLocation(int(verdict.location));
         return false;
     }
     return true;
@@ -129,15 +120,14 @@ void ChatRoomViewController::sendFaceEmojBtnClick()
 
 void ChatRoomViewController::touZhuBtnClick()
 {
-    scrollViewWillBeginDragging(*chatTableView);
-    if (openTouZhuView)
-        openTouZhuView(*this);
+    touZhuPanel->touZhuBtnClick();
 }
 
-void ChatRoomViewController::emoBtnClick()
+void ChatRoomViewController::emoBtnClick() { faceBoard->emoBtnClick(); }
+
+void ChatRoomViewController::someSet()
 {
-    if (openFaceBoard)
-        openFaceBoard(*this);
+    chatTableView->setTableFooterView(new View(QRectF()));
 }
 
 ChatRoomViewController::BarPosition ChatRoomViewController::barPosition() const
@@ -159,7 +149,7 @@ void ChatRoomViewController::moveBar(BarPosition position, qreal keyboardTop)
         barTop = keyboardTop - inputBarHeight;
     else if (position == BarPosition::Board)
         barTop = height - boardHeight() - inputBarHeight;
-    QPointer<View> board = faceBoardView;
+    QPointer<View> board = faceBoard->faceBoardView();
     Animation::animate(this, barMoveSeconds, [this, board, position, barTop, width, height, top] {
         QRectF bar = bottomView->frame();
         bar.moveTop(barTop);
@@ -177,16 +167,42 @@ void ChatRoomViewController::keyboardWillShow(const QVariant &userInfo)
 {
     if (textView->isFirstResponder())
         moveBar(BarPosition::Keyboard, keyboardTopOf(userInfo));
+    else if (touZhuPanel->textField()->isFirstResponder())
+        dealKeyboardFrame(userInfo);
 }
 
 void ChatRoomViewController::keyboardWillHide(const QVariant &userInfo)
 {
+    if (touZhuPanel->textField()->isFirstResponder() && !textView->isFirstResponder())
+        return dealKeyboardFrame(userInfo);
     if (!textView->isFirstResponder())
         return;
     if (iskeyAnxiao == 1)
         moveBar(BarPosition::Board, 0);
     else
         moveBar(BarPosition::Keyboard, keyboardTopOf(userInfo) - barMargin());
+}
+
+void ChatRoomViewController::moveInputTo(Position position)
+{
+    if (position == Position::Keyboard)
+        textView->becomeFirstResponder();
+    else
+        moveBar(position, 0);
+}
+
+void ChatRoomViewController::dealKeyboardFrame(const QVariant &userInfo)
+{
+    const QVariantMap info = userInfo.toMap();
+    const qreal offset = info.value(Keyboard::frameEndKey).toRectF().top() - Screen::height();
+    const double seconds = info.value(Keyboard::animationDurationKey).toDouble();
+    QList<QPointer<View>> lifted{touZhuPanel->touZhuScrollView(), touZhuPanel->touLeftView(),
+                                 touZhuPanel->touRightView(), touZhuPanel->touZhuBottomView()};
+    Animation::animate(this, seconds, [lifted, offset] {
+        for (const QPointer<View> &view : lifted)
+            if (view)
+                view->setTranslation(QPointF(0, offset));
+    });
 }
 
 void ChatRoomViewController::scrollViewWillBeginDragging(ScrollView &scrollView)

@@ -2,7 +2,12 @@
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
+#include "chatroom/BettingPanel.h"
+#include "chatroom/ChatRoomJinYan.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
+#include "betting/DanShuangImageView.h"
+#include "betting/ShuZiImageView.h"
+#include "betting/TeShuImageView.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
@@ -39,7 +44,6 @@ void ChatRoomViewController::viewDidLoad()
     chatTableView->setBackgroundColor(Color::clear());
     chatTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     chatTableView->setAllowsSelection(false);
-    chatTableView->setTableFooterView(new View(QRectF()));
     chatTableView->setDataSource(this);
     chatTableView->setDelegate(this);
     view()->addSubview(chatTableView);
@@ -47,6 +51,10 @@ void ChatRoomViewController::viewDidLoad()
     buildHeaderView();
     buildNavView();
     addInputChatView();
+    someSet();
+    buildTouZhuView();
+    buildFaceBoard();
+    jinYan = new ChatRoomJinYan(this, m_inputs.roomID);
     showHeader();
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -61,6 +69,7 @@ void ChatRoomViewController::viewDidAppear(bool animated)
 {
     Q_UNUSED(animated);
     m_room->viewDidAppear();
+    addbackTiShiImgChat();
     keFuMenuBtn->setBackgroundImage(Images::named(
         AppState::shared()->isHaveKeFuMessage ? QStringLiteral("nav_kefu_hongdian") : QStringLiteral("nav_kefu")));
 }
@@ -76,6 +85,14 @@ void ChatRoomViewController::wireRoom()
     connect(room, &ChatRoom::winLossAnimation, this, &ChatRoomViewController::suoxiaoWith);
     connect(room, &ChatRoom::followRequested, this, &ChatRoomViewController::showFollowDialog);
     connect(room, &ChatRoom::muteDialogRequested, this, &ChatRoomViewController::showMuteDialog);
+    connect(room, &ChatRoom::issueForPickers, this,
+            [this](const QString &issue) { touZhuPanel->danShuangImgView()->setIssueStr(issue); });
+    connect(room, &ChatRoom::playOdds, this,
+            [this](const QJsonValue &danShuang, const QJsonValue &shuZi, const QJsonValue &teShu) {
+                touZhuPanel->danShuangImgView()->sendPlayOdds(danShuang);
+                touZhuPanel->shuZiImgView()->sendShuZiPlayOdds(shuZi);
+                touZhuPanel->teShuImgView()->sendTeShuPlayOdds(teShu);
+            });
     RoomMessageList &list = room->list();
     connect(&list, &RoomMessageList::rowsChanged, this, &ChatRoomViewController::rowsChanged);
     connect(&list, &RoomMessageList::rowChanged, this, [this](qsizetype index) {
@@ -97,8 +114,8 @@ void ChatRoomViewController::showFollowDialog(const MessageModel &card)
     QPointer<ChatRoomViewController> self(this);
     CustomAlertView::sharedAlert()->followWithModel({card.messageFrom(), card.messageContent()},
                                                     [self, card](const QString &) {
-                                                        if (self && self->genTouZhu)
-                                                            self->genTouZhu(*self, card);
+                                                        if (self)
+                                                            self->touZhuPanel->genTouZhu(card);
                                                     });
 }
 
@@ -108,17 +125,18 @@ void ChatRoomViewController::showMuteDialog(const RowAvatar &member)
     CustomAlertView::sharedAlert()->jinYanView(
         member.faceUrlStr, member.nickNameStr, member.userAccount,
         [self, member](const QString &timeNum, const QString &reason, const QString &state) {
-            if (!self || !self->requestJinYanMember)
+            if (!self)
                 return;
             if (state == QLatin1String("1")) {
-                self->requestJinYanMember(*self, member, timeNum, reason, state);
+                self->jinYan->requestJinYanMember(member.userMemberID, member.nickNameStr, timeNum, reason, state);
             } else if (state == QLatin1String("3")) {
                 CustomAlertView::sharedAlert()->alertViewWithTitle(
                     QStringLiteral("提示"), QStringLiteral("你确定要封禁“%1”用户么?").arg(member.nickNameStr), true,
                     [self, member, timeNum, reason, state](const QString &) {
                         if (!self)
                             return;
-                        self->requestJinYanMember(*self, member, timeNum, reason, state);
+                        self->jinYan->requestJinYanMember(member.userMemberID, member.nickNameStr, timeNum, reason,
+                                                          state);
                         CustomAlertView::sharedAlert()->fengJinViewDismiss();
                     });
             }
@@ -129,4 +147,22 @@ void ChatRoomViewController::leftMenuBtnClick()
 {
     if (NavigationController *navigation = navigationController())
         navigation->popViewController(true);
+}
+
+void ChatRoomViewController::rightMenuBtnClick()
+{
+    if (openRoomMenu)
+        openRoomMenu(*this);
+}
+
+void ChatRoomViewController::keFuMenuBtnClick()
+{
+    if (openKeFu)
+        openKeFu(*this);
+}
+
+void ChatRoomViewController::recentlyTenQiBtnClick()
+{
+    if (openRecentlyTenQi)
+        openRecentlyTenQi(*this);
 }

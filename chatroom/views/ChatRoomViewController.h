@@ -1,5 +1,9 @@
 #pragma once
+#include "chatroom/BettingRoom.h"
 #include "chatroom/ChatRoom.h"
+#include "chatroom/ChatRoomFaceBoard.h"
+#include "chatroom/faceView.h"
+#include "ui/WPPageControl.h"
 #include "chatroom/views/RoomRowView.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
@@ -10,20 +14,27 @@
 #include <functional>
 #include <memory>
 
+class BettingPanel;
 class Button;
+class ChatRoomJinYan;
 class ImageView;
 class Label;
 class LSPaoMaView;
 
+class TextField;
 class TextView;
 class WPTitleLabCycle;
 
 // The screen of one room: shows its ChatRoom (the navigation bar, the
 // header with the draw clock and balance, the message list, the input bar)
-// and hands the member's taps and typing to it. The betting panel, the
-// emoji board, the room menu and the last-ten drop-down attach through
-// the hooks at the end.
-class ChatRoomViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+// and hands the member's taps and typing to it. It hosts the betting
+// panel and the emoji board; the room menu, the last-ten drop-down and the
+// customer-service chat attach through the hooks at the end.
+class ChatRoomViewController : public ViewController,
+                               public TableViewDataSource,
+                               public TableViewDelegate,
+                               private BettingRoom,
+                               private FaceBoardHost {
     Q_OBJECT
 public:
     explicit ChatRoomViewController(QObject *parent = nullptr);
@@ -60,6 +71,11 @@ public:
     Button *emoBtn = nullptr;
     // 1 once the emoji button asked for the board while the keyboard was up.
     int iskeyAnxiao = 0;
+    BettingPanel *touZhuPanel = nullptr;
+    ChatRoomFaceBoard *faceBoard = nullptr;
+    ChatRoomJinYan *jinYan = nullptr;
+    // The full-screen first-use guide shown now, if any.
+    QPointer<ImageView> backTiShiImg;
 
     // Header and navigation bar.
     void buildNavView();
@@ -68,16 +84,31 @@ public:
     void buildPaoMaDeng(const QString &text);
     void suoxiaoWith(const QString &text, bool win);
     void leftMenuBtnClick();
+    void rightMenuBtnClick();
+    void keFuMenuBtnClick();
+    void recentlyTenQiBtnClick();
+
+    // The once-a-day guides of the chat and of the odds.
+    void addbackTiShiImgChat();
+    void addbackTiShiPeiLvImgChat() override;
+    void backTiShiImgPressed();
+    void backTiShiPeiLvImgPressed();
 
     // The input bar and its positions with the keyboard and the emoji board.
     void addInputChatView();
+    void someSet();
     bool textViewShouldChange(int start, int length, const QString &replacement);
-    void sendFaceEmojBtnClick();
+    void sendFaceEmojBtnClick() override;
     void keyboardWillShow(const QVariant &userInfo);
     void keyboardWillHide(const QVariant &userInfo);
+    // The amount field's keyboard lifts the betting panel.
+    void dealKeyboardFrame(const QVariant &userInfo);
+    // The amount field keeps its first 8 characters; its return key ends its editing.
+    void textFieldDidChange(TextField *field);
+    bool textFieldShouldReturn(TextField *field);
     void touZhuBtnClick();
     void emoBtnClick();
-    enum class BarPosition { Rest, Keyboard, Board };
+    using BarPosition = FaceBoardHost::Position;
     BarPosition barPosition() const;
 
     // TableViewDataSource, TableViewDelegate
@@ -87,24 +118,12 @@ public:
     void scrollViewDidScroll(ScrollView &scrollView) override;
     void scrollViewWillBeginDragging(ScrollView &scrollView) override;
 
-    // Where the other room components attach. Each is called with the room
-    // screen; none set, the action does nothing more than put the input away.
-    std::function<void(ChatRoomViewController &)> openTouZhuView;     // the betting panel
-    std::function<void(ChatRoomViewController &)> openFaceBoard;      // the emoji board
-    std::function<void(ChatRoomViewController &)> openRoomMenu;       // the room menu
-    std::function<void(ChatRoomViewController &)> openRecentlyTenQi;  // the last-ten drop-down
-    std::function<void(ChatRoomViewController &)> openKeFu;           // the customer-service chat
-    // The follow-bet order of a confirmed card (the betting panel's).
-    std::function<void(ChatRoomViewController &, const MessageModel &card)> genTouZhu;
-    // The room owner's mute ("1") or ban ("3") request (mute and ban).
-    std::function<void(ChatRoomViewController &, const RowAvatar &member, const QString &timeNum,
-                       const QString &reason, const QString &state)>
-        requestJinYanMember;
-    // Token-aware deletion of the chat text at a position (the emoji board's);
-    // without it a backspace is the text view's own.
-    std::function<void(qsizetype location)> backFaceWithLocation;
-    // The emoji board, when one is attached: shown in the board position.
-    QPointer<View> faceBoardView;
+    // Where the room menu, the last-ten drop-down and the customer-service
+    // chat attach; each is called with the room screen. Unset, its button
+    // does nothing.
+    std::function<void(ChatRoomViewController &)> openRoomMenu;
+    std::function<void(ChatRoomViewController &)> openRecentlyTenQi;
+    std::function<void(ChatRoomViewController &)> openKeFu;
 
 protected:
     void viewDidLoad() override;
@@ -118,6 +137,38 @@ private:
     void rowsChanged();
     void scrollToLastRow(bool animated);
     void moveBar(BarPosition position, qreal keyboardTop);
+    void buildTouZhuView();
+    void buildFaceBoard();
+    // Shows a guide picture over the room when it is due; `pressed` dismisses it.
+    void showGuideIfDue(const QString &firstKey, const QString &dayKey, const QString &picturePrefix,
+                        void (ChatRoomViewController::*pressed)());
+    void dismissGuide(const QString &firstKey, const QString &dayKey);
+
+    // BettingRoom
+    QString currentIssue() const override;
+    QString resiTimeText() const override;
+    bool isNotTouZhuTime() const override;
+    bool isGetPlayOddsSucc() const override;
+    QString remainText() const override;
+    void setRemainText(const QString &text) override;
+    qint64 minBetMoney() const override;
+    qint64 singleBet() const override;
+    QString roomID() const override { return m_inputs.roomID; }
+    qint64 roomID2() const override { return m_inputs.roomID2; }
+    qint64 lotteryID() const override { return m_inputs.lotteryID; }
+    void againConectXmpp() override;
+    void sendTouZhu(const QStringList &card) override;
+    bool isGetPeiLuInfo() const override;
+    QJsonArray daxiaoArr() const override;
+    QString descriptionStr() const override;
+    QString room_level() const override { return m_inputs.room_level; }
+    NavigationController *roomNavigationController() const override { return navigationController(); }
+
+    // FaceBoardHost
+    Position inputPosition() const override { return barPosition(); }
+    void moveInputTo(Position position) override;
+    void setIskeyAnxiao(int value) override { iskeyAnxiao = value; }
+    void addGifMessage(const QString &content) override;
     qreal listTop() const;
     qreal barMargin() const;
     qreal boardHeight() const;

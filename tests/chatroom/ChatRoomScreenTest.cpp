@@ -7,13 +7,16 @@
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
 #include "platform/core/ManualClock.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Images.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -22,11 +25,13 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LSPaoMaView.h"
+#include "chatroom/BettingPanel.h"
 #include "ui/Mytable.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QUrlQuery>
 #include <QTest>
 
 using testing_support::spin;
@@ -95,6 +100,9 @@ protected:
         server.on("GET", QStringLiteral("/Api/Betting/GetPreIssue"),
                   FakeReply::json(totalInfoReply(secondsLeft).value("GetPreIssue").toObject()));
         XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        // The chat guide was dismissed today; its own test shows it.
+        UserDefaults::standard().setString(QStringLiteral("today"), QString::number(guideDismissedOn));
+        UserDefaults::standard().setString(QStringLiteral("todayPeilv"), QString::number(guideDismissedOn));
         navigation = new NavigationController(new ViewController);
         Window::key()->setRootViewController(navigation);
         Window::key()->show();
@@ -161,6 +169,7 @@ protected:
     QString account;
     QJsonArray historyItems;
     qint64 secondsLeft = 200;
+    qint64 guideDismissedOn = 1772294400;  // 2026-03-01 00:00 GMT+8
     NavigationController *navigation = nullptr;
 };
 ProsodyFixture *ChatRoomScreenTest::chatServer = nullptr;
@@ -282,11 +291,8 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
 {
     secondsLeft = 10;
     ChatRoomViewController *screen = enter();
-    int confirmed = 0;
-    screen->genTouZhu = [&](ChatRoomViewController &, const MessageModel &card) {
-        EXPECT_EQ(card.messageContent(), QStringLiteral("901234@大单@100@1@4.2@12"));
-        ++confirmed;
-    };
+    server.on("GET", QStringLiteral("/Api/Betting/BettingOrder"),
+              FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 1150.5}}));
     fillWithEveryKind(screen, chatServer);
     EXPECT_EQ(screen->resiTime->text(), QStringLiteral("封盘中"));
     const RoomMessageList &list = screen->room()->list();
@@ -317,7 +323,14 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
     EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageFrom, QStringLiteral("老王"));
     CustomAlertView::sharedAlert()->quedingAction();
-    EXPECT_EQ(confirmed, 1);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("/Api/Betting/BettingOrder"), 1));
+    const QUrlQuery order = server.requests(QStringLiteral("/Api/Betting/BettingOrder")).first().query;
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("issue")), QStringLiteral("901234"));
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("ruleid")), QStringLiteral("12"));
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("money")), QStringLiteral("100"));
+    // The followed bet stands as the member's own card, and the balance is the server's.
+    ASSERT_TRUE(waitUntil([&] { return list.arrModelData().last().kind == RoomRow::Kind::BetCard && list.arrModelData().last().own; }));
+    EXPECT_EQ(screen->remain->text(), QStringLiteral("1150.50 元宝"));
 }
 
 TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
@@ -444,11 +457,8 @@ TEST_F(ChatRoomScreenTest, ARoomOwnerMutesOrBansAnotherMemberFromTheAvatar)
               FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
     UserManager::sharedUser()->setIsRoomOwner(QStringLiteral("1"));
     ChatRoomViewController *screen = enter();
-    QStringList asked;
-    screen->requestJinYanMember = [&](ChatRoomViewController &, const RowAvatar &member, const QString &timeNum,
-                                      const QString &, const QString &state) {
-        asked << QStringLiteral("%1 %2 %3").arg(member.userMemberID, timeNum, state);
-    };
+    const QString setNoWord = QStringLiteral("/api/room/SetRoomNoWord");
+    server.on("GET", setNoWord, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "封禁成功"}}));
     auto avatarOf = [&](int row) -> View * {
         RoomRowView *view = rowView(screen, row);
         const QList<View *> found = view_testing::findViews([&](View *v) {
@@ -466,8 +476,68 @@ TEST_F(ChatRoomScreenTest, ARoomOwnerMutesOrBansAnotherMemberFromTheAvatar)
     EXPECT_EQ(CustomAlertView::sharedAlert()->jinYanView()->nickName->text(), QStringLiteral("阿强"));
     CustomAlertView::sharedAlert()->blockedBtnClicked();
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("你确定要封禁“阿强”用户么?")) != nullptr; }));
-    EXPECT_TRUE(asked.isEmpty()) << "a ban is confirmed first";
+    spin(100);
+    EXPECT_TRUE(server.requests(setNoWord).isEmpty()) << "a ban is confirmed first";
     CustomAlertView::sharedAlert()->DetermineTishi();
-    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("20002 0 3")});
+    ASSERT_TRUE(server.waitForRequests(setNoWord, 1));
+    const QUrlQuery ban = server.requests(setNoWord).first().query;
+    EXPECT_EQ(ban.queryItemValue(QStringLiteral("banMemberid")), QStringLiteral("20002"));
+    EXPECT_EQ(ban.queryItemValue(QStringLiteral("state")), QStringLiteral("3"));
+}
+
+TEST_F(ChatRoomScreenTest, TheChatGuideShowsOnTheFirstVisitOfADayUntilTapped)
+{
+    UserDefaults::standard().removeObject(QStringLiteral("today"));
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(screen->backTiShiImg);
+    EXPECT_EQ(Images::nameOf(screen->backTiShiImg->image()), QStringLiteral("img_cjf_jrtishi750x1334"));
+    view_testing::saveShot(QStringLiteral("room_chat_guide"));
+    ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
+    spin(100);
+    EXPECT_FALSE(screen->backTiShiImg);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("today")), QStringLiteral("1772294400"));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
+
+    // Later the same day the guide stays away; the next day it comes back.
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+    spin(100);
+    EXPECT_FALSE(screen->backTiShiImg);
+    time.advance(24 * 3600 * 1000);
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+    spin(100);
+    EXPECT_TRUE(screen->backTiShiImg);
+}
+
+TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKeyboard)
+{
+    QJsonObject reply = totalInfoReply(200);
+    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{}}}});
+    server.on("GET", totalInfo, FakeReply::json(reply));
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc);
+    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+    ASSERT_TRUE(waitUntil([&] { return screen->touZhuPanel->isOpen(); }));
+    // The odds guide comes once a day when the panel opens.
+    EXPECT_FALSE(screen->backTiShiImg);
+    screen->touZhuPanel->makeTouZhuViewDown();
+    UserDefaults::standard().removeObject(QStringLiteral("todayPeilv"));
+    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+    ASSERT_TRUE(waitUntil([&] { return screen->backTiShiImg != nullptr; }));
+    EXPECT_EQ(Images::nameOf(screen->backTiShiImg->image()), QStringLiteral("img_cjf_jrtishipl750x1334"));
+    ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
+    spin(100);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("todayPeilv")), QString::number(guideDismissedOn));
+
+    TextField *amount = screen->touZhuPanel->textField();
+    ASSERT_TRUE(view_testing::typeInto(amount, QStringLiteral("123456789")));
+    EXPECT_EQ(amount->text(), QStringLiteral("12345678"));
+    EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, -Keyboard::height));
+    EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest) << "the input bar stays";
+    view_testing::saveShot(QStringLiteral("room_betting_panel"));
+    QTest::keyClick(amount->editor(), Qt::Key_Return);
+    spin(50);
+    EXPECT_FALSE(amount->isFirstResponder());
+    EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
 }
