@@ -20,6 +20,7 @@
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -64,30 +65,17 @@ QJsonObject totalInfoReply(qint64 second)
     };
 }
 
-class ChatRoomScreenTest : public ::testing::Test {
+class ChatRoomScreenTest : public RoomServersTest {
 protected:
-    static void SetUpTestSuite() { chatServer = new ProsodyFixture(XMPPManager::chatDomain()); }
-    static void TearDownTestSuite() { delete chatServer; }
-
     void SetUp() override
     {
-        ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
+        RoomServersTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Animation::setInstant(true);
-        ASSERT_TRUE(server.listen());
-        server.useAsServer();
-        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
-        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
-        AppState::shared()->IP = QStringLiteral("127.0.0.1");
         static int count = 0;
         account = QStringLiteral("screen%1").arg(++count);
-        chatServer->addAccount(account, QStringLiteral("pw"), {QStringLiteral("小明"), {}, QStringLiteral("6"), myMemberID});
-        UserManager *user = UserManager::sharedUser();
-        user->setSource_type(QStringLiteral("0"));
-        user->setUser_name(account);
-        user->setPassword(QStringLiteral("pw"));
-        user->setMemberid(myMemberID);
-        user->setNick_name(QStringLiteral("小明"));
-        user->setGuid(QStringLiteral("g-1"));
+        signInRoomMember(*chatServer, account, {QStringLiteral("小明"), {}, QStringLiteral("6"), myMemberID});
         server.on("GET", QStringLiteral("/api/room/GetRoomRule"),
                   FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}}}}));
         server.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
@@ -163,16 +151,13 @@ protected:
     }
     static int rows(ChatRoomViewController *screen) { return screen->chatTableView->numberOfRows(0); }
 
-    static ProsodyFixture *chatServer;
     ManualClock time{1772337600000};  // 2026-03-01 12:00:00 GMT+8
-    FakeOperator server;
     QString account;
     QJsonArray historyItems;
     qint64 secondsLeft = 200;
     qint64 guideDismissedOn = 1772294400;  // 2026-03-01 00:00 GMT+8
     NavigationController *navigation = nullptr;
 };
-ProsodyFixture *ChatRoomScreenTest::chatServer = nullptr;
 
 }  // namespace
 

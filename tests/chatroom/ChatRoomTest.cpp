@@ -4,6 +4,7 @@
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
 #include "platform/core/ManualClock.h"
+#include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -36,29 +37,16 @@ QJsonObject historyItem(const QString &memberid, const QString &nickname, const 
     return item;
 }
 
-class ChatRoomTest : public ::testing::Test {
+class ChatRoomTest : public RoomServersTest {
 protected:
-    static void SetUpTestSuite() { chatServer = new ProsodyFixture(XMPPManager::chatDomain()); }
-    static void TearDownTestSuite() { delete chatServer; }
-
     void SetUp() override
     {
-        ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
-        ASSERT_TRUE(server.listen());
-        server.useAsServer();
-        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
-        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
-        AppState::shared()->IP = QStringLiteral("127.0.0.1");
+        RoomServersTest::SetUp();
+        if (HasFatalFailure())
+            return;
         static int count = 0;
         account = QStringLiteral("room%1").arg(++count);
-        chatServer->addAccount(account, QStringLiteral("pw"), {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
-        UserManager *user = UserManager::sharedUser();
-        user->setSource_type(QStringLiteral("0"));
-        user->setUser_name(account);
-        user->setPassword(QStringLiteral("pw"));
-        user->setMemberid(myMemberID);
-        user->setNick_name(QStringLiteral("小明"));
-        user->setGuid(QStringLiteral("g-1"));
+        signInRoomMember(*chatServer, account, {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
         server.on("GET", roomRule,
                   FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}}));
         server.on("GET", muteState, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 0}}}}));
@@ -101,14 +89,11 @@ protected:
         return found;
     }
 
-    static ProsodyFixture *chatServer;
-    FakeOperator server;
     QString account;
     QJsonArray historyItems;
     std::unique_ptr<ChatRoom> room;
     QStringList alerts, toasts;
 };
-ProsodyFixture *ChatRoomTest::chatServer = nullptr;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -36,10 +37,7 @@ protected:
         ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
         Animation::setInstant(true);
         ASSERT_TRUE(api.listen());
-        api.useAsServer();
-        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
-        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
-        AppState::shared()->IP = chatServer->host();
+        useRoomServers(*chatServer, api);
         UserManager::sharedUser()->setMemberid(QStringLiteral("1001"));
         Window::key()->show();
     }
