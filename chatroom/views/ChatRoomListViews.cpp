@@ -81,8 +81,13 @@ void ChatRoomViewController::rowsChanged()
         QList<IndexPath> gone;
         for (int i = 0; i < dropped; ++i)
             gone.append({0, i});
+        // A member reading above the end keeps the rows he reads where they are.
+        const qreal droppedHeight = chatTableView->rectForRow({0, dropped - 1}).bottom() - chatTableView->rectForRow({0, 0}).top();
+        const QPointF offset = chatTableView->contentOffset();
         m_shownCount = kept;
         chatTableView->deleteRows(gone);
+        if (m_room->list().isChatTableViewScrollNOBottom)
+            chatTableView->setContentOffset(offset - QPointF(0, droppedHeight));
     }
     if (added > 0) {
         QList<IndexPath> fresh;

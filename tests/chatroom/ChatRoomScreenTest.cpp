@@ -401,15 +401,20 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
     })) << "new notices scroll to the end";
     EXPECT_LT(screen->chatTableView->visibleCells().size(), 30) << "cells are reused";
 
-    // A member reading far above the end stays there as notices come.
+    // A member reading far above the end keeps reading the same rows as notices come and the oldest go.
     spin(300);
-    screen->chatTableView->setContentOffset(QPointF(0, 100));
+    TableView *table = screen->chatTableView;
+    table->setContentOffset(QPointF(0, 5000));
     spin(50);
     ASSERT_TRUE(room->list().isChatTableViewScrollNOBottom);
-    room->sendSystemBriefMessage(QStringLiteral("又一条"));
+    const QPointF readingAt(10, table->contentOffset().y() + 100);
+    const quint64 read = room->list().arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
+    for (int i = 0; i < 3; ++i)
+        room->sendSystemBriefMessage(QStringLiteral("又一条 %1").arg(i));
     spin(100);
     EXPECT_EQ(rows(screen), RoomMessageList::capacity);
-    EXPECT_NEAR(screen->chatTableView->contentOffset().y(), 100, 1);
+    const QPointF stillAt(10, table->contentOffset().y() + 100);
+    EXPECT_EQ(room->list().arrModelData().at(table->indexPathForRow(stillAt)->row).serial, read);
     auto *shown = qobject_cast<RoomRowView *>(cell(screen, rows(screen) - 1)->rowView());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->rowSerial(), room->list().arrModelData().last().serial);
