@@ -8,8 +8,17 @@ public:
     using FatherViewController::FatherViewController;
 
     bool isFromRegistView = false;  // opened from a registration panel
+    // Opened from a room: the room whose id names the chat's resource.
+    void setRoomID(const QString &roomID) { m_roomID = roomID; }
+    QString roomID() const { return m_roomID; }
+    void setIsFromChatRoom(bool fromRoom) { m_isFromChatRoom = fromRoom; }
+    bool isFromChatRoom() const { return m_isFromChatRoom; }
 
 protected:
     void viewDidLoad() override;
     void leftMenuBtnClick() override;
+
+private:
+    QString m_roomID;
+    bool m_isFromChatRoom = false;
 };

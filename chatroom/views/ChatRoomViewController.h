@@ -19,6 +19,7 @@ class Button;
 class ChatRoomJinYan;
 class ImageView;
 class Label;
+class ProgressHud;
 class LSPaoMaView;
 
 class TextField;
@@ -74,6 +75,8 @@ public:
     BettingPanel *touZhuPanel = nullptr;
     ChatRoomFaceBoard *faceBoard = nullptr;
     ChatRoomJinYan *jinYan = nullptr;
+    // Shown while the customer-service button opens the service chat.
+    ProgressHud *hud = nullptr;
     // The full-screen first-use guide shown now, if any.
     QPointer<ImageView> backTiShiImg;
 
@@ -85,6 +88,10 @@ public:
     void suoxiaoWith(const QString &text, bool win);
     void leftMenuBtnClick();
     void rightMenuBtnClick();
+    // The service chat: over the app's own chat (the room signs in again when
+    // it is next shown), or, when the server switches to the customer-service
+    // client, through openKeFu.
+    void initHub();
     void keFuMenuBtnClick();
     void recentlyTenQiBtnClick();
 
@@ -119,8 +126,8 @@ public:
     void scrollViewWillBeginDragging(ScrollView &scrollView) override;
 
     // Where the room menu, the last-ten drop-down and the customer-service
-    // chat attach; each is called with the room screen. Unset, its button
-    // does nothing.
+    // client's chat attach; each is called with the room screen. Unset, its
+    // button does nothing.
     std::function<void(ChatRoomViewController &)> openRoomMenu;
     std::function<void(ChatRoomViewController &)> openRecentlyTenQi;
     std::function<void(ChatRoomViewController &)> openKeFu;

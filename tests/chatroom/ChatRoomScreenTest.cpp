@@ -4,6 +4,7 @@
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
 #include "chatroom/views/ChatCell.h"
+#include "customer_service/KeFuViewController.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
 #include "platform/core/ManualClock.h"
@@ -530,4 +531,24 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     spin(50);
     EXPECT_FALSE(amount->isFirstResponder());
     EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
+}
+
+TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInAgainOnItsReturn)
+{
+    AppState::shared()->hxisenable = QStringLiteral("0");
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(view_testing::tap(screen->keFuMenuBtn));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<KeFuViewController *>(navigation->topViewController()) != nullptr; }));
+    auto *chat = qobject_cast<KeFuViewController *>(navigation->topViewController());
+    EXPECT_EQ(chat->roomID(), QStringLiteral("12"));
+    EXPECT_TRUE(chat->isFromChatRoom());
+    EXPECT_TRUE(screen->room()->isBackKeFu);
+    EXPECT_TRUE(screen->keFuMenuBtn->isUserInteractionEnabled());
+
+    XMPPManager::sharedManager()->disconnect();  // the service chat's own sign-in replaced the room's
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == screen; }));
+    EXPECT_FALSE(screen->room()->isBackKeFu);
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
 }
