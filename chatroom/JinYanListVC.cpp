@@ -50,7 +50,8 @@ void JinYanListVC::viewDidLoad()
     noDataLab->setHidden(true);
     view()->addSubview(noDataLab);
 
-    const qreal top = Screen::isTallScreen() ? 88 : 64;
+    // Under the navigation view (82 points, 88 on the tall screen), which would cover a table at 64.
+    const qreal top = navigationViewHeight();
     listTableView = new TableView(QRectF(0, top, Screen::width(), Screen::height() - top));
     listTableView->setBackgroundColor(Color::clear());
     listTableView->setTableFooterView(new View);
