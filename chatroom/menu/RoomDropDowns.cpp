@@ -69,19 +69,22 @@ void RoomDropDowns::tenQiViewPressed()
 {
     if (m_room.sanJiaoImg)
         m_room.sanJiaoImg->setImageNamed(QStringLiteral("xiajiantou"));
-    if (m_recentlyTenQiView) {
-        m_recentlyTenQiView->setIsShow(false);
-        m_recentlyTenQiView->cancelMe();
+    const QPointer<RecentlyTenQiView> panel = std::exchange(m_recentlyTenQiView, nullptr);
+    if (panel) {
+        panel->setIsShow(false);
+        panel->cancelMe();
     }
     const QPointer<View> cover = std::exchange(m_tenQiCover, nullptr);
     if (!cover)
         return;
     Animation::animate(
         cover, 0.5, [cover] { if (cover) cover->setAlpha(0); },
-        [cover](bool) {
-            if (!cover)
-                return;
-            cover->removeFromSuperview();
-            cover->deleteLater();
+        [cover, panel](bool) {
+            // The panel has taken itself off the cover by now; both go.
+            for (View *view : {static_cast<View *>(panel), static_cast<View *>(cover)})
+                if (view) {
+                    view->removeFromSuperview();
+                    view->deleteLater();
+                }
         });
 }
