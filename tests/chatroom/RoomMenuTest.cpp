@@ -40,7 +40,6 @@ protected:
 
         screen = new FatherViewController;
         push(screen);
-        screen->setNavTitleImg(QStringLiteral("img_zoushitu_zi"));
         rightMenuBtn = new Button(QRectF(Screen::width() - 44, 20, 44, 44));
         rightMenuBtn->setBackgroundImage(Images::named(QStringLiteral("rightMenuImg")));
         screen->view()->addSubview(rightMenuBtn);
