@@ -87,6 +87,11 @@ public:
     // A tap on an avatar: a room owner gets the mute dialog for another member.
     void headPressed(const RowAvatar &avatar);
 
+    // The newest draw of the last-ten drop-down: completes the header's
+    // previous result when the header waits for that issue, and raises the
+    // draw notice when the clock waited for it after its first reply.
+    void lastqi(const Lottery10Model &newest);
+
     // The marquee: a newer one replaces the one shown and ends 60 s after it came.
     void buildPaoMaDeng(const QString &text);
     // The end of the marquee with this serial; nothing once a newer one replaced it.

@@ -69,9 +69,9 @@ JinYanView::JinYanView(const QRectF &frame) : View(frame)
         button->setFont(Font::system(14));
         button->setTitleColor(PopupParts::textGrey());
         button->setCornerRadius(4);
-        button->setAction([this, i] { chooseDuration(i); });
+        button->setAction([this, i] { timeBtnClicked(i); });
         addSubview(button);
-        durationButtons.append(button);
+        btnArry.append(button);
     }
 
     addSubview(muteHeading(QRectF(kMuteMargin, 208, inner, 20), QStringLiteral("禁言理由")));
@@ -97,16 +97,16 @@ JinYanView::JinYanView(const QRectF &frame) : View(frame)
     for (Button *button : {cancelBtn, okBtn, blockedBtn})
         addSubview(button);
 
-    chooseDuration(0);
+    timeBtnClicked(0);
 }
 
-void JinYanView::chooseDuration(int index)
+void JinYanView::timeBtnClicked(int index)
 {
     timeNum = QString::number(index);
-    for (int i = 0; i < durationButtons.size(); ++i) {
+    for (int i = 0; i < btnArry.size(); ++i) {
         const bool chosen = i == index;
-        durationButtons[i]->setBorderWidth(chosen ? 2 : 1);
-        durationButtons[i]->setBorderColor(chosen ? muteChosenBlue() : muteBorderGrey());
-        durationButtons[i]->setSelected(chosen);
+        btnArry[i]->setBorderWidth(chosen ? 2 : 1);
+        btnArry[i]->setBorderColor(chosen ? muteChosenBlue() : muteBorderGrey());
+        btnArry[i]->setSelected(chosen);
     }
 }

@@ -23,7 +23,7 @@ public:
     // The chosen duration: "0" an hour, "1" a day, "2" a month, "3" for ever.
     QString timeNum = QStringLiteral("0");
     // "一小时", "一天", "一个月", "永久", in that order.
-    QList<Button *> durationButtons;
+    QList<Button *> btnArry;
     // The return key ends editing and inserts nothing.
     TextView *liYouTextView = nullptr;
     Button *cancelBtn = nullptr;
@@ -31,5 +31,5 @@ public:
     Button *blockedBtn = nullptr;
 
 private:
-    void chooseDuration(int index);
+    void timeBtnClicked(int index);
 };

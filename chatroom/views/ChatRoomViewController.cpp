@@ -4,6 +4,8 @@
 #include "Common/Common.h"
 #include "chatroom/BettingPanel.h"
 #include "chatroom/ChatRoomJinYan.h"
+#include "betting/RecentlyTenQiView.h"
+#include "chatroom/menu/RoomDropDowns.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "betting/DanShuangImageView.h"
 #include "betting/ShuZiImageView.h"
@@ -60,6 +62,11 @@ void ChatRoomViewController::viewDidLoad()
     buildFaceBoard();
     jinYan = new ChatRoomJinYan(this, m_inputs.roomID);
     initHub();
+    QPointer<ChatRoom> room(m_room.get());
+    dropDowns = new RoomDropDowns({this, rightMenuBtn, sanJiaoImg, m_inputs.lotteryID, [room](const Lottery10Model &newest) {
+                                       if (room)
+                                           room->lastqi(newest);
+                                   }});
     showHeader();
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -154,11 +161,7 @@ void ChatRoomViewController::leftMenuBtnClick()
         navigation->popViewController(true);
 }
 
-void ChatRoomViewController::rightMenuBtnClick()
-{
-    if (openRoomMenu)
-        openRoomMenu(*this);
-}
+void ChatRoomViewController::rightMenuBtnClick() { dropDowns->rightMenuBtnClick(); }
 
 void ChatRoomViewController::initHub()
 {
@@ -201,8 +204,4 @@ void ChatRoomViewController::keFuMenuBtnClick()
     });
 }
 
-void ChatRoomViewController::recentlyTenQiBtnClick()
-{
-    if (openRecentlyTenQi)
-        openRecentlyTenQi(*this);
-}
+void ChatRoomViewController::recentlyTenQiBtnClick() { dropDowns->recentlyTenQiBtnClick(); }

@@ -20,6 +20,7 @@ class ChatRoomJinYan;
 class ImageView;
 class Label;
 class ProgressHud;
+class RoomDropDowns;
 class LSPaoMaView;
 
 class TextField;
@@ -29,8 +30,7 @@ class WPTitleLabCycle;
 // The screen of one room: shows its ChatRoom (the navigation bar, the
 // header with the draw clock and balance, the message list, the input bar)
 // and hands the member's taps and typing to it. It hosts the betting
-// panel and the emoji board; the room menu, the last-ten drop-down and the
-// customer-service chat attach through the hooks at the end.
+// panel, the emoji board, the room menu and the last-ten drop-down.
 class ChatRoomViewController : public ViewController,
                                public TableViewDataSource,
                                public TableViewDelegate,
@@ -75,6 +75,8 @@ public:
     BettingPanel *touZhuPanel = nullptr;
     ChatRoomFaceBoard *faceBoard = nullptr;
     ChatRoomJinYan *jinYan = nullptr;
+    // The room menu and the last-ten drop-down.
+    RoomDropDowns *dropDowns = nullptr;
     // Shown while the customer-service button opens the service chat.
     ProgressHud *hud = nullptr;
     // The full-screen first-use guide shown now, if any.
@@ -125,11 +127,7 @@ public:
     void scrollViewDidScroll(ScrollView &scrollView) override;
     void scrollViewWillBeginDragging(ScrollView &scrollView) override;
 
-    // Where the room menu, the last-ten drop-down and the customer-service
-    // client's chat attach; each is called with the room screen. Unset, its
-    // button does nothing.
-    std::function<void(ChatRoomViewController &)> openRoomMenu;
-    std::function<void(ChatRoomViewController &)> openRecentlyTenQi;
+    // Where the customer-service client's chat attaches; unset, that path does nothing.
     std::function<void(ChatRoomViewController &)> openKeFu;
 
 protected:

@@ -3,6 +3,9 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
+#include "betting/RecentlyTenQiView.h"
+#include "chatroom/menu/ChatCoverView.h"
+#include "chatroom/menu/RoomDropDowns.h"
 #include "chatroom/views/ChatCell.h"
 #include "customer_service/KeFuViewController.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
@@ -551,4 +554,18 @@ TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInA
     EXPECT_FALSE(screen->room()->isBackKeFu);
     ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
+}
+
+TEST_F(ChatRoomScreenTest, TheHeaderOpensTheRoomMenuAndTheLastTenDraws)
+{
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(view_testing::tap(screen->rightMenuBtn));
+    ASSERT_TRUE(waitUntil([] { return !view_testing::findViews([](View *v) { return qobject_cast<ChatCoverView *>(v); }).isEmpty(); }));
+
+    view_testing::tapAt(QPointF(30, 500));  // a touch beside the panel closes it
+    ASSERT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<ChatCoverView *>(v); }).isEmpty(); }));
+    ASSERT_TRUE(view_testing::tap(screen->lastResults));
+    ASSERT_TRUE(waitUntil([&] { return screen->dropDowns->recentlyTenQiView() != nullptr; }));
+    EXPECT_EQ(Images::nameOf(screen->sanJiaoImg->image()), QStringLiteral("shangjiantou"));
+    EXPECT_EQ(screen->dropDowns->recentlyTenQiView()->lotteryID(), 1);
 }

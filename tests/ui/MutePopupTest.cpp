@@ -58,7 +58,7 @@ TEST_F(MutePopupTest, ShowsTheMemberWithTheFirstDurationChosenInTheMiddleOfTheSc
     EXPECT_EQ(Images::nameOf(view->faceImg->image()), QStringLiteral("img_touxiang_moren"));
     EXPECT_EQ(view->timeNum, QStringLiteral("0"));
     QStringList durations;
-    for (Button *button : view->durationButtons)
+    for (Button *button : view->btnArry)
         durations << button->title();
     EXPECT_EQ(durations, (QStringList{"一小时", "一天", "一个月", "永久"}));
     for (const char *text : {"禁言", "禁言时间", "禁言理由"})
@@ -69,7 +69,7 @@ TEST_F(MutePopupTest, ShowsTheMemberWithTheFirstDurationChosenInTheMiddleOfTheSc
 TEST_F(MutePopupTest, BanAnswersAtOnceAndStaysUpThenMuteAnswersOnceItHasGone)
 {
     JinYanView *view = open();
-    ASSERT_TRUE(view_testing::tap(view->durationButtons[3]));
+    ASSERT_TRUE(view_testing::tap(view->btnArry[3]));
     EXPECT_EQ(view->timeNum, QStringLiteral("3"));
     ASSERT_TRUE(view_testing::typeInto(view->liYouTextView, QStringLiteral("spam")));
 
