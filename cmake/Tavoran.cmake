@@ -11,16 +11,21 @@ function(tavoran_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>] [TIMEOUT <seconds>])
+# tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
+#              [PROCESSORS <n>])
 # One GoogleTest executable; CTest knows each of its cases as "<name>.<Suite>.<Case>",
-# found when CTest starts, and runs each in a process of its own.
+# found when CTest starts, and runs each in a process of its own. PROCESSORS is what
+# one case takes of `ctest -j` (cases that start a chat server or a web engine take more).
 function(tavoran_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tavoran_moc_in_batches(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPENDS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_cases
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -30,7 +35,7 @@ function(tavoran_test name)
   set(properties ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(CONFIGURE OUTPUT ${properties} @ONLY CONTENT [[
 if(@name@_cases)
-  set_tests_properties(${@name@_cases} PROPERTIES TIMEOUT @ARG_TIMEOUT@
+  set_tests_properties(${@name@_cases} PROPERTIES TIMEOUT @ARG_TIMEOUT@ PROCESSORS @ARG_PROCESSORS@
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVORAN_SHOTS=@shots@" LABELS "@ARG_LABELS@")
 endif()
 ]])

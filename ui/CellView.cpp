@@ -1,13 +1,13 @@
 #include "ui/CellView.h"
 
-#include <QTimer>
+#include "platform/core/Dispatch.h"
 
 CellView::CellView(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
 
 void CellView::afterDelayStopActivityIndicator(DelayBlock block)
 {
     delayBlock = std::move(block);
-    QTimer::singleShot(1500, this, [this] { activityIndicatorIsStartOrStop(); });
+    dispatch::mainAfter(1500, this, [this] { activityIndicatorIsStartOrStop(); });
 }
 
 void CellView::activityIndicatorIsStartOrStop()

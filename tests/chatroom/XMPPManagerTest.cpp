@@ -158,7 +158,8 @@ TEST_F(XMPPManagerTest, FailedLogInsAreReported)
     elapsed.start();
     EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接超时"));
     EXPECT_GE(elapsed.elapsed(), 250);
-    EXPECT_EQ(accepted.size(), 1);
+    // At least ours: a client of a parallel test may still be retrying a port the listener reused.
+    EXPECT_GE(accepted.size(), 1);
     EXPECT_FALSE(chat()->isConnectIM());
     QString again;
     chat()->againConnectImSucc([&again](const QString &text) { again = text; });

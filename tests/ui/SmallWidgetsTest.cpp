@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/TableViewCell.h"
@@ -68,6 +69,7 @@ TEST(MytableTest, ADragFromARowButtonScrollsAndATapReachesTheButtonAtOnce)
 
 TEST(CellViewTest, TheDelayedStopClearsTheSpinnerFlagAndCallsTheBlockWithTheView)
 {
+    ManualClock clock;
     CellView withBlock;
     CellView *calledWith = nullptr;
     withBlock.isStartActivityIndicator = true;
@@ -76,10 +78,10 @@ TEST(CellViewTest, TheDelayedStopClearsTheSpinnerFlagAndCallsTheBlockWithTheView
     withoutBlock.isStartActivityIndicator = true;
     withoutBlock.afterDelayStopActivityIndicator({});
 
-    testing_support::spin(1300);
+    clock.advance(1499);
     EXPECT_TRUE(withBlock.isStartActivityIndicator);
     EXPECT_EQ(calledWith, nullptr);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return calledWith != nullptr; }, 1000));
+    clock.advance(1);
     EXPECT_EQ(calledWith, &withBlock);
     EXPECT_FALSE(withBlock.isStartActivityIndicator);
     EXPECT_FALSE(withoutBlock.isStartActivityIndicator);
@@ -87,11 +89,12 @@ TEST(CellViewTest, TheDelayedStopClearsTheSpinnerFlagAndCallsTheBlockWithTheView
 
 TEST(CellViewTest, AViewGoneBeforeTheDelayIsNotCalled)
 {
+    ManualClock clock;
     bool called = false;
     auto *view = new CellView;
     view->afterDelayStopActivityIndicator([&](CellView *) { called = true; });
     delete view;
-    testing_support::spin(1700);
+    clock.advance(1700);
     EXPECT_FALSE(called);
 }
 
