@@ -17,6 +17,8 @@ struct AppHooks {
     // four-tab root is rebuilt with the home tab shown and the chat
     // connection is closed.
     Action afterForcedSignOut;
+    // Throws the four-tab root away and builds it anew, home tab shown.
+    Action rebuildTabRoot;
 
     static AppHooks &installed();
 };

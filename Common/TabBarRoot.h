@@ -2,6 +2,8 @@
 #include "platform/views/ViewController.h"
 
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 class ImageView;
 class Label;
@@ -19,6 +21,13 @@ public:
 
     // -1 before the first selection.
     virtual int selectedIndex() const = 0;
+
+    // The sign-in gate of the home screen's buttons: opens the sign-in
+    // pop-up; once signed in, `block` runs with "yes".
+    virtual void checkShouYeIsLogin(std::function<void(const QString &)> block) = 0;
+    // The wallet's account-setting panel for a WeChat member without an
+    // account of their own.
+    virtual void tanchuNewUserReg() = 0;
 
     // The recharge notice overlay: the recharge hub makes `czmask` and opens it.
     QPointer<View> czmask;

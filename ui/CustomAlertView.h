@@ -4,6 +4,8 @@
 #include "ui/AttributedText.h"
 #include "ui/Dropped.h"
 #include "ui/JinYanView.h"
+#include "ui/Nickname.h"
+#include "ui/UpdateVersions.h"
 #include "ui/UrlDownView.h"
 
 #include <QPointer>
@@ -16,7 +18,7 @@ class Label;
 
 // The app's one pop-up object: the alert forms (a title, a text and buttons
 // on a white panel that slides up over a dimmed screen) and the card pop-ups
-// (the dropped-sign-in notice and the update prompt).
+// (the dropped-sign-in notice, the update prompts and the nickname card).
 //
 // One alert is on screen at a time. An alert asked for while another shows
 // or closes waits, in order of asking, and comes up when the one before it
@@ -61,6 +63,19 @@ public:
     // with "更新". While one is up, a new call only replaces the block.
     void urlDownViewclickOkBlock(OkBlock block);
     void downgengxin();
+    // The same prompt with the card UpdateVersions.
+    void updateversionsclickOkBlock(OkBlock block);
+    void gengxin();
+
+    // The nickname card (`text` is not used): its confirm sends the nickname
+    // and, once the server took it, the card closes and `block` runs with
+    // "yes". While another card is on screen it shows nothing and keeps no
+    // block. A forced sign-out closes it as its cancel does.
+    void gegnxinNicknameWith(const QString &text, OkBlock block);
+    void tijiaoNick();
+    void quxiaoNick();
+    // Ends the editing of the nickname field.
+    void quxiaoActionForNick();
 
     // The mute pop-up's content, moved out of the keyboard's way while its
     // reason text view is being edited. The pop-up sets it and routes the
@@ -79,6 +94,8 @@ public:
     View *tishiBottonView() const { return m_tishiBottonView; }
     Dropped *dro() const { return m_dro; }
     UrlDownView *urlDown() const { return m_urlDown; }
+    UpdateVersions *update() const { return m_update; }
+    Nickname *nickView() const { return m_nickView; }
 
 private:
     enum class Form { Message, Notice };
@@ -108,8 +125,16 @@ private:
     void raiseCard(View *card, Button *button, void (CustomAlertView::*action)());
     // True on the first press of a card's button, which then takes no more.
     static bool takeFirstPress(Button *button);
-    // Lowers the card and takes it and the dim view off; then `afterClose`.
+    // Lowers the card and takes it off, and the dim view unless another
+    // card still stands on it; then `afterClose`.
     void closeCard(View *card, std::function<void()> afterClose);
+    bool cardOnScreen(const View *except = nullptr) const;
+    void layRichTextOverTishi1();
+    void takeOffDimViewUnlessUsed();
+    // The nickname card's close: down below the screen, then `afterClose`.
+    void lowerNickname(std::function<void()> afterClose);
+    void restoreNicknameButton();
+    void answerNickname(const QByteArray &reply, const QString &nickname);
 
     std::deque<Request> m_waiting;
     OkBlock m_shownOk;
@@ -121,5 +146,9 @@ private:
     QPointer<View> m_tishiBottonView;
     QPointer<Dropped> m_dro;
     QPointer<UrlDownView> m_urlDown;
-    OkBlock m_gengx;  // the update prompt's block
+    QPointer<UpdateVersions> m_update;
+    OkBlock m_gengx;  // the update prompts' block
+    QPointer<Nickname> m_nickView;
+    OkBlock m_nickBlock;  // the nickname card's own block, never another card's
+    bool m_observesGiftInvitation = false;
 };

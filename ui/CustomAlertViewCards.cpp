@@ -8,6 +8,7 @@
 #include "platform/views/Color.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
+#include "platform/views/TextField.h"
 #include "ui/Dropped.h"
 #include "ui/UrlDownView.h"
 
@@ -67,24 +68,39 @@ bool CustomAlertView::takeFirstPress(Button *button)
 void CustomAlertView::closeCard(View *card, std::function<void()> afterClose)
 {
     const QPointer<View> dim = m_tishiBottonView;
+    const bool dimStays = cardOnScreen(card);
     const QRectF entry = entryFrame(card);
     Animation::animate(
         this, kCardSeconds,
-        [dim, card, entry] {
-            if (dim)
+        [dim, dimStays, card, entry] {
+            if (dim && !dimStays)
                 dim->setBackgroundColor(Color::rgb(0, 0, 0, 0));
             card->setFrame(entry);
         },
-        [this, dim, card, afterClose = std::move(afterClose)](bool) {
+        [this, card, afterClose = std::move(afterClose)](bool) {
             card->removeFromSuperview();
             card->deleteLater();
-            if (dim) {
-                dim->removeFromSuperview();
-                dim->deleteLater();
-            }
-            m_tishiBottonView = nullptr;
+            takeOffDimViewUnlessUsed();
             afterClose();
         });
+}
+
+bool CustomAlertView::cardOnScreen(const View *except) const
+{
+    const QList<const View *> cards{m_dro.data(), m_urlDown.data(), m_update.data(), m_nickView.data()};
+    for (const View *card : cards)
+        if (card && card != except && card->superview())
+            return true;
+    return false;
+}
+
+void CustomAlertView::takeOffDimViewUnlessUsed()
+{
+    if (!m_tishiBottonView || cardOnScreen())
+        return;
+    m_tishiBottonView->removeFromSuperview();
+    m_tishiBottonView->deleteLater();
+    m_tishiBottonView = nullptr;
 }
 
 void CustomAlertView::droppedNotice()
@@ -93,13 +109,21 @@ void CustomAlertView::droppedNotice()
         return;
     m_dro = new Dropped;
     raiseCard(m_dro, m_dro->knowButton, &CustomAlertView::iknow);
+    layRichTextOverTishi1();
 }
+
+// SEAM(rich text): lays a CTTextDisplayView (line space 5, no line limit,
+// system font 13, grey 0.2, key colour (59, 133, 255), delegate this) over
+// tishi1 with tishi1's text, once the rich-text view is on main.
+void CustomAlertView::layRichTextOverTishi1() {}
 
 void CustomAlertView::iknow()
 {
     // One sign-out per notice, however often its button is pressed.
     if (!m_dro || !takeFirstPress(m_dro->knowButton))
         return;
+    if (m_nickView)
+        m_nickView->nickText->resignFirstResponder();
     closeCard(m_dro, [this] {
         m_dro = nullptr;
         Common::forcedSignOut();
@@ -121,6 +145,26 @@ void CustomAlertView::downgengxin()
         return;
     closeCard(m_urlDown, [this] {
         m_urlDown = nullptr;
+        if (m_gengx)
+            m_gengx(QStringLiteral("更新"));
+    });
+}
+
+void CustomAlertView::updateversionsclickOkBlock(OkBlock block)
+{
+    m_gengx = std::move(block);
+    if (m_update)
+        return;
+    m_update = new UpdateVersions;
+    raiseCard(m_update, m_update->quedingBut, &CustomAlertView::gengxin);
+}
+
+void CustomAlertView::gengxin()
+{
+    if (!m_update || !takeFirstPress(m_update->quedingBut))
+        return;
+    closeCard(m_update, [this] {
+        m_update = nullptr;
         if (m_gengx)
             m_gengx(QStringLiteral("更新"));
     });

@@ -9,6 +9,7 @@
 #include "ui/CustomAlertView.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -38,6 +39,8 @@ void launchApp()
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
     finished.wait(5000);
+    // The home screen's version check has been answered by now.
+    settle();
 }
 
 void settle()
@@ -46,18 +49,29 @@ void settle()
     testing_support::spin(100);
     Application::setURLOpener([](const QUrl &) {});
     CustomAlertView *alert = CustomAlertView::sharedAlert();
-    for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown()); ++i) {
+    for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown() || alert->update() || alert->nickView());
+         ++i) {
         if (alert->blackView())
             alert->cancelBtnClick();
         if (alert->dro())
             alert->iknow();
         if (alert->urlDown())
             alert->downgengxin();
+        if (alert->update())
+            alert->gengxin();
+        if (alert->nickView())
+            alert->quxiaoNick();
         testing_support::spin(10);
     }
     Application::setURLOpener({});
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
+}
+
+void answerHomeScreenChecks()
+{
+    server().on("GET", QStringLiteral("/api/user/getconfig"), FakeReply::json(QJsonObject{{"flag", 0}}));
+    server().on("GET", QStringLiteral("/api/user/GetAppVersion"), FakeReply::json(QJsonObject{{"flag", 0}}));
 }
 
 LCPanNavigationController *rootNavigation()

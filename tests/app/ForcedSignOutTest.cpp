@@ -86,6 +86,7 @@ TEST_F(ForcedSignOut, EveryForcedSignOutClosesTheChatAndRebuildsTheRootOnTheHome
     FakeOperator &server = app_testing::server();
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.text);
+        app_testing::answerHomeScreenChecks();
         signInOnTab3WithTheChatOpen();
         QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar();
         server.on(c.method, "/api/out", FakeReply::json(c.reply));
