@@ -20,9 +20,10 @@ FakeOperator &server()
     static FakeOperator *fake = [] {
         auto *created = new FakeOperator;
         created->listen();
-        created->useAsServer();
         return created;
     }();
+    // Each case starts with the environment it was launched with.
+    fake->useAsServer();
     return *fake;
 }
 

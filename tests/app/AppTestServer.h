@@ -5,7 +5,7 @@ class LCPanNavigationController;
 
 namespace app_testing {
 
-// The fake operator of this test process; the app is pointed at it.
+// The fake operator of this test process; the app is pointed at it on every call.
 FakeOperator &server();
 // Launches the app once per process, with instant animations, and settles
 // it (below); every later call settles it again, so that each test starts
