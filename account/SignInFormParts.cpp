@@ -26,7 +26,7 @@ Label *title(qreal width, const QString &text)
 {
     auto *label = new Label(QRectF(40, 12, width - 80, 26));
     label->setFont(Font::system(18));
-    label->setTextColor(Color::white());
+    label->setTextColor(Color::rgb(59, 133, 255));
     label->setTextAlignment(Qt::AlignHCenter);
     label->setText(text);
     return label;

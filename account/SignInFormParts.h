@@ -14,7 +14,7 @@ namespace SignInFormParts {
 ImageView *background();
 // Fills the background for the form's size (each time the form draws).
 void fillBackground(ImageView *background, const QRectF &bounds);
-// The white title on the form's blue head.
+// The form's blue title at the top.
 Label *title(qreal width, const QString &text);
 // The close cross at the top right.
 Button *closeButton(qreal width);

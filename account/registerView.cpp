@@ -84,7 +84,7 @@ registerView::registerView() : View(QRectF(0, 0, 284, 390))
     trueRegisterBtn = new Button(QRectF((width - 210) / 2, 300, 210, 50));
     trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("zc-anniu-chang")));
     addSubview(trueRegisterBtn);
-    kefubutton = SignInFormParts::textButton(QRectF((width - 120) / 2, 352, 120, 26), QStringLiteral("注册遇到问题？联系客服"));
+    kefubutton = SignInFormParts::textButton(QRectF((width - 200) / 2, 352, 200, 26), QStringLiteral("注册遇到问题？联系客服"));
     addSubview(kefubutton);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -92,7 +93,7 @@ void CustomTabBarViewController::buidNewAndOld()
     newAndOld->addSubview(oldUser);
     auto *heading = new Label(QRectF(0, 12, 300, 26));
     heading->setText(QStringLiteral("完善账号信息"));
-    heading->setTextColor(Qt::white);
+    heading->setTextColor(Color::rgb(59, 133, 255));
     heading->setTextAlignment(Qt::AlignHCenter);
     newAndOld->addSubview(heading);
 

@@ -3,6 +3,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextField.h"
 #include "ui/PopupParts.h"
@@ -29,10 +30,10 @@ Nickname::Nickname() : View(QRectF(0, 0, 280, 220))
     tishiLab = PopupParts::textLabel(QRectF(25, 114, 230, 20), 12, Color::rgb(240, 60, 60));
     addSubview(tishiLab);
 
-    querenBut = PopupParts::pictureButton(QRectF(145, 150, 120, 50),
+    querenBut = PopupParts::pictureButton(QRectF(35, 150, 210, 50),
                                           {QStringLiteral("img_nicheng_qd_chang"), QStringLiteral("img_nicheng_qd_an_chang")});
     addSubview(querenBut);
-    quxiaoBut = PopupParts::pictureButton(QRectF(15, 150, 120, 50),
-                                          {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
+    quxiaoBut = new Button(QRectF(240, 7, 30, 30));
+    quxiaoBut->setImage(Images::named(QStringLiteral("img_dlzc_guanbi")));
     addSubview(quxiaoBut);
 }
