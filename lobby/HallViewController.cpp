@@ -60,6 +60,9 @@ void HallViewController::dispatchGroupCheckVersionAndAppInfo()
     auto *veil = new LoadVeil;
     veil->setGifWithImageName(QStringLiteral("load.gif"));
     veil->show();
+    // A home screen thrown away with its root takes its requests along: the
+    // overlay goes with it instead of covering the window for good.
+    connect(this, &QObject::destroyed, veil, &QObject::deleteLater);
     // The overlay goes once both requests have been answered, either way.
     auto pending = std::make_shared<int>(2);
     auto leave = [pending, veil = QPointer<LoadVeil>(veil)] {

@@ -43,8 +43,7 @@ protected:
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
         AppState::shared()->state = 0;
-        AppDelegate::shared()->goMainTabbarVC();
-        testing_support::spin(20);
+        app_testing::rebuildRoot();
     }
 
     void signInOnTab3WithTheChatOpen()

@@ -24,8 +24,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        appState->netVersion = 0;
-        appState->versionUrl = QString();
+        app_testing::forgetNewerVersion();
         server.clear();
         Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });
     }
@@ -34,6 +33,7 @@ protected:
         app_testing::settle();
         qunsetenv("TAVORAN_appVersion");
         appState->netVersion = 0;
+        appState->hxisenable = QString();
         app_testing::answerHomeScreenChecks();
         AppDelegate::shared()->goMainTabbarVC();
         testing_support::spin(50);
@@ -53,7 +53,9 @@ protected:
         hall()->dispatchGroupCheckVersionAndAppInfo();
         ASSERT_TRUE(server.waitForRequests(homeVersionPath, 1));
         ASSERT_TRUE(server.waitForRequests(homeConfigPath, 1));
-        testing_support::spin(150);
+        // The overlay goes once both replies have been handled.
+        ASSERT_TRUE(testing_support::waitUntil([] { return !veilShown(); }));
+        testing_support::spin(20);
     }
     static bool veilShown()
     {
@@ -102,7 +104,6 @@ TEST_F(HomeVersionCheck, DecisionsByTheOfferedVersion)
         EXPECT_FLOAT_EQ(appState->netVersion, c.netVersion);
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr, c.installAlert);
         EXPECT_EQ(alert->urlDown() != nullptr, c.downloadCard);
-        EXPECT_FALSE(veilShown());
         app_testing::settle();
     }
 }
@@ -136,7 +137,6 @@ TEST_F(HomeVersionCheck, FailedVersionRequestReconnectsToAServerPickedAfresh)
     CustomTabBarViewController *before = AppDelegate::shared()->customTabBar();
     check(FakeReply::json(QJsonObject{{"flag", 1}}), FakeReply::drop());
     ASSERT_TRUE(view_testing::findLabel(QStringLiteral("服务器连接失败，请重新连接")));
-    EXPECT_FALSE(veilShown());
     EXPECT_EQ(AppDelegate::shared()->customTabBar(), before);
     app_testing::answerHomeScreenChecks();
     CustomAlertView::sharedAlert()->DetermineTishi();
@@ -144,4 +144,15 @@ TEST_F(HomeVersionCheck, FailedVersionRequestReconnectsToAServerPickedAfresh)
     // The new home screen asked again, on a server picked from the list.
     ASSERT_TRUE(server.waitForRequests(homeVersionPath, 2));
     EXPECT_FALSE(appState->IP.get().isEmpty());
+}
+
+TEST_F(HomeVersionCheck, OverlayGoesWithAHomeScreenThrownAwayMidCheck)
+{
+    server.on("GET", homeConfigPath, FakeReply::hang());
+    server.on("GET", homeVersionPath, FakeReply::hang());
+    hall()->dispatchGroupCheckVersionAndAppInfo();
+    ASSERT_TRUE(server.waitForRequests(homeVersionPath, 1));
+    EXPECT_TRUE(veilShown());
+    app_testing::rebuildRoot();
+    EXPECT_TRUE(testing_support::waitUntil([] { return !veilShown(); }));
 }

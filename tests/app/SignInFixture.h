@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
+        app_testing::forgetNewerVersion();
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
         server.clear();
@@ -41,8 +42,7 @@ protected:
         SharingClient::shared().setAuthorization(nullptr);
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
-        AppDelegate::shared()->goMainTabbarVC();
-        testing_support::spin(20);
+        app_testing::rebuildRoot();
     }
 
     // Taps a tab that needs a member; the log-in panel comes up.
@@ -51,7 +51,12 @@ protected:
         ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(100 + index)));
         ASSERT_TRUE(testing_support::waitUntil([this] { return view_testing::isShown(tabBar->logView); }));
     }
-    static void type(TextField *field, const QString &text) { ASSERT_TRUE(view_testing::typeInto(field, text)); }
+    // Replaces what the field holds with `text`, typed key by key.
+    static void type(TextField *field, const QString &text)
+    {
+        field->setText(QString());
+        ASSERT_TRUE(view_testing::typeInto(field, text)) << qPrintable(field->placeholder());
+    }
     // Form fields of a body or query, decoded.
     static QString field(const QByteArray &form, const QString &name)
     {
