@@ -19,6 +19,9 @@ struct AppHooks {
     Action afterForcedSignOut;
     // Throws the four-tab root away and builds it anew, home tab shown.
     Action rebuildTabRoot;
+    // Pushes a new recharge hub, reached from `enterType` (1: the recharge
+    // alert's link), on the navigation controller of the four-tab root.
+    std::function<void(int enterType)> openRechargeHub;
 
     static AppHooks &installed();
 };

@@ -23,11 +23,12 @@ public:
     virtual int selectedIndex() const = 0;
 
     // The sign-in gate of the home screen's buttons: opens the sign-in
-    // pop-up; once signed in, `block` runs with "yes".
-    virtual void checkShouYeIsLogin(std::function<void(const QString &)> block) = 0;
+    // pop-up; once signed in, `block` runs with "yes". A root without the
+    // pop-up (a test's) does nothing.
+    virtual void checkShouYeIsLogin(std::function<void(const QString &)> block) { Q_UNUSED(block); }
     // The wallet's account-setting panel for a WeChat member without an
     // account of their own.
-    virtual void tanchuNewUserReg() = 0;
+    virtual void tanchuNewUserReg() {}
 
     // The recharge notice overlay: the recharge hub makes `czmask` and opens it.
     QPointer<View> czmask;

@@ -2,16 +2,19 @@
 
 #include "Common/GetIPUtil.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/Screen.h"
+#include "platform/web/WebView.h"
 
 void RegistProtocolVC::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
     setNavLeftMenuBtn(QStringLiteral("back"));
     setNavTitleImg(QStringLiteral("img_zhucexieyi_zi"));
-    m_pageUrl = QUrl(QStringLiteral("%1/wap/xy.html").arg(GetIPUtil::getImgIP()));
-    // SEAM(web view): a web view at (0, 64), 88 on the tall screen, screen
-    // wide and screen height - 64 high, scaling pages to fit, loads m_pageUrl
-    // once the web view is on main.
+    const qreal top = Screen::isTallScreen() ? 88 : 64;
+    m_webView = new WebView(QRectF(0, top, Screen::width(), Screen::height() - 64));
+    m_webView->setScalesPageToFit(true);
+    view()->addSubview(m_webView);
+    m_webView->loadRequest(QUrl(QStringLiteral("%1/wap/xy.html").arg(GetIPUtil::getImgIP())));
 }
 
 void RegistProtocolVC::leftMenuBtnClick()

@@ -1,7 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
 
-#include <QUrl>
+class WebView;
 
 // The registration agreement page: "/wap/xy.html" on the image and page
 // server, under a back button and the title image.
@@ -10,13 +10,13 @@ class RegistProtocolVC : public FatherViewController {
 public:
     using FatherViewController::FatherViewController;
 
-    // The page's address, taken from the server in use when the view loaded.
-    QUrl pageUrl() const { return m_pageUrl; }
+    // The page, loaded once, from the server in use when the view loaded.
+    WebView *webView() const { return m_webView; }
 
 protected:
     void viewDidLoad() override;
     void leftMenuBtnClick() override;
 
 private:
-    QUrl m_pageUrl;
+    WebView *m_webView = nullptr;
 };

@@ -10,16 +10,19 @@
 
 namespace SignInFormParts {
 
+QImage formBackgroundImage()
+{
+    return Images::resizable(Images::named(QStringLiteral("img_dlzc_denglu_di")), QMarginsF(30, 60, 30, 30));
+}
+
 ImageView *background() { return new ImageView; }
 
 void fillBackground(ImageView *background, const QRectF &bounds)
 {
     if (background->frame() != bounds)
         background->setFrame(bounds);
-    // SEAM(stretchable image): made resizable with the cap insets 60, 30, 30,
-    // 30 in stretch mode once the platform has stretchable images.
     if (background->image().isNull())
-        background->setImageNamed(QStringLiteral("img_dlzc_denglu_di"));
+        background->setImage(formBackgroundImage());
 }
 
 Label *title(qreal width, const QString &text)

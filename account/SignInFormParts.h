@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -10,7 +11,10 @@ class TextField;
 // Pieces the log-in and registration forms are built from.
 namespace SignInFormParts {
 
-// The form's background "img_dlzc_denglu_di", stretched over the whole form.
+// "img_dlzc_denglu_di" with the cap insets top 60, left 30, bottom 30, right
+// 30: its corners keep their size at any size of the form.
+QImage formBackgroundImage();
+// The form's background, stretched over the whole form.
 ImageView *background();
 // Fills the background for the form's size (each time the form draws).
 void fillBackground(ImageView *background, const QRectF &bounds);

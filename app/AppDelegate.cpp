@@ -70,6 +70,14 @@ void AppDelegate::installHooks()
         XMPPManager::sharedManager()->disconnect();
     };
     hooks.rebuildTabRoot = [this] { goMainTabbarVC(); };
+    hooks.openRechargeHub = [this](int enterType) {
+        CustomTabBarViewController *tabBar = customTabBar();
+        if (!tabBar || !tabBar->navigationController())
+            return;
+        auto *hub = new RechargeVC;
+        hub->enterType = enterType;
+        tabBar->navigationController()->pushViewController(hub, true);
+    };
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

@@ -7,6 +7,7 @@
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "account/loginView.h"
+#include "account/SignInFormParts.h"
 #include "account/registerView.h"
 #include "app/SignInRequests.h"
 #include "app/WelcomeText.h"
@@ -82,8 +83,7 @@ void CustomTabBarViewController::buidNewAndOld()
 {
     newAndOld = new ImageView(choiceHiddenFrame());
     newAndOld->setUserInteractionEnabled(true);
-    // SEAM(stretchable image): "img_dlzc_denglu_di" with the cap insets 60, 30, 30, 30.
-    newAndOld->setImageNamed(QStringLiteral("img_dlzc_denglu_di"));
+    newAndOld->setImage(SignInFormParts::formBackgroundImage());
     const qreal middle = newAndOld->bounds().center().y();
     Button *newUser = choiceButton(QStringLiteral("img_wsxinyonghu_l"), QStringLiteral("img_wsxinyonghu_an"), middle - 50);
     newUser->setAction([this] { newUserB(); });

@@ -8,13 +8,14 @@ namespace WelcomeText {
 
 int wordCount(const QString &message) { return int(message.split(QLatin1Char(' ')).size()); }
 
-std::optional<AttributedText> coloured(const QString &message)
+std::optional<AttributedString> coloured(const QString &message)
 {
     const QStringList words = message.split(QLatin1Char(' '));
     if (words.size() != 3)
         return std::nullopt;
-    const int start = int(message.indexOf(words[1]));
-    return AttributedText{message, {{start, int(words[1].size()), Color::rgb(59, 133, 255)}}};
+    AttributedString text(message);
+    text.addAttributes({message.indexOf(words[1]), words[1].size()}, {.foregroundColor = Color::rgb(59, 133, 255)});
+    return text;
 }
 
 }  // namespace WelcomeText

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/AttributedText.h"
+#include "platform/views/AttributedString.h"
 
 #include <QString>
 #include <optional>
@@ -9,7 +9,7 @@
 namespace WelcomeText {
 
 // The welcome with its middle word coloured; none unless it has three words.
-std::optional<AttributedText> coloured(const QString &message);
+std::optional<AttributedString> coloured(const QString &message);
 // How many words the welcome splits into at single spaces.
 int wordCount(const QString &message);
 

@@ -25,7 +25,7 @@ std::optional<TextRange> firstOccurrence(const QString &text, const QString &par
     const qsizetype at = text.indexOf(part);
     if (at < 0)
         return std::nullopt;
-    return TextRange{int(at), int(part.size())};
+    return TextRange{at, part.size()};
 }
 
 // The bet name inside the brackets of "(name)".
@@ -36,7 +36,7 @@ std::optional<TextRange> insideBrackets(const QString &text, const QString &name
     const std::optional<TextRange> bracketed = firstOccurrence(text, QLatin1Char('(') + name + QLatin1Char(')'));
     if (!bracketed)
         return std::nullopt;
-    return TextRange{bracketed->position + 1, int(name.size())};
+    return TextRange{bracketed->location + 1, name.size()};
 }
 
 // The one- or two-digit number inside "猜数字 (%@)", found by the text's length.

@@ -1,5 +1,6 @@
 #pragma once
 #include "betting/ResultModel.h"
+#include "platform/views/AttributedString.h"
 
 #include <QString>
 
@@ -8,13 +9,6 @@
 // The colours of a bet-record row: the layout's own text colour, red
 // (217, 32, 48), green (0, 128, 0) and grey (137, 137, 137).
 enum class RecordTone { Normal, Red, Green, Grey };
-
-// A stretch of a text, counted in UTF-16 code units.
-struct TextRange {
-    int position = 0;
-    int length = 0;
-    bool operator==(const TextRange &) const = default;
-};
 
 struct RecordText {
     QString text;

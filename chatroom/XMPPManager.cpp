@@ -72,6 +72,12 @@ QString XMPPManager::chatDomain() { return QStringLiteral("10.0.0.8"); }
 
 QString XMPPManager::streamBareJID() const { return ChatAddress::bare(m_jid); }
 
+QString XMPPManager::streamResource() const
+{
+    const qsizetype slash = m_jid.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : m_jid.mid(slash + 1);
+}
+
 void XMPPManager::loginWithUserName(const QString &user, const QString &password, const QString &resouse,
                                     LoginBlock loginSucc)
 {

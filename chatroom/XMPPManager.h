@@ -55,6 +55,8 @@ public:
     RosterStore &xmppRoster() { return m_roster; }
     // The bare address of the last log-in ("user@host").
     QString streamBareJID() const;
+    // The resource of the last log-in, as the server knows it.
+    QString streamResource() const;
 
     void receiveMessage(const XmlElement &message);
     void goOnline();

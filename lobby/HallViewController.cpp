@@ -109,11 +109,8 @@ void HallViewController::offerReconnect()
 {
     CustomAlertView *alert = CustomAlertView::sharedAlert();
     alert->butType = QStringLiteral("2");
-    // SEAM(recharge alert): the reconnect prompt is the recharge alert
-    // yuebuzuViewWithTitle with button kind "2"; until that form is on main
-    // the plain alert shows it with the same button.
-    alert->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("服务器连接失败，请重新连接"), [](const QString &) {
-        AppState::shared()->IP = QString();
+    alert->yuebuzuViewWithTitle(QStringLiteral("提示"), QStringLiteral("服务器连接失败，请重新连接"), [](const QString &) {
+        AppState::shared()->IP = QStringLiteral("");
         if (const AppHooks::Action &rebuild = AppHooks::installed().rebuildTabRoot)
             rebuild();
     });

@@ -7,6 +7,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
+#include "ui/CTTextDisplayView.h"
 #include "ui/CustomAlertView.h"
 #include "ui/PopupParts.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr qreal kPanelWidth = 280;
 constexpr qreal kHeaderHeight = 44;
+constexpr qreal kRichTextWidth = 240;
 constexpr qreal kUnbounded = std::numeric_limits<int>::max();
 
 using PopupParts::ButtonPictures;
@@ -90,14 +92,15 @@ ButtonPictures longButtonPictures(const QString &butType)
 
 }  // namespace
 
-AlertPanel message(View *alertView, const QString &title, const AttributedText &content,
+AlertPanel message(View *alertView, const QString &title, const AttributedString &content,
                    const QString &butType, bool withCancel)
 {
     Label *contentLabel = multiLineLabel(15, textGrey(), 260);
     contentLabel->setTextAlignment(Qt::AlignHCenter);
-    contentLabel->setText(content.string);
-    contentLabel->setColorRanges(content.colorRanges);
+    // Measured by its characters in the label's font; the text's own fonts do not count.
+    contentLabel->setText(content.string());
     const qreal contentHeight = fittingHeight(contentLabel);
+    contentLabel->setAttributedText(content);
 
     const QRectF screen = alertView->bounds();
     const int height = messagePanelHeight(contentHeight);
@@ -109,6 +112,7 @@ AlertPanel message(View *alertView, const QString &title, const AttributedText &
     panel->addSubview(contentLabel);
 
     AlertPanel result{panel, panel};
+    result.content = contentLabel;
     if (withCancel) {
         const QRectF cancelFrame(30, height - 70, 100, 60);
         result.cancelButton = addButton(panel, cancelFrame,
@@ -119,6 +123,38 @@ AlertPanel message(View *alertView, const QString &title, const AttributedText &
         result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
     }
     alertView->addSubview(panel);
+    return result;
+}
+
+AlertPanel recharge(View *alertView, const QString &title, const QString &markup, const QString &butType,
+                    CTTextDisplayViewDelegate *delegate)
+{
+    AlertPanel result = message(alertView, title, AttributedString(markup), butType, false);
+    result.content->setHidden(true);
+
+    auto style = std::make_shared<CTTextStyleModel>();
+    style->lineSpace = 5;
+    style->numberOfLines = -1;
+    style->highlightBackgroundColor = Color::clear();
+    style->font = Font::system(15);
+    style->textColor = textGrey();
+    style->keyColor = noticeBlue();
+    // Centred by the width the text takes, its markup included.
+    Label *measure = multiLineLabel(15, textGrey(), kRichTextWidth);
+    measure->setText(markup);
+    const qreal textWidth = measure->sizeThatFits(QSizeF(kRichTextWidth, kUnbounded)).width();
+    delete measure;
+    // One line's height at least; a longer text gets all its lines.
+    const qreal height = qMax<qreal>(
+        25, CTTextDisplayView::getRowHeightWithText(markup, QSizeF(kRichTextWidth, kUnbounded), style));
+
+    auto *richText = new CTTextDisplayView(QRectF((kPanelWidth - textWidth) / 2, 50, kRichTextWidth, height));
+    richText->setBackgroundColor(Color::clear());
+    richText->setStyleModel(style);
+    richText->delegate = delegate;
+    richText->setText(markup);
+    result.panel->addSubview(richText);
+    result.richText = richText;
     return result;
 }
 

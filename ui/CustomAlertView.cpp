@@ -7,6 +7,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
+#include "Common/AppHooks.h"
 #include "ui/AlertPanel.h"
 
 namespace {
@@ -43,12 +44,12 @@ CustomAlertView *CustomAlertView::sharedAlert()
 
 void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.butType = butType;
     enqueue(std::move(request));
 }
 
-void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedText &attstr, OkBlock clickOkBlock)
+void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedString &attstr, OkBlock clickOkBlock)
 {
     Request request = message(title, attstr, std::move(clickOkBlock));
     if (butType == QLatin1String("1"))
@@ -59,7 +60,7 @@ void CustomAlertView::alertViewWithTitle(const QString &title, const AttributedT
 void CustomAlertView::alertViewWithTitle(const QString &title, const QString &contentText, bool cancelBtn,
                                          OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.withCancel = cancelBtn;
     enqueue(std::move(request));
 }
@@ -68,14 +69,22 @@ void CustomAlertView::alertnoticeViewWithTitle(const QString &title, const QStri
                                                const QString &contentText, const QString &time,
                                                OkBlock clickOkBlock)
 {
-    Request request = message(title, {contentText, {}}, std::move(clickOkBlock));
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
     request.form = Form::Notice;
     request.titleOne = titleOne;
     request.time = time;
     enqueue(std::move(request));
 }
 
-CustomAlertView::Request CustomAlertView::message(const QString &title, const AttributedText &content, OkBlock ok)
+void CustomAlertView::yuebuzuViewWithTitle(const QString &title, const QString &contentText, OkBlock clickOkBlock)
+{
+    Request request = message(title, AttributedString(contentText), std::move(clickOkBlock));
+    request.form = Form::Recharge;
+    request.butType = butType;
+    enqueue(std::move(request));
+}
+
+CustomAlertView::Request CustomAlertView::message(const QString &title, const AttributedString &content, OkBlock ok)
 {
     Request request;
     request.title = title;
@@ -116,9 +125,18 @@ void CustomAlertView::present(const Request &request)
     window->addSubview(m_blackView);
     window->addSubview(this);
 
-    const AlertPanel panel = request.form == Form::Notice
-        ? AlertPanels::notice(this, request.title, request.titleOne, request.content.string, request.time)
-        : AlertPanels::message(this, request.title, request.content, request.butType, request.withCancel);
+    AlertPanel panel;
+    switch (request.form) {
+    case Form::Notice:
+        panel = AlertPanels::notice(this, request.title, request.titleOne, request.content.string(), request.time);
+        break;
+    case Form::Recharge:
+        panel = AlertPanels::recharge(this, request.title, request.content.string(), request.butType, this);
+        break;
+    case Form::Message:
+        panel = AlertPanels::message(this, request.title, request.content, request.butType, request.withCancel);
+        break;
+    }
     m_panelRoot = panel.root;
     m_tishiImag = panel.panel;
     panel.okButton->setAction([this] { DetermineTishi(); });
@@ -138,15 +156,37 @@ void CustomAlertView::show()
     });
 }
 
-void CustomAlertView::DetermineTishi() { close(0.4, true); }
+void CustomAlertView::DetermineTishi()
+{
+    butType.clear();
+    close(0.4, true);
+}
 
-void CustomAlertView::cancelBtnClick() { close(0.5, false); }
+void CustomAlertView::cancelBtnClick()
+{
+    butType.clear();
+    close(0.5, false);
+}
 
-void CustomAlertView::close(double durationSec, bool runBlock)
+void CustomAlertView::ct_textDisplayView(CTTextDisplayView *, const QMap<QString, QString> &obj)
+{
+    if (obj.value(QStringLiteral("value")) != u"请前往充值")
+        return;
+    const auto openRechargeHub = [] {
+        if (const auto &open = AppHooks::installed().openRechargeHub)
+            open(1);
+    };
+    if (!m_blackView) {
+        openRechargeHub();
+        return;
+    }
+    close(0.3, false, openRechargeHub);
+}
+
+void CustomAlertView::close(double durationSec, bool runBlock, std::function<void()> afterwards)
 {
     if (!m_blackView || m_closing)
         return;
-    butType.clear();
     m_closing = true;
     Animation::animate(
         this, durationSec,
@@ -154,7 +194,7 @@ void CustomAlertView::close(double durationSec, bool runBlock)
             m_blackView->setBackgroundColor(Color::rgb(0, 0, 0, 0));
             setFrame(parkedFrame());
         },
-        [this, runBlock](bool) {
+        [this, runBlock, afterwards = std::move(afterwards)](bool) {
             discard(m_panelRoot);
             discard(m_blackView);
             m_panelRoot = nullptr;
@@ -165,6 +205,8 @@ void CustomAlertView::close(double durationSec, bool runBlock)
             m_shownOk = {};
             if (ok)
                 ok(okText());
+            if (afterwards)
+                afterwards();
             presentNextIfIdle();
         });
 }

@@ -6,16 +6,19 @@
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
-#include "platform/views/TextField.h"
+#include "ui/CTTextStyleModel.h"
 #include "ui/Dropped.h"
 #include "ui/UrlDownView.h"
 
 namespace {
 
 constexpr double kCardSeconds = 0.3;
-constexpr qreal kCardRestTop = 170;
+constexpr qreal kNoticeCardRestTop = 170;
 
 // Horizontally centred, its top edge just below the screen.
 QRectF entryFrame(const View *card)
@@ -24,12 +27,6 @@ QRectF entryFrame(const View *card)
     return QRectF((Screen::width() - size.width()) / 2, Screen::height(), size.width(), size.height());
 }
 
-QRectF restFrame(const View *card)
-{
-    QRectF frame = entryFrame(card);
-    frame.moveTop(kCardRestTop);
-    return frame;
-}
 
 }  // namespace
 
@@ -43,14 +40,13 @@ View *CustomAlertView::cardDimView()
     return m_tishiBottonView;
 }
 
-void CustomAlertView::raiseCard(View *card, Button *button, void (CustomAlertView::*action)())
+void CustomAlertView::raiseCard(View *card, qreal restTop)
 {
-    button->setAction([this, action] { (this->*action)(); });
     View *dim = cardDimView();
     dim->setBackgroundColor(Color::clear());
     Window::key()->addSubview(card);
-    const QRectF rest = restFrame(card);
     card->setFrame(entryFrame(card));
+    const QRectF rest = entryFrame(card).translated(0, restTop - Screen::height());
     Animation::animate(card, kCardSeconds, [dim, card, rest] {
         dim->setBackgroundColor(Color::rgb(0, 0, 0, 0.7));
         card->setFrame(rest);
@@ -87,7 +83,7 @@ void CustomAlertView::closeCard(View *card, std::function<void()> afterClose)
 
 bool CustomAlertView::cardOnScreen(const View *except) const
 {
-    const QList<const View *> cards{m_dro.data(), m_urlDown.data(), m_update.data(), m_nickView.data()};
+    const QList<const View *> cards{m_dro.data(), m_urlDown.data(), m_update.data(), m_nickView.data(), m_cus.data()};
     for (const View *card : cards)
         if (card && card != except && card->superview())
             return true;
@@ -108,14 +104,32 @@ void CustomAlertView::droppedNotice()
     if (m_dro)
         return;
     m_dro = new Dropped;
-    raiseCard(m_dro, m_dro->knowButton, &CustomAlertView::iknow);
+    m_dro->knowButton->setAction([this] { iknow(); });
+    raiseCard(m_dro, kNoticeCardRestTop);
     layRichTextOverTishi1();
 }
 
-// SEAM(rich text): lays a CTTextDisplayView (line space 5, no line limit,
-// system font 13, grey 0.2, key colour (59, 133, 255), delegate this) over
-// tishi1 with tishi1's text, once the rich-text view is on main.
-void CustomAlertView::layRichTextOverTishi1() {}
+void CustomAlertView::layRichTextOverTishi1()
+{
+    auto style = std::make_shared<CTTextStyleModel>();
+    style->lineSpace = 5;
+    style->numberOfLines = -1;
+    style->highlightBackgroundColor = Color::clear();
+    style->font = Font::system(13);
+    style->textColor = Color::rgb(51, 51, 51);
+    style->keyColor = Color::rgb(59, 133, 255);
+    const Label *label = m_dro->tishi1;
+    const qreal height = CTTextDisplayView::getRowHeightWithText(
+        label->text(), QSizeF(label->frame().width() - 32, std::numeric_limits<qreal>::max()), style);
+    auto *copy = new CTTextDisplayView(QRectF(label->frame().topLeft(), QSizeF(label->frame().width() - 28, height)));
+    copy->setStyleModel(style);
+    copy->setBackgroundColor(Color::clear());
+    copy->delegate = this;
+    copy->setText(label->text());
+    m_dro->addSubview(copy);
+    // The layout shows the message once: in its rich-text copy.
+    m_dro->tishi1->setHidden(true);
+}
 
 void CustomAlertView::iknow()
 {
@@ -136,7 +150,8 @@ void CustomAlertView::urlDownViewclickOkBlock(OkBlock block)
     if (m_urlDown)
         return;
     m_urlDown = new UrlDownView;
-    raiseCard(m_urlDown, m_urlDown->downAction, &CustomAlertView::downgengxin);
+    m_urlDown->downAction->setAction([this] { downgengxin(); });
+    raiseCard(m_urlDown, kNoticeCardRestTop);
 }
 
 void CustomAlertView::downgengxin()
@@ -156,7 +171,8 @@ void CustomAlertView::updateversionsclickOkBlock(OkBlock block)
     if (m_update)
         return;
     m_update = new UpdateVersions;
-    raiseCard(m_update, m_update->quedingBut, &CustomAlertView::gengxin);
+    m_update->quedingBut->setAction([this] { gengxin(); });
+    raiseCard(m_update, kNoticeCardRestTop);
 }
 
 void CustomAlertView::gengxin()

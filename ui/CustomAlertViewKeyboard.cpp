@@ -11,7 +11,7 @@
 
 bool CustomAlertView::isEditingMuteReason() const
 {
-    return jinYanView && jinYanView->liYouTextView && jinYanView->liYouTextView->isFirstResponder();
+    return m_jinYanView && m_jinYanView->liYouTextView && m_jinYanView->liYouTextView->isFirstResponder();
 }
 
 void CustomAlertView::keyboardWillShow(const QVariant &userInfo)
@@ -28,7 +28,7 @@ void CustomAlertView::keyboardWillHide(const QVariant &userInfo)
 
 void CustomAlertView::dealKeyboardFrame(const QVariant &userInfo)
 {
-    moveJinYanView(userInfo, (Screen::height() - jinYanView->frame().height()) * 0.5);
+    moveJinYanView(userInfo, (Screen::height() - m_jinYanView->frame().height()) * 0.5);
 }
 
 void CustomAlertView::dealKeyboardFrameAA(const QVariant &userInfo) { moveJinYanView(userInfo, 0); }
@@ -37,11 +37,11 @@ void CustomAlertView::dealKeyboardFrameAA(const QVariant &userInfo) { moveJinYan
 // the keyboard's own duration.
 void CustomAlertView::moveJinYanView(const QVariant &userInfo, qreal extra)
 {
-    if (!jinYanView)
+    if (!m_jinYanView)
         return;
     const QVariantMap info = userInfo.toMap();
     const float duration = info.value(Keyboard::animationDurationKey).toFloat();
     const qreal shift = info.value(Keyboard::frameEndKey).toRectF().top() - Screen::height() + extra;
-    const QPointer<JinYanView> view = jinYanView;
+    const QPointer<JinYanView> view = m_jinYanView;
     Animation::animate(view, duration, [view, shift] { view->setTransform(QTransform::fromTranslate(0, shift)); });
 }

@@ -41,7 +41,8 @@ void NotificationCenter::post(const QString &name, const QVariant &userInfo)
             if (e.name == name)
                 targets.emplace_back(e.serial, e.handler);
     }
-    for (auto &[serial, handler] : targets) {
+    for (auto &target : targets) {
+        const quint64 serial = target.first;
         bool stillRegistered;
         {
             QMutexLocker lock(&m_mutex);
@@ -50,7 +51,7 @@ void NotificationCenter::post(const QString &name, const QVariant &userInfo)
         }
         // An observer removed by an earlier handler of this post is not called.
         if (stillRegistered)
-            handler(userInfo);
+            target.second(userInfo);
     }
 }
 

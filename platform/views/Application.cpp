@@ -11,6 +11,12 @@ std::function<void(const QUrl &)> &opener()
     return replaced;
 }
 
+std::function<bool(const QUrl &)> &canOpenAnswer()
+{
+    static std::function<bool(const QUrl &)> replaced;
+    return replaced;
+}
+
 }  // namespace
 
 namespace Application {
@@ -25,11 +31,15 @@ void openURL(const QUrl &url)
 
 bool canOpenURL(const QUrl &url)
 {
+    if (canOpenAnswer())
+        return canOpenAnswer()(url);
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
                                      QStringLiteral("file")};
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
 void setURLOpener(std::function<void(const QUrl &)> replacement) { opener() = std::move(replacement); }
+
+void setCanOpenURL(std::function<bool(const QUrl &)> answer) { canOpenAnswer() = std::move(answer); }
 
 }  // namespace Application

@@ -13,5 +13,8 @@ bool canOpenURL(const QUrl &url);
 // Replaces the system's opener (tests record what would be opened); an
 // empty function restores it.
 void setURLOpener(std::function<void(const QUrl &)> opener);
+// Replaces the system's answer to canOpenURL (tests say which apps are
+// installed); an empty function restores it.
+void setCanOpenURL(std::function<bool(const QUrl &)> answer);
 
 }  // namespace Application

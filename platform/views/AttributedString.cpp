@@ -74,6 +74,31 @@ void AttributedString::replaceCharacters(TextRange range, const QString &text)
     normalise();
 }
 
+void AttributedString::replaceCharacters(TextRange range, const AttributedString &text)
+{
+    range = clamped(range);
+    const qsizetype first = splitAt(range.location);
+    const qsizetype last = splitAt(range.end());
+    m_runs.remove(first, last - first);
+    for (qsizetype i = 0; i < text.m_runs.size(); ++i)
+        m_runs.insert(first + i, text.m_runs.at(i));
+    m_string.replace(range.location, range.length, text.m_string);
+    normalise();
+}
+
+AttributedString AttributedString::attributedSubstring(TextRange range) const
+{
+    range = clamped(range);
+    AttributedString part;
+    part.m_string = m_string.mid(range.location, range.length);
+    for (const Run &run : m_runs) {
+        const TextRange shared = intersection(run.range, range);
+        if (shared.length > 0)
+            part.m_runs.append({{shared.location - range.location, shared.length}, run.attributes});
+    }
+    return part;
+}
+
 void AttributedString::setAttributes(TextRange range, const TextAttributes &attributes)
 {
     changeAttributes(range, [&](TextAttributes &runAttributes) { runAttributes = attributes; });

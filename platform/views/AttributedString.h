@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -22,10 +23,13 @@ TextRange intersection(const TextRange &a, const TextRange &b);
 
 // Room that a line keeps for an object drawn in place of one character:
 // above the baseline, below it (a negative descent ends above it) and across.
+// A text layout draws the image, when there is one, into that room; the
+// character itself is not drawn.
 struct InlineObject {
     qreal ascent = 0;
     qreal descent = 0;
     qreal width = 0;
+    QImage image{};
 
     bool operator==(const InlineObject &) const = default;
 };
@@ -75,6 +79,10 @@ public:
     // takes those of the first replaced character (for an empty range those
     // of the character before, or after when there is none before).
     void replaceCharacters(TextRange range, const QString &text);
+    // The same with a text that brings its own attributes.
+    void replaceCharacters(TextRange range, const AttributedString &text);
+    // The characters of `range` (cut to the text) with their attributes.
+    AttributedString attributedSubstring(TextRange range) const;
     // Gives the characters of `range` exactly `attributes`.
     void setAttributes(TextRange range, const TextAttributes &attributes);
     // Sets over `range` each attribute that `attributes` sets; the others stay.

@@ -2,15 +2,20 @@
 
 #include "platform/views/Font.h"
 #include "platform/views/Images.h"
+#include "platform/views/TextFitting.h"
+#include "platform/views/TextLayout.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 Button::Button(const QRectF &frame, QWidget *parent) : Control(frame, parent)
 {
     setFont(Font::system(15));
     m_titleColors.insert(State::Normal, Qt::white);
 }
+
+Button::~Button() = default;
 
 template <typename T>
 T Button::valueFor(const QHash<State, T> &values, State state) const
@@ -24,13 +29,26 @@ T Button::valueFor(const QHash<State, T> &values, State state) const
 void Button::setTitle(const QString &title, State state)
 {
     m_titles.insert(state, title);
+    titleChanged();
+}
+
+QString Button::title(State state) const { return valueFor(m_titles, state); }
+
+void Button::setAttributedTitle(const AttributedString &title, State state)
+{
+    m_attributedTitles.insert(state, title);
+    titleChanged();
+}
+
+AttributedString Button::attributedTitle(State state) const { return valueFor(m_attributedTitles, state); }
+
+void Button::titleChanged()
+{
     updateGeometry();
     update();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
-
-QString Button::title(State state) const { return valueFor(m_titles, state); }
 
 void Button::setTitleColor(const QColor &color, State state)
 {
@@ -56,6 +74,18 @@ void Button::setBackgroundImage(const QImage &image, State state)
 
 QImage Button::backgroundImage(State state) const { return valueFor(m_backgroundImages, state); }
 
+void Button::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSize = adjusts;
+    update();
+}
+
+void Button::setMinimumScaleFactor(qreal factor)
+{
+    m_minimumScaleFactor = factor;
+    update();
+}
+
 Button::State Button::currentState() const
 {
     if (!isEnabled())
@@ -67,19 +97,40 @@ Button::State Button::currentState() const
     return State::Normal;
 }
 
+AttributedString Button::shownTitle(State state) const
+{
+    const AttributedString attributed = attributedTitle(state);
+    return attributed.length() > 0 ? attributed : AttributedString(title(state));
+}
+
+TextLayout Button::titleLayout(const AttributedString &title, State state, qreal scale) const
+{
+    TextLayout::Options options;
+    options.font = font();
+    options.color = titleColor(state);
+    options.wrap = TextLayout::Wrap::None;
+    options.maximumLines = 1;
+    options.fontScale = scale;
+    return TextLayout(title, options);
+}
+
 QSizeF Button::sizeThatFits(const QSizeF &) const
 {
     const QImage picture = currentImage();
-    const QFontMetricsF metrics(font());
-    const QString text = currentTitle();
-    const qreal textWidth = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
-    const qreal textHeight = text.isEmpty() ? 0 : metrics.height();
+    const AttributedString text = shownTitle(currentState());
+    qreal textWidth = 0;
+    qreal textHeight = 0;
+    if (text.length() > 0) {
+        const TextLayout layout = titleLayout(text, currentState(), 1);
+        textWidth = layout.usedWidth();
+        textHeight = layout.height();
+    }
     return {std::ceil(picture.width() + textWidth), std::ceil(qMax<qreal>(picture.height(), textHeight))};
 }
 
 QString Button::accessibilityLabel() const
 {
-    const QString text = currentTitle();
+    const QString text = shownTitle(currentState()).string();
     if (!text.isEmpty())
         return text;
     const QString pictureName = Images::nameOf(currentImage());
@@ -92,24 +143,28 @@ void Button::draw(QPainter &painter)
     const QRectF area = bounds();
     const QImage background = backgroundImage(state);
     if (!background.isNull())
-        painter.drawImage(area, background);
+        Images::draw(painter, area, background);
 
     const QImage picture = image(state);
-    const QString text = title(state);
-    const QFontMetricsF metrics(font());
     const QSizeF pictureSize = picture.isNull() ? QSizeF() : QSizeF(picture.size());
     const qreal room = qMax<qreal>(0, area.width() - pictureSize.width());
-    const QString shownText = text.isEmpty() ? text : metrics.elidedText(text, Qt::ElideMiddle, room);
-    const qreal textWidth = shownText.isEmpty() ? 0 : metrics.horizontalAdvance(shownText);
+    const AttributedString text = shownTitle(state);
+    const qreal scale = !m_adjustsFontSize || text.length() == 0
+        ? 1
+        : TextFitting::shrinkScale(m_minimumScaleFactor, [&](qreal scale) {
+              return titleLayout(text, state, scale).usedWidth() <= room;
+          });
+    TextLayout::Options cutOptions;
+    cutOptions.font = font();
+    cutOptions.fontScale = scale;
+    const TextLayout shown = titleLayout(TextFitting::elided(text, room, Qt::ElideMiddle, cutOptions), state, scale);
+    const qreal textWidth = text.length() == 0 ? 0 : shown.usedWidth();
     qreal x = (area.width() - pictureSize.width() - textWidth) / 2;
     if (!picture.isNull()) {
         const QSizeF drawn = pictureSize.boundedTo(area.size());
         painter.drawImage(QRectF(QPointF(qMax<qreal>(0, x), (area.height() - drawn.height()) / 2), drawn), picture);
         x += pictureSize.width();
     }
-    if (!shownText.isEmpty()) {
-        painter.setFont(font());
-        painter.setPen(titleColor(state));
-        painter.drawText(QRectF(x, 0, textWidth + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shownText);
-    }
+    if (text.length() > 0)
+        shown.draw(painter, QPointF(x, (area.height() - shown.height()) / 2));
 }

@@ -82,6 +82,18 @@ public:
         keep(found->second);
         m_visible.erase(found);
     }
+    // The visible cell of the row, out of the pool until handed back with
+    // keepForReuse (so that no row gets it meanwhile); nullptr when none shows.
+    Cell *take(const IndexPath &indexPath)
+    {
+        const auto found = m_visible.find(indexPath);
+        if (found == m_visible.end())
+            return nullptr;
+        Cell *cell = found->second;
+        m_visible.erase(found);
+        return cell;
+    }
+    void keepForReuse(Cell *cell) { keep(cell); }
     void recycleAll()
     {
         for (const auto &[indexPath, cell] : m_visible)

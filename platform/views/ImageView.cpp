@@ -64,6 +64,6 @@ void ImageView::draw(QPainter &painter)
     painter.save();
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_image);
+    Images::draw(painter, target, m_image);
     painter.restore();
 }

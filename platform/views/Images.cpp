@@ -3,12 +3,17 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
+
+#include <array>
+#include <utility>
 
 namespace Images {
 namespace {
 
 const QString kNameKey = QStringLiteral("name");
+const QString kCapInsetsKey = QStringLiteral("capInsets");
 
 QImage renderSvg(const QString &path)
 {
@@ -48,6 +53,57 @@ QImage named(const QString &name)
 }
 
 QString nameOf(const QImage &image) { return image.text(kNameKey); }
+
+QImage resizable(const QImage &image, const QMarginsF &capInsets)
+{
+    QImage copy = image;
+    copy.setText(kCapInsetsKey, QStringLiteral("%1,%2,%3,%4")
+                                    .arg(capInsets.left())
+                                    .arg(capInsets.top())
+                                    .arg(capInsets.right())
+                                    .arg(capInsets.bottom()));
+    return copy;
+}
+
+QMarginsF capInsetsOf(const QImage &image)
+{
+    const QStringList sides = image.text(kCapInsetsKey).split(QLatin1Char(','));
+    if (sides.size() != 4)
+        return {};
+    return QMarginsF(sides[0].toDouble(), sides[1].toDouble(), sides[2].toDouble(), sides[3].toDouble());
+}
+
+void draw(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    const QMarginsF caps = capInsetsOf(image);
+    if (caps.isNull())
+        return painter.drawImage(target, image);
+    // Three columns and three rows, in the image and in the target; caps
+    // wider than the target share it in their proportion.
+    auto cuts = [](qreal whole, qreal first, qreal last, qreal into) {
+        const qreal shrink = first + last > into && first + last > 0 ? into / (first + last) : 1;
+        return std::array<std::pair<qreal, qreal>, 2>{
+            std::pair(first, first * shrink),
+            std::pair(whole - last, into - last * shrink),
+        };
+    };
+    const QSizeF size = image.size();
+    const auto xs = cuts(size.width(), caps.left(), caps.right(), target.width());
+    const auto ys = cuts(size.height(), caps.top(), caps.bottom(), target.height());
+    const qreal sourceX[] = {0, xs[0].first, xs[1].first, size.width()};
+    const qreal targetX[] = {0, xs[0].second, xs[1].second, target.width()};
+    const qreal sourceY[] = {0, ys[0].first, ys[1].first, size.height()};
+    const qreal targetY[] = {0, ys[0].second, ys[1].second, target.height()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRectF from(QPointF(sourceX[column], sourceY[row]), QPointF(sourceX[column + 1], sourceY[row + 1]));
+            const QRectF to = QRectF(QPointF(targetX[column], targetY[row]),
+                                     QPointF(targetX[column + 1], targetY[row + 1]))
+                                  .translated(target.topLeft());
+            if (from.width() > 0 && from.height() > 0 && to.width() > 0 && to.height() > 0)
+                painter.drawImage(to, image, from);
+        }
+}
 
 QString pathOf(const QString &name)
 {

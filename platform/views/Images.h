@@ -1,6 +1,10 @@
 #pragma once
 #include <QImage>
+#include <QMarginsF>
 #include <QString>
+
+class QPainter;
+class QRectF;
 
 // Pictures by name from the app's resources (":/images/<name>.svg" or ".png").
 // A missing picture is a null image. Each image carries its name as the
@@ -11,6 +15,14 @@ namespace Images {
 QImage named(const QString &name);
 // The name an image was loaded by, or empty.
 QString nameOf(const QImage &image);
+// A copy of `image` that is stretched by its middle only: the cap insets
+// (left, top, right and bottom, in the image's points) keep their size, the
+// edges between them stretch along one axis and the centre along both.
+QImage resizable(const QImage &image, const QMarginsF &capInsets);
+// The cap insets of a resizable image; none for another.
+QMarginsF capInsetsOf(const QImage &image);
+// Draws `image` filling `target`, by its cap insets when it has them.
+void draw(QPainter &painter, const QRectF &target, const QImage &image);
 // The resource file of a picture (svg, png, jpg or gif), or empty when there is none.
 QString pathOf(const QString &name);
 

@@ -1,26 +1,23 @@
 #include "platform/views/Label.h"
 
 #include "platform/views/Font.h"
+#include "platform/views/TextFitting.h"
+#include "platform/views/TextLayout.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr qreal kUnlimited = std::numeric_limits<qreal>::max() / 4;
-
-bool truncates(Label::LineBreak mode)
+bool truncatesText(Label::LineBreak mode)
 {
     return mode == Label::LineBreak::TruncateHead || mode == Label::LineBreak::TruncateTail
         || mode == Label::LineBreak::TruncateMiddle;
 }
 
-Qt::TextElideMode elideMode(Label::LineBreak mode)
+Qt::TextElideMode labelElideMode(Label::LineBreak mode)
 {
     switch (mode) {
     case Label::LineBreak::TruncateHead:
@@ -32,6 +29,17 @@ Qt::TextElideMode elideMode(Label::LineBreak mode)
     }
 }
 
+// The line breaks of `text` as spaces, for a cut-short last line.
+AttributedString onOneLine(AttributedString text)
+{
+    for (qsizetype i = 0; i < text.length(); ++i) {
+        const QChar c = text.string().at(i);
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            text.replaceCharacters({i, 1}, QStringLiteral(" "));
+    }
+    return text;
+}
+
 }  // namespace
 
 Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent)
@@ -40,14 +48,19 @@ Label::Label(const QRectF &frame, QWidget *parent) : View(frame, parent)
     setUserInteractionEnabled(false);
 }
 
-void Label::setText(const QString &text)
+Label::~Label() = default;
+
+void Label::setText(const QString &text) { setAttributedText(AttributedString(text)); }
+
+void Label::setAttributedText(const AttributedString &text)
 {
-    if (text == m_text)
+    if (text == m_attributedText)
         return;
-    m_text = text;
+    m_attributedText = text;
     changed();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    emit textChanged();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -74,16 +87,22 @@ void Label::setLineBreakMode(LineBreak mode)
     changed();
 }
 
-void Label::setColorRanges(const QList<ColorRange> &ranges)
-{
-    m_colorRanges = ranges;
-    update();
-}
-
 void Label::setLineSpacing(qreal spacing)
 {
     m_lineSpacing = spacing;
     changed();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSize = adjusts;
+    update();
+}
+
+void Label::setMinimumScaleFactor(qreal factor)
+{
+    m_minimumScaleFactor = factor;
+    update();
 }
 
 void Label::changed()
@@ -99,117 +118,97 @@ void Label::changeEvent(QEvent *event)
     View::changeEvent(event);
 }
 
-QList<Label::Line> Label::lines(qreal width, qreal maxHeight) const
+TextLayout::Options Label::layoutOptions(qreal width, qreal scale) const
 {
-    QList<Line> result;
-    if (m_text.isEmpty())
-        return result;
-    QString text = m_text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    const bool singleLine = m_numberOfLines == 1;
-    QTextOption option;
+    TextLayout::Options options;
+    options.font = font();
+    options.color = m_textColor;
+    options.width = width;
+    options.alignment = m_alignment;
+    options.lineSpacing = m_lineSpacing;
+    options.maximumLines = m_numberOfLines;
+    options.fontScale = scale;
     if (m_lineBreak == LineBreak::CharWrap)
-        option.setWrapMode(QTextOption::WrapAnywhere);
-    else if (singleLine && m_lineBreak != LineBreak::WordWrap)
-        option.setWrapMode(QTextOption::NoWrap);
+        options.wrap = TextLayout::Wrap::Characters;
+    else if (m_numberOfLines == 1 && m_lineBreak != LineBreak::WordWrap)
+        options.wrap = TextLayout::Wrap::None;
     else
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        options.wrap = TextLayout::Wrap::Words;
+    return options;
+}
 
-    QTextLayout layout(text, font());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        result.append({text.mid(line.textStart(), line.textLength()), line.textStart(), line.naturalTextWidth()});
-    }
-    layout.endLayout();
+TextLayout Label::wholeLayout(qreal width, qreal scale) const
+{
+    return TextLayout(m_attributedText, layoutOptions(width, scale));
+}
 
-    const QFontMetricsF metrics(font());
-    const qreal lineHeight = metrics.height();
-    qsizetype fitting = result.size();
-    if (m_numberOfLines > 0)
-        fitting = qMin<qsizetype>(fitting, m_numberOfLines);
-    if (maxHeight < kUnlimited) {
-        const auto byHeight = qsizetype(std::floor((maxHeight + m_lineSpacing + 0.5) / (lineHeight + m_lineSpacing)));
-        fitting = qMax<qsizetype>(1, qMin(fitting, byHeight));
+TextLayout Label::shownLayout(qreal width, qreal maxHeight, qreal scale) const
+{
+    TextLayout whole = wholeLayout(width, scale);
+    const QList<TextLayout::Line> &lines = whole.lines();
+    qsizetype fitting = lines.size();
+    if (maxHeight < TextLayout::kUnlimited) {
+        // The text's height leaves out the spacing above its first line.
+        fitting = 0;
+        while (fitting < lines.size() && lines.at(fitting).band.bottom() - whole.lineSpacing() <= maxHeight + 0.5)
+            ++fitting;
+        fitting = qMax<qsizetype>(1, fitting);
     }
-    if (fitting < result.size()) {
-        Line &last = result[fitting - 1];
-        result.resize(fitting);
-        if (truncates(m_lineBreak)) {
-            QString rest = text.mid(last.start);
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            last.text = metrics.elidedText(rest, elideMode(m_lineBreak), width);
-            last.width = metrics.horizontalAdvance(last.text);
-            if (m_lineBreak != LineBreak::TruncateTail)
-                last.start = -1;
-        }
+    if (fitting == lines.size() && !whole.isTruncated() && whole.usedWidth() <= width + 0.5)
+        return whole;
+
+    AttributedString text = m_attributedText;
+    if (truncatesText(m_lineBreak) && fitting > 0) {
+        const qsizetype lastStart = lines.at(fitting - 1).range.location;
+        const TextRange rest{lastStart, text.length() - lastStart};
+        text.replaceCharacters(rest, TextFitting::elided(onOneLine(text.attributedSubstring(rest)), width,
+                                                         labelElideMode(m_lineBreak), layoutOptions(width, scale)));
     }
-    for (Line &line : result) {
-        while (line.text.endsWith(QChar::LineSeparator))
-            line.text.chop(1);
-        line.width = qMin(line.width, width);
+    TextLayout::Options options = layoutOptions(width, scale);
+    options.maximumLines = int(fitting);
+    if (options.wrap == TextLayout::Wrap::None)
+        options.wrap = TextLayout::Wrap::Words;
+    return TextLayout(text, options);
+}
+
+bool Label::fits(const QSizeF &area, qreal scale) const
+{
+    if (m_numberOfLines == 1) {
+        TextLayout::Options options = layoutOptions(TextLayout::kUnlimited, scale);
+        options.wrap = TextLayout::Wrap::None;
+        return TextLayout(m_attributedText, options).usedWidth() <= area.width();
     }
-    return result;
+    const TextLayout whole = wholeLayout(area.width(), scale);
+    return !whole.isTruncated() && whole.height() - whole.lineSpacing() <= area.height() + 0.5;
+}
+
+qreal Label::actualScaleFactor() const
+{
+    if (!m_adjustsFontSize || m_attributedText.length() == 0)
+        return 1;
+    const QSizeF area = bounds().size();
+    return TextFitting::shrinkScale(m_minimumScaleFactor, [&](qreal scale) { return fits(area, scale); });
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
-    const qreal width = size.width() > 0 ? size.width() : kUnlimited;
-    const QList<Line> found = lines(width, kUnlimited);
-    if (found.isEmpty())
+    if (m_attributedText.length() == 0)
         return {0, 0};
-    qreal widest = 0;
-    for (const Line &line : found)
-        widest = qMax(widest, line.width);
-    const qreal lineHeight = QFontMetricsF(font()).height();
-    const qreal height = found.size() * lineHeight + (found.size() - 1) * m_lineSpacing;
-    return {std::ceil(widest), std::ceil(height)};
+    const qreal width = size.width() > 0 ? size.width() : TextLayout::kUnlimited;
+    const TextLayout whole = wholeLayout(width, 1);
+    const qreal height = whole.height() - whole.lineSpacing();
+    return {std::ceil(qMin(whole.usedWidth(), width)), std::ceil(height)};
 }
 
 void Label::draw(QPainter &painter)
 {
-    const QRectF area = bounds();
-    const QList<Line> shown = lines(area.width(), area.height());
-    if (shown.isEmpty())
+    if (m_attributedText.length() == 0)
         return;
-    const qreal lineHeight = QFontMetricsF(font()).height();
-    const qreal textHeight = shown.size() * lineHeight + (shown.size() - 1) * m_lineSpacing;
-    qreal y = (area.height() - textHeight) / 2;
+    const QRectF area = bounds();
+    const TextLayout shown = shownLayout(area.width(), area.height(), actualScaleFactor());
+    const qreal textHeight = shown.height() - shown.lineSpacing();
     painter.save();
     painter.setClipRect(area);
-    for (const Line &line : shown) {
-        qreal x = 0;
-        if (m_alignment & Qt::AlignRight)
-            x = area.width() - line.width;
-        else if (m_alignment & Qt::AlignHCenter)
-            x = (area.width() - line.width) / 2;
-        QTextLayout layout(line.text, font());
-        QList<QTextLayout::FormatRange> formats;
-        if (line.start >= 0) {
-            for (const ColorRange &range : m_colorRanges) {
-                const int from = qMax(range.start, line.start) - line.start;
-                const int to = qMin<int>(range.start + range.length, line.start + int(line.text.size())) - line.start;
-                if (to <= from)
-                    continue;
-                QTextLayout::FormatRange format;
-                format.start = from;
-                format.length = to - from;
-                format.format.setForeground(range.color);
-                formats.append(format);
-            }
-        }
-        layout.setFormats(formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine textLine = layout.createLine();
-        layout.endLayout();
-        painter.setPen(m_textColor);
-        if (textLine.isValid())
-            layout.draw(&painter, QPointF(x, y));
-        y += lineHeight + m_lineSpacing;
-    }
+    shown.draw(painter, QPointF(0, (area.height() - textHeight) / 2 - shown.lineSpacing()));
     painter.restore();
 }

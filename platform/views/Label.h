@@ -1,28 +1,33 @@
 #pragma once
+#include "platform/views/AttributedString.h"
+#include "platform/views/TextLayout.h"
 #include "platform/views/View.h"
 
-#include <QList>
 #include <QString>
 
-// Text on the screen, centred vertically in the label's bounds. The font is
-// the widget's font (setFont; the system font of 17 points at first).
-// numberOfLines 0 means as many as the bounds hold. Like any label it takes
-// no touches unless user interaction is switched on.
+
+// Text on the screen, centred vertically in the label's bounds. The font and
+// text colour (setFont, the system font of 17 points at first;
+// setTextColor) are those of every character that the attributed text
+// gives none of its own. numberOfLines 0 means as many as the bounds hold.
+// Like any label it takes no touches unless user interaction is switched on.
+//
+// With adjustsFontSizeToFitWidth and a minimumScaleFactor between 0 and 1,
+// a text too long for the bounds is drawn smaller, down to that share of
+// its size; what still does not fit is cut as the line break mode says.
 class Label : public View {
     Q_OBJECT
 public:
     enum class LineBreak { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
-    // A colour for `length` characters from `start`.
-    struct ColorRange {
-        int start = 0;
-        int length = 0;
-        QColor color;
-    };
 
     explicit Label(const QRectF &frame = {}, QWidget *parent = nullptr);
+    ~Label() override;
 
-    QString text() const { return m_text; }
+    QString text() const { return m_attributedText.string(); }
+    // A plain text: its characters carry no attributes of their own.
     void setText(const QString &text);
+    const AttributedString &attributedText() const { return m_attributedText; }
+    void setAttributedText(const AttributedString &text);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color);
     // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
@@ -32,34 +37,43 @@ public:
     void setNumberOfLines(int lines);
     LineBreak lineBreakMode() const { return m_lineBreak; }
     void setLineBreakMode(LineBreak mode);
-    QList<ColorRange> colorRanges() const { return m_colorRanges; }
-    void setColorRanges(const QList<ColorRange> &ranges);
-    // Extra points between lines.
+    // Extra points between lines, unless the text's first character sets its own.
     qreal lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(qreal spacing);
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    qreal minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(qreal factor);
+    // The share of its font size that the text is drawn at in the bounds now.
+    qreal actualScaleFactor() const;
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
-    QString accessibilityLabel() const override { return m_text; }
+    QString accessibilityLabel() const override { return text(); }
+
+signals:
+    // The text or its attributes changed.
+    void textChanged();
 
 protected:
     void draw(QPainter &painter) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Line {
-        QString text;
-        int start = 0;  // in m_text; -1 when the line was shortened
-        qreal width = 0;
-    };
-    QList<Line> lines(qreal width, qreal maxHeight) const;
+    // The text as shown in `width` and `maxHeight`, its fonts at `scale`:
+    // the lines that fit, the last one cut short when the mode truncates.
+    TextLayout shownLayout(qreal width, qreal maxHeight, qreal scale) const;
+    TextLayout::Options layoutOptions(qreal width, qreal scale) const;
+    TextLayout wholeLayout(qreal width, qreal scale) const;
+    bool fits(const QSizeF &area, qreal scale) const;
     void changed();
 
-    QString m_text;
+    AttributedString m_attributedText;
     QColor m_textColor = Qt::black;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     int m_numberOfLines = 1;
     LineBreak m_lineBreak = LineBreak::TruncateTail;
-    QList<ColorRange> m_colorRanges;
     qreal m_lineSpacing = 0;
+    bool m_adjustsFontSize = false;
+    qreal m_minimumScaleFactor = 0;
 };

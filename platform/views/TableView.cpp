@@ -1,9 +1,17 @@
 #include "platform/views/TableView.h"
 
+#include "platform/views/Animation.h"
 #include "platform/views/Color.h"
 #include "platform/views/TapGesture.h"
 
+#include <QHash>
 #include <algorithm>
+
+namespace {
+
+constexpr double kRowSlideSeconds = 0.3;
+
+}  // namespace
 
 qreal TableViewDelegate::heightForRow(TableView &table, const IndexPath &) { return table.rowHeight(); }
 
@@ -262,16 +270,20 @@ void TableView::insertRows(const QList<IndexPath> &rows)
     layoutVisibleRows();
 }
 
-void TableView::deleteRows(const QList<IndexPath> &rows)
+void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
 {
     if (!m_loaded)
         return reloadData();
     QList<IndexPath> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
+    QList<TableViewCell *> leaving;
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
         if (!isValid(*it))
             return reloadData();
-        m_cells.recycle(*it);
+        if (TableViewCell *cell = animation == RowAnimation::Left ? m_cells.take(*it) : nullptr)
+            leaving.append(cell);
+        else
+            m_cells.recycle(*it);
         if (m_selected == *it)
             m_selected.reset();
         auto &heights = m_sections[it->section].heights;
@@ -279,10 +291,50 @@ void TableView::deleteRows(const QList<IndexPath> &rows)
         shiftRows(it->section, it->row + 1, -1);
     }
     for (int s = 0; s < numberOfSections(); ++s)
-        if (m_dataSource && m_dataSource->numberOfRows(*this, s) != numberOfRows(s))
+        if (m_dataSource && m_dataSource->numberOfRows(*this, s) != numberOfRows(s)) {
+            for (TableViewCell *cell : leaving)
+                m_cells.keepForReuse(cell);
             return reloadData();
+        }
+    QHash<TableViewCell *, QRectF> shownAt;
+    for (TableViewCell *cell : m_cells.visibleCells())
+        shownAt.insert(cell, cell->frame());
     placeSections();
     layoutVisibleRows();
+    if (animation == RowAnimation::None)
+        return;
+    for (TableViewCell *cell : leaving)
+        slideOut(cell);
+    // The rows that stay move from where they stood.
+    for (TableViewCell *cell : m_cells.visibleCells()) {
+        const auto before = shownAt.constFind(cell);
+        if (before == shownAt.constEnd() || *before == cell->frame())
+            continue;
+        const QRectF to = cell->frame();
+        cell->setFrame(*before);
+        const QPointer<TableViewCell> moving = cell;
+        Animation::animate(cell, kRowSlideSeconds, [moving, to] {
+            if (moving)
+                moving->setFrame(to);
+        });
+    }
+}
+
+void TableView::slideOut(TableViewCell *cell)
+{
+    QRectF out = cell->frame();
+    out.moveLeft(-out.width());
+    const QPointer<TableViewCell> leaving = cell;
+    Animation::animate(
+        this, kRowSlideSeconds,
+        [leaving, out] {
+            if (leaving)
+                leaving->setFrame(out);
+        },
+        [this, leaving](bool) {
+            if (leaving)
+                m_cells.keepForReuse(leaving);
+        });
 }
 
 void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated)

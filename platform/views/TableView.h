@@ -46,6 +46,9 @@ class TableView : public ScrollView {
 public:
     enum class ScrollPosition { None, Top, Middle, Bottom };
     enum class SeparatorStyle { None, SingleLine };
+    // Left: a deleted row's cell slides out to the left while the rows
+    // below it move up; None: the rows change at once.
+    enum class RowAnimation { None, Left };
 
     explicit TableView(const QRectF &frame = {}, QWidget *parent = nullptr);
     ~TableView() override;
@@ -74,7 +77,7 @@ public:
     // The data source already holds the change when these are called.
     void reloadRows(const QList<IndexPath> &rows);
     void insertRows(const QList<IndexPath> &rows);
-    void deleteRows(const QList<IndexPath> &rows);
+    void deleteRows(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
 
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRows(int section) const;
@@ -119,6 +122,7 @@ private:
     void rowTapped();
     // Moves the visible cells and the selection after rows were inserted or deleted in `section` at `row`.
     void shiftRows(int section, int row, int by);
+    void slideOut(TableViewCell *cell);
 
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_delegate = nullptr;

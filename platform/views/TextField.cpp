@@ -30,7 +30,7 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextInput(frame, pa
     m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_lineEdit->setValidator(new ChangeGate(m_lineEdit, [this](const QString &after) {
-        return m_settingText || allowsEdit(m_accepted, after);
+        return m_settingText || allowsEdit(m_accepted, after, selectionBeforeEdit());
     }));
     connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
     m_lineEdit->show();
@@ -60,6 +60,24 @@ void TextField::setBlankLeftView(qreal width)
 void TextField::setTextAlignment(Qt::Alignment alignment)
 {
     m_lineEdit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+}
+
+TextRange TextField::selectedRange() const
+{
+    if (!m_lineEdit->hasSelectedText())
+        return {m_lineEdit->cursorPosition(), 0};
+    return {m_lineEdit->selectionStart(), m_lineEdit->selectionLength()};
+}
+
+void TextField::setSelectedRange(TextRange range)
+{
+    const qsizetype size = m_lineEdit->text().size();
+    const qsizetype start = qBound<qsizetype>(0, range.location, size);
+    const qsizetype end = qBound<qsizetype>(start, range.end(), size);
+    if (end == start)
+        m_lineEdit->setCursorPosition(int(start));
+    else
+        m_lineEdit->setSelection(int(start), int(end - start));
 }
 
 bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }

@@ -16,6 +16,8 @@ public:
 
     QString text() const override;
     void setText(const QString &text) override;
+    TextRange selectedRange() const override;
+    void setSelectedRange(TextRange range) override;
     // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
     void setTextAlignment(Qt::Alignment alignment);
     bool isSecureTextEntry() const;

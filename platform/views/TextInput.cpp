@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+
+#include <optional>
 
 TextInput::TextInput(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
 
@@ -67,10 +70,39 @@ bool TextInput::allowsGestureRecognizer(const GestureRecognizer &recognizer) con
     return !recognizer.isDiscrete() || recognizer.view() == this;
 }
 
-bool TextInput::allowsEdit(const QString &before, const QString &after) const
+namespace {
+
+// The range of `before` that, replaced, gives `after`, when the edit was made
+// at `selection`: typing over it, or with a caret a backspace before it, a
+// forward delete after it, or an insertion at it.
+std::optional<TextRange> editAtSelection(const QString &before, const QString &after, TextRange selection)
+{
+    const auto replaces = [&](TextRange range) {
+        if (range.location < 0 || range.end() > before.size())
+            return false;
+        const qsizetype inserted = after.size() - (before.size() - range.length);
+        return inserted >= 0 && QStringView(after).left(range.location) == QStringView(before).left(range.location)
+               && QStringView(after).right(before.size() - range.end()) == QStringView(before).mid(range.end());
+    };
+    QList<TextRange> candidates{selection};
+    if (selection.length == 0 && after.size() < before.size())
+        candidates = {{selection.location - 1, 1}, {selection.location, 1}};
+    for (const TextRange &range : candidates)
+        if (replaces(range))
+            return range;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool TextInput::allowsEdit(const QString &before, const QString &after, TextRange selection) const
 {
     if (!m_shouldChange || before == after)
         return true;
+    if (const std::optional<TextRange> range = editAtSelection(before, after, selection)) {
+        const qsizetype inserted = after.size() - (before.size() - range->length);
+        return m_shouldChange(int(range->location), int(range->length), after.mid(range->location, inserted));
+    }
     qsizetype prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
@@ -98,6 +130,10 @@ bool TextInput::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_editor)
         return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+        m_beforeEdit = selectedRange();
+    if (event->type() == QEvent::InputMethod)
+        m_marked = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
     if (event->type() == QEvent::FocusIn && !m_editing) {
         // A window that becomes active focuses its first input by itself;
         // only the member or the code starts editing.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/views/AttributedString.h"
 #include "platform/views/View.h"
 
 #include <QPalette>
@@ -11,7 +12,10 @@
 // - shouldBeginEditing: asked when the input would take the focus; false keeps it out.
 // - shouldChangeText(start, length, replacement): asked before the member's
 //   typing, pasting or deleting replaces `length` characters at `start`;
-//   false drops the change. Changes made with setText are not asked.
+//   false drops the change. Changes made with setText are not asked. The
+//   range is the one edited at the caret or selection (a backspace after
+//   "]]" names the second bracket), and the hook may set the text and the
+//   selection itself while it refuses the member's change.
 // - didBeginEditing / didEndEditing / textDidChange: told afterwards.
 class TextInput : public View {
     Q_OBJECT
@@ -22,6 +26,12 @@ public:
 
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
+    // The caret (an empty range) or the selection, in UTF-16 units.
+    virtual TextRange selectedRange() const = 0;
+    // Clamped to the text; an empty range puts the caret there.
+    virtual void setSelectedRange(TextRange range) = 0;
+    // Input-method text being composed and not yet committed.
+    bool hasMarkedText() const { return m_marked; }
     QString placeholder() const;
     // Shown while the input is empty; also its accessible name.
     void setPlaceholder(const QString &placeholder);
@@ -50,9 +60,14 @@ protected:
     TextInput(const QRectF &frame, QWidget *parent);
     ~TextInput() override;
     void setEditor(QWidget *editor);
-    // Asks shouldChangeText about the edit that turns `before` into `after`.
-    bool allowsEdit(const QString &before, const QString &after) const;
+    // Asks shouldChangeText about the edit that turns `before` into `after`,
+    // made at `selection` (the caret or selection before the edit) when the
+    // edit fits there.
+    bool allowsEdit(const QString &before, const QString &after, TextRange selection) const;
     void notifyTextChanged();
+    // The caret or selection when the member's last key or input-method
+    // event reached the editor: where that event edits.
+    TextRange selectionBeforeEdit() const { return m_beforeEdit; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void sizeChanged() override;
@@ -64,6 +79,8 @@ private:
 
     QWidget *m_editor = nullptr;
     bool m_editing = false;
+    bool m_marked = false;
+    TextRange m_beforeEdit;
     // Set while becomeFirstResponder, which has asked shouldBeginEditing already, gives the focus.
     bool m_approved = false;
     ShouldBegin m_shouldBegin;

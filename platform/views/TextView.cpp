@@ -23,6 +23,24 @@ void TextView::setText(const QString &text)
     m_edit->setPlainText(text);
     m_accepted = text;
     m_settingText = false;
+    ++m_textSets;
+}
+
+TextRange TextView::selectedRange() const
+{
+    const QTextCursor cursor = m_edit->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void TextView::setSelectedRange(TextRange range)
+{
+    const qsizetype size = m_edit->document()->characterCount() - 1;
+    const qsizetype start = qBound<qsizetype>(0, range.location, size);
+    const qsizetype end = qBound<qsizetype>(start, range.end(), size);
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
 }
 
 bool TextView::isEditable() const { return !m_edit->isReadOnly(); }
@@ -36,11 +54,15 @@ void TextView::contentsChanged()
     const QString now = m_edit->toPlainText();
     if (now == m_accepted)
         return;
-    if (allowsEdit(m_accepted, now)) {
+    const int setsBefore = m_textSets;
+    if (allowsEdit(m_accepted, now, selectionBeforeEdit())) {
         m_accepted = now;
         notifyTextChanged();
         return;
     }
+    // The hook put in a text of its own, with its own caret.
+    if (m_textSets != setsBefore)
+        return;
     // Put the text back as it was, with the cursor where it was.
     const int cursorAt = qMin(m_edit->textCursor().position(), int(m_accepted.size()));
     m_settingText = true;

@@ -12,6 +12,8 @@ public:
 
     QString text() const override;
     void setText(const QString &text) override;
+    TextRange selectedRange() const override;
+    void setSelectedRange(TextRange range) override;
     bool isEditable() const;
     void setEditable(bool editable);
 
@@ -24,4 +26,6 @@ private:
     // The text as of the last accepted change, to put back a refused one.
     QString m_accepted;
     bool m_settingText = false;
+    // Counts setText calls, to tell whether a hook set the text itself.
+    int m_textSets = 0;
 };

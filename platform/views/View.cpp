@@ -217,6 +217,14 @@ void View::addSubview(View *view)
     view->raise();
 }
 
+void View::addChildView(View *view)
+{
+    if (!view || view == this)
+        return;
+    attach(view);
+    view->raise();
+}
+
 void View::insertSubview(View *view, int index)
 {
     if (View *container = subviewContainer(); container != this)

@@ -97,6 +97,9 @@ public:
     // content view) add them there.
     View *superview() const;
     QList<View *> subviews() const;
+    // The views directly inside this one, whatever the container: a scroll
+    // view's content view and the views fixed over it, for instance.
+    QList<View *> childViews() const;
     void addSubview(View *view);
     void insertSubview(View *view, int index);
     void insertSubviewBelow(View *view, View *sibling);
@@ -149,8 +152,8 @@ protected:
     // Where addSubview and its kin put subviews; this view by default.
     virtual View *subviewContainer() { return this; }
     const View *subviewContainer() const { return const_cast<View *>(this)->subviewContainer(); }
-    // The views directly inside this one, whatever the container.
-    QList<View *> childViews() const;
+    // Puts `view` in front, directly inside this view, past its subview container.
+    void addChildView(View *view);
     virtual void layoutSubviews() {}
     // Paints the view's content between its background and its border,
     // in the view's coordinates.

@@ -7,6 +7,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CTTextDisplayView.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
 
@@ -136,7 +137,11 @@ TEST_F(HomeVersionCheck, FailedVersionRequestReconnectsToAServerPickedAfresh)
 {
     CustomTabBarViewController *before = AppDelegate::shared()->customTabBar();
     check(FakeReply::json(QJsonObject{{"flag", 1}}), FakeReply::drop());
-    ASSERT_TRUE(view_testing::findLabel(QStringLiteral("服务器连接失败，请重新连接")));
+    // The reconnect prompt is the recharge alert's form: its text is rich text.
+    ASSERT_FALSE(view_testing::findViews([](View *view) {
+                     auto *text = qobject_cast<CTTextDisplayView *>(view);
+                     return text && text->text() == QStringLiteral("服务器连接失败，请重新连接");
+                 }).isEmpty());
     EXPECT_EQ(AppDelegate::shared()->customTabBar(), before);
     app_testing::answerHomeScreenChecks();
     CustomAlertView::sharedAlert()->DetermineTishi();

@@ -8,6 +8,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Button.h"
+#include "platform/views/Label.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
@@ -73,6 +74,15 @@ protected:
             if (pair.startsWith(name + '='))
                 return pair.mid(name.size() + 1);
         return {};
+    }
+    // Where a label's text is blue (59, 133, 255).
+    static QList<TextRange> blueRanges(const Label *label)
+    {
+        QList<TextRange> ranges;
+        for (const AttributedString::Run &run : label->attributedText().runs())
+            if (run.attributes.foregroundColor == QColor(59, 133, 255))
+                ranges << run.range;
+        return ranges;
     }
     static bool alertSays(const QString &text)
     {

@@ -1,6 +1,11 @@
+#include "Common/GetIPUtil.h"
+#include "Common/LCPanNavigationController.h"
+#include "account/RegistProtocolVC.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Label.h"
+#include "platform/web/WebView.h"
+#include "ui/CTTextDisplayView.h"
 #include "tests/app/PostedNotifications.h"
 #include "tests/app/SignInFixture.h"
 
@@ -188,9 +193,7 @@ TEST_F(SignInTest, RegistrationSignsTheNewMemberInWithTheWelcome)
 
     ASSERT_TRUE(alertSays(QStringLiteral("欢迎 carol01 加入")));
     const Label *welcome = view_testing::findLabel(QStringLiteral("欢迎 carol01 加入"));
-    ASSERT_EQ(welcome->colorRanges().size(), 1);
-    EXPECT_EQ(welcome->colorRanges().first().start, 3);
-    EXPECT_EQ(welcome->colorRanges().first().length, 7);
+    EXPECT_EQ(blueRanges(welcome), (QList<TextRange>{{3, 7}}));
     EXPECT_TRUE(UserDefaults::standard().stringForKey(QStringLiteral("注")).isNull());
     EXPECT_TRUE(panel->trueRegisterBtn->isUserInteractionEnabled());
 }
@@ -272,9 +275,30 @@ TEST_F(SignInTest, SigningOutFromTheNoticeClosesTheNicknameCard)
     alert->droppedNotice();
     alert->droppedNotice();
     ASSERT_TRUE(alert->dro());
+    // The notice's message shows as rich text over its label.
+    const auto copies = alert->dro()->findChildren<CTTextDisplayView *>();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies.first()->text(), alert->dro()->tishi1->text());
+    EXPECT_EQ(copies.first()->frame().topLeft(), alert->dro()->tishi1->frame().topLeft());
     ASSERT_TRUE(view_testing::tap(alert->dro()->knowButton));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !alert->nickView() && !alert->dro(); }));
     EXPECT_FALSE(alert->tishiBottonView());
     EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
     EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
+{
+    server.serveFile(QStringLiteral("/wap/xy.html"), "<html><head><title>注册协议</title></head><body>条款</body></html>",
+                     "text/html; charset=utf-8");
+    openSignInFromTab(1);
+    tabBar->zhuceFromLogin();
+    ASSERT_TRUE(view_testing::tap(tabBar->regView->xieyiBut));
+    auto *page = qobject_cast<RegistProtocolVC *>(app_testing::rootNavigation()->viewControllers().last());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->webView());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->webView()->title() == QStringLiteral("注册协议"); }, 20000));
+    EXPECT_EQ(page->webView()->url(), QUrl(GetIPUtil::getImgIP() + QStringLiteral("/wap/xy.html")));
+    EXPECT_EQ(server.requests(QStringLiteral("/wap/xy.html")).value(0).port, server.imagePort());
+    app_testing::rootNavigation()->popViewController(false);
 }

@@ -4,6 +4,7 @@
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/views/Animation.h"
 #include "platform/views/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -178,6 +179,21 @@ TEST_F(TabRoot, ScreensThatHideTheBottomBarHideItWhilePushed)
     testing_support::spin(20);
     EXPECT_FALSE(tabBar->tabView->isHidden());
     EXPECT_EQ(home->view()->frame().height(), Screen::height() - CustomTabBarViewController::barHeight());
+}
+
+TEST_F(TabRoot, TheRechargeAlertsLinkPushesARechargeHubReachedFromIt)
+{
+    Animation::setInstant(true);
+    CustomAlertView::sharedAlert()->yuebuzuViewWithTitle(QStringLiteral("提示"), QStringLiteral("余额不足,${请前往充值}"),
+                                                         nullptr);
+    CustomAlertView::sharedAlert()->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")},
+                                                                 {QStringLiteral("value"), QStringLiteral("请前往充值")}});
+    Animation::setInstant(false);
+    ASSERT_NE(tabBar->navigationController(), nullptr);
+    auto *hub = qobject_cast<RechargeVC *>(tabBar->navigationController()->topViewController());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->enterType, 1);
+    EXPECT_EQ(CustomAlertView::sharedAlert()->blackView(), nullptr);
 }
 
 TEST(TabRootGeometry, BarAndTabRootFitTheScreen)

@@ -94,7 +94,7 @@ TEST_F(WeChatSignIn, NewAccountIsCreatedFromTheWeChatUserWithTheWelcome)
     EXPECT_EQ(UserManager::sharedUser()->wxOpen_id(), QStringLiteral("o&1=x"));
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("32"));
     ASSERT_TRUE(alertSays(QStringLiteral("欢迎 新朋友 光临")));
-    EXPECT_EQ(view_testing::findLabel(QStringLiteral("欢迎 新朋友 光临"))->colorRanges().value(0).start, 3);
+    EXPECT_EQ(blueRanges(view_testing::findLabel(QStringLiteral("欢迎 新朋友 光临"))), (QList<TextRange>{{3, 3}}));
     EXPECT_FALSE(tabBar->newAndOld->superview());
 }
 

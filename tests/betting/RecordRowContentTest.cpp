@@ -9,7 +9,7 @@ void PrintTo(const RecordText &text, std::ostream *out)
 {
     *out << '"' << text.text.toStdString() << "\" tone " << int(text.tone);
     if (text.highlight)
-        *out << " highlight " << text.highlight->position << '+' << text.highlight->length;
+        *out << " highlight " << text.highlight->location << '+' << text.highlight->length;
 }
 
 namespace {

@@ -57,7 +57,7 @@ TEST_F(AlertTest, PanelHeightGrowsTwentyPointsPerLine)
 TEST_F(AlertTest, AlertsAskedForWhileOneShowsComeUpInTurnWithTheirOwnBlocks)
 {
     alert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("您的账号已被封禁"), recorder("banned"));
-    alert()->alertViewWithTitle(QStringLiteral("提示"), AttributedText{QStringLiteral("彩色"), {}}, recorder("attributed"));
+    alert()->alertViewWithTitle(QStringLiteral("提示"), AttributedString(QStringLiteral("彩色")), recorder("attributed"));
     alert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("确认吗"), false, recorder("okcancel"));
     alert()->alertnoticeViewWithTitle(QStringLiteral("公告"), QStringLiteral("标题"), QStringLiteral("内容"),
                                       QStringLiteral("2024-01-01 "), recorder("notice"));
@@ -137,7 +137,7 @@ TEST_F(AlertTest, ButtonKindPicksTheLongButtonPicturesOfItsFormOnly)
         if (c.form == Plain)
             view->alertViewWithTitle("提示", "请绑定银行卡", nullptr);
         else if (c.form == Attributed)
-            view->alertViewWithTitle("提示", AttributedText{"请绑定银行卡", {}}, nullptr);
+            view->alertViewWithTitle("提示", AttributedString(QStringLiteral("请绑定银行卡")), nullptr);
         else
             view->alertViewWithTitle("提示", "请绑定银行卡", false, nullptr);
         Button *button = findButton(c.normal);

@@ -1,4 +1,3 @@
-#include "platform/core/NotificationCenter.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
@@ -7,32 +6,24 @@
 
 #include <QApplication>
 
-// The mute view centred on the window, with the keyboard notifications
-// routed to the shared alert as the mute pop-up does while it is open.
+// The mute pop-up open, and a text field of the screen beside it.
 class MuteKeyboardTest : public AlertTest {
 protected:
     void SetUp() override
     {
         AlertTest::SetUp();
-        muteView = new JinYanView;
-        muteView->setCenter(Screen::bounds().center());
-        Window::key()->addSubview(muteView);
+        alert()->jinYanView(QString(), QStringLiteral("小明"), QStringLiteral("xiaoming"), {});
+        muteView = alert()->jinYanView();
+        ASSERT_NE(muteView, nullptr);
         otherField = new TextField(QRectF(20, 20, 200, 30));
         Window::key()->addSubview(otherField);
-        alert()->jinYanView = muteView;
-        CustomAlertView *observer = alert();
-        NotificationCenter::defaultCenter().addObserver(observer, Keyboard::willShowNotification,
-                                                        [observer](const QVariant &info) { observer->keyboardWillShow(info); });
-        NotificationCenter::defaultCenter().addObserver(observer, Keyboard::willHideNotification,
-                                                        [observer](const QVariant &info) { observer->keyboardWillHide(info); });
     }
     void TearDown() override
     {
         // Editing ends before the fields go, so the keyboard is down for the next test.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
-        NotificationCenter::defaultCenter().removeObserver(alert());
-        delete muteView;
+        alert()->jinYanCancelBtnClicked();
         delete otherField;
         AlertTest::TearDown();
     }

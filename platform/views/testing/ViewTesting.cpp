@@ -2,6 +2,7 @@
 
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/TextInput.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
@@ -18,8 +19,8 @@ void collect(View *view, const std::function<bool(View *)> &match, QList<View *>
         return;
     if (match(view))
         found.append(view);
-    for (View *subview : view->subviews())
-        collect(subview, match, found);
+    for (View *child : view->childViews())
+        collect(child, match, found);
 }
 
 QWindow *keyWindowHandle()
@@ -125,6 +126,14 @@ ViewController *showTapCountingScreen(int &taps)
     Window::key()->setRootViewController(screen);
     Window::key()->show();
     return screen;
+}
+
+NavigationController *showNavigationRoot()
+{
+    auto *navigation = new NavigationController(new ViewController);
+    Window::key()->setRootViewController(navigation);
+    Window::key()->makeKeyAndVisible();
+    return navigation;
 }
 
 QString saveShot(const QString &name)

@@ -6,6 +6,7 @@
 
 class Button;
 class Label;
+class NavigationController;
 class TextInput;
 class View;
 class ViewController;
@@ -41,6 +42,10 @@ bool typeInto(TextInput *input, const QString &text);
 // Makes a white screen the key window's root and shows the window. The
 // screen's whole area is one button; each tap on it adds one to `taps`.
 ViewController *showTapCountingScreen(int &taps);
+
+// Makes a navigation controller over a plain screen the key window's root,
+// shows the window, and returns the controller.
+NavigationController *showNavigationRoot();
 
 // Saves the key window as shotPath(name) and returns the path.
 QString saveShot(const QString &name);

@@ -54,3 +54,14 @@ TEST(Application, TheDelegateHearsOfTheBackgroundBeforeTheObserversAndOnlyOnce)
                                 "delegate: foreground", "UIApplicationWillEnterForegroundNotification"}));
     NotificationCenter::defaultCenter().removeObserver(&observer);
 }
+
+TEST(Application, TestsCanSayWhichAppsAreInstalled)
+{
+    const QUrl payment(QStringLiteral("alipays://platformapi/startapp?appId=1"));
+    Application::setCanOpenURL([](const QUrl &url) { return url.scheme() == QLatin1String("alipays"); });
+    EXPECT_TRUE(Application::canOpenURL(payment));
+    EXPECT_FALSE(Application::canOpenURL(QUrl(QStringLiteral("http://example.invalid/"))));
+    Application::setCanOpenURL({});
+    EXPECT_FALSE(Application::canOpenURL(payment));
+    EXPECT_TRUE(Application::canOpenURL(QUrl(QStringLiteral("http://example.invalid/"))));
+}

@@ -123,3 +123,19 @@ TEST(AttributedStringTest, RangesThatOnlyTouchMeetInAnEmptyRangeAndRangesApartIn
         EXPECT_EQ(intersection(c.a, c.b), c.shared);
     }
 }
+
+TEST(AttributedStringTest, SubstringsKeepTheirAttributesAndReplacementsBringTheirOwn)
+{
+    const AttributedString text = threeRuns();
+    EXPECT_EQ(text.attributedSubstring({1, 5}).runs(), (Runs{{{0, 1}, kPlain}, {{1, 3}, kLink}, {{4, 1}, kGreen}}));
+    EXPECT_EQ(text.attributedSubstring({1, 5}).string(), QStringLiteral("aBBBc"));
+    EXPECT_EQ(text.attributedSubstring({5, 9}).string(), QStringLiteral("cc")) << "cut to the text";
+
+    AttributedString replaced = text;
+    AttributedString green(QStringLiteral("gg"), kGreen);
+    replaced.replaceCharacters({2, 3}, green);
+    EXPECT_EQ(replaced.string(), QStringLiteral("aaggcc"));
+    EXPECT_EQ(replaced.runs(), (Runs{{{0, 2}, kPlain}, {{2, 4}, kGreen}})) << "equal neighbours join";
+    replaced.replaceCharacters({0, 6}, AttributedString());
+    EXPECT_TRUE(replaced.runs().isEmpty());
+}

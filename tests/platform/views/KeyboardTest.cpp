@@ -234,6 +234,59 @@ TYPED_TEST(ShouldChangeTest, RefusedChangesAreDroppedAndRangesAreReported)
     EXPECT_EQ(asked.size(), 7u);
 }
 
+TYPED_TEST(ShouldChangeTest, CaretAndSelectionNameTheEditedRange)
+{
+    auto *input = new TypeParam(QRectF(10, 100, 200, 60));
+    this->screen->addSubview(input);
+    ASSERT_TRUE(view_testing::tap(input) && input->isFirstResponder());
+    input->setText(QStringLiteral("a]]b😀c"));
+    // Clamped to the text; UTF-16 units (the emoji counts two).
+    input->setSelectedRange({99, 3});
+    EXPECT_EQ(input->selectedRange(), (TextRange{7, 0}));
+    input->setSelectedRange({4, 2});
+    EXPECT_EQ(input->selectedRange(), (TextRange{4, 2}));
+
+    std::vector<TextRange> asked;
+    input->setShouldChangeText([&](int start, int length, const QString &) {
+        asked.push_back({start, length});
+        return true;
+    });
+    // A backspace between two equal characters deletes the one before the caret.
+    input->setSelectedRange({2, 0});
+    QTest::keyClick(input->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(input->text(), QStringLiteral("a]b😀c"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (TextRange{1, 1}));
+    EXPECT_EQ(input->selectedRange(), (TextRange{1, 0}));
+    // Typing over a selection replaces exactly it.
+    input->setSelectedRange({0, 2});
+    QTest::keyClicks(input->editor(), QStringLiteral("b"));
+    EXPECT_EQ(input->text(), QStringLiteral("bb😀c"));
+    EXPECT_EQ(asked.back(), (TextRange{0, 2}));
+    EXPECT_FALSE(input->hasMarkedText());
+}
+
+TEST_F(KeyboardTest, AHookThatRefusesMayPutInItsOwnTextAndCaret)
+{
+    auto *input = new TextView(QRectF(10, 100, 200, 60));
+    screen->addSubview(input);
+    ASSERT_TRUE(view_testing::tap(input) && input->isFirstResponder());
+    input->setText(QStringLiteral("x[ab]y"));
+    input->setShouldChangeText([&](int start, int length, const QString &replacement) {
+        if (length != 1 || !replacement.isEmpty())
+            return true;
+        // Deletes the whole bracketed word instead.
+        input->setText(QStringLiteral("xy"));
+        input->setSelectedRange({start == 4 ? 1 : 0, 0});
+        return false;
+    });
+    input->setSelectedRange({5, 0});
+    QTest::keyClick(input->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(input->text(), QStringLiteral("xy"));
+    EXPECT_EQ(input->plainTextEdit()->toPlainText(), QStringLiteral("xy"));
+    EXPECT_EQ(input->selectedRange(), (TextRange{1, 0}));
+}
+
 TEST_F(KeyboardTest, SecureFieldHidesTextAndFieldsSayWhatTheyAre)
 {
     auto *field = new TextField(QRectF(10, 100, 200, 30));

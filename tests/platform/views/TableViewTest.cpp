@@ -4,6 +4,7 @@
 #include "platform/views/TableView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,35 @@ TEST_F(TableViewTest, InsertingAndDeletingRowsKeepsCellsWithTheirRows)
     table->insertRows({{0, 4}});
     EXPECT_EQ(table->numberOfRows(0), 6);
     EXPECT_EQ(titleAt(5), QStringLiteral("y"));
+}
+
+TEST_F(TableViewTest, ADeletedRowSlidesOutLeftAndItsCellIsReusedOnlyAfterwards)
+{
+    Animation::setInstant(false);
+    load(4);
+    TableViewCell *leaving = table->cellForRow({0, 1});
+    TableViewCell *below = table->cellForRow({0, 2});
+    ASSERT_TRUE(leaving && below);
+    rows->titles.erase(rows->titles.begin() + 1);
+    table->deleteRows({{0, 1}}, TableView::RowAnimation::Left);
+
+    EXPECT_EQ(table->cellForRow({0, 1}), below);
+    EXPECT_EQ(below->frame().top(), 40);
+    EXPECT_EQ(leaving->frame().left(), -375);
+    EXPECT_FALSE(leaving->isHidden());
+    // While it slides no new row gets the cell.
+    rows->titles.push_back(QStringLiteral("new"));
+    table->insertRows({{0, 3}});
+    EXPECT_NE(table->cellForRow({0, 3}), leaving);
+
+    testing_support::spin(500);
+    EXPECT_TRUE(leaving->isHidden());
+    EXPECT_EQ(titleAt(1), QStringLiteral("2"));
+    rows->titles.push_back(QStringLiteral("after"));
+    const int made = rows->made;
+    table->insertRows({{0, 4}});
+    EXPECT_EQ(table->cellForRow({0, 4}), leaving);
+    EXPECT_EQ(rows->made, made);
 }
 
 TEST_F(TableViewTest, TapSelectsTheRowButButtonsInCellsKeepTheirTaps)

@@ -196,3 +196,30 @@ TEST(AnimatedViews, GifPlaysItsFramesAndTheIndicatorHidesWhenStopped)
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
 }
+
+TEST(StretchableImages, CapInsetsKeepTheirSizeWhileTheMiddleStretches)
+{
+    // A 30 x 30 picture: a red border 10 thick round a blue middle.
+    QImage picture(30, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            picture.setPixelColor(x, y, Qt::blue);
+    const QImage stretchable = Images::resizable(picture, QMarginsF(10, 10, 10, 10));
+    EXPECT_EQ(Images::capInsetsOf(stretchable), QMarginsF(10, 10, 10, 10));
+    EXPECT_EQ(Images::capInsetsOf(picture), QMarginsF());
+
+    auto drawn = [](const QImage &image) {
+        ImageView view(QRectF(0, 0, 120, 60));
+        view.setImage(image);
+        return view.grab().toImage();
+    };
+    const QImage plain = drawn(picture);
+    const QImage capped = drawn(stretchable);
+    EXPECT_EQ(plain.pixelColor(60, 15), QColor(Qt::red)) << "scaled whole, the border grows";
+    EXPECT_EQ(capped.pixelColor(60, 15), QColor(Qt::blue));
+    for (QPoint border : {QPoint(5, 5), QPoint(60, 5), QPoint(115, 30), QPoint(60, 55), QPoint(5, 30)})
+        EXPECT_EQ(capped.pixelColor(border), QColor(Qt::red)) << border.x() << "," << border.y();
+    for (QPoint middle : {QPoint(15, 15), QPoint(60, 30), QPoint(104, 44)})
+        EXPECT_EQ(capped.pixelColor(middle), QColor(Qt::blue)) << middle.x() << "," << middle.y();
+}

@@ -1,0 +1,235 @@
+// Room ingest: 10,000 chat messages (bet cards and texts, mixed) into an open
+// room through the client's real path: the stream parser, the message model,
+// the room's dispatch and its list. A loopback server of the benchmark's own
+// plays the chat server and writes pre-built stanzas as fast as the client
+// reads them; the same run goes through prosody as a second figure.
+// Prints lines that begin "room ingest:".
+#include "Common/AppState.h"
+#include "Common/UserManager.h"
+#include "chatroom/ChatRoom.h"
+#include "chatroom/XMPPManager.h"
+#include "platform/chat/XmppStream.h"
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/Keychain.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int messageCount = 10000;
+const QString roomID = QStringLiteral("12");
+
+QByteArray stanza(int i)
+{
+    const bool card = i % 2 == 0;
+    const QByteArray body = card ? QByteArray("9012") + QByteArray::number(i) + "@大单@100@1@2.0@12"
+                                 : QByteArray("第") + QByteArray::number(i) + "条消息，大家好[微笑]";
+    return "<message type='groupchat' to='bench@127.0.0.1/12' from='room12@127.0.0.1' roomid='12' memberid='" +
+           QByteArray::number(20000 + i % 50) + "' messagetype='" + (card ? "2" : "1") +
+           "' messagedirect='1' username='m" + QByteArray::number(i % 50) + "' nickname='会员" +
+           QByteArray::number(i % 50) + "' picurl='/face/" + QByteArray::number(i % 50) +
+           ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
+           "</body></message>";
+}
+
+// The chat server's side of one client: plain stream, PLAIN sign-in, binding,
+// then the stanzas, written as the socket drains.
+class LoopbackChatServer : public QObject {
+public:
+    LoopbackChatServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
+            connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { writeMore(); });
+        });
+        for (int i = 0; i < messageCount; ++i)
+            m_stanzas.append(stanza(i));
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    void start()
+    {
+        m_next = 0;
+        writeMore();
+    }
+
+private:
+    void read()
+    {
+        m_buffer += m_socket->readAll();
+        static const QByteArray header =
+            "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
+            "from='127.0.0.1' id='bench' version='1.0'>";
+        while (true) {
+            if (m_buffer.contains("<stream:stream")) {
+                m_buffer.remove(0, m_buffer.indexOf('>', m_buffer.indexOf("<stream:stream")) + 1);
+                m_socket->write(header);
+                m_socket->write(m_authenticated
+                                    ? "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"
+                                    : "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                                      "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+            } else if (m_buffer.contains("</auth>")) {
+                m_buffer.remove(0, m_buffer.indexOf("</auth>") + 7);
+                m_authenticated = true;
+                m_socket->write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
+            } else if (m_buffer.contains("xmpp-bind") && m_buffer.contains("</iq>")) {
+                const QRegularExpressionMatch id =
+                    QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]")).match(QString::fromUtf8(m_buffer));
+                m_buffer.remove(0, m_buffer.indexOf("</iq>") + 5);
+                m_socket->write("<iq type='result' id='" + id.captured(1).toUtf8() +
+                                "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>bench@127.0.0.1/12</jid></bind></iq>");
+            } else {
+                m_buffer.clear();  // presence, roster: nothing to answer
+                return;
+            }
+        }
+    }
+    void writeMore()
+    {
+        while (m_next >= 0 && m_next < m_stanzas.size() && m_socket->bytesToWrite() < 64 * 1024)
+            m_socket->write(m_stanzas.at(m_next++));
+    }
+
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    QByteArray m_buffer;
+    bool m_authenticated = false;
+    QList<QByteArray> m_stanzas;
+    int m_next = -1;
+};
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+struct Run {
+    double perSecond = 0;
+    double p99Ms = 0;
+    double maxMs = 0;
+    double memoryFullMb = 0;  // once the list is full
+    double memoryEndMb = 0;
+    qsizetype rows = 0;
+};
+
+// Signs the room in on `port`, calls `feed` once signed in, and times the
+// room's dispatch of every message until `messageCount` have come.
+Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
+{
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(port));
+    UserManager::sharedUser()->setUser_name(user);
+    ChatRoom room({QStringLiteral("房间"), roomID, 2, 1, {}, QStringLiteral("1")}, std::make_shared<FontTextMeasurer>(), 375);
+    std::vector<double> appends;
+    appends.reserve(messageCount);
+    Run run;
+    QElapsedTimer clock;
+    QEventLoop done;
+    XMPPManager::sharedManager()->setAcceptGroup([&](const MessageModel &message) {
+        if (appends.empty())
+            clock.start();
+        QElapsedTimer append;
+        append.start();
+        room.accepNewMeassge(message);
+        appends.push_back(append.nsecsElapsed() / 1e6);
+        if (appends.size() == 2000)
+            run.memoryFullMb = residentMegabytes();
+        if (appends.size() == messageCount)
+            done.quit();
+    });
+    room.link().loginXmpp();
+    while (!XMPPManager::sharedManager()->isConnectIM())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    feed();
+    QTimer::singleShot(120000, &done, &QEventLoop::quit);
+    done.exec();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    run.memoryEndMb = residentMegabytes();
+    run.rows = room.list().count();
+    run.perSecond = appends.size() / seconds;
+    std::sort(appends.begin(), appends.end());
+    if (!appends.empty()) {
+        run.p99Ms = appends[appends.size() * 99 / 100];
+        run.maxMs = appends.back();
+    }
+    XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+    XMPPManager::sharedManager()->disconnect();
+    return run;
+}
+
+void report(const char *what, const Run &run)
+{
+    std::printf("room ingest: %.0f messages/s%s\n", run.perSecond, what);
+    std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
+    std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
+                run.memoryFullMb, run.memoryEndMb, messageCount, qlonglong(run.rows), what);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir data;
+    AppDataFolder::setPath(data.path());
+    Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));
+    AppState::shared()->IP = QStringLiteral("127.0.0.1");
+    UserManager *user = UserManager::sharedUser();
+    user->setSource_type(QStringLiteral("0"));
+    user->setPassword(QStringLiteral("pw"));
+    user->setMemberid(QStringLiteral("10001"));
+
+    LoopbackChatServer loopback;
+    report("", ingest(loopback.port(), QStringLiteral("bench"), [&] { loopback.start(); }));
+
+    ProsodyFixture prosody(XMPPManager::chatDomain());
+    if (!prosody.isRunning()) {
+        std::printf("room ingest: prosody did not start\n");
+        return 0;
+    }
+    qputenv("TAVORAN_chatCaFile", prosody.certificateFile().toUtf8());
+    prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
+    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
+    XmppStream sender;
+    sender.open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
+                prosody.certificateFile());
+    while (!sender.isSignedIn())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Run through = ingest(prosody.port(), QStringLiteral("bench"), [&] {
+        for (int i = 0; i < messageCount; ++i) {
+            const bool card = i % 2 == 0;
+            sender.send(XmlElement(QStringLiteral("message"))
+                            .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
+                            .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
+                            .setAttribute(QStringLiteral("roomid"), roomID)
+                            .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
+                            .setAttribute(QStringLiteral("messagetype"), card ? QStringLiteral("2") : QStringLiteral("1"))
+                            .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+                            .addChild(XmlElement(QStringLiteral("body"))
+                                          .addText(card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
+                                                        : QStringLiteral("第%1条消息，大家好[微笑]").arg(i))));
+        }
+    });
+    report(" through prosody", through);
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "betting/BetPickerPage.h"
+
+#include "Common/AFHttpRequestManager.h"
+#include "Common/GetIPUtil.h"
+#include "platform/core/Strings.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+constexpr qreal kPickerTitleWidth = 70;
+constexpr qreal kPickerTitleTop = 22;
+constexpr qreal kPickerTitleHeight = 20;
+constexpr qreal kPickerIconSize = 20;
+constexpr qreal kPickerIconGap = 10;
+
+}  // namespace
+
+qreal BetPickerPage::pageWidth() { return Screen::width() - 38; }
+
+BetPickerPage::BetPickerPage(const QRectF &frame, const Look &look, QWidget *parent)
+    : ImageView(frame, parent), m_look(look), m_requestManager(new AFHttpRequestManager(this))
+{
+    setImageNamed(look.background);
+    setUserInteractionEnabled(true);
+    const qreal width = pageWidth();
+
+    m_title = new Label(QRectF((width - kPickerTitleWidth) / 2, kPickerTitleTop, kPickerTitleWidth, kPickerTitleHeight));
+    m_title->setFont(Font::system(17));
+    m_title->setTextColor(Color::white());
+    m_title->setTextAlignment(Qt::AlignHCenter);
+    m_title->setText(look.title);
+    addSubview(m_title);
+
+    auto *icon = new ImageView(QRectF(m_title->frame().left() - kPickerIconGap - kPickerIconSize, kPickerTitleTop,
+                                      kPickerIconSize, kPickerIconSize));
+    icon->setImageNamed(look.titleIcon);
+    addSubview(icon);
+
+    m_winnumber = new Label;
+    m_winnumber->setTextColor(Color::white());
+    m_winnumber->setTextAlignment(Qt::AlignHCenter);
+    addSubview(m_winnumber);
+}
+
+Button *BetPickerPage::cellButton(int index) const
+{
+    return index >= 0 && index < m_cellButtons.size() ? m_cellButtons.at(index).data() : nullptr;
+}
+
+void BetPickerPage::addHighlight(View *container, const QRectF &frame)
+{
+    m_cellImg = new ImageView(frame);
+    m_cellImg->setImageNamed(QStringLiteral("cjf-teshu-xuanzhong"));
+    container->addSubview(m_cellImg);
+}
+
+Button *BetPickerPage::addCellButton(View *container, const QRectF &frame, int index)
+{
+    auto *button = new Button(frame);
+    button->setTag(firstCellTag + index);
+    button->setAction([this, button] { cellBtnClick(button); });
+    container->addSubview(button);
+    while (m_cellButtons.size() <= index)
+        m_cellButtons.append(nullptr);
+    m_cellButtons[index] = button;
+    return button;
+}
+
+void BetPickerPage::fillFromEntry(const QJsonValue &entry)
+{
+    fillWithRules(entry.toObject().value(QStringLiteral("OddsList")));
+}
+
+void BetPickerPage::fillWithRules(const QJsonValue &rules)
+{
+    const QList<PlayModel> read = ServerRecord::listOf<PlayModel>(rules);
+    if (read.isEmpty())
+        return;
+    m_dataArr = read;
+    QStringList names;
+    QStringList odds;
+    for (const PlayModel &rule : read) {
+        names << rule.Name();
+        odds << rule.cellOddsText(m_look.oddsDecimals);
+    }
+    makeCurrent(0, false);
+    showRules(names, odds);
+}
+
+QString BetPickerPage::captionFor(const PlayModel &rule, bool tapped) const
+{
+    Q_UNUSED(tapped);
+    return m_look.captionFormat.arg(rule.WinNumber());
+}
+
+void BetPickerPage::makeCurrent(int index, bool tapped)
+{
+    const PlayModel rule = m_dataArr.at(index);
+    m_current = rule;
+    m_winnumber->setText(captionFor(rule, tapped));
+    if (touZhuBlock)
+        touZhuBlock(rule);
+}
+
+void BetPickerPage::cellBtnClick(Button *button)
+{
+    const int index = button->tag() - firstCellTag;
+    if (m_cellImg)
+        m_cellImg->setFrame(button->frame());
+    if (index < 0 || index >= m_dataArr.size())
+        return;
+    makeCurrent(index, true);
+}
+
+void BetPickerPage::getPlayWithUrl(const QString &playId)
+{
+    const QString url = QStringLiteral("%1/Api/Betting/GetruleList?playid=%2&roomid=%3")
+                            .arg(GetIPUtil::getIP(), QString::fromLatin1(QUrl::toPercentEncoding(playId)),
+                                 QString::number(m_roomID));
+    m_requestManager->httpGetManager(
+        url, {}, this,
+        [this](const QJsonValue &reply) {
+            const QJsonObject envelope = reply.toObject();
+            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) == 1)
+                fillWithRules(envelope.value(QStringLiteral("result")));
+        },
+        {});
+}

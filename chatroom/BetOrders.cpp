@@ -1,0 +1,124 @@
+#include "chatroom/BetOrders.h"
+
+#include "Common/AFHttpRequestManager.h"
+#include "Common/Common.h"
+#include "Common/UserManager.h"
+#include "chatroom/BetChecks.h"
+#include "chatroom/BettingRoom.h"
+#include "chatroom/MessageModel.h"
+#include "chatroom/XMPPManager.h"
+#include "ui/CustomAlertView.h"
+
+namespace {
+
+const QString betTip = QStringLiteral("提示");
+
+void betAlert(const QString &text) { CustomAlertView::sharedAlert()->alertViewWithTitle(betTip, text, {}); }
+
+void betRechargeAlert(const QString &markup)
+{
+    CustomAlertView::sharedAlert()->yuebuzuViewWithTitle(betTip, markup, {});
+}
+
+QString yuanBao(const QString &amount) { return QStringLiteral("%1 元宝").arg(amount); }
+
+}  // namespace
+
+BetOrders::BetOrders(BettingRoom &room, QObject *parent)
+    : QObject(parent), m_room(room), m_http(new AFHttpRequestManager(this))
+{
+}
+
+BetOrder BetOrders::orderFor(BetOrder values) const
+{
+    values.lotteryID = m_room.lotteryID();
+    values.roomID = m_room.roomID();
+    values.memberid = UserManager::sharedUser()->memberid();
+    return values;
+}
+
+void BetOrders::send(const BetOrder &order, std::function<void(const BetReply &)> answered,
+                     std::function<void()> failed)
+{
+    if (!XMPPManager::sharedManager()->isConnectIM())
+        m_room.againConectXmpp();
+    m_http->httpGetManager(
+        order.url(), {}, this, [answered](const QJsonValue &reply) { answered(BetReply::from(reply)); },
+        [failed](const QString &) { failed(); });
+}
+
+void BetOrders::sendBet(const BetOrder &order)
+{
+    send(
+        order,
+        [this, order](const BetReply &reply) {
+            emit betAnswered();
+            if (reply.accepted()) {
+                showAccepted(order, reply);
+                emit betAccepted();
+            } else {
+                showRefusal(reply);
+            }
+        },
+        [this] {
+            emit betAnswered();
+            emit betFailed();
+            betAlert(QStringLiteral("网络不给力"));
+        });
+}
+
+void BetOrders::genTouZhu(const MessageModel &message)
+{
+    const std::optional<BetCard> card = BetCard::parse(message.messageContent());
+    if (!card) {
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        return;
+    }
+    if (card->issue != m_room.currentIssue()) {
+        Common::showNoNetWorkView(QStringLiteral("只能跟投当前期"));
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        return;
+    }
+    if (BetChecks::balanceOf(m_room.remainText()) < double(card->amount)) {
+        betRechargeAlert(BetChecks::rechargeMarkup());
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        return;
+    }
+    BetOrder values;
+    values.betName = card->betName;
+    values.ruleId = card->ruleId;
+    values.oddsText = card->oddsText;
+    values.money = QString::number(card->amount);
+    values.issue = card->issue;
+    values.playId = QString::number(card->playId);
+    const BetOrder order = orderFor(values);
+    send(
+        order,
+        [this, order](const BetReply &reply) {
+            CustomAlertView::sharedAlert()->gentouDismiss();
+            if (reply.accepted())
+                showAccepted(order, reply);
+            else
+                showRefusal(reply);
+        },
+        [] {
+            CustomAlertView::sharedAlert()->gentouDismiss();
+            betAlert(QStringLiteral("网络不给力"));
+        });
+}
+
+void BetOrders::showAccepted(const BetOrder &order, const BetReply &reply)
+{
+    m_room.setRemainText(yuanBao(reply.leftMoney));
+    m_room.sendTouZhu(order.card());
+}
+
+void BetOrders::showRefusal(const BetReply &reply)
+{
+    if (reply.refusalCarriesBalance())
+        m_room.setRemainText(yuanBao(reply.leftMoney));
+    if (reply.asksForRecharge())
+        betRechargeAlert(reply.refusalText());
+    else
+        betAlert(reply.refusalText());
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "chatroom/BetOrder.h"
+
+#include <QObject>
+
+class AFHttpRequestManager;
+class BettingRoom;
+class MessageModel;
+
+// Sends the room's bet orders and follow-bets and shows their answers: the
+// new balance, the member's own bet card with the issue that was sent, or
+// the server's refusal. Replies that come after this object (and so the
+// room) has gone do nothing.
+class BetOrders : public QObject {
+    Q_OBJECT
+public:
+    explicit BetOrders(BettingRoom &room, QObject *parent = nullptr);
+
+    // An order from the betting panel whose checks passed.
+    void sendBet(const BetOrder &order);
+    // The follow of another member's bet card, after its confirmation.
+    // Cards whose fields do not read place nothing.
+    void genTouZhu(const MessageModel &card);
+
+    // The order `values` as the room would send it now (lottery, room and member filled in).
+    BetOrder orderFor(BetOrder values) const;
+
+signals:
+    // A panel order was answered, accepted or not.
+    void betAnswered();
+    // A panel order was accepted, or failed in transport: the panel closes.
+    void betAccepted();
+    void betFailed();
+
+private:
+    void send(const BetOrder &order, std::function<void(const BetReply &)> answered,
+              std::function<void()> failed);
+    void showAccepted(const BetOrder &order, const BetReply &reply);
+    void showRefusal(const BetReply &reply);
+
+    BettingRoom &m_room;
+    AFHttpRequestManager *m_http;
+};

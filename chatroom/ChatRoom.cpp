@@ -1,0 +1,186 @@
+#include "chatroom/ChatRoom.h"
+
+#include "Common/AFHttpRequestManager.h"
+#include "Common/AppState.h"
+#include "Common/UserManager.h"
+#include "betting/ServerRecord.h"
+#include "chatroom/RoomApi.h"
+#include "chatroom/XMPPManager.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Strings.h"
+#include "platform/views/ApplicationLifecycle.h"
+
+#include <QPointer>
+
+ChatRoom::ChatRoom(const Inputs &inputs, std::shared_ptr<const TextMeasurer> measurer, qreal screenWidth,
+                   QObject *parent)
+    : QObject(parent),
+      m_inputs(inputs),
+      m_measurer(std::move(measurer)),
+      m_screenWidth(screenWidth),
+      httpManger(new AFHttpRequestManager(this)),
+      m_clock(std::make_unique<DrawClock>(static_cast<DrawClockHost &>(*this), inputs.lotteryID)),
+      m_account(new RoomAccount(m_header, *httpManger, inputs.lotteryID, this)),
+      m_link(new RoomChatLink(inputs.roomID, this)),
+      m_marqueeTimer(new DispatchTimer(
+          marqueeMs, false, [this] { paoMaFinished(m_header.paomavSerial); }, this))
+{
+    connect(m_account, &RoomAccount::headerChanged, this, &ChatRoom::headerChanged);
+    connect(m_account, &RoomAccount::winLossAnimation, this, &ChatRoom::winLossAnimation);
+    connect(m_link, &RoomChatLink::toast, this, [this](const QString &text) { emit toast(Toast::Short, text); });
+}
+
+ChatRoom::~ChatRoom()
+{
+    m_clock->cancelTimers();
+    m_link->leave();
+}
+
+void ChatRoom::viewDidLoad()
+{
+    m_link->loginXmpp();
+    QPointer<ChatRoom> self(this);
+    XMPPManager::sharedManager()->setAcceptGroup([self](const MessageModel &message) {
+        if (self)
+            self->accepNewMeassge(message);
+    });
+    m_account->requestRoomLimitData(
+        m_inputs.room_level, [this] { requestLastTenMessage(); },
+        [this](const QString &text) { emit toast(Toast::Long, text); });
+    requestClientJinYanState();
+    requsetPeiLuInfo();
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, ApplicationLifecycle::willEnterForegroundNotification, [this](const QVariant &) { refreshtime(); });
+    center.addObserver(this, QStringLiteral("checkNetworkStatus"),
+                       [this](const QVariant &) { checkNetworkStatusNotification(); });
+    center.addObserver(this, QStringLiteral("checkNoNetwork"), [this](const QVariant &) { checkNoNetworkNotification(); });
+}
+
+void ChatRoom::viewDidAppear()
+{
+    if (AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"))
+        checkNoNetworkNotification();
+    if (isBackKeFu) {
+        m_link->loginXmppIsBackKeFu();
+        isBackKeFu = false;
+    }
+}
+
+void ChatRoom::checkNoNetworkNotification() { emit toast(Toast::Long, QStringLiteral("哎呦,网络开小差了")); }
+
+void ChatRoom::refreshtime()
+{
+    if (!isConnectIM())
+        againConectXmpp();
+    m_clock->restart();
+}
+
+bool ChatRoom::isConnectIM() const { return XMPPManager::sharedManager()->isConnectIM(); }
+
+void ChatRoom::request(const QString &url, Reply done, Failed failed)
+{
+    httpManger->httpGetManager(
+        url, {}, this,
+        [done](const QJsonValue &reply) {
+            if (done)
+                done(reply.toObject());
+        },
+        [failed](const QString &text) {
+            if (failed)
+                failed(text);
+        });
+}
+
+void ChatRoom::liftExpiredMute(qint64 serverSeconds)
+{
+    if (isJinYan && jinYanEndTime > 0 && jinYanEndTime < serverSeconds)
+        isJinYan = false;
+}
+
+void ChatRoom::betLimits(qint64 &minimum, qint64 &single, qint64 &total) const
+{
+    minimum = m_account->min_betmoney;
+    single = m_account->singlebet;
+    total = m_account->sumbet;
+}
+
+void ChatRoom::requsetPeiLuInfo()
+{
+    request(RoomApi::getRoomRuleInfo(m_inputs.roomID), [this](const QJsonObject &reply) {
+        if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
+            return;
+        descriptionStr = ServerRecord::fieldText(reply.value(QStringLiteral("description")));
+        daxiaoArr = reply.value(QStringLiteral("result"));
+        isGetPeiLuInfo = true;
+    }, {});
+}
+
+void ChatRoom::requestClientJinYanState()
+{
+    request(RoomApi::getNoWordUserStatus(UserManager::sharedUser()->memberid()),
+            [this](const QJsonObject &reply) { handleJinYanState(reply); }, {});
+}
+
+void ChatRoom::handleJinYanState(const QJsonObject &reply)
+{
+    if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
+        return;
+    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
+    if (Strings::integerValue(result.value(QStringLiteral("state"))) != 1) {
+        isJinYan = false;
+        return;
+    }
+    isJinYan = true;
+    jinYanEndTime = Strings::integerValue(result.value(QStringLiteral("endtime")));
+    emit alert(QStringLiteral("提示"), ServerRecord::fieldText(result.value(QStringLiteral("reason"))));
+}
+
+void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
+{
+    request(RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
+            [this](const QJsonObject &reply) { handleTotalInfo(reply); }, {});
+}
+
+void ChatRoom::handleTotalInfo(const QJsonObject &reply)
+{
+    myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
+    const QJsonValue current = reply.value(QStringLiteral("GetCurrentIssue"));
+    if (current.isObject())
+        m_clock->handleCurrentIssue(current.toObject(), DrawClock::Form::Entry);
+    const QJsonValue previous = reply.value(QStringLiteral("GetPreIssue"));
+    if (previous.isObject())
+        m_clock->handlePreviousIssue(previous.toObject(), DrawClock::Form::Entry);
+    const QJsonValue amount = reply.value(QStringLiteral("GetUserAmount"));
+    if (amount.isObject() && Strings::textForm(amount[QStringLiteral("flag")]) == QLatin1String("1"))
+        m_account->updataMoneyWithStr(Strings::textForm(amount[QStringLiteral("result")]));
+    const QJsonValue odds = reply.value(QStringLiteral("playtypelist"));
+    if (!odds.isObject())
+        return;
+    if (Strings::integerValue(odds[QStringLiteral("flag")]) != 1) {
+        emit alert(QStringLiteral("提示"), QStringLiteral("赔率获取失败，请重新进入房间再次获取"));
+        return;
+    }
+    isGetPlayOddsSucc = true;
+    const QJsonArray groups = odds[QStringLiteral("result")].toArray();
+    emit playOdds(groups.at(0), groups.at(1), groups.at(2));
+}
+
+void ChatRoom::buildPaoMaDeng(const QString &text)
+{
+    ++m_header.paomavSerial;
+    m_header.paomav = text;
+    m_header.paomavShown = true;
+    emit headerChanged();
+    m_marqueeTimer->start();  // a replaced marquee's minute no longer counts
+}
+
+void ChatRoom::paoMaFinished(quint64 serial)
+{
+    if (serial != m_header.paomavSerial || !m_header.paomavShown)
+        return;
+    m_header.paomavShown = false;
+    m_header.paomav.clear();
+    emit headerChanged();
+}

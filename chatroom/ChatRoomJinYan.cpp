@@ -1,0 +1,87 @@
+#include "chatroom/ChatRoomJinYan.h"
+
+#include "Common/AFHttpRequestManager.h"
+#include "Common/Common.h"
+#include "Common/GetIPUtil.h"
+#include "Common/UserManager.h"
+#include "chatroom/XMPPManager.h"
+#include "platform/core/Strings.h"
+#include "ui/CustomAlertView.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+QString jinYanQueryValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+}  // namespace
+
+ChatRoomJinYan::ChatRoomJinYan(QObject *room, const QString &roomID)
+    : QObject(room), m_room(room), m_roomID(roomID), httpManger(new AFHttpRequestManager(this))
+{
+}
+
+QString ChatRoomJinYan::durationText(const QString &timeNum)
+{
+    static const QStringList texts = {QStringLiteral("一小时"), QStringLiteral("一天"), QStringLiteral("一个月"),
+                                      QStringLiteral("永久")};
+    bool ok = false;
+    const int code = timeNum.toInt(&ok);
+    return ok && code >= 0 && code < texts.size() ? texts[code] : QString();
+}
+
+void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString &nickName, const QString &timeNum,
+                                         const QString &reson, const QString &state)
+{
+    // Every value is encoded: the target's id comes from another member's message.
+    const QString url = QStringLiteral("%1/api/room/SetRoomNoWord?memberid=%2&banMemberid=%3&banType=%4&state=%5&reason=%6")
+                            .arg(GetIPUtil::getIP(), jinYanQueryValue(UserManager::sharedUser()->memberid()),
+                                 jinYanQueryValue(memberId), jinYanQueryValue(timeNum), jinYanQueryValue(state),
+                                 jinYanQueryValue(reson));
+    const QString roomID = m_roomID;
+    httpManger->httpGetManager(
+        url, {}, m_room,
+        [memberId, nickName, timeNum, reson, state, roomID](const QJsonValue &reply) {
+            const QJsonObject envelope = reply.toObject();
+            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1) {
+                Common::showNoNetWorkView(envelope.value(QStringLiteral("msg")).toString());
+                return;
+            }
+            QString notice;
+            if (state == QLatin1String("1")) {
+                Common::showLoginXmppSuccView(QStringLiteral("禁言成功"));
+                notice = QStringLiteral("%1，已被房间管理员禁言，时长%2，禁言理由:%3")
+                             .arg(nickName, durationText(timeNum), reson.isEmpty() ? QStringLiteral("无") : reson);
+            } else if (state == QLatin1String("3")) {
+                Common::showLoginSuccView(QStringLiteral("封禁账号成功"));
+                notice = QStringLiteral("%1，已被房间管理员封禁账号。").arg(nickName);
+            } else {
+                return;
+            }
+            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId,
+                                                                 [](const QString &, bool) {});
+        },
+        [](const QString &) {});
+}
+
+void ChatRoomJinYan::requestClientJinYanState(ApplyState apply)
+{
+    const QString url = QStringLiteral("%1/api/room/GetNoWordUserStatus?memberid=%2")
+                            .arg(GetIPUtil::getIP(), jinYanQueryValue(UserManager::sharedUser()->memberid()));
+    httpManger->httpGetManager(
+        url, {}, m_room,
+        [apply = std::move(apply)](const QJsonValue &reply) {
+            const QJsonObject envelope = reply.toObject();
+            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
+                return;
+            const QJsonObject result = envelope.value(QStringLiteral("result")).toObject();
+            const bool muted = Strings::integerValue(result.value(QStringLiteral("state"))) == 1;
+            if (muted)
+                CustomAlertView::sharedAlert()->alertViewWithTitle(
+                    QStringLiteral("提示"), Strings::textForm(result.value(QStringLiteral("reason"))), {});
+            if (apply)
+                apply(muted, muted ? Strings::integerValue(result.value(QStringLiteral("endtime"))) : 0);
+        },
+        [](const QString &) {});
+}

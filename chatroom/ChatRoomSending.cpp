@@ -1,0 +1,135 @@
+#include "chatroom/ChatRoom.h"
+
+#include "Common/UserManager.h"
+#include "chatroom/XMPPManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Dispatch.h"
+
+#include <QPointer>
+
+MessageModel ChatRoom::localMessage(const QString &type, const QString &desc) const
+{
+    const UserManager *user = UserManager::sharedUser();
+    QVariantMap dic{
+        {QStringLiteral("type"), type},
+        {QStringLiteral("imageName"), user->userlogo()},
+        {QStringLiteral("desc"), desc},
+        {QStringLiteral("time"), QString::number(Clock::nowMs() / 1000)},
+        {QStringLiteral("person"), true},
+        {QStringLiteral("messagedirect"), QStringLiteral("1")},
+        {QStringLiteral("name"), user->nick_name()},
+    };
+    if (type == QLatin1String("1") || type == QLatin1String("2")) {
+        dic.insert(QStringLiteral("memberid"), user->memberid());
+        dic.insert(QStringLiteral("user_name"), user->user_name());
+    }
+    if (type == QLatin1String("11"))
+        dic.insert(QStringLiteral("usergrade"), myGrade);
+    return MessageModel::initWithModel(dic);
+}
+
+quint64 ChatRoom::appendLocal(const QString &type, const QString &desc, RoomRow row, RoomMessageList::Scroll scroll)
+{
+    return m_list.append(std::move(row), localMessage(type, desc), scroll);
+}
+
+void ChatRoom::sendMess(const QString &text)
+{
+    const MessageModel message = localMessage(QStringLiteral("1"), text);
+    RoomRow row = rows().bubbleView(text, true, message, myGrade);
+    const bool connected = isConnectIM();
+    row.isSendMessFail = !connected;
+    const quint64 serial = m_list.append(std::move(row), message, RoomMessageList::Scroll::Own);
+    if (connected)
+        sendOnChat(serial, text);
+    else
+        againConectXmpp();
+}
+
+// Sends a text of the member's row; the outcome marks the row, if it is still kept.
+void ChatRoom::sendOnChat(quint64 rowSerial, const QString &text)
+{
+    QPointer<ChatRoom> self(this);
+    XMPPManager::sharedManager()->sendGroupMessage(
+        text, m_inputs.roomID, QStringLiteral("1"), QString::number(m_list.indexOf(rowSerial)),
+        [self, rowSerial](const QString &, bool sent) {
+            if (!self)
+                return;
+            if (RoomRow *row = self->m_list.row(rowSerial)) {
+                row->isSendMessFail = !sent;
+                self->m_list.rowStateChanged(rowSerial);
+            }
+        });
+}
+
+void ChatRoom::messFailBtnClick(quint64 rowSerial)
+{
+    RoomRow *row = m_list.row(rowSerial);
+    if (!row)
+        return;
+    if (!isConnectIM()) {
+        againConectXmpp();
+        emit toast(Toast::Long, QStringLiteral("已断开连接"));
+        return;
+    }
+    row->isStartActivityIndicator = true;
+    m_list.rowStateChanged(rowSerial);
+    dispatch::mainAfter(resendSpinnerMs, this, [this, rowSerial] {
+        if (RoomRow *spinning = m_list.row(rowSerial)) {
+            spinning->isStartActivityIndicator = false;
+            m_list.rowStateChanged(rowSerial);
+        }
+    });
+    const qsizetype index = m_list.indexOf(rowSerial);
+    QPointer<ChatRoom> self(this);
+    XMPPManager::sharedManager()->sendGroupMessage(
+        m_list.arrMessageModel().at(index).messageContent(), m_inputs.roomID, QStringLiteral("1"),
+        QString::number(index), [self, rowSerial](const QString &, bool sent) {
+            if (!self || !sent)
+                return;
+            if (RoomRow *resent = self->m_list.row(rowSerial)) {
+                resent->isSendMessFail = false;
+                self->m_list.rowStateChanged(rowSerial);
+            }
+        });
+}
+
+void ChatRoom::sendTouZhu(const QStringList &fields)
+{
+    const MessageModel message = localMessage(QStringLiteral("2"), fields.join(QLatin1Char('@')));
+    const QStringList six = RowBuilder::betCardFields(message.messageContent());
+    m_list.append(rows().touzhuView(six, true, message, myGrade), message, RoomMessageList::Scroll::Own);
+}
+
+void ChatRoom::sendXiTongNews()
+{
+    appendLocal(QStringLiteral("4"), {}, rows().xiTongView(m_clock->nowLottery.Issue()), RoomMessageList::Scroll::Notice);
+}
+
+void ChatRoom::sendSystemBriefMessage(const QString &text)
+{
+    appendLocal(QStringLiteral("5"), text, rows().systemShowJinYanView(text), RoomMessageList::Scroll::Notice);
+}
+
+void ChatRoom::sendXiTongNewsa()
+{
+    const Lottery10Model &last = m_clock->lastLottery;
+    const QString sizing = RowBuilder::kaiJiangText(last, QStringLiteral("23:55"));
+    appendLocal(QStringLiteral("5"), {}, rows().systemShowKaiJiangView(sizing, last), RoomMessageList::Scroll::Notice);
+}
+
+void ChatRoom::sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum)
+{
+    appendLocal(QStringLiteral("6"), text, rows().systemShowTouZhuIfoView(text, qiNum), RoomMessageList::Scroll::Notice);
+}
+
+void ChatRoom::sendBubbleXiTongView(const QString &text)
+{
+    appendLocal(QStringLiteral("6"), text, rows().bubbleXiTongView(text), RoomMessageList::Scroll::Notice);
+}
+
+void ChatRoom::sendWelcomeLevelMessage()
+{
+    appendLocal(QStringLiteral("11"), {},
+                rows().welcomeLevelView(firstComeClientNickName, firstComeClientGrade), RoomMessageList::Scroll::Notice);
+}

@@ -1,0 +1,383 @@
+#include "chatroom/DrawClock.h"
+
+#include "betting/ServerRecord.h"
+#include "chatroom/RoomApi.h"
+#include "platform/core/Gmt8.h"
+#include "platform/core/Strings.h"
+
+namespace {
+
+const QString curtimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qsizetype dayPrefixLength = 11;  // "yyyy-MM-dd "
+constexpr int pollSeconds = 120;
+
+// The day prefix of a readable "curtime", with its seconds since 1970.
+std::optional<std::pair<QString, qint64>> readCurtime(const QString &curtime)
+{
+    const std::optional<qint64> seconds = DrawClock::serverSeconds(curtime);
+    if (!seconds)
+        return std::nullopt;
+    return std::make_pair(curtime.left(dayPrefixLength), *seconds);
+}
+
+bool strictlyBetween(const QString &day, const QString &from, const QString &to, qint64 now)
+{
+    const std::optional<qint64> start = DrawClock::serverSeconds(day + from);
+    const std::optional<qint64> end = DrawClock::serverSeconds(day + to);
+    return start && end && *start < now && now < *end;
+}
+
+QString issueReplyText(const QJsonObject &reply, const QString &key) { return ServerRecord::fieldText(reply.value(key)); }
+
+qint64 issueReplyInteger(const QJsonObject &reply, const QString &key) { return Strings::integerValue(reply.value(key)); }
+
+}  // namespace
+
+DrawClock::DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker)
+    : m_host(host), m_lotteryID(lotteryID), m_ticker(std::move(ticker))
+{
+}
+
+DrawClock::~DrawClock() { cancelTimers(); }
+
+TimerQueue::Id DrawClock::tick(qint64 delayMs, std::function<void()> step)
+{
+    if (m_ticker)
+        return m_ticker(delayMs, std::move(step));
+    return TimerQueue::schedule(delayMs, 0, std::move(step));
+}
+
+void DrawClock::cancelTimers()
+{
+    TimerQueue::cancel(std::exchange(retime, 0));
+    TimerQueue::cancel(std::exchange(reqesttime, 0));
+}
+
+std::optional<qint64> DrawClock::serverSeconds(const QString &curtime)
+{
+    const QDateTime parsed = Gmt8::parse(curtime, curtimePattern);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toSecsSinceEpoch();
+}
+
+bool DrawClock::checkIsCanTouzhu(const QString &curtime, qint64 lotteryID)
+{
+    const auto read = readCurtime(curtime);
+    if (!read)
+        return false;
+    const auto &[day, now] = *read;
+    m_host.liftExpiredMute(now);
+    if (lotteryID == 1)
+        return strictlyBetween(day, QStringLiteral("09:00:00"), QStringLiteral("23:55:00"), now);
+    if (lotteryID == 2)
+        return strictlyBetween(day, QStringLiteral("00:00:00"), QStringLiteral("09:00:00"), now);
+    return true;
+}
+
+bool DrawClock::checkCanadaIsCanTouZhu(const QString &curtime, const QString &haltSaleStareTime,
+                                       const QString &haltSaleEndTime)
+{
+    const auto read = readCurtime(curtime);
+    return read && strictlyBetween(read->first, haltSaleStareTime, haltSaleEndTime, read->second);
+}
+
+void DrawClock::requestSurplusDateData()
+{
+    m_host.request(
+        RoomApi::getCurrentIssue(m_lotteryID), [this](const QJsonObject &reply) { handleCurrentIssue(reply, Form::Standalone); },
+        [this](const QString &text) { m_host.showAlert(QStringLiteral("提示"), text); });
+}
+
+void DrawClock::requestLastQiData()
+{
+    lastQiRes = false;
+    m_host.request(
+        RoomApi::getPreIssue(m_lotteryID), [this](const QJsonObject &reply) { handlePreviousIssue(reply, Form::Standalone); },
+        {});
+}
+
+void DrawClock::restart()
+{
+    m_host.clockHeader().resiTime.text = RoomHeader::fetching();
+    m_host.showHeader();
+    cancelTimers();
+    isEnterForeground = true;
+    isFirstRequstLastQi = true;
+    requestSurplusDateData();
+}
+
+void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
+{
+    const qint64 flag = issueReplyInteger(reply, QStringLiteral("flag"));
+    if (form == Form::Standalone && (flag == -2 || flag == -4))
+        return;
+    const QString curtime = issueReplyText(reply, QStringLiteral("curtime"));
+    RoomHeader &header = m_host.clockHeader();
+    if (!serverSeconds(curtime)) {
+        // Without the server's time neither the hours nor the deadline can be known.
+        TimerQueue::cancel(std::exchange(retime, 0));
+        header.resiTime.text = RoomHeader::fetching();
+        m_host.showHeader();
+        return;
+    }
+    const bool open = checkIsCanTouzhu(curtime, m_lotteryID);
+    secInteger = Strings::integerValue(QJsonValue(Strings::textForm(reply.value(QStringLiteral("second")))));
+    isSecondRequstNowQi = false;
+    if (!open) {
+        showOutsideSaleHours(form);
+        return;
+    }
+    if (flag == 0) {
+        if (m_lotteryID == 3 &&
+            checkCanadaIsCanTouZhu(curtime, issueReplyText(reply, QStringLiteral("opentime")),
+                                   issueReplyText(reply, QStringLiteral("endtime")))) {
+            const QString resumes = issueReplyText(reply, QStringLiteral("description"));
+            header.canadaStopLab = {QStringLiteral("已停售..."), false};
+            header.canadaOpenLab = {QStringLiteral("开售时间%1").arg(resumes), false};
+            header.nowQi.hidden = true;
+            header.resiTime.hidden = true;
+            m_host.showHeader();
+            if (form == Form::Standalone)
+                requestLastQiData();
+            m_host.sendSystemBriefMessage(
+                QStringLiteral("各位老板,本游戏每天在本时间段内需要进行服务器维护,暂停销售,再次开售时间%1,"
+                               "想继续娱乐的老板请耐心等待或到隔壁的北京28房间娱乐！！！")
+                    .arg(resumes));
+        }
+        return;
+    }
+    if (flag != 1)
+        return;
+    const QJsonValue issale = reply.value(QStringLiteral("issale"));
+    bool maintenance = false;
+    if (form == Form::Entry) {
+        const qint64 value = Strings::integerValue(issale);
+        if (value != 0 && value != 1)
+            return;
+        maintenance = value == 0;
+    } else {
+        maintenance = Strings::textForm(issale) == QLatin1String("0");
+    }
+    if (maintenance) {
+        header.canadaStopLab = {QStringLiteral("维护中..."), false};
+        header.canadaOpenLab.hidden = true;
+        header.nowQi.hidden = true;
+        header.resiTime.hidden = true;
+        m_host.showHeader();
+        if (form == Form::Standalone)
+            requestLastQiData();
+        return;
+    }
+    openIssue(reply, form);
+}
+
+void DrawClock::showOutsideSaleHours(Form form)
+{
+    RoomHeader &header = m_host.clockHeader();
+    header.nowQi.hidden = true;
+    header.resiTime.hidden = true;
+    header.remain.hidden = true;
+    header.remainLab.hidden = true;
+    header.hongImag.hidden = true;
+    isNotTouZhuTime = true;
+    header.outTime.hidden = false;
+    if (m_lotteryID == 1) {
+        header.outTime.text = QStringLiteral("本游戏开售时间9:00~23:55");
+        m_host.showHeader();
+        m_host.sendSystemBriefMessage(
+            QStringLiteral("各位老板，本游戏现处于停售时间段，想要继续娱乐的老板请到隔壁加拿大28房间娱乐！！！"));
+        if (form == Form::Standalone)
+            requestLastQiData();
+        return;
+    }
+    if (m_lotteryID == 2)
+        header.outTime.text = QStringLiteral("本游戏开售时间00:00~09:00");
+    m_host.showHeader();
+}
+
+void DrawClock::showIssueOpen()
+{
+    RoomHeader &header = m_host.clockHeader();
+    header.outTime.hidden = true;
+    header.canadaStopLab.hidden = true;
+    header.canadaOpenLab.hidden = true;
+    header.nowQi.hidden = false;
+    header.resiTime.hidden = false;
+    header.remain.hidden = false;
+    header.remainLab.hidden = false;
+    header.hongImag.hidden = false;
+    const QString issue = nowLottery.Issue();
+    header.nowQi.text = QStringLiteral("距离 %1 期截止").arg(issue);
+    header.nowQi.highlightFrom = 3;
+    header.nowQi.highlightLength = issue.size();
+    header.yingKuiHidden = true;
+    m_host.showHeader();
+}
+
+void DrawClock::openIssue(const QJsonObject &reply, Form form)
+{
+    isGetKaiJiang = true;
+    const QJsonValue result = reply.value(QStringLiteral("result"));
+    nowLottery = Lottery10Model::withDictionary(result);
+    m_countdownStatus = nowLottery.Status();
+    isNotTouZhuTime = false;
+    m_host.setIssueStr(nowLottery.Issue());
+    showIssueOpen();
+    m_counterStart = secInteger - sealedCounterOffset();
+    const QString issue = nowLottery.Issue();
+    const bool announces = (m_lotteryID == 3 && secInteger >= 24) || (m_lotteryID == 1 && secInteger >= 39);
+    if (announces && !isEnterForeground) {
+        qint64 minimum = 0, single = 0, total = 0;
+        m_host.betLimits(minimum, single, total);
+        m_host.sendSystemShowTouZhuIfoView(
+            QStringLiteral("【%1期】单注%2起，%3封顶，总注%4封顶\n★★现在可以开始下注★★")
+                .arg(issue)
+                .arg(minimum)
+                .arg(single)
+                .arg(total),
+            QStringLiteral("【%1期】").arg(issue));
+    }
+    isEnterForeground = false;
+    if (lastLottery.isDrawn()) {
+        requestLastQiData();
+    } else {
+        lastQiRes = false;
+        towminuteRequest();
+        isSecondRequstNowQi = true;
+    }
+    startCountdown(form);
+}
+
+void DrawClock::startCountdown(Form form)
+{
+    TimerQueue::cancel(std::exchange(retime, 0));
+    m_countdownIssue = nowLottery.Issue();
+    m_countdownForm = form;
+    m_counter = m_counterStart;
+    m_countdownStartedAt = TimerQueue::now();
+    countdownStep();
+}
+
+void DrawClock::countdownStep()
+{
+    retime = 0;
+    const qint64 due = m_counterStart - (TimerQueue::now() - m_countdownStartedAt) / 1000;
+    while (m_counter >= due)
+        if (!countdownTick())
+            return;
+    const qint64 nextAt = m_countdownStartedAt + (m_counterStart - m_counter) * 1000;
+    retime = tick(nextAt - TimerQueue::now(), [this] { countdownStep(); });
+}
+
+bool DrawClock::countdownTick()
+{
+    RoomHeader &header = m_host.clockHeader();
+    const bool stopped = m_countdownStatus == QLatin1String("-1");
+    const QString stoppedText = QStringLiteral("当前期已停售");
+    if (m_counter <= countdownEnd()) {
+        header.resiTime.text = stopped ? stoppedText : RoomHeader::sealed();
+        m_host.showHeader();
+        requestSurplusDateData();
+        return false;
+    }
+    const qint64 minutes = m_counter / 60, seconds = m_counter % 60;
+    if (m_counter <= 0) {
+        if (isFirstRequstNowQi || m_counter == 0) {
+            isFirstRequstNowQi = false;
+            m_host.sendSystemShowTouZhuIfoView(
+                QStringLiteral("【%1期】已封盘，下注结果以系统开奖为标准，如有异议，请及时联系客服").arg(m_countdownIssue),
+                QStringLiteral("【%1期】").arg(m_countdownIssue));
+        }
+        header.resiTime.text = stopped ? stoppedText : RoomHeader::sealed();
+    } else {
+        header.resiTime.text =
+            stopped ? stoppedText : QStringLiteral("%1分 %2秒").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+    }
+    m_host.showHeader();
+
+    const bool entry = m_countdownForm == Form::Entry;
+    if (minutes == 1 && seconds == 0) {
+        m_host.sendXiTongNews();
+        if (!entry && !m_host.isConnectIM())
+            m_host.againConectXmpp();
+    }
+    const bool canada = m_lotteryID == 3;
+    const bool polls = canada ? (minutes == 3 && seconds == 10) || (entry && minutes == 3 && seconds == 0) ||
+                                    (!entry && minutes == 2 && seconds == 57)
+                              : (minutes == 4 && seconds == 20) || (!entry && minutes == 4 && seconds == 5);
+    if (polls)
+        pollingMark();
+    --m_counter;
+    return true;
+}
+
+void DrawClock::pollingMark()
+{
+    if (isSecondRequstNowQi)
+        return;
+    lastQiRes = false;
+    towminuteRequest();
+    isSecondRequstNowQi = true;
+}
+
+void DrawClock::towminuteRequest()
+{
+    RoomHeader &header = m_host.clockHeader();
+    header.lastQi.text = QStringLiteral("第 %1 期").arg(Strings::integerValue(QJsonValue(lastLottery.Issue())));
+    header.lastQi.highlightFrom = 2;
+    header.lastQi.highlightLength = lastLottery.Issue().size();
+    header.lastResults.text = RoomHeader::unknownResult();
+    m_host.showHeader();
+    m_pollCounter = pollSeconds;
+    TimerQueue::cancel(std::exchange(reqesttime, 0));
+    pollStep();
+    if (m_pollCounter > 0)
+        reqesttime = TimerQueue::schedule(1000, 1000, [this] { pollStep(); });
+}
+
+void DrawClock::pollStep()
+{
+    if (m_pollCounter <= 0 || (m_pollCounter % 10 == 0 && lastQiRes)) {
+        TimerQueue::cancel(std::exchange(reqesttime, 0));
+        m_pollCounter = 0;
+        return;
+    }
+    const bool asks = m_pollCounter % 10 == 0;
+    --m_pollCounter;
+    if (asks)
+        requestLastQiData();
+}
+
+void DrawClock::handlePreviousIssue(const QJsonObject &reply, Form form)
+{
+    if (form == Form::Standalone && issueReplyText(reply, QStringLiteral("msg")) != QStringLiteral("获取成功"))
+        return;
+    lastLottery = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
+    lastQiStr = lastLottery.Issue();
+    RealWin = issueReplyText(reply, QStringLiteral("RealWin"));
+    RoomHeader &header = m_host.clockHeader();
+    header.lastQi.text = QStringLiteral("第 %1 期").arg(lastQiStr);
+    header.lastQi.highlightFrom = 2;
+    header.lastQi.highlightLength = lastQiStr.size();
+    const bool announce = lastLottery.isDrawn() && !isFirstRequstLastQi && isGetKaiJiang;
+    if (lastLottery.isDrawn()) {
+        header.lastResults.text = QStringLiteral("%1 = %2 (%3)")
+                                      .arg(lastLottery.numbersJoinedBy(QStringLiteral(" + ")), lastLottery.SumValue(), RealWin);
+        if (announce)
+            isGetKaiJiang = false;
+        else if (isFirstRequstLastQi)
+            isFirstRequstLastQi = isGetKaiJiang = false;
+    } else {
+        header.lastResults.text = RoomHeader::unknownResult();
+        isFirstRequstLastQi = false;
+    }
+    m_host.showHeader();
+    if (announce && form == Form::Standalone)
+        m_host.sendXiTongNewsa();
+    if (form == Form::Standalone && lastLottery.isFinal()) {
+        lastQiRes = true;
+        m_host.getClientIfKui();
+        isGetKaiJiang = true;
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+#include "betting/Lottery10Model.h"
+#include "chatroom/RoomHeader.h"
+#include "platform/core/TimerQueue.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the draw clock asks of its room.
+class DrawClockHost {
+public:
+    using Reply = std::function<void(const QJsonObject &reply)>;
+    using Failed = std::function<void(const QString &text)>;
+
+    virtual ~DrawClockHost() = default;
+    // A GET of the room's; nothing answers once the room has gone.
+    virtual void request(const QString &url, Reply done, Failed failed) = 0;
+    virtual RoomHeader &clockHeader() = 0;
+    virtual void showHeader() = 0;
+    virtual void showAlert(const QString &title, const QString &text) = 0;
+
+    // Local notices of the chat.
+    virtual void sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum) = 0;
+    virtual void sendSystemBriefMessage(const QString &text) = 0;
+    virtual void sendXiTongNews() = 0;
+    virtual void sendXiTongNewsa() = 0;
+
+    virtual bool isConnectIM() const = 0;
+    virtual void againConectXmpp() = 0;
+    virtual void getClientIfKui() = 0;
+    // The server's time of an issue reply, seconds since 1970: a mute that ended before it is lifted.
+    virtual void liftExpiredMute(qint64 serverSeconds) = 0;
+    // The room's least single bet, greatest single bet and greatest total, quoted when an issue opens.
+    virtual void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const = 0;
+    // The big/small picker takes the issue that opened.
+    virtual void setIssueStr(const QString &issue) = 0;
+};
+
+// The room's draw clock: follows the lottery issue by issue, counts down to
+// the sealing, polls the previous result and tells the room what to show.
+//
+// The countdown is taken from a deadline: the reply's "second" from the
+// moment the reply came, on the timer timeline. Each step computes the
+// counter from that deadline and runs at the next whole second of it, so
+// late steps never add up; a step that comes more than a second late
+// catches up on the counts it missed.
+class DrawClock {
+public:
+    // The current-issue reply inside the combined entry reply, or a reply of its own.
+    enum class Form { Entry, Standalone };
+    // Runs `step` after `delayMs` on the main thread; the default is the timer queue.
+    using Ticker = std::function<TimerQueue::Id(qint64 delayMs, std::function<void()> step)>;
+
+    DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker = {});
+    ~DrawClock();
+    DrawClock(const DrawClock &) = delete;
+    DrawClock &operator=(const DrawClock &) = delete;
+
+    void handleCurrentIssue(const QJsonObject &reply, Form form);
+    void handlePreviousIssue(const QJsonObject &reply, Form form);
+
+    void requestSurplusDateData();
+    void requestLastQiData();
+    void towminuteRequest();
+    // After a return to the foreground or of the network: the clock starts again.
+    void restart();
+    void cancelTimers();
+
+    // Inside the lottery's sale hours at the server's "curtime"; false when it cannot be read.
+    bool checkIsCanTouzhu(const QString &curtime, qint64 lotteryID);
+    // Strictly inside that day's halt window from `start` to `end` ("HH:mm:ss").
+    static bool checkCanadaIsCanTouZhu(const QString &curtime, const QString &haltSaleStareTime,
+                                       const QString &haltSaleEndTime);
+    // "yyyy-MM-dd HH:mm:ss" of GMT+8 as whole seconds since 1970; nothing when malformed.
+    static std::optional<qint64> serverSeconds(const QString &curtime);
+
+    bool countdownRunning() const { return retime != 0; }
+    // The counter the next countdown step shows; meaningful while the countdown runs.
+    qint64 counter() const { return m_counter; }
+
+    Lottery10Model nowLottery;
+    Lottery10Model lastLottery;
+    QString lastQiStr;
+    QString RealWin;
+    qint64 secInteger = 0;
+    TimerQueue::Id retime = 0;
+    TimerQueue::Id reqesttime = 0;
+    bool isNotTouZhuTime = false;
+    bool isFirstRequstNowQi = true;
+    bool isSecondRequstNowQi = false;
+    bool isFirstRequstLastQi = true;
+    bool isEnterForeground = false;
+    bool isGetKaiJiang = false;
+    bool lastQiRes = false;
+
+private:
+    void openIssue(const QJsonObject &reply, Form form);
+    void startCountdown(Form form);
+    void countdownStep();
+    // One count of the countdown; false once the countdown has ended.
+    bool countdownTick();
+    void pollStep();
+    void pollingMark();
+    void showIssueOpen();
+    void showOutsideSaleHours(Form form);
+    qint64 sealedCounterOffset() const { return m_lotteryID == 3 ? 13 : 28; }
+    qint64 countdownEnd() const { return m_lotteryID == 3 ? -15 : -30; }
+    TimerQueue::Id tick(qint64 delayMs, std::function<void()> step);
+
+    DrawClockHost &m_host;
+    qint64 m_lotteryID;
+    Ticker m_ticker;
+
+    // The countdown of one issue.
+    qint64 m_counter = 0;
+    qint64 m_counterStart = 0;
+    qint64 m_countdownStartedAt = 0;  // timer timeline, ms
+    QString m_countdownIssue;
+    QString m_countdownStatus;
+    Form m_countdownForm = Form::Entry;
+
+    int m_pollCounter = 0;
+};

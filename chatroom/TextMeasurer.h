@@ -1,0 +1,28 @@
+#pragma once
+#include <QFontMetricsF>
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+
+// Measures texts in the system font for the row builders, so that their
+// layout maths can be checked without a screen. The room's views give the
+// measurer of their emoji text label.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // The width of the text on one line.
+    virtual qreal width(const QString &text, qreal pointSize) const = 0;
+    // The size the text needs when wrapped at character boundaries within `wrapWidth`.
+    virtual QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const = 0;
+};
+
+// Measures with the system font's metrics. Main thread only.
+class FontTextMeasurer : public TextMeasurer {
+public:
+    qreal width(const QString &text, qreal pointSize) const override;
+    QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const override;
+
+private:
+    const QFontMetricsF &metrics(qreal pointSize) const;
+    mutable QHash<qreal, QFontMetricsF> m_metrics;
+};

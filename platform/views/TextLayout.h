@@ -1,0 +1,106 @@
+#pragma once
+#include "platform/views/AttributedString.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <limits>
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+
+// An attributed string broken into lines of one width, in points, with the
+// origin at the top-left corner of the first line.
+//
+// Each line takes a band of one line pitch; its glyphs sit at the bottom of
+// the band (the baseline one descent above the band's bottom), so the line
+// spacing stands above each line. The pitch is fixed when the options give
+// one (with the base font's descent); otherwise it is the line's tallest
+// font plus the line spacing.
+//
+// A run is a stretch of one line whose characters share their attributes.
+// Inline objects keep their width in the line and are drawn from their
+// image; kerning adds its points after each character.
+class TextLayout {
+public:
+    static constexpr qreal kUnlimited = std::numeric_limits<qreal>::max() / 4;
+
+    enum class Wrap { Characters, Words, None };
+
+    struct Options {
+        // For characters without a font or colour of their own.
+        QFont font{};
+        QColor color = Qt::black;
+        qreal width = kUnlimited;
+        Wrap wrap = Wrap::Characters;
+        // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight, within `width`.
+        Qt::Alignment alignment = Qt::AlignLeft;
+        // Extra points above each line, unless the text's first character sets its own.
+        qreal lineSpacing = 0;
+        // The height of every line's band; 0 lets each line take its own.
+        qreal linePitch = 0;
+        // Lines laid out at most; 0 lays out the whole text.
+        int maximumLines = 0;
+        // Every font is drawn at this share of its size.
+        qreal fontScale = 1;
+    };
+
+    struct Line {
+        TextRange range;
+        // Its band: the top and pitch of the line, across the width of its glyphs.
+        QRectF band;
+        qreal baseline = 0;
+    };
+
+    struct Run {
+        TextRange range;
+        qsizetype line = 0;
+        // Across its characters; as high as its line's band.
+        QRectF rect;
+        qreal baseline = 0;
+        TextAttributes attributes;
+    };
+
+    TextLayout(const AttributedString &text, const Options &options);
+    ~TextLayout();
+    TextLayout(TextLayout &&) noexcept;
+    TextLayout &operator=(TextLayout &&) noexcept;
+
+    const AttributedString &text() const { return m_text; }
+    const QList<Line> &lines() const { return m_lines; }
+    const QList<Run> &runs() const { return m_runs; }
+    // The text went on beyond the last line laid out.
+    bool isTruncated() const { return m_truncated; }
+    qreal lineSpacing() const { return m_lineSpacing; }
+    // The bands of all lines.
+    qreal height() const;
+    // The widest line's glyphs.
+    qreal usedWidth() const;
+
+    // Where the character at `index` starts on its line, or where the text
+    // ends; 0 outside the lines laid out.
+    qreal xOf(qsizetype index) const;
+    // One rectangle per line over the characters of `range` there.
+    QList<QRectF> rectsOf(TextRange range) const;
+    // The run under `point`, or nullptr.
+    const Run *runAt(const QPointF &point) const;
+
+    // Draws the first `lineCount` lines (all when negative), then the
+    // images of their inline objects, with the layout's origin at `origin`.
+    void draw(QPainter &painter, const QPointF &origin, qsizetype lineCount = -1) const;
+
+private:
+    void layOut(const Options &options);
+    void collectRuns();
+
+    AttributedString m_text;
+    std::unique_ptr<QTextLayout> m_layout;
+    QList<Line> m_lines;
+    QList<Run> m_runs;
+    qreal m_lineSpacing = 0;
+    bool m_truncated = false;
+};

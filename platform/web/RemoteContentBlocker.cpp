@@ -1,0 +1,9 @@
+#include "platform/web/RemoteContentBlocker.h"
+
+#include <QStringList>
+
+void RemoteContentBlocker::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    static const QStringList carriedByThePage{QStringLiteral("data"), QStringLiteral("blob"), QStringLiteral("about")};
+    info.block(!carriedByThePage.contains(info.requestUrl().scheme()));
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include "platform/web/WebDelegates.h"
+#include "platform/views/View.h"
+
+#include <QUrl>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEnginePage;
+class QWebEngineView;
+
+// A web page in a view, over Qt WebEngine. Every view shares one profile
+// whose cookies, cache and storage last for the run and stay in memory.
+//
+// Every navigation of the page, main frame or not, new window or not, asks
+// the navigation delegate first; a cancelled one leaves no trace in the
+// load events. Main-frame loads report their start and then either their
+// finish or their failure (a load stopped or replaced fails too).
+// Addresses of schemes the engine does not load itself (other apps') go
+// nowhere when allowed: handing them to the system is the delegate's call.
+// Delegates are not owned; a delegate that goes first clears itself.
+//
+// A view loads whether it is on screen or not.
+class WebView : public View {
+    Q_OBJECT
+public:
+    explicit WebView(const QRectF &frame = {}, QWidget *parent = nullptr);
+    ~WebView() override;
+
+    WebNavigationDelegate *navigationDelegate() const { return m_navigationDelegate; }
+    void setNavigationDelegate(WebNavigationDelegate *delegate) { m_navigationDelegate = delegate; }
+    WebUIDelegate *uiDelegate() const { return m_uiDelegate; }
+    void setUIDelegate(WebUIDelegate *delegate) { m_uiDelegate = delegate; }
+
+    // A plain request for `url`.
+    void loadRequest(const QUrl &url);
+    // `html` as the page; relative addresses resolve against `baseUrl`.
+    void loadHTMLString(const QString &html, const QUrl &baseUrl = {});
+    void stopLoading();
+    void reload();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void goBack();
+    void goForward();
+
+    QUrl url() const;
+    QString title() const;
+    // From 0 to 1 over a load.
+    double estimatedProgress() const { return m_estimatedProgress; }
+    bool isLoading() const { return m_loading; }
+
+    // Both on at first. With JavaScript off the page's scripts do not run;
+    // with remote content off the page loads nothing beyond the HTML it was
+    // given (no pictures, styles, frames or links from the network or files).
+    bool isJavaScriptEnabled() const;
+    void setJavaScriptEnabled(bool enabled);
+    bool loadsRemoteContent() const { return m_loadsRemoteContent; }
+    void setLoadsRemoteContent(bool loads);
+    // What shows where the page paints nothing; white at first.
+    void setPageBackgroundColor(const QColor &color);
+    // Off at first. On, a page wider than the view is zoomed out to fit it.
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool scales);
+
+    // Runs `script` in the page (JavaScript on) and hands its result to
+    // `done`, which is dropped when `context` goes first.
+    void evaluateJavaScript(const QString &script, QObject *context, std::function<void(const QVariant &)> done);
+
+    // The engine's page, for what this view does not offer.
+    QWebEnginePage *page() const;
+
+signals:
+    void estimatedProgressChanged(double progress);
+    void titleChanged(const QString &title);
+
+protected:
+    void sizeChanged() override;
+
+private:
+    class EnginePage;
+    bool decide(const WebNavigationAction &action);
+    void openNewWindow(QWebEngineNewWindowRequest &request);
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void progressChanged(int percent);
+    void fitPage();
+
+    QWebEngineView *m_engineView;
+    EnginePage *m_page;
+    WebNavigationDelegate *m_navigationDelegate = nullptr;
+    WebUIDelegate *m_uiDelegate = nullptr;
+    // Main-frame addresses the engine will start and stop without loading.
+    QList<QUrl> m_notLoaded;
+    double m_estimatedProgress = 0;
+    bool m_loading = false;
+    bool m_loadsRemoteContent = true;
+    bool m_scalesPageToFit = false;
+};

@@ -1,0 +1,101 @@
+#include "betting/DanShuangImageView.h"
+#include "betting/ShuZiImageView.h"
+#include "betting/TeShuImageView.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+// A play-kind entry of `count` rules named `names` (or "r<i>"), odds 2 + i / 10.
+QJsonObject pickerEntry(int count, const QStringList &names = {})
+{
+    QJsonArray rules;
+    for (int i = 0; i < count; ++i)
+        rules.append(QJsonObject{{"Id", 100 + i},
+                                 {"Name", names.value(i, QStringLiteral("r%1").arg(i))},
+                                 {"Odds", 2 + i / 10.0},
+                                 {"WinNumber", QStringLiteral("w%1").arg(i)},
+                                 {"PlayId", 7},
+                                 {"Unknown", "ignored"}});
+    return QJsonObject{{"OddsList", rules}};
+}
+
+const QRectF pickerFrame(0, 0, 337, 305);
+
+}  // namespace
+
+TEST(BetPickersTest, FillMakesRuleZeroCurrentOnceAndATapMovesTheChoice)
+{
+    DanShuangImageView page(pickerFrame);
+    QStringList handed;
+    page.setTouZhuBlock([&](const PlayModel &rule) { handed << rule.Id(); });
+    page.sendPlayOdds(pickerEntry(10));
+    EXPECT_EQ(handed, QStringList{"100"});
+    EXPECT_EQ(page.winnumber()->text(), QStringLiteral("中奖和值:w0"));
+    EXPECT_EQ(page.topArr().at(3)->text(), QStringLiteral("r3"));
+    EXPECT_EQ(page.bottomArr().at(9)->text(), QStringLiteral("1:2.9"));
+
+    page.cellBtnClick(page.cellButton(7));
+    EXPECT_EQ(page.tagBut(), 7);
+    EXPECT_EQ(page.dsModel()->Id(), QStringLiteral("107"));
+    EXPECT_EQ(page.cellImg()->frame(), page.cellButton(7)->frame());
+    EXPECT_EQ(page.winnumber()->text(), QStringLiteral("中奖和值:w7"));
+    EXPECT_EQ(handed, (QStringList{"100", "107"}));
+}
+
+TEST(BetPickersTest, AShortListKeepsPlaceholdersAndAnEmptyOneFillsNothing)
+{
+    DanShuangImageView page(pickerFrame);
+    int calls = 0;
+    page.setTouZhuBlock([&](const PlayModel &) { ++calls; });
+    page.sendPlayOdds(QJsonObject{{"OddsList", QJsonArray()}});
+    page.sendPlayOdds(QJsonObject{});
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(page.currentRule());
+    EXPECT_TRUE(page.winnumber()->text().isEmpty());
+    EXPECT_EQ(page.topArr().at(0)->text(), QStringLiteral("大"));
+
+    page.sendPlayOdds(pickerEntry(6));
+    EXPECT_EQ(page.topArr().at(5)->text(), QStringLiteral("r5"));
+    EXPECT_EQ(page.topArr().at(8)->text(), QStringLiteral("小双"));
+    EXPECT_EQ(page.bottomArr().at(8)->text(), QStringLiteral("1:4.2"));
+    page.cellBtnClick(page.cellButton(8));
+    EXPECT_EQ(page.cellImg()->frame(), page.cellButton(8)->frame()) << "the highlight moves";
+    EXPECT_EQ(calls, 1) << "no rule behind cell 8";
+    EXPECT_EQ(page.dsModel()->Id(), QStringLiteral("100"));
+
+    ShuZiImageView sum(pickerFrame);
+    TeShuImageView special(pickerFrame);
+    sum.sendShuZiPlayOdds(QJsonObject{});
+    special.sendTeShuPlayOdds(QJsonObject{});
+    EXPECT_EQ(sum.cellButton(0), nullptr);
+    EXPECT_EQ(special.cellButton(0), nullptr);
+}
+
+TEST(BetPickersTest, GuessTheSumPagesByTwoRowsAndSpecialPageNamesTheTriple)
+{
+    ShuZiImageView sum(pickerFrame);
+    sum.sendShuZiPlayOdds(pickerEntry(30));
+    EXPECT_EQ(sum.contentScrollView()->contentSize().height(), 65 * 6) << "the height counts every rule";
+    EXPECT_NE(sum.cellButton(27), nullptr);
+    EXPECT_EQ(sum.cellButton(28), nullptr) << "28 cells at most";
+    const qreal cell = BetPickerPage::pageWidth() / 5;
+    EXPECT_EQ(sum.cellButton(27)->frame().topLeft(), QPointF(2 * cell + (cell - 40) / 2, 5 * 65));
+    EXPECT_EQ(sum.winnumber()->text(), QStringLiteral("中奖号码:w0"));
+    sum.cellBtnClick(sum.cellButton(27));
+    EXPECT_EQ(sum.currentRule()->Id(), QStringLiteral("127"));
+
+    TeShuImageView special(pickerFrame);
+    special.sendTeShuPlayOdds(pickerEntry(5, {"红", "绿", "蓝", "豹子"}));
+    EXPECT_EQ(special.cellButton(4), nullptr);
+    special.cellBtnClick(special.cellButton(3));
+    EXPECT_EQ(special.winnumber()->text(), QStringLiteral("三个数字一致即为中奖"));
+    special.cellBtnClick(special.cellButton(1));
+    EXPECT_EQ(special.winnumber()->text(), QStringLiteral("中奖和值:w1"));
+}

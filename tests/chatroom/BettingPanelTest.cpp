@@ -1,0 +1,364 @@
+#include "Common/UserManager.h"
+#include "betting/DanShuangImageView.h"
+#include "betting/PeiLvInfoView.h"
+#include "betting/ShuZiImageView.h"
+#include "betting/TeShuImageView.h"
+#include "chatroom/BettingPanel.h"
+#include "chatroom/MessageModel.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/Images.h"
+#include "platform/views/Label.h"
+#include "platform/views/ScrollView.h"
+#include "platform/views/TextField.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/chatroom/BettingRoomFake.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CTTextDisplayView.h"
+#include "ui/CustomAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
+
+QJsonObject panelEntry(const QStringList &names, const QList<QJsonValue> &odds, int playId)
+{
+    QJsonArray rules;
+    for (int i = 0; i < names.size(); ++i)
+        rules.append(QJsonObject{{"Id", QString::number(playId * 100 + i)},
+                                 {"Name", names.at(i)},
+                                 {"Odds", odds.value(i, 2)},
+                                 {"WinNumber", QStringLiteral("14,15,16")},
+                                 {"PlayId", playId}});
+    return QJsonObject{{"OddsList", rules}};
+}
+
+QStringList sums()
+{
+    QStringList names;
+    for (int i = 0; i < 28; ++i)
+        names << QString::number(i);
+    return names;
+}
+
+// The room's screen with the panel over it, its pickers filled, the fake
+// operator as the server and member 1001 signed in.
+class BettingPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setInstant(true);
+        ASSERT_TRUE(server.listen());
+        server.useAsServer();
+        UserManager::sharedUser()->setMemberid(QStringLiteral("1001"));
+        auto *screen = new ViewController;
+        Window::key()->setRootViewController(screen);
+        Window::key()->show();
+        panel = new BettingPanel(room);
+        screen->view()->addSubview(panel);
+        panel->danShuangImgView()->sendPlayOdds(
+            panelEntry({"大", "小", "单", "双", "极大", "极小", "小单", "大单", "小双", "大双"},
+                       {1.98, 1.98, 2, 2, 15, 4.2, 4.6, 4.6, 4.2, 15}, 1));
+        panel->shuZiImgView()->sendShuZiPlayOdds(panelEntry(sums(), {}, 2));
+        panel->teShuImgView()->sendTeShuPlayOdds(panelEntry({"红", "绿", "蓝", "豹子"}, {2, 3, 3.15, 50}, 3));
+    }
+    void TearDown() override
+    {
+        CustomAlertView *alert = CustomAlertView::sharedAlert();
+        alert->gentouDismiss();
+        for (int i = 0; i < 50 && alert->blackView(); ++i) {
+            alert->DetermineTishi();
+            testing_support::spin(20);
+        }
+        Window::key()->setRootViewController(nullptr);
+        UserManager::sharedUser()->setMemberid({});
+        Animation::setInstant(false);
+    }
+
+    void answerOrders(const FakeReply &reply) { server.on("GET", orderPath, reply); }
+    // Types `amount`, presses the bet button and waits for the order.
+    RecordedRequest bet(const QString &amount)
+    {
+        panel->textField()->setText(amount);
+        EXPECT_TRUE(view_testing::tap(panel->touZhuButton()));
+        const int before = int(server.requests(orderPath).size());
+        EXPECT_TRUE(server.waitForRequests(orderPath, before + 1));
+        return server.requests(orderPath).value(before);
+    }
+    static QString value(const RecordedRequest &request, const char *key)
+    {
+        return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    }
+    static CTTextDisplayView *shownRichText()
+    {
+        const QList<View *> found = view_testing::findViews(
+            [](View *v) { return qobject_cast<CTTextDisplayView *>(v) != nullptr; });
+        return found.isEmpty() ? nullptr : qobject_cast<CTTextDisplayView *>(found.last());
+    }
+    static MessageModel card(const QString &body)
+    {
+        MessageModel message;
+        message.setType(QStringLiteral("2"));
+        message.setMessageFrom(QStringLiteral("张三"));
+        message.setMessageContent(body);
+        return message;
+    }
+
+    BettingRoomFake room;
+    FakeOperator server;
+    BettingPanel *panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BettingPanelTest, ABetReachesTheOperatorAsConfirmedAndTheCardKeepsTheIssueSent)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 876.5}}).delayed(200));
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_EQ(room.guides, 1);
+    view_testing::saveShot(QStringLiteral("betting_panel_page0"));
+
+    const RecordedRequest request = bet(QStringLiteral("+100"));
+    EXPECT_FALSE(panel->touZhuButton()->isUserInteractionEnabled()) << "one order at a time";
+    EXPECT_EQ(Images::nameOf(panel->touZhuButton()->backgroundImage()), QStringLiteral("img_cjf_tk_touzhu_hui"));
+    EXPECT_TRUE(panel->textField()->text().isEmpty());
+    room.issue = QStringLiteral("880002");  // the clock moves on before the reply
+
+    EXPECT_EQ(value(request, "betstr"), QStringLiteral("大,100,2.0,100"));
+    EXPECT_EQ(value(request, "money"), QStringLiteral("100")) << "the checked integer, not \" 100\"";
+    EXPECT_EQ(value(request, "issue"), QStringLiteral("880001"));
+    EXPECT_EQ(value(request, "lotteryid"), QStringLiteral("3"));
+    EXPECT_EQ(value(request, "roomid"), QStringLiteral("R&8"));
+    EXPECT_EQ(value(request, "playid"), QStringLiteral("1"));
+    EXPECT_EQ(value(request, "ruleid"), QStringLiteral("100"));
+    EXPECT_EQ(value(request, "odds"), QStringLiteral("2.0"));
+    EXPECT_EQ(value(request, "memberid"), QStringLiteral("1001"));
+    EXPECT_EQ(value(request, "buytype"), QStringLiteral("4"));
+    EXPECT_EQ(request.query.queryItems().size(), 10);
+    EXPECT_EQ(room.reconnects, 1) << "the chat is down: a reconnect, and the order goes on";
+
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !room.cards.isEmpty(); }));
+    EXPECT_EQ(room.cards, (QList<QStringList>{{"880001", "大", "100", "1", "2.0", "100"}}));
+    EXPECT_EQ(room.remain, QStringLiteral("876.50 元宝"));
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(panel->touZhuButton()->isUserInteractionEnabled());
+}
+
+TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 900}}));
+    struct OddsCase {
+        int page;
+        int cell;
+        const char *odds;
+        const char *betstr;
+    } cases[] = {
+        {0, 0, "2.0", "大,100,2.0,50"},   // 1.98
+        {2, 0, "2.00", "红,300,2.00,50"},  // 2
+        {2, 2, "3.15", "蓝,302,3.15,50"},
+        {1, 27, "2.0", "27,227,2.0,50"},
+    };
+    for (const OddsCase &c : cases) {
+        SCOPED_TRACE(c.betstr);
+        panel->touZhuBtnClick();
+        while (panel->scrollIndex() < c.page)
+            panel->touRightBtnClick();
+        while (panel->scrollIndex() > c.page)
+            panel->touLeftBtnClick();
+        testing_support::spin(400);
+        BetPickerPage *page = c.page == 0   ? static_cast<BetPickerPage *>(panel->danShuangImgView())
+                              : c.page == 1 ? static_cast<BetPickerPage *>(panel->shuZiImgView())
+                                            : static_cast<BetPickerPage *>(panel->teShuImgView());
+        page->cellBtnClick(page->cellButton(c.cell));
+        const RecordedRequest request = bet(QStringLiteral("50"));
+        EXPECT_EQ(value(request, "odds"), QString::fromUtf8(c.odds));
+        EXPECT_EQ(value(request, "betstr"), QString::fromUtf8(c.betstr));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !panel->isOpen(); }));
+    }
+    panel->touLeftBtnClick();
+    panel->touLeftBtnClick();
+    panel->touLeftBtnClick();
+    EXPECT_EQ(panel->scrollIndex(), 0) << "the left arrow stops at page 0";
+}
+
+TEST_F(BettingPanelTest, ScreenshotsOfEachPickerPageAndTheOddsSheet)
+{
+    panel->touZhuBtnClick();
+    panel->textField()->setText(QStringLiteral("100"));
+    panel->touRightBtnClick();
+    testing_support::spin(500);
+    EXPECT_EQ(panel->scrollIndex(), 1);
+    view_testing::saveShot(QStringLiteral("betting_panel_page1"));
+    panel->touRightBtnClick();
+    panel->touRightBtnClick();
+    testing_support::spin(500);
+    EXPECT_EQ(panel->scrollIndex(), 2) << "the right arrow stops at page 2";
+    panel->teShuImgView()->cellBtnClick(panel->teShuImgView()->cellButton(3));
+    view_testing::saveShot(QStringLiteral("betting_panel_page2"));
+
+    room.rows = QJsonArray{QJsonObject{{"name", "大小单双"}, {"Info", "1:2.0"}}};
+    room.description = QStringLiteral("1. 总注超过房间上限时按上限派奖。${不是链接}\n2. 开出13、14时大小单双按1:1.6派奖。");
+    int opened = 0;
+    panel->gotoRecharge();
+    PeiLvInfoView *sheet = nullptr;
+    for (View *view : view_testing::findViews([](View *v) { return qobject_cast<PeiLvInfoView *>(v); }))
+        sheet = qobject_cast<PeiLvInfoView *>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->setHuiShuiBlock([&](const QString &text) { opened += text == QStringLiteral("回水规则"); });
+    testing_support::spin(100);
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("赔率说明")), nullptr);
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("【特殊说明】")), nullptr);
+    EXPECT_NE(view_testing::findLabel(room.description), nullptr) << "shown as plain text";
+    EXPECT_EQ(sheet->tableView()->numberOfSections(), 1) << "no odds table from the room";
+    EXPECT_EQ(sheet->room_level(), QStringLiteral("2"));
+    view_testing::saveShot(QStringLiteral("odds_sheet"));
+
+    CTTextDisplayView *link = shownRichText();
+    ASSERT_NE(link, nullptr);
+    sheet->ct_textDisplayView(link, {{"key", "$"}, {"value", "别的"}});
+    EXPECT_EQ(opened, 0);
+    sheet->ct_textDisplayView(link, {{"key", "$"}, {"value", PeiLvInfoView::linkText()}});
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("关闭"))));
+    EXPECT_EQ(view_testing::findLabel(QStringLiteral("赔率说明")), nullptr);
+    EXPECT_TRUE(panel->isOpen());
+}
+
+TEST_F(BettingPanelTest, OddsSheetTableRowsAndTheirHeights)
+{
+    const QString longName = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    PeiLvInfoView sheet(QRectF(0, 0, 375, 667),
+                        QJsonArray{QJsonObject{{"name", "大"}, {"Info", "1:2.0"}}, QJsonObject{{"name", longName}},
+                                   QJsonObject{{"name", QJsonValue::Null}, {"Info", QJsonValue::Null}}},
+                        QString(), true);
+    sheet.tableView()->reloadData();
+    EXPECT_EQ(sheet.tableView()->numberOfSections(), 2);
+    EXPECT_EQ(sheet.tableView()->numberOfRows(0), 4) << "the heading row and three rows";
+    EXPECT_EQ(sheet.daXiaoArr().first().value("name").toString(), QStringLiteral("玩法"));
+    EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 1}), 40);
+    const qreal tall = PeiLvInfoView::getHeightWithAttributedString(longName, 154) + 2;
+    EXPECT_GT(tall, 40);
+    EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 2}), tall);
+    EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 3}), 40);
+    EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {1, 0}), 60) << "no description";
+}
+
+TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
+{
+    room.playOdds = false;
+    panel->touZhuBtnClick();
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("正在获取赔率")), nullptr);
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    room.playOdds = true;
+    room.resiTime = QStringLiteral("封盘中");
+    panel->touZhuBtnClick();
+    EXPECT_FALSE(panel->isOpen());
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    room.resiTime = QStringLiteral("01:00");
+
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(panel->isOpen());
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "余额不足，请前往充值"}, {"leftmoney", 3}}));
+    bet(QStringLiteral("100"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return shownRichText() != nullptr; }));
+    EXPECT_EQ(shownRichText()->text(), QStringLiteral("余额不足，${请前往充值}"));
+    EXPECT_EQ(room.remain, QStringLiteral("3.00 元宝"));
+    EXPECT_TRUE(panel->isOpen()) << "a refusal leaves the panel open";
+    EXPECT_TRUE(room.cards.isEmpty());
+    EXPECT_TRUE(panel->touZhuButton()->isUserInteractionEnabled());
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+
+    room.remain = QStringLiteral("800 元宝");
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "本期已封盘"}}));
+    bet(QStringLiteral("100"));
+    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("本期已封盘")); }));
+    EXPECT_EQ(room.remain, QStringLiteral("800 元宝")) << "no leftmoney leaves the balance alone";
+    EXPECT_TRUE(panel->isOpen());
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+
+    answerOrders(FakeReply::drop());
+    bet(QStringLiteral("100"));
+    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("网络不给力")); }, 30000));
+    EXPECT_FALSE(panel->isOpen()) << "a failed request closes the panel";
+    EXPECT_TRUE(panel->touZhuButton()->isUserInteractionEnabled());
+
+    // A check that fails sends nothing; the sealed bet closes the panel.
+    const qsizetype sent = server.requests(orderPath).size();
+    CustomAlertView::sharedAlert()->DetermineTishi();
+    panel->touZhuBtnClick();
+    room.resiTime = QStringLiteral("封盘中");
+    panel->textField()->setText(QStringLiteral("100"));
+    panel->goTouZhu();
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(panel->textField()->text(), QStringLiteral("100")) << "the amount stays";
+    testing_support::spin(200);
+    EXPECT_EQ(server.requests(orderPath).size(), sent);
+}
+
+TEST_F(BettingPanelTest, QuickAmountButtonsFillTheField)
+{
+    room.remain = QStringLiteral("37 元宝");
+    room.minimum = 50;
+    room.maximum = 50;
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(view_testing::tap(panel->dsMinBtn()));
+    EXPECT_EQ(panel->textField()->text(), QStringLiteral("37"));
+    room.remain = QStringLiteral("100 元宝");
+    panel->textField()->setText(QStringLiteral("30"));
+    ASSERT_TRUE(view_testing::tap(panel->dsMaxBtn()));
+    EXPECT_EQ(panel->textField()->text(), QStringLiteral("50"));
+    room.remain = QStringLiteral("获取中...");
+    ASSERT_TRUE(view_testing::tap(panel->dsMinBtn()));
+    EXPECT_EQ(panel->textField()->text(), QStringLiteral("0"));
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("余额不足")), nullptr);
+}
+
+TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 700}}));
+    room.minimum = 500;  // the room's limits do not apply to a follow
+    room.maximum = 600;
+    CustomAlertView::sharedAlert()->followWithModel({QStringLiteral("张三"), QStringLiteral("880001@大单@100@01@4.6@107")},
+                                                    [](const QString &) {});
+    panel->genTouZhu(card(QStringLiteral("880001@大单@100@01@4.6@107")));
+    ASSERT_TRUE(server.waitForRequests(orderPath, 1));
+    const RecordedRequest request = server.requests(orderPath).first();
+    EXPECT_EQ(value(request, "betstr"), QStringLiteral("大单,107,4.6,100"));
+    EXPECT_EQ(value(request, "playid"), QStringLiteral("1"));
+    EXPECT_EQ(value(request, "issue"), QStringLiteral("880001"));
+    EXPECT_EQ(value(request, "money"), QStringLiteral("100"));
+    EXPECT_EQ(value(request, "roomid"), QStringLiteral("R&8"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !room.cards.isEmpty(); }));
+    EXPECT_EQ(room.cards.first(), (QStringList{"880001", "大单", "100", "1", "4.6", "107"}));
+    EXPECT_EQ(room.remain, QStringLiteral("700.00 元宝"));
+    EXPECT_FALSE(panel->isOpen()) << "a follow leaves the panel as it was";
+    EXPECT_EQ(CustomAlertView::sharedAlert()->cus(), nullptr) << "the confirmation ended";
+
+    const QString refused[] = {
+        QStringLiteral("880000@大@100@1@2.0@100"),              // an older issue
+        QStringLiteral("880001@大@100@1@2.0"),                  // too few fields
+        QStringLiteral("880001@大@1e2@1@2.0@100"),              // amount does not read
+        QStringLiteral("880001@大,999,9.9,1@100@1@2.0@100"),  // a name that rewrites betstr
+        QStringLiteral("880001@大@100@1@2.0&money=1@100"),
+    };
+    for (const QString &body : refused)
+        panel->genTouZhu(card(body));
+    room.remain = QStringLiteral("50 元宝");
+    panel->genTouZhu(card(QStringLiteral("880001@大@100@1@2.0@100")));  // above the balance
+    EXPECT_NE(shownRichText(), nullptr);
+    testing_support::spin(300);
+    EXPECT_EQ(server.requests(orderPath).size(), 1) << "nothing else was placed";
+    EXPECT_EQ(room.cards.size(), 1);
+}

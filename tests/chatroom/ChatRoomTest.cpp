@@ -1,0 +1,451 @@
+#include "chatroom/ChatRoom.h"
+
+#include "Common/AppState.h"
+#include "Common/UserManager.h"
+#include "chatroom/XMPPManager.h"
+#include "platform/core/ManualClock.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString roomRule = QStringLiteral("/api/room/GetRoomRule");
+const QString history = QStringLiteral("/Api/Room/GetRoomTop10Chats");
+const QString totalInfo = QStringLiteral("/api/betting/GetTotalInfo");
+const QString muteState = QStringLiteral("/api/room/GetNoWordUserStatus");
+const QString ruleInfo = QStringLiteral("/api/betting/GetRoomRuleInfo");
+const QString winLoss = QStringLiteral("/api/user/GetPreProfitAndLossMoney");
+const QString balance = QStringLiteral("/Api/User/GetUserAmount");
+
+const QString myMemberID = QStringLiteral("10001");
+
+QJsonObject historyItem(const QString &memberid, const QString &nickname, const QString &type, const QString &body)
+{
+    QJsonObject item{{"nickname", nickname}, {"messagetype", type.toInt()}, {"body", body}, {"roomid", "12"},
+                     {"sendtime", 1546300800}, {"usergrade", 5}};
+    if (!memberid.isEmpty())
+        item.insert(QStringLiteral("memberid"), memberid);
+    return item;
+}
+
+class ChatRoomTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { chatServer = new ProsodyFixture(XMPPManager::chatDomain()); }
+    static void TearDownTestSuite() { delete chatServer; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
+        ASSERT_TRUE(server.listen());
+        server.useAsServer();
+        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
+        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
+        AppState::shared()->IP = QStringLiteral("127.0.0.1");
+        static int count = 0;
+        account = QStringLiteral("room%1").arg(++count);
+        chatServer->addAccount(account, QStringLiteral("pw"), {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
+        UserManager *user = UserManager::sharedUser();
+        user->setSource_type(QStringLiteral("0"));
+        user->setUser_name(account);
+        user->setPassword(QStringLiteral("pw"));
+        user->setMemberid(myMemberID);
+        user->setNick_name(QStringLiteral("小明"));
+        user->setGuid(QStringLiteral("g-1"));
+        server.on("GET", roomRule,
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}}));
+        server.on("GET", muteState, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 0}}}}));
+        server.on("GET", ruleInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}, {"description", "说明"}}));
+        server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+        server.on("GET", totalInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}}));
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+    }
+    void TearDown() override
+    {
+        room.reset();
+        XMPPManager::sharedManager()->disconnect();
+        spin(50);
+        UserManager::sharedUser()->resetForTesting();
+    }
+
+    ChatRoom &open(const QString &roomID = QStringLiteral("12"))
+    {
+        ChatRoom::Inputs inputs{QStringLiteral("房间"), roomID, 2, 1, {QStringLiteral("房间")}, QStringLiteral("1")};
+        room = std::make_unique<ChatRoom>(inputs, std::make_shared<FontTextMeasurer>(), 375);
+        QObject::connect(room.get(), &ChatRoom::alert, [this](const QString &, const QString &text) { alerts.append(text); });
+        QObject::connect(room.get(), &ChatRoom::toast, [this](ChatRoom::Toast, const QString &text) { toasts.append(text); });
+        return *room;
+    }
+    // Opens the room and waits until it is signed in and its start-up chain is through.
+    ChatRoom &enter(const QString &roomID = QStringLiteral("12"))
+    {
+        ChatRoom &entered = open(roomID);
+        entered.viewDidLoad();
+        EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+        EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
+        return entered;
+    }
+    QList<RoomRow::Kind> kinds() const
+    {
+        QList<RoomRow::Kind> found;
+        for (const RoomRow &row : room->list().arrModelData())
+            if (row.kind != RoomRow::Kind::Welcome)
+                found.append(row.kind);
+        return found;
+    }
+
+    static ProsodyFixture *chatServer;
+    FakeOperator server;
+    QString account;
+    QJsonArray historyItems;
+    std::unique_ptr<ChatRoom> room;
+    QStringList alerts, toasts;
+};
+ProsodyFixture *ChatRoomTest::chatServer = nullptr;
+
+}  // namespace
+
+TEST_F(ChatRoomTest, StartUpChainsLimitsHistoryAndTheIssueRequest)
+{
+    ChatRoom &entered = enter();
+    const QList<RecordedRequest> requests = server.requests();
+    QStringList order;
+    for (const RecordedRequest &request : requests)
+        order.append(request.path);
+    EXPECT_LT(order.indexOf(roomRule), order.indexOf(history));
+    EXPECT_LT(order.indexOf(history), order.indexOf(totalInfo));
+    EXPECT_TRUE(order.contains(muteState));
+    EXPECT_TRUE(order.contains(ruleInfo));
+    EXPECT_EQ(entered.account().singlebet, 5000);
+    EXPECT_EQ(entered.myGrade, QStringLiteral("6"));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("连接成功")));
+    EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
+    EXPECT_EQ(server.requests(totalInfo).first().query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("2"));
+}
+
+TEST_F(ChatRoomTest, AFailedLimitRequestEndsTheChain)
+{
+    server.on("GET", roomRule, FakeReply::drop());
+    open().viewDidLoad();
+    ASSERT_TRUE(waitUntil([&] { return !toasts.filter(QStringLiteral("网络不给力")).isEmpty(); }));
+    spin(200);
+    EXPECT_TRUE(server.requests(history).isEmpty());
+    EXPECT_TRUE(server.requests(totalInfo).isEmpty());
+}
+
+TEST_F(ChatRoomTest, ValuesGoIntoTheRequestsEncoded)
+{
+    ChatRoom::Inputs inputs{{}, QStringLiteral("12&roomid=99"), 2, 1, {}, QStringLiteral("1&room_level=9")};
+    room = std::make_unique<ChatRoom>(inputs, std::make_shared<FontTextMeasurer>(), 375);
+    room->requestLastTenMessage();
+    room->account().requestRoomLimitData(inputs.room_level, {}, {});
+    ASSERT_TRUE(server.waitForRequests(history, 1));
+    ASSERT_TRUE(server.waitForRequests(roomRule, 1));
+    EXPECT_EQ(server.requests(history).first().query.allQueryItemValues(QStringLiteral("roomid")),
+              QStringList{QStringLiteral("12&roomid=99")});
+    EXPECT_EQ(server.requests(roomRule).first().query.allQueryItemValues(QStringLiteral("room_level")),
+              QStringList{QStringLiteral("1&room_level=9")});
+}
+
+// The operator's room routing brings every kind; the room shows each as its row.
+TEST_F(ChatRoomTest, DispatchByTypeAgainstTheChatServer)
+{
+    enter();
+    using Kind = RoomRow::Kind;
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("901234@大单@100@1@2.0@12")));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("gif")));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统通知")));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("跑马灯")));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("unused")));
+    // A message that names another room is not this room's.
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("别处"),
+                                            {{QStringLiteral("roomid"), QStringLiteral("13")}}));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("你好")));
+    ASSERT_TRUE(waitUntil([&] { return kinds().size() >= 3; }));
+    spin(200);
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::BetCard, Kind::Brief, Kind::Text}));
+    const RoomRow &card = room->list().arrModelData().at(room->list().count() - 3);
+    EXPECT_EQ(card.card.at(1).text, QStringLiteral("投注类型：大单"));
+    EXPECT_FALSE(card.own);
+    EXPECT_EQ(room->header().paomav, QStringLiteral("跑马灯"));
+    EXPECT_TRUE(room->header().paomavShown);
+    EXPECT_EQ(room->list().arrMessageModel().last().messageContent(), QStringLiteral("你好"));
+}
+
+// Any member can send a mute or ban notice naming someone: only the server's answer mutes.
+TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
+{
+    enter();
+    const int asked = server.requests(muteState).size();
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("小明，已被房间管理员封禁账号。"),
+                                            {{QStringLiteral("memberid"), myMemberID}, {QStringLiteral("username"), QStringLiteral("banuser")}}));
+    ASSERT_TRUE(server.waitForRequests(muteState, asked + 1));
+    spin(200);
+    EXPECT_EQ(kinds().last(), RoomRow::Kind::Brief);  // the notice row stays
+    EXPECT_FALSE(room->isJinYan);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(server.requests(muteState).last().query.queryItemValue(QStringLiteral("memberid")), myMemberID);
+
+    // A real mute is the server's answer.
+    server.on("GET", muteState,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 1}, {"endtime", 1900000000}, {"reason", "刷屏"}}}}));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("小明，已被房间管理员禁言"),
+                                            {{QStringLiteral("memberid"), myMemberID}}));
+    ASSERT_TRUE(waitUntil([&] { return room->isJinYan; }));
+    EXPECT_EQ(room->jinYanEndTime, 1900000000);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("刷屏")});
+
+    // A notice about another member leaves the member's own state alone.
+    const int before = server.requests(muteState).size();
+    room->accepNewMeassge([] {
+        MessageModel other;
+        other.setRoomID(QStringLiteral("12"));
+        other.setMessageType(QStringLiteral("5"));
+        other.setMessageMemberID(QStringLiteral("777"));
+        return other;
+    }());
+    spin(100);
+    EXPECT_EQ(server.requests(muteState).size(), before);
+    EXPECT_TRUE(room->isJinYan);
+}
+
+TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
+{
+    auto welcome = [](const QString &nick) {
+        MessageModel model;
+        model.setRoomID(QStringLiteral("12"));
+        model.setMessageType(QStringLiteral("11"));
+        model.setMessageFrom(nick);
+        model.setUserGrade(QStringLiteral("7"));
+        return model;
+    };
+    historyItems = {historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("1"), QStringLiteral("早"))};
+    server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+
+    // Held, then added once below the history.
+    ChatRoom &first = open();
+    first.accepNewMeassge(welcome(QStringLiteral("小明")));
+    EXPECT_EQ(first.list().count(), 0);
+    first.requestLastTenMessage();
+    ASSERT_TRUE(waitUntil([&] { return first.list().count() == 2; }));
+    EXPECT_EQ(first.list().arrModelData().last().kind, RoomRow::Kind::Welcome);
+    EXPECT_EQ(first.list().arrModelData().last().lines.at(1).text, QStringLiteral("小明进入房间..."));
+    EXPECT_FALSE(first.isFirstWelcomLevel);
+    first.accepNewMeassge(welcome(QStringLiteral("老李")));
+    EXPECT_EQ(first.list().count(), 3);
+    ASSERT_TRUE(server.waitForRequests(totalInfo, 1));  // before the room goes and takes its request along
+
+    // A second welcome before the history is shown at once; the held one never is.
+    ChatRoom &second = open();
+    second.accepNewMeassge(welcome(QStringLiteral("小明")));
+    second.accepNewMeassge(welcome(QStringLiteral("老李")));
+    ASSERT_EQ(second.list().count(), 1);
+    second.requestLastTenMessage();
+    ASSERT_TRUE(waitUntil([&] { return server.requests(totalInfo).size() == 2; }));
+    EXPECT_EQ(second.list().count(), 2);
+    EXPECT_EQ(second.list().arrModelData().first().lines.at(1).text, QStringLiteral("老李进入房间..."));
+
+    // History without a welcome first: the welcome still to come is shown at once.
+    server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 0}}));
+    ChatRoom &third = open();
+    third.requestLastTenMessage();
+    ASSERT_TRUE(waitUntil([&] { return server.requests(totalInfo).size() == 3; }));
+    third.accepNewMeassge(welcome(QStringLiteral("小明")));
+    EXPECT_EQ(third.list().count(), 1);
+}
+
+TEST_F(ChatRoomTest, OwnHistoryMessagesAreKnownByMemberId)
+{
+    historyItems = {
+        historyItem(myMemberID, QStringLiteral("改名后"), QStringLiteral("1"), QStringLiteral("mine by id")),
+        historyItem(QStringLiteral("20002"), QStringLiteral("小明"), QStringLiteral("1"), QStringLiteral("same nickname")),
+        historyItem({}, QStringLiteral("小明"), QStringLiteral("2"), QStringLiteral("9@大@10")),
+        historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("5"), QStringLiteral("not shown")),
+        historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("11"), QStringLiteral("not shown")),
+    };
+    server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+    ChatRoom &entered = open();
+    QList<bool> scrolls;
+    QObject::connect(&entered.list(), &RoomMessageList::scrollToLastRow, [&](bool animated) { scrolls.append(animated); });
+    entered.requestLastTenMessage();
+    ASSERT_TRUE(server.waitForRequests(totalInfo, 1));
+    ASSERT_EQ(entered.list().count(), 3);
+    EXPECT_TRUE(entered.list().arrMessageModel().at(0).person());
+    EXPECT_FALSE(entered.list().arrMessageModel().at(1).person());
+    EXPECT_TRUE(entered.list().arrMessageModel().at(2).person());  // no member id: by nickname
+    EXPECT_TRUE(entered.list().arrModelData().at(2).own);
+    EXPECT_EQ(scrolls, QList<bool>{false});
+}
+
+TEST_F(ChatRoomTest, ASendWhileDisconnectedIsMarkedAndResent)
+{
+    ChatRoom &entered = open();
+    entered.sendMess(QStringLiteral(" 你好 "));
+    ASSERT_EQ(entered.list().count(), 1);
+    const RoomRow &row = entered.list().arrModelData().first();
+    EXPECT_TRUE(row.isSendMessFail);
+    EXPECT_TRUE(row.own);
+    const quint64 serial = row.serial;
+    EXPECT_EQ(entered.list().arrMessageModel().first().messageContent(), QStringLiteral(" 你好 "));
+
+    entered.messFailBtnClick(serial);
+    EXPECT_TRUE(toasts.contains(QStringLiteral("已断开连接")));
+    EXPECT_FALSE(entered.list().row(serial)->isStartActivityIndicator);
+
+    entered.link().loginXmpp();
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    entered.messFailBtnClick(serial);
+    EXPECT_TRUE(entered.list().row(serial)->isStartActivityIndicator);
+    ASSERT_TRUE(waitUntil([&] { return !entered.list().row(serial)->isSendMessFail; }));
+    ASSERT_TRUE(waitUntil([&] { return !entered.list().row(serial)->isStartActivityIndicator; }));
+    ASSERT_TRUE(waitUntil([&] { return !chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).isEmpty(); }));
+    EXPECT_EQ(chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).last()
+                  .value(QStringLiteral("body")).toString(),
+              QStringLiteral(" 你好 "));
+
+    // A send while connected goes out and is not marked.
+    entered.sendMess(QStringLiteral("再来"));
+    const quint64 next = entered.list().arrModelData().last().serial;
+    spin(300);
+    EXPECT_FALSE(entered.list().row(next)->isSendMessFail);
+}
+
+TEST_F(ChatRoomTest, LeavingClosesOnlyASessionOfThisRoom)
+{
+    enter(QStringLiteral("12"));
+    auto next = std::make_unique<ChatRoom>(ChatRoom::Inputs{{}, QStringLiteral("13"), 2, 1, {}, QStringLiteral("1")},
+                                           std::make_shared<FontTextMeasurer>(), 375);
+    next->link().loginXmpp();
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->streamResource() == QLatin1String("13") &&
+                                      XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    room.reset();  // the room left last carries 12: the chat of 13 stays
+    spin(100);
+    EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
+    next.reset();
+    EXPECT_FALSE(XMPPManager::sharedManager()->isConnectIM());
+}
+
+TEST_F(ChatRoomTest, ASignInResetsTheReconnectionCount)
+{
+    RoomChatLink::attempts() = 3;
+    enter();
+    EXPECT_EQ(RoomChatLink::attempts(), 0);
+}
+
+TEST_F(ChatRoomTest, AWeChatMemberSignsInWithThePasswordSetting)
+{
+    UserManager::sharedUser()->setSource_type(QStringLiteral("1"));
+    UserManager::sharedUser()->setWxOpen_id(QStringLiteral("o1"));
+    qputenv("TAVORAN_wechatChatPassword", "s3cret");
+    chatServer->addAccount(QStringLiteral("wx|o1"), QStringLiteral("s3cret"));
+    open().link().loginXmpp();
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    EXPECT_EQ(XMPPManager::sharedManager()->streamBareJID(), QStringLiteral("wx|o1@127.0.0.1"));
+}
+
+TEST_F(ChatRoomTest, ALossIsShownAfterTheAnimationAndTheBalanceRefreshed)
+{
+    server.on("GET", winLoss, FakeReply::json(QJsonObject{{"issue", "901233"}, {"bonus", -12.5}}));
+    server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}));
+    UserManager::sharedUser()->setSessionToken(QStringLiteral("st"));
+    UserManager::sharedUser()->setAccessToken(QStringLiteral("at"));
+    ManualClock time;
+    ChatRoom &entered = open();
+    QStringList animations;
+    QObject::connect(&entered, &ChatRoom::winLossAnimation, [&](const QString &text, bool) { animations.append(text); });
+    entered.account().getClientIfKui(QStringLiteral("901233"));
+    entered.account().getClientIfKui(QStringLiteral("901233"));  // within 3 s: dropped
+    ASSERT_TRUE(waitUntil([&] { return animations.size() == 1; }));
+    EXPECT_EQ(animations, QStringList{QStringLiteral("上期亏")});
+    EXPECT_TRUE(entered.header().yingKuiHidden);
+    time.advance(RoomAccount::animationMs);
+    EXPECT_FALSE(entered.header().yingKuiHidden);
+    EXPECT_EQ(entered.header().yingKuiLab, QStringLiteral("12.50"));
+    EXPECT_EQ(entered.header().yingKuiImg, QStringLiteral("ing_jiantou_lv"));
+    ASSERT_TRUE(waitUntil([&] { return entered.header().remain.text == QStringLiteral("88.5 元宝"); }));
+    const RecordedRequest amount = server.requests(balance).first();
+    EXPECT_EQ(amount.headers.value("session-token"), QByteArray("10001|st"));
+    EXPECT_EQ(amount.headers.value("authorization"), QByteArray("Bearer at"));
+    EXPECT_EQ(server.requests(winLoss).size(), 1);
+
+    // Another issue's reply hides the marker and leaves the balance.
+    time.advance(RoomAccount::throttleMs);
+    entered.account().getClientIfKui(QStringLiteral("901234"));
+    ASSERT_TRUE(waitUntil([&] { return entered.header().yingKuiHidden; }));
+    spin(100);
+    EXPECT_EQ(server.requests(balance).size(), 1);
+}
+
+TEST_F(ChatRoomTest, AReplacedMarqueesLateEndIsIgnored)
+{
+    ManualClock time;
+    ChatRoom &entered = open();
+    entered.buildPaoMaDeng(QStringLiteral("一"));
+    time.advance(30000);
+    entered.buildPaoMaDeng(QStringLiteral("二"));
+    time.advance(30000);  // the first one's minute is over
+    EXPECT_TRUE(entered.header().paomavShown);
+    EXPECT_EQ(entered.header().paomav, QStringLiteral("二"));
+    time.advance(30000);
+    EXPECT_FALSE(entered.header().paomavShown);
+}
+
+TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
+{
+    ChatRoom &entered = open();
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 200}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
+    auto card = [&](const QString &body) {
+        MessageModel model;
+        model.setRoomID(QStringLiteral("12"));
+        model.setMessageType(QStringLiteral("2"));
+        model.setType(QStringLiteral("2"));
+        model.setMessageContent(body);
+        entered.accepNewMeassge(model);
+        return entered.list().arrModelData().last().serial;
+    };
+    QList<MessageModel> followed;
+    QObject::connect(&entered, &ChatRoom::followRequested, [&](const MessageModel &m) { followed.append(m); });
+    const quint64 current = card(QStringLiteral("901234@大@10@1@2.0@3"));
+    const quint64 other = card(QStringLiteral("0901234@大@10@1@2.0@3"));
+    entered.genTouBtnClick(current);
+    ASSERT_EQ(followed.size(), 1);
+    entered.genTouBtnClick(other);
+    EXPECT_EQ(alerts.last(), QStringLiteral("只能跟投当前期"));
+
+    // Sealed, then also outside the hours: the first test wins.
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 10}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
+    entered.clock().isNotTouZhuTime = true;
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("还未到投注时间噢"));
+    EXPECT_EQ(followed.size(), 1);
+
+    QList<QString> dialogs;
+    QObject::connect(&entered, &ChatRoom::muteDialogRequested, [&](const RowAvatar &a) { dialogs.append(a.userMemberID); });
+    RowAvatar avatar;
+    avatar.userMemberID = QStringLiteral("213");
+    for (const char *owner : {"0", "", "2"}) {
+        UserManager::sharedUser()->setIsRoomOwner(QString::fromLatin1(owner));
+        entered.headPressed(avatar);
+    }
+    EXPECT_TRUE(dialogs.isEmpty());
+    UserManager::sharedUser()->setIsRoomOwner(QStringLiteral("1"));
+    entered.headPressed(avatar);
+    avatar.userMemberID = myMemberID;
+    entered.headPressed(avatar);
+    EXPECT_EQ(dialogs, QList<QString>{QStringLiteral("213")});
+}

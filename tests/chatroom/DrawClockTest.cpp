@@ -1,0 +1,365 @@
+#include "chatroom/DrawClock.h"
+
+#include "platform/core/Gmt8.h"
+#include "platform/core/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <deque>
+
+namespace {
+
+const QString currentIssue = QStringLiteral("/Api/Betting/GetCurrentIssue");
+const QString previousIssue = QStringLiteral("/Api/Betting/GetPreIssue");
+
+// A room that records what the clock asks of it and lets the test answer requests.
+class RecordingRoom : public DrawClockHost {
+public:
+    struct Asked {
+        QString path;
+        Reply done;
+        qint64 atMs;
+    };
+
+    void request(const QString &url, Reply done, Failed) override
+    {
+        const QString path = QUrl(url).path();
+        if (autoCurrentIssue && path == QLatin1String("/Api/Betting/GetCurrentIssue"))
+            return done(autoCurrentIssue());
+        if (autoCurrentIssue)
+            return;
+        asked.push_back({path, std::move(done), TimerQueue::now()});
+    }
+    RoomHeader &clockHeader() override { return header; }
+    void showHeader() override { shownCounts.append(header.resiTime.text); }
+    void showAlert(const QString &, const QString &text) override { alerts.append(text); }
+    void sendSystemShowTouZhuIfoView(const QString &text, const QString &) override { notices.append(text); }
+    void sendSystemBriefMessage(const QString &text) override { notices.append(text); }
+    void sendXiTongNews() override { notices.append(QStringLiteral("60 s")); }
+    void sendXiTongNewsa() override { notices.append(QStringLiteral("draw")); }
+    bool isConnectIM() const override { return true; }
+    void againConectXmpp() override {}
+    void getClientIfKui() override { ++winLossAsks; }
+    void liftExpiredMute(qint64 serverSeconds) override { lastServerSeconds = serverSeconds; }
+    void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const override
+    {
+        minimum = 10;
+        single = 5000;
+        total = 20000;
+    }
+    void setIssueStr(const QString &issue) override { pickerIssue = issue; }
+
+    // Takes the oldest unanswered request to `path`; false when there is none.
+    bool answer(const QString &path, const QJsonObject &reply)
+    {
+        for (auto it = asked.begin(); it != asked.end(); ++it) {
+            if (it->path != path)
+                continue;
+            const Reply done = it->done;
+            asked.erase(it);
+            done(reply);
+            return true;
+        }
+        return false;
+    }
+    int askedCount(const QString &path) const
+    {
+        return int(std::count_if(asked.begin(), asked.end(), [&](const Asked &a) { return a.path == path; }));
+    }
+    int openingNotices() const
+    {
+        return int(std::count_if(notices.begin(), notices.end(),
+                                 [](const QString &n) { return n.contains(QStringLiteral("现在可以开始下注")); }));
+    }
+    int sealingNotices() const
+    {
+        return int(std::count_if(notices.begin(), notices.end(),
+                                 [](const QString &n) { return n.contains(QStringLiteral("已封盘")); }));
+    }
+
+    RoomHeader header;
+    std::function<QJsonObject()> autoCurrentIssue;  // answers the current issue at once
+    std::deque<Asked> asked;
+    QStringList shownCounts, notices, alerts;
+    QString pickerIssue;
+    int winLossAsks = 0;
+    qint64 lastServerSeconds = 0;
+};
+
+QJsonObject issueReply(qint64 second, const QString &curtime = QStringLiteral("2026-03-01 12:00:00"),
+                       const QString &issue = QStringLiteral("901234"), const QString &status = QStringLiteral("1"))
+{
+    return QJsonObject{{"flag", 1}, {"curtime", curtime}, {"second", second}, {"issale", 1},
+                       {"result", QJsonObject{{"Issue", issue}, {"Status", status}}}};
+}
+
+QJsonObject previousReply(const QString &issue, const QString &numbers, int status)
+{
+    return QJsonObject{{"msg", "获取成功"}, {"RealWin", "大,双"},
+                       {"result", QJsonObject{{"Issue", issue}, {"RealResult", numbers}, {"SumValue", "15"}, {"Status", status}}}};
+}
+
+class DrawClockTest : public ::testing::Test {
+protected:
+    ManualClock time{1772337600000};  // 2026-03-01 12:00:00 GMT+8
+    RecordingRoom room;
+};
+
+}  // namespace
+
+TEST_F(DrawClockTest, OpeningNoticeNeedsElevenSecondsOfBetting)
+{
+    struct Case {
+        qint64 lottery, second;
+        bool notice;
+    } cases[] = {{1, 39, true}, {1, 38, false}, {3, 24, true}, {3, 23, false}, {2, 200, false}};
+    for (const Case &c : cases) {
+        RecordingRoom fresh;
+        DrawClock clock(fresh, c.lottery);
+        const QString curtime = c.lottery == 2 ? QStringLiteral("2026-03-01 05:00:00") : QStringLiteral("2026-03-01 12:00:00");
+        clock.handleCurrentIssue(issueReply(c.second, curtime), DrawClock::Form::Standalone);
+        EXPECT_EQ(fresh.openingNotices(), c.notice ? 1 : 0) << "lottery " << c.lottery << ", second " << c.second;
+        if (c.notice)
+            EXPECT_TRUE(fresh.notices.first().contains(QStringLiteral("单注10起，5000封顶，总注20000封顶")));
+        EXPECT_EQ(fresh.pickerIssue, QStringLiteral("901234"));
+    }
+}
+
+TEST_F(DrawClockTest, SaleHoursAreStrictAtBothEnds)
+{
+    struct Case {
+        qint64 lottery;
+        const char *curtime;
+        bool open;
+    } cases[] = {
+        {1, "2026-03-01 09:00:00", false}, {1, "2026-03-01 23:55:00", false}, {1, "2026-03-01 09:00:01", true},
+        {1, "2026-03-01 23:54:59", true},  {2, "2026-03-01 00:00:00", false}, {2, "2026-03-01 09:00:00", false},
+        {2, "2026-03-01 08:59:59", true},  {3, "2026-03-01 23:59:59", true},  {3, "2026-03-01", false},
+        {1, "12:00", false},                {3, "", false},
+    };
+    for (const Case &c : cases) {
+        DrawClock clock(room, c.lottery);
+        EXPECT_EQ(clock.checkIsCanTouzhu(QString::fromLatin1(c.curtime), c.lottery), c.open)
+            << c.lottery << " at " << c.curtime;
+    }
+    EXPECT_TRUE(DrawClock::checkCanadaIsCanTouZhu(QStringLiteral("2026-03-01 20:30:00"), QStringLiteral("20:00:00"),
+                                                  QStringLiteral("21:00:00")));
+    EXPECT_FALSE(DrawClock::checkCanadaIsCanTouZhu(QStringLiteral("2026-03-01 20:00:00"), QStringLiteral("20:00:00"),
+                                                   QStringLiteral("21:00:00")));
+    EXPECT_FALSE(DrawClock::checkCanadaIsCanTouZhu(QStringLiteral("2026-03-01 20:30:00"), QStringLiteral("20"),
+                                                   QStringLiteral("21:00:00")));
+}
+
+TEST_F(DrawClockTest, OutsideSaleHoursStopsTheClockAndSaysSo)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
+    EXPECT_TRUE(clock.isNotTouZhuTime);
+    EXPECT_FALSE(clock.countdownRunning());
+    EXPECT_FALSE(room.header.outTime.hidden);
+    EXPECT_EQ(room.header.outTime.text, QStringLiteral("本游戏开售时间9:00~23:55"));
+    EXPECT_TRUE(room.header.resiTime.hidden);
+    EXPECT_EQ(room.askedCount(previousIssue), 1);
+    ASSERT_EQ(room.notices.size(), 1);
+    EXPECT_TRUE(room.notices.first().contains(QStringLiteral("停售时间段")));
+}
+
+TEST_F(DrawClockTest, ASecondOfTenStartsSealedAndAsksAgainTwelveSecondsLater)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(10), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.header.resiTime.text, RoomHeader::sealed());
+    EXPECT_EQ(room.sealingNotices(), 1);  // the first sealing since the room opened
+    time.advance(11999);
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+    EXPECT_EQ(room.sealingNotices(), 1);
+    time.advance(1);
+    EXPECT_EQ(room.askedCount(currentIssue), 1);
+    EXPECT_FALSE(clock.countdownRunning());
+
+    // A later issue that starts sealed adds its notice only when the counter reaches 0.
+    room.answer(currentIssue, issueReply(10, QStringLiteral("2026-03-01 12:00:12"), QStringLiteral("901235")));
+    time.advance(12000);
+    EXPECT_EQ(room.sealingNotices(), 1);
+}
+
+TEST_F(DrawClockTest, CountdownPassesZeroIntoTheSealing)
+{
+    DrawClock clock(room, 1);
+    clock.isFirstRequstNowQi = false;
+    clock.handleCurrentIssue(issueReply(31), DrawClock::Form::Standalone);  // counter 3
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("0分 03秒"));
+    time.advance(2000);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("0分 01秒"));
+    EXPECT_EQ(room.sealingNotices(), 0);
+    time.advance(1000);
+    EXPECT_EQ(room.header.resiTime.text, RoomHeader::sealed());
+    EXPECT_EQ(room.sealingNotices(), 1);
+    time.advance(29000);
+    EXPECT_EQ(room.sealingNotices(), 1);
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+    time.advance(1000);  // S + 2 after the reply
+    EXPECT_EQ(room.askedCount(currentIssue), 1);
+}
+
+TEST_F(DrawClockTest, AStoppedSaleShowsSoThroughCountdownAndSealing)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(31, QStringLiteral("2026-03-01 12:00:00"), QStringLiteral("9"), QStringLiteral("-1")),
+                             DrawClock::Form::Standalone);
+    for (int step = 0; step < 34; ++step) {
+        EXPECT_EQ(room.header.resiTime.text, QStringLiteral("当前期已停售")) << "step " << step;
+        time.advance(1000);
+    }
+}
+
+TEST_F(DrawClockTest, SecondOfMinusFiveAsksAtTheFirstStep)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(-5), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.askedCount(currentIssue), 1);
+    EXPECT_EQ(room.sealingNotices(), 0);
+}
+
+TEST_F(DrawClockTest, ARestartBetweenTheTwoPollingMarksPollsAtTheSecond)
+{
+    DrawClock clock(room, 1);
+    clock.isFirstRequstLastQi = false;
+    clock.handlePreviousIssue(previousReply(QStringLiteral("901233"), QStringLiteral("3,5,7"), 4),
+                              DrawClock::Form::Entry);
+    clock.restart();
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(255 + 28)));  // counter 4:15
+    EXPECT_EQ(room.askedCount(previousIssue), 1);                   // the result shown is asked again
+    room.asked.clear();
+    time.advance(9000);
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+    time.advance(1000);  // 4:05
+    EXPECT_EQ(room.askedCount(previousIssue), 1);
+    EXPECT_EQ(room.header.lastResults.text, RoomHeader::unknownResult());
+    EXPECT_EQ(room.openingNotices(), 0);  // a restart's issue has no opening notice
+}
+
+TEST_F(DrawClockTest, TheFirstPreviousResultIsNeverAnnouncedLaterFinalOnesOnce)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(300), DrawClock::Form::Entry);
+    ASSERT_EQ(room.askedCount(previousIssue), 1);  // polling starts with the first issue
+    room.answer(previousIssue, previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4));
+    EXPECT_EQ(room.header.lastResults.text, QStringLiteral("1 + 2 + 3 = 15 (大,双)"));
+    EXPECT_FALSE(room.notices.contains(QStringLiteral("draw")));
+    EXPECT_EQ(room.winLossAsks, 1);
+
+    time.advance(10000);  // the poll ends at its next multiple of ten
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+
+    // The next issue asks the previous result at once; not drawn yet, it is polled from 4:20.
+    time.advance(292000);
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(300, QStringLiteral("2026-03-01 12:05:02"), QStringLiteral("901235"))));
+    ASSERT_TRUE(room.answer(previousIssue, previousReply(QStringLiteral("901234"), QString(), 1)));
+    EXPECT_EQ(room.header.lastResults.text, RoomHeader::unknownResult());
+    time.advance(11999);
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+    time.advance(1);  // 4:20
+    ASSERT_TRUE(room.answer(previousIssue, previousReply(QStringLiteral("901234"), QStringLiteral("3,5,7"), 4)));
+    EXPECT_EQ(room.notices.count(QStringLiteral("draw")), 1);
+    EXPECT_EQ(room.winLossAsks, 2);
+    time.advance(120000);
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+    EXPECT_EQ(room.notices.count(QStringLiteral("draw")), 1);
+}
+
+TEST_F(DrawClockTest, AMalformedCurtimeLeavesTheClockUnknown)
+{
+    for (const char *curtime : {"", "2026-03", "2026-03-01 25:61:00", "not a time"}) {
+        RecordingRoom fresh;
+        fresh.header.resiTime.text = QStringLiteral("3分 00秒");
+        DrawClock clock(fresh, 1);
+        clock.handleCurrentIssue(issueReply(200, QString::fromLatin1(curtime)), DrawClock::Form::Standalone);
+        EXPECT_EQ(fresh.header.resiTime.text, RoomHeader::fetching()) << curtime;
+        EXPECT_FALSE(clock.countdownRunning());
+        EXPECT_TRUE(fresh.notices.isEmpty());
+    }
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(QJsonObject{{"flag", 1}}, DrawClock::Form::Entry);
+    clock.handlePreviousIssue(QJsonObject{}, DrawClock::Form::Entry);
+    clock.handlePreviousIssue(QJsonObject{{"msg", "获取成功"}, {"result", 5}}, DrawClock::Form::Standalone);
+    EXPECT_EQ(room.header.lastResults.text, RoomHeader::unknownResult());
+}
+
+TEST_F(DrawClockTest, IssaleMissingIsMaintenanceOnlyAtEntry)
+{
+    QJsonObject reply = issueReply(200);
+    reply.remove(QStringLiteral("issale"));
+    DrawClock entry(room, 1);
+    entry.handleCurrentIssue(reply, DrawClock::Form::Entry);
+    EXPECT_EQ(room.header.canadaStopLab.text, QStringLiteral("维护中..."));
+    EXPECT_FALSE(entry.countdownRunning());
+
+    RecordingRoom other;
+    DrawClock standalone(other, 1);
+    standalone.handleCurrentIssue(reply, DrawClock::Form::Standalone);
+    EXPECT_TRUE(standalone.countdownRunning());
+}
+
+TEST_F(DrawClockTest, CanadaHaltShowsWhenSalesResume)
+{
+    DrawClock clock(room, 3);
+    clock.handleCurrentIssue(QJsonObject{{"flag", 0}, {"curtime", "2026-03-01 20:30:00"}, {"opentime", "20:00:00"},
+                                         {"endtime", "21:00:00"}, {"description", "21:00"}},
+                             DrawClock::Form::Standalone);
+    EXPECT_FALSE(room.header.canadaStopLab.hidden);
+    EXPECT_EQ(room.header.canadaOpenLab.text, QStringLiteral("开售时间21:00"));
+    EXPECT_TRUE(room.header.nowQi.hidden);
+    EXPECT_EQ(room.askedCount(previousIssue), 1);
+    ASSERT_EQ(room.notices.size(), 1);
+    EXPECT_TRUE(room.notices.first().contains(QStringLiteral("再次开售时间21:00")));
+    EXPECT_FALSE(clock.countdownRunning());
+}
+
+// Steps that each come late (as a busy one-second timer's do) never add up:
+// after an hour of issues every count still changes within 50 ms of the
+// server's count from its last reply.
+TEST_F(DrawClockTest, AfterAnHourTheCountdownKeepsTheServersTime)
+{
+    constexpr qint64 issueMs = 300000, lateMs = 15, hourMs = 3600000;
+    const qint64 startedAt = TimerQueue::now();
+    qint64 issueEnd = startedAt + issueMs;
+    qint64 serverSealing = 0;  // when the server's count of its last reply reaches the sealing
+    room.autoCurrentIssue = [&] {
+        const qint64 now = TimerQueue::now();
+        while (issueEnd - now < 2000)
+            issueEnd += issueMs;
+        const qint64 second = (issueEnd - now) / 1000;
+        serverSealing = now + (second - 28) * 1000;
+        return issueReply(second);
+    };
+    DrawClock *running = nullptr;
+    qint64 worst = 0, steps = 0;
+    DrawClock clock(room, 1, [&](qint64 delay, std::function<void()> step) {
+        return TimerQueue::schedule(delay + lateMs, 0, [&, step] {
+            step();
+            const qint64 shown = running->counter() + 1, now = TimerQueue::now();
+            if (shown <= 0 || now < startedAt + hourMs)
+                return;
+            ++steps;
+            worst = qMax(worst, qAbs(serverSealing - now - shown * 1000));
+        });
+    });
+    running = &clock;
+    clock.handleCurrentIssue(room.autoCurrentIssue(), DrawClock::Form::Standalone);
+    time.advance(hourMs + issueMs);
+    EXPECT_GT(steps, 200);
+    EXPECT_LT(worst, 50);
+}
+
+TEST_F(DrawClockTest, AnExpiredMuteIsLiftedAtTheServersTime)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.lastServerSeconds, Gmt8::parse(QStringLiteral("2026-03-01 23:58:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                          .toSecsSinceEpoch());
+}

@@ -1,0 +1,185 @@
+#include "chatroom/ChatRoomJinYan.h"
+#include "chatroom/XMPPManager.h"
+
+#include "Common/AppState.h"
+#include "Common/Common.h"
+#include "Common/UserManager.h"
+#include "platform/chat/XmppStream.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Label.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString roomId = QStringLiteral("5");
+
+class JinYanTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { chatServer = new ProsodyFixture(XMPPManager::chatDomain()); }
+    static void TearDownTestSuite() { delete chatServer; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
+        Animation::setInstant(true);
+        ASSERT_TRUE(api.listen());
+        api.useAsServer();
+        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
+        qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
+        AppState::shared()->IP = chatServer->host();
+        UserManager::sharedUser()->setMemberid(QStringLiteral("1001"));
+        Window::key()->show();
+    }
+    void TearDown() override
+    {
+        XMPPManager::sharedManager()->disconnect();
+        spin(50);
+        for (int i = 0; i < 20 && CustomAlertView::sharedAlert()->blackView(); ++i) {
+            CustomAlertView::sharedAlert()->DetermineTishi();
+            spin(20);
+        }
+        UserManager::sharedUser()->setMemberid({});
+        UserManager::sharedUser()->setUser_name({});
+        Animation::setInstant(false);
+    }
+
+    static QString account(const QString &stem)
+    {
+        static int count = 0;
+        const QString user = stem + QString::number(++count);
+        chatServer->addAccount(user, QStringLiteral("pw"));
+        return user;
+    }
+    static bool logIn(const QString &user)
+    {
+        QString result;
+        XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), roomId,
+                                                        [&result](const QString &text) { result = text; });
+        return waitUntil([&] { return !result.isEmpty(); }, 10000) && result == QStringLiteral("连接成功");
+    }
+
+    FakeOperator api;
+    static ProsodyFixture *chatServer;
+};
+ProsodyFixture *JinYanTest::chatServer = nullptr;
+
+// Another member in the room, on a connection of its own.
+struct RoomMember {
+    XmppStream stream;
+    QList<XmlElement> received;
+
+    RoomMember(ProsodyFixture *server, const QString &user)
+    {
+        QObject::connect(&stream, &XmppStream::received, [this](const XmlElement &stanza) { received.append(stanza); });
+        stream.open(user + QStringLiteral("@127.0.0.1/") + roomId, QStringLiteral("pw"), server->host(),
+                    server->port(), server->certificateFile());
+        waitUntil([this] { return stream.isSignedIn(); });
+        stream.send(XmlElement(QStringLiteral("presence")));
+    }
+    QList<XmlElement> notices() const
+    {
+        QList<XmlElement> found;
+        for (const XmlElement &stanza : received)
+            if (stanza.attribute(QStringLiteral("messagetype")) == QLatin1String("5"))
+                found.append(stanza);
+        return found;
+    }
+};
+
+TEST_F(JinYanTest, MuteAndBanReachTheServerEncodedAndTellTheRoom)
+{
+    const QString owner = account(QStringLiteral("owner"));
+    UserManager::sharedUser()->setUser_name(owner);
+    ASSERT_TRUE(logIn(owner));
+    RoomMember other(chatServer, account(QStringLiteral("other")));
+
+    struct Case {
+        const char *name;
+        QString memberId, timeNum, reason, state;
+        int flag;
+        QString toast, notice;
+    };
+    const QString peerId = QStringLiteral("20&state=2#x");
+    const QList<Case> cases = {
+        {"mute with the default duration and no reason", "2002", "0", "", "1", 1, "禁言成功",
+         "小明，已被房间管理员禁言，时长一小时，禁言理由:无"},
+        {"mute with a reason full of query characters", peerId, "2", "a&b=c #d+e%f 刷屏", "1", 1, "禁言成功",
+         "小明，已被房间管理员禁言，时长一个月，禁言理由:a&b=c #d+e%f 刷屏"},
+        {"spaces stay as typed", "2003", "1", "   ", "1", 1, "禁言成功",
+         "小明，已被房间管理员禁言，时长一天，禁言理由:   "},
+        {"ban carries neither duration nor reason in its notice", "2004", "3", "spam", "3", 1, "封禁账号成功",
+         "小明，已被房间管理员封禁账号。"},
+        {"refused", "2005", "0", "x", "1", 0, "没有权限", ""},
+    };
+    ChatRoomJinYan jinYan(Window::key(), roomId);
+    int sentNotices = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A toast still up would keep its first text.
+        Common::unShowLoginSuccView();
+        Common::unShowNoNetWork();
+        api.clear();
+        api.on("GET", QStringLiteral("/api/room/SetRoomNoWord"),
+               FakeReply::json(QJsonObject{{"flag", c.flag}, {"msg", c.flag == 1 ? "ok" : "没有权限"}}));
+        jinYan.requestJinYanMember(c.memberId, QStringLiteral("小明"), c.timeNum, c.reason, c.state);
+        ASSERT_TRUE(api.waitForRequests(QStringLiteral("/api/room/SetRoomNoWord"), 1));
+        const QUrlQuery query = api.requests().first().query;
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded), QStringLiteral("1001"));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("banMemberid"), QUrl::FullyDecoded), c.memberId);
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("banType"), QUrl::FullyDecoded), c.timeNum);
+        EXPECT_EQ(query.allQueryItemValues(QStringLiteral("state"), QUrl::FullyDecoded), QStringList{c.state});
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("reason"), QUrl::FullyDecoded), c.reason);
+        EXPECT_EQ(query.queryItems().size(), 5);
+        ASSERT_TRUE(waitUntil([&] { return view_testing::findLabel(c.toast) != nullptr; }));
+        if (c.notice.isEmpty()) {
+            spin(300);
+            EXPECT_EQ(other.notices().size(), sentNotices);
+            continue;
+        }
+        ++sentNotices;
+        ASSERT_TRUE(waitUntil([&] { return other.notices().size() == sentNotices; }))
+            << other.received.size() << " received, signed in " << other.stream.isSignedIn() << ", written "
+            << chatServer->inbound(QStringLiteral("message"), QStringLiteral("messagetype"), QStringLiteral("5")).size();
+        const XmlElement notice = other.notices().last();
+        EXPECT_EQ(notice.child(QStringLiteral("body"))->text(), c.notice);
+        EXPECT_EQ(notice.attribute(QStringLiteral("memberid")), c.memberId);
+        EXPECT_EQ(notice.attribute(QStringLiteral("roomid")), roomId);
+    }
+}
+
+TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
+{
+    api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
+           FakeReply::json(QJsonObject{{"flag", 1},
+                                       {"result", QJsonObject{{"state", 1}, {"endtime", 1700000000}, {"reason", "刷屏"}}}}));
+    ChatRoomJinYan jinYan(Window::key(), roomId);
+    std::optional<std::pair<bool, qint64>> applied;
+    jinYan.requestClientJinYanState([&](bool muted, qint64 end) { applied = {muted, end}; });
+    ASSERT_TRUE(waitUntil([&] { return applied.has_value(); }));
+    EXPECT_EQ(*applied, std::make_pair(true, qint64(1700000000)));
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("刷屏")), nullptr);
+    EXPECT_EQ(api.requests().first().query.queryItemValue(QStringLiteral("memberid")), QStringLiteral("1001"));
+
+    // Refused: the state stays as it was.
+    api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"), FakeReply::json(QJsonObject{{"flag", 0}}));
+    applied.reset();
+    jinYan.requestClientJinYanState([&](bool muted, qint64 end) { applied = {muted, end}; });
+    ASSERT_TRUE(api.waitForRequests(QStringLiteral("/api/room/GetNoWordUserStatus"), 2));
+    spin(200);
+    EXPECT_FALSE(applied.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "platform/views/Button.h"
+#include "platform/views/Font.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextFitting.h"
+#include "platform/views/TextLayout.h"
+#include "tests/platform/views/QtPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+bool showsColour(QWidget &widget, const std::function<bool(const QColor &)> &match)
+{
+    const QImage image = widget.grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (match(image.pixelColor(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool reddish(const QColor &c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; }
+
+qreal oneLineWidth(const AttributedString &text, const QFont &font, qreal scale = 1)
+{
+    TextLayout::Options options;
+    options.font = font;
+    options.wrap = TextLayout::Wrap::None;
+    options.fontScale = scale;
+    return TextLayout(text, options).usedWidth();
+}
+
+const QString kLong = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
+
+}  // namespace
+
+TEST(LabelTextTest, AttributedTextDrawsItsAttributesAndAPlainTextDropsThem)
+{
+    Label label(QRectF(0, 0, 200, 30));
+    QSignalSpy changes(&label, &Label::textChanged);
+    AttributedString text(QStringLiteral("余额不足"));
+    text.addAttributes({2, 2}, {.foregroundColor = QColor(Qt::red)});
+    label.setAttributedText(text);
+    EXPECT_EQ(label.text(), QStringLiteral("余额不足"));
+    EXPECT_TRUE(showsColour(label, reddish));
+    label.setAttributedText(text);
+    EXPECT_EQ(changes.count(), 1) << "the same text again is no change";
+
+    label.setText(QStringLiteral("余额不足"));
+    EXPECT_EQ(changes.count(), 2) << "the colours went";
+    EXPECT_FALSE(showsColour(label, reddish));
+    label.setTextColor(Qt::red);
+    EXPECT_TRUE(showsColour(label, reddish)) << "plain characters take the label's colour";
+    label.setText(QStringLiteral("余额"));
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST(LabelTextTest, ShrinkToFitDrawsALongTextSmallerDownToTheMinimumScale)
+{
+    Label label(QRectF(0, 0, 200, 30));
+    label.setFont(Font::system(17));
+    label.setText(kLong);
+    const qreal natural = oneLineWidth(label.attributedText(), label.font());
+    ASSERT_GT(natural, 200);
+    ASSERT_LT(natural * 0.5, 200);
+
+    struct Case {
+        const char *name;
+        bool adjusts;
+        qreal minimum;
+        qreal width;
+    } cases[] = {
+        {"off", false, 0.5, 200},
+        {"no minimum", true, 0, 200},
+        {"fits unscaled", true, 0.5, natural + 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        label.setFrame(QRectF(0, 0, c.width, 30));
+        label.setAdjustsFontSizeToFitWidth(c.adjusts);
+        label.setMinimumScaleFactor(c.minimum);
+        EXPECT_EQ(label.actualScaleFactor(), 1);
+    }
+
+    label.setFrame(QRectF(0, 0, 200, 30));
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+    const qreal scale = label.actualScaleFactor();
+    EXPECT_GE(scale, 0.5);
+    EXPECT_LT(scale, 1);
+    EXPECT_LE(oneLineWidth(label.attributedText(), label.font(), scale), 200);
+    EXPECT_GT(oneLineWidth(label.attributedText(), label.font(), scale + 0.1), 200) << "as large as fits";
+
+    label.setMinimumScaleFactor(0.9);
+    EXPECT_EQ(label.actualScaleFactor(), 0.9) << "never below the minimum";
+
+    // Several lines shrink until they fit the bounds.
+    label.setNumberOfLines(2);
+    label.setMinimumScaleFactor(0.3);
+    label.setFrame(QRectF(0, 0, 80, 40));
+    const qreal twoLines = label.actualScaleFactor();
+    EXPECT_LT(twoLines, 1);
+    TextLayout::Options options;
+    options.font = label.font();
+    options.width = 80;
+    options.fontScale = twoLines;
+    const TextLayout fitted(label.attributedText(), options);
+    EXPECT_LE(fitted.lines().size(), 2);
+}
+
+TEST(LabelTextTest, ACutLineKeepsItsAttributesAroundTheEllipsis)
+{
+    TextLayout::Options options;
+    options.font = Font::system(15);
+    AttributedString text(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    text.addAttributes({0, 3}, {.foregroundColor = QColor(Qt::red)});
+    text.addAttributes({23, 3}, {.foregroundColor = QColor(Qt::green)});
+    const qreal width = oneLineWidth(text, options.font) / 2;
+    const QChar ellipsis(0x2026);
+
+    struct Case {
+        Qt::TextElideMode mode;
+        bool keepsHead;
+        bool keepsTail;
+    } cases[] = {{Qt::ElideRight, true, false}, {Qt::ElideLeft, false, true}, {Qt::ElideMiddle, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        const AttributedString cut = TextFitting::elided(text, width, c.mode, options);
+        EXPECT_LE(oneLineWidth(cut, options.font), width);
+        EXPECT_GT(oneLineWidth(cut, options.font), width - 20) << "no more is cut than needed";
+        EXPECT_EQ(cut.string().count(ellipsis), 1);
+        EXPECT_EQ(cut.string().startsWith(QStringLiteral("abc")), c.keepsHead);
+        EXPECT_EQ(cut.string().endsWith(QStringLiteral("xyz")), c.keepsTail);
+        if (c.keepsHead)
+            EXPECT_EQ(cut.attributesAt(0).foregroundColor, QColor(Qt::red));
+        if (c.keepsTail)
+            EXPECT_EQ(cut.attributesAt(cut.length() - 1).foregroundColor, QColor(Qt::green));
+    }
+    EXPECT_EQ(TextFitting::elided(text, 1000, Qt::ElideRight, options), text) << "a text that fits stays";
+
+    Label label(QRectF(0, 0, width, 30));
+    label.setFont(options.font);
+    label.setAttributedText(text);
+    EXPECT_TRUE(showsColour(label, reddish)) << "the truncated label still shows its red head";
+}
+
+TEST(LabelTextTest, AButtonDrawsItsAttributedTitleAndShrinksItToFit)
+{
+    Button button(QRectF(0, 0, 200, 40));
+    button.setTitle(QStringLiteral("plain"));
+    AttributedString title(QStringLiteral("立即充值"), {.foregroundColor = QColor(Qt::red)});
+    button.setAttributedTitle(title);
+    EXPECT_EQ(button.accessibilityLabel(), QStringLiteral("立即充值")) << "the attributed title wins";
+    EXPECT_EQ(button.attributedTitle(Button::State::Highlighted), title) << "other states fall back to Normal";
+    EXPECT_TRUE(showsColour(button, reddish));
+    EXPECT_EQ(button.sizeThatFits({}).width(), std::ceil(oneLineWidth(title, button.font())));
+
+    button.setAttributedTitle(AttributedString());
+    EXPECT_EQ(button.accessibilityLabel(), QStringLiteral("plain"));
+
+    // A title too wide for the button shrinks when asked to, else loses its middle.
+    button.setTitle(kLong);
+    button.setTitleColor(Qt::red);
+    const QImage cut = button.grab().toImage();
+    button.setAdjustsFontSizeToFitWidth(true);
+    button.setMinimumScaleFactor(0.5);
+    const QImage shrunk = button.grab().toImage();
+    EXPECT_NE(cut, shrunk);
+    const auto redRows = [](const QImage &image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (reddish(image.pixelColor(x, y))) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    EXPECT_LT(redRows(shrunk), redRows(cut)) << "smaller glyphs";
+}

@@ -1,0 +1,197 @@
+#include "platform/views/Font.h"
+#include "platform/views/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+QFont textFont() { return Font::system(15); }
+
+TextLayout::Options charactersIn(qreal width)
+{
+    TextLayout::Options options;
+    options.font = textFont();
+    options.width = width;
+    return options;
+}
+
+// How many of `text`'s first characters the layout put on each line.
+QList<qsizetype> lineLengths(const TextLayout &layout)
+{
+    QList<qsizetype> lengths;
+    for (const TextLayout::Line &line : layout.lines())
+        lengths.append(line.range.length);
+    return lengths;
+}
+
+QImage drawn(const TextLayout &layout, const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.draw(painter, QPointF(0, 0));
+    return image;
+}
+
+bool anyPixel(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &match)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (match(image.pixelColor(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(TextLayoutTest, LinesBreakBetweenAnyTwoCharactersAtAFixedPitch)
+{
+    const QString text = QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子");
+    const TextLayout whole(AttributedString(text), charactersIn(TextLayout::kUnlimited));
+    ASSERT_EQ(whole.lines().size(), 1);
+    // Room for exactly seven characters.
+    const qreal width = whole.xOf(7) + 0.5;
+
+    TextLayout::Options options = charactersIn(width);
+    options.linePitch = 30;
+    const TextLayout layout(AttributedString(text), options);
+    EXPECT_EQ(lineLengths(layout), (QList<qsizetype>{7, 7, 7}));
+    const qreal descent = QFontMetricsF(textFont()).descent();
+    for (qsizetype k = 0; k < layout.lines().size(); ++k) {
+        const TextLayout::Line &line = layout.lines().at(k);
+        EXPECT_EQ(line.band.top(), 30 * k);
+        EXPECT_EQ(line.band.height(), 30);
+        EXPECT_NEAR(line.baseline, 30 * (k + 1) - descent, 0.001) << "glyphs sit at the bottom of the band";
+    }
+    EXPECT_EQ(layout.height(), 90);
+    EXPECT_FALSE(layout.isTruncated());
+
+    options.maximumLines = 2;
+    const TextLayout limited(AttributedString(text), options);
+    EXPECT_EQ(limited.lines().size(), 2);
+    EXPECT_TRUE(limited.isTruncated());
+    EXPECT_EQ(limited.height(), 60);
+
+    options.linePitch = 0;
+    options.lineSpacing = 5;
+    const TextLayout spaced(AttributedString(text), options);
+    EXPECT_NEAR(spaced.height(), 2 * (QFontMetricsF(textFont()).height() + 5), 0.001);
+    AttributedString ownSpacing(text, {.lineSpacing = 9});
+    EXPECT_EQ(TextLayout(ownSpacing, options).lineSpacing(), 9) << "the text's own spacing wins";
+
+    const AttributedString words(QStringLiteral("abcdef ghijkl"));
+    TextLayout::Options wrapping = charactersIn(TextLayout(words, charactersIn(500)).xOf(9) + 0.5);
+    EXPECT_EQ(TextLayout(words, wrapping).lines().first().range.length, 9) << "a word is broken";
+    wrapping.wrap = TextLayout::Wrap::Words;
+    EXPECT_EQ(TextLayout(words, wrapping).lines().first().range.length, 7) << "a word is kept whole";
+
+    EXPECT_EQ(lineLengths(TextLayout(AttributedString(QStringLiteral("ab\ncd")), charactersIn(500))),
+              (QList<qsizetype>{3, 2}))
+        << "a line break ends its line";
+}
+
+TEST(TextLayoutTest, ARangeOverTwoLinesHasARectangleOnEachAndBothAreHit)
+{
+    AttributedString text(QStringLiteral("abcdefghijklmn"));
+    text.addAttributes({5, 4}, {.key = QStringLiteral("link")});
+    const qreal lineEnd = TextLayout(text, charactersIn(TextLayout::kUnlimited)).xOf(7);
+    const TextLayout layout(text, charactersIn(lineEnd + 0.5));
+    ASSERT_EQ(lineLengths(layout), (QList<qsizetype>{7, 7}));
+
+    const QList<QRectF> rects = layout.rectsOf({5, 4});
+    ASSERT_EQ(rects.size(), 2);
+    EXPECT_NEAR(rects.at(0).left(), layout.xOf(5), 0.001);
+    EXPECT_NEAR(rects.at(0).right(), lineEnd, 0.001);
+    EXPECT_EQ(rects.at(1).left(), 0);
+    EXPECT_EQ(rects.at(0).top(), layout.lines().at(0).band.top());
+    EXPECT_EQ(rects.at(1).top(), layout.lines().at(1).band.top());
+
+    for (const QRectF &rect : rects) {
+        const TextLayout::Run *run = layout.runAt(rect.center());
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->attributes.key, QStringLiteral("link"));
+        EXPECT_EQ(run->rect, rect);
+    }
+    const TextLayout::Run *before = layout.runAt(QPointF(1, rects.at(0).center().y()));
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(before->attributes.key.has_value());
+    EXPECT_EQ(layout.runAt(QPointF(1, layout.height() + 5)), nullptr) << "below the text";
+}
+
+TEST(TextLayoutTest, InlineObjectsKeepTheirWidthAndAreDrawnInPlace)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QFontMetricsF metrics(textFont());
+    AttributedString text(QStringLiteral("a b"));
+    text.addAttributes({1, 1}, {.inlineObject = InlineObject{metrics.ascent(), 0, 25, red}});
+    text.addAttributes({2, 1}, {.kerning = 4});
+    const TextLayout layout(text, charactersIn(TextLayout::kUnlimited));
+
+    EXPECT_NEAR(layout.xOf(2) - layout.xOf(1), 25, 0.05);
+    const qreal plainB = TextLayout(AttributedString(QStringLiteral("b")), charactersIn(300)).usedWidth();
+    EXPECT_NEAR(layout.xOf(3) - layout.xOf(2), plainB + 4, 0.05) << "kerning comes after each character";
+
+    const QImage image = drawn(layout, QSize(80, 30));
+    const qreal baseline = layout.lines().first().baseline;
+    const QColor inside = image.pixelColor(int(layout.xOf(1) + 12), int(baseline - metrics.ascent() / 2));
+    EXPECT_EQ(inside, QColor(Qt::red));
+    const QColor beside = image.pixelColor(int(layout.xOf(2) + plainB + 8), int(baseline - 2));
+    EXPECT_EQ(beside, QColor(Qt::white));
+}
+
+TEST(TextLayoutTest, ColoursUnderlinesAndLineLimitsShowInTheDrawing)
+{
+    AttributedString text(QStringLiteral("红红红\n蓝蓝蓝"));
+    text.addAttributes({0, 3}, {.foregroundColor = QColor(Qt::red), .underline = true});
+    TextLayout::Options options = charactersIn(200);
+    options.color = Qt::blue;
+    const TextLayout layout(text, options);
+    ASSERT_EQ(layout.lines().size(), 2);
+    const auto reddish = [](const QColor &c) { return c.red() > 150 && c.blue() < 100 && c.green() < 100; };
+    const auto bluish = [](const QColor &c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+    const QRect first = layout.lines().at(0).band.toAlignedRect();
+    const QRect second = layout.lines().at(1).band.toAlignedRect();
+
+    const QImage both = drawn(layout, QSize(200, 60));
+    EXPECT_TRUE(anyPixel(both, first, reddish));
+    EXPECT_FALSE(anyPixel(both, first, bluish));
+    EXPECT_TRUE(anyPixel(both, second, bluish)) << "characters without a colour take the default";
+
+    QImage one(QSize(200, 60), QImage::Format_ARGB32);
+    one.fill(Qt::white);
+    QPainter painter(&one);
+    layout.draw(painter, QPointF(0, 0), 1);
+    painter.end();
+    EXPECT_FALSE(anyPixel(one, second, bluish)) << "only the first line is drawn";
+
+    // The underline runs below the baseline across the whole red run.
+    const int underlineY = int(layout.lines().at(0).baseline) + 1;
+    const QRect below(int(layout.xOf(0)) + 1, underlineY, int(layout.xOf(3) - layout.xOf(0)) - 2, 3);
+    int redColumns = 0;
+    for (int x = below.left(); x <= below.right(); ++x) {
+        if (anyPixel(both, QRect(x, below.top(), 1, below.height()), reddish))
+            ++redColumns;
+    }
+    EXPECT_EQ(redColumns, below.width());
+}
+
+TEST(TextLayoutTest, ALineTakesTheHeightOfItsTallestFontUnlessThePitchIsFixed)
+{
+    AttributedString text(QStringLiteral("small BIG"));
+    text.addAttributes({6, 3}, {.font = Font::system(30)});
+    TextLayout::Options options = charactersIn(TextLayout::kUnlimited);
+    const TextLayout natural(text, options);
+    EXPECT_NEAR(natural.height(), QFontMetricsF(Font::system(30)).height(), 0.001);
+    options.linePitch = 20;
+    EXPECT_EQ(TextLayout(text, options).height(), 20);
+    options.linePitch = 0;
+    options.fontScale = 0.5;
+    EXPECT_NEAR(TextLayout(text, options).height(), QFontMetricsF(Font::system(15)).height(), 0.001)
+        << "a scale shrinks every font";
+}
