@@ -17,6 +17,8 @@ struct AppHooks {
     // four-tab root is rebuilt with the home tab shown and the chat
     // connection is closed.
     Action afterForcedSignOut;
+    // Throws the four-tab root away and builds it anew, home tab shown.
+    Action rebuildTabRoot;
     // Pushes a new recharge hub, reached from `enterType` (1: the recharge
     // alert's link), on the navigation controller of the four-tab root.
     std::function<void(int enterType)> openRechargeHub;

@@ -36,6 +36,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("bundleIdentifier"), QStringLiteral("com.qvm.Tavoran01")},
         {QStringLiteral("appVersion"), QStringLiteral("1.2.5")},
         {QStringLiteral("updatePageHost"), QStringLiteral("update.tavoran.invalid")},
+        {QStringLiteral("tokenClientCredentials"), QStringLiteral("ivnkkpl:xrnlwqeq72&")},
     };
     return table;
 }

@@ -2,6 +2,8 @@
 #include "platform/views/ViewController.h"
 
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 class ImageView;
 class Label;
@@ -19,6 +21,14 @@ public:
 
     // -1 before the first selection.
     virtual int selectedIndex() const = 0;
+
+    // The sign-in gate of the home screen's buttons: opens the sign-in
+    // pop-up; once signed in, `block` runs with "yes". A root without the
+    // pop-up (a test's) does nothing.
+    virtual void checkShouYeIsLogin(std::function<void(const QString &)> block) { Q_UNUSED(block); }
+    // The wallet's account-setting panel for a WeChat member without an
+    // account of their own.
+    virtual void tanchuNewUserReg() {}
 
     // The recharge notice overlay: the recharge hub makes `czmask` and opens it.
     QPointer<View> czmask;

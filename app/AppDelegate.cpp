@@ -3,11 +3,12 @@
 #include "Common/AppHooks.h"
 #include "Common/AppSettings.h"
 #include "Common/AppState.h"
+#include "Common/AppVersion.h"
 #include "Common/Common.h"
 #include "Common/CustomNavigationBarController.h"
 #include "Common/LCPanNavigationController.h"
 #include "account/MineViewController.h"
-#include "app/AppVersion.h"
+#include "account/registerView.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
 #include "chatroom/XMPPManager.h"
@@ -16,8 +17,12 @@
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
+#include "platform/views/Animation.h"
 #include "platform/views/Color.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
+#include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
 #include "wallet/RechargeVC.h"
 
@@ -32,6 +37,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());
+    window->setUnhandledTouchEnded([this](const Touch &) { touchesEnded(); });
     goMainTabbarVC();
     window->makeKeyAndVisible();
     if (!m_lifecycle)
@@ -57,11 +63,14 @@ void AppDelegate::finishLaunching(const QVariantMap &launchOptions)
 void AppDelegate::installHooks()
 {
     installEnvelopePopUps();
-    AppHooks::installed().afterForcedSignOut = [this] {
+    AppHooks &hooks = AppHooks::installed();
+    hooks.afterForcedSignOut = [this] {
+        CustomAlertView::sharedAlert()->quxiaoNick();
         affirmGogin();
         XMPPManager::sharedManager()->disconnect();
     };
-    AppHooks::installed().openRechargeHub = [this](int enterType) {
+    hooks.rebuildTabRoot = [this] { goMainTabbarVC(); };
+    hooks.openRechargeHub = [this](int enterType) {
         CustomTabBarViewController *tabBar = customTabBar();
         if (!tabBar || !tabBar->navigationController())
             return;
@@ -137,4 +146,18 @@ void AppDelegate::getUUID()
     const QString vendor = Common::randomUUID();
     AppState::shared()->UUID =
         QStringLiteral("%1+%2").arg(Common::iphoneType(), vendor.isNull() ? QStringLiteral("(null)") : vendor);
+}
+
+void AppDelegate::touchesEnded()
+{
+    CustomTabBarViewController *tabBar = customTabBar();
+    registerView *panel = tabBar ? tabBar->weiXinregView.data() : nullptr;
+    if (!panel || !panel->superview())
+        return;
+    for (TextField *field : {panel->acountField, panel->nickname, panel->passField, panel->pass2Field, panel->recPeople})
+        field->resignFirstResponder();
+    if (panel->center().y() < Screen::height()) {
+        const QPointF centre = Window::key()->bounds().center() + QPointF(4, 0);
+        Animation::animate(panel, 0.3, [panel, centre] { panel->setCenter(centre); });
+    }
 }

@@ -47,6 +47,8 @@ public:
     static HttpRequestOptions getAHTTPSessionManager();
     // Asks the server configuration and takes its customer-service switch.
     void requestAppInfo();
+    // Touches that no view took: tidies the WeChat account-setting panel.
+    void touchesEnded();
 
     // The reachability monitor's status handler.
     void reachabilityStatusChanged(int status);

@@ -1,10 +1,9 @@
 #include "app/CustomTabBarViewController.h"
 
 #include "Common/AppState.h"
+#include "Common/AppVersion.h"
 #include "Common/Common.h"
-#include "app/AppVersion.h"
 #include "platform/views/Animation.h"
-#include "platform/views/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -14,7 +13,6 @@
 #include "platform/views/View.h"
 #include "ui/CustomAlertView.h"
 #include "ui/WPNumberLab.h"
-#include "wallet/RechargeVC.h"
 
 namespace {
 
@@ -88,6 +86,7 @@ void CustomTabBarViewController::viewDidLoad()
     buildTabBar();
     loginIndex = 0;
     yanchiC = true;
+    buildSignInPopUp();
 }
 
 void CustomTabBarViewController::buildTabBar()
@@ -181,7 +180,7 @@ void CustomTabBarViewController::tabBarButtonClicked(Button *button)
     if (app->netVersion != 0 && app->netVersion > AppVersion::runningValue()) {
         CustomAlertView::sharedAlert()->alertViewWithTitle(
             QStringLiteral("提示"), QStringLiteral("检测到有新版本"),
-            [app](const QString &) { Application::openURL(QUrl(app->versionUrl.get())); });
+            [app](const QString &) { AppVersion::openUpdateAddress(QUrl(app->versionUrl.get())); });
         return;
     }
 
@@ -207,19 +206,13 @@ void CustomTabBarViewController::tabBarButtonClicked(Button *button)
     if (index != rechargeTab)
         return;
     if (yanchiC) {
-        const QList<ViewController *> stack = m_viewControllers[rechargeTab]->viewControllers();
-        if (auto *recharge = qobject_cast<RechargeVC *>(stack.value(0))) {
-            recharge->xianshimengban();
-            recharge->getPayNumbType();
-        }
+        refreshRechargeTab();
     } else {
         yanchiC = true;
         closeRechargeOverlay();
         czdiImag->removeFromSuperview();
     }
 }
-
-void CustomTabBarViewController::tanchulogin() {}
 
 void CustomTabBarViewController::willShowViewController(NavigationController &navigation, ViewController *controller,
                                                         bool animated)

@@ -6,6 +6,8 @@
 #include "ui/Custom.h"
 #include "ui/Dropped.h"
 #include "ui/JinYanView.h"
+#include "ui/Nickname.h"
+#include "ui/UpdateVersions.h"
 #include "ui/UrlDownView.h"
 
 #include <QPointer>
@@ -27,7 +29,7 @@ struct BetCardMessage {
 // The app's one pop-up object: the alert forms (a title, a text and buttons
 // on a white panel that slides up over a dimmed screen), the recharge alert
 // among them, and the card pop-ups (the follow-bet confirmation, the
-// dropped-sign-in notice and the update prompt).
+// dropped-sign-in notice, the update prompts and the nickname card).
 //
 // One alert is on screen at a time. An alert asked for while another shows
 // or closes waits, in order of asking, and comes up when the one before it
@@ -92,6 +94,19 @@ public:
     // with "更新". While one is up, a new call only replaces the block.
     void urlDownViewclickOkBlock(OkBlock block);
     void downgengxin();
+    // The same prompt with the card UpdateVersions.
+    void updateversionsclickOkBlock(OkBlock block);
+    void gengxin();
+
+    // The nickname card (`text` is not used): its confirm sends the nickname
+    // and, once the server took it, the card closes and `block` runs with
+    // "yes". While another card is on screen it shows nothing and keeps no
+    // block. A forced sign-out closes it as its cancel does.
+    void gegnxinNicknameWith(const QString &text, OkBlock block);
+    void tijiaoNick();
+    void quxiaoNick();
+    // Ends the editing of the nickname field.
+    void quxiaoActionForNick();
 
     // The mute pop-up: the member's avatar (an address), nickname and user
     // name over the cards' dim view. Nothing at all while a card pop-up is
@@ -124,6 +139,8 @@ public:
     Dropped *dro() const { return m_dro; }
     UrlDownView *urlDown() const { return m_urlDown; }
     Custom *cus() const { return m_cus; }
+    UpdateVersions *update() const { return m_update; }
+    Nickname *nickView() const { return m_nickView; }
 
 private:
     enum class Form { Message, Notice, Recharge };
@@ -155,8 +172,17 @@ private:
     void raiseCard(View *card, qreal restTop);
     // True on the first press of a card's button, which then takes no more.
     static bool takeFirstPress(Button *button);
-    // Lowers the card and takes it and the dim view off; then `afterClose`.
+    // Lowers the card and takes it off, and the dim view unless another
+    // card still stands on it; then `afterClose`.
     void closeCard(View *card, std::function<void()> afterClose);
+    bool cardOnScreen(const View *except = nullptr) const;
+    void takeOffDimViewUnlessUsed();
+    // The notice's text in the rich-text view, laid over its label.
+    void layRichTextOverTishi1();
+    // The nickname card's close: down below the screen, then `afterClose`.
+    void lowerNickname(std::function<void()> afterClose);
+    void restoreNicknameButton();
+    void answerNickname(const QByteArray &reply, const QString &nickname);
 
     // Closes the mute pop-up (0.3 s); `closed` runs once it has left the screen.
     void closeJinYan(std::function<void()> closed);
@@ -175,7 +201,11 @@ private:
     bool m_cusClosing = false;
     OkBlock m_followOk;  // the follow-bet card's block
     BetCardMessage m_messageMo;
-    OkBlock m_gengx;  // the update prompt's block
+    QPointer<UpdateVersions> m_update;
+    OkBlock m_gengx;  // the update prompts' block
+    QPointer<Nickname> m_nickView;
+    OkBlock m_nickBlock;  // the nickname card's own block, never another card's
+    bool m_observesGiftInvitation = false;
 
     QPointer<JinYanView> m_jinYanView;
     JinYanBlock m_jinYanOkBl;

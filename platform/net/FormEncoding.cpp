@@ -9,13 +9,15 @@ namespace FormEncoding {
 
 QString valueText(const QVariant &value) { return Strings::textForm(QJsonValue::fromVariant(value)); }
 
+QByteArray encodeValue(const QString &text) { return QUrl::toPercentEncoding(text); }
+
 QByteArray encode(const QVariantMap &params)
 {
     QByteArray encoded;
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (!encoded.isEmpty())
             encoded += '&';
-        encoded += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(valueText(it.value()));
+        encoded += encodeValue(it.key()) + '=' + encodeValue(valueText(it.value()));
     }
     return encoded;
 }

@@ -154,6 +154,15 @@ QHttpPart textPart(const QString &name, const QByteArray &body)
     return part;
 }
 
+QNetworkReply *postForm(QNetworkAccessManager &manager, const QUrl &address, const HttpRequestOptions &options,
+                        const QByteArray &body)
+{
+    QNetworkRequest request = makeRequest(address, options);
+    if (!request.hasRawHeader("Content-Type"))
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return manager.post(request, body);
+}
+
 }  // namespace
 
 void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
@@ -173,10 +182,7 @@ void post(const QString &url, const QVariantMap &params, const HttpRequestOption
     performJson(
         url, options, context,
         [params, options](QNetworkAccessManager &manager, const QUrl &address) {
-            QNetworkRequest request = makeRequest(address, options);
-            if (!request.hasRawHeader("Content-Type"))
-                request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-            return manager.post(request, FormEncoding::encode(params));
+            return postForm(manager, address, options, FormEncoding::encode(params));
         },
         std::move(success), std::move(failure));
 }
@@ -203,6 +209,23 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
             return reply;
         },
         std::move(success), std::move(failure));
+}
+
+void postBody(const QString &url, const QByteArray &body, const HttpRequestOptions &options, QObject *context,
+              std::function<void(const QByteArray &reply)> success, Failure failure)
+{
+    Finish finish = [success = std::move(success), failure](QNetworkReply *reply) {
+        if (const auto problem = transportFailure(reply))
+            return fail(failure, *problem);
+        if (success)
+            success(reply->readAll());
+    };
+    perform(
+        url, context,
+        [body, options](QNetworkAccessManager &manager, const QUrl &address) {
+            return postForm(manager, address, options, body);
+        },
+        std::move(finish), failure);
 }
 
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,

@@ -48,6 +48,10 @@ void post(const QString &url, const QVariantMap &params, const HttpRequestOption
 // multipart/form-data POST: params as text parts, then the file part when given.
 void postMultipart(const QString &url, const QVariantMap &params, const std::optional<HttpFilePart> &file,
                    const HttpRequestOptions &options, QObject *context, Success success, Failure failure);
+// POST of a body made by the caller (form-encoded unless the options set a
+// Content-Type); the reply's bytes come back as they are, not parsed.
+void postBody(const QString &url, const QByteArray &body, const HttpRequestOptions &options, QObject *context,
+              std::function<void(const QByteArray &reply)> success, Failure failure);
 // Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure);

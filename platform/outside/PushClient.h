@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 // The push-notification client. The push service cannot be reached from
 // here: the system hands out no device token and no remote notification
@@ -23,6 +24,16 @@ public:
     // The badge count lives at the push service, which cannot be reached.
     void resetBadge() {}
 
+    // Names this device by `alias` at the push service. The alias and its
+    // sequence number are kept; the completion gets the service's result
+    // code (unreachable here), the alias and the sequence, on the main thread.
+    using AliasCompletion = std::function<void(int resultCode, const QString &alias, int sequence)>;
+    void setAlias(const QString &alias, int sequence, AliasCompletion completion);
+    QString alias() const { return m_alias; }
+    int aliasSequence() const { return m_aliasSequence; }
+    // The result code of a request the service never answered.
+    static constexpr int timeoutResultCode = 6002;
+
     int notificationTypes() const { return m_types; }
     Setup setup() const { return m_setup; }
 
@@ -31,4 +42,6 @@ private:
 
     int m_types = 0;
     Setup m_setup;
+    QString m_alias;
+    int m_aliasSequence = 0;
 };

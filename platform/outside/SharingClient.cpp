@@ -1,5 +1,7 @@
 #include "platform/outside/SharingClient.h"
 
+#include "platform/core/Dispatch.h"
+
 SharingClient &SharingClient::shared()
 {
     static SharingClient client;
@@ -21,4 +23,18 @@ void SharingClient::registerActivePlatforms(const QString &appKey, const QList<i
         if (platform == WeChat)
             m_weChat = configuration;
     }
+}
+
+QString SharingClient::notInstalledError() { return QStringLiteral("WeChat is not installed"); }
+
+void SharingClient::loginWithPlatform(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult)
+{
+    if (m_authorization) {
+        m_authorization->authorize(platform, onUserSync, onLoginResult);
+        return;
+    }
+    dispatch::mainAsync([onLoginResult] {
+        if (onLoginResult)
+            onLoginResult(ResponseState::Fail, {}, notInstalledError());
+    });
 }

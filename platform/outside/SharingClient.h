@@ -1,12 +1,35 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 // The social sharing and sign-in client with its WeChat connector. Its
 // service cannot be reached from here; registration is local and works.
+// Signing in through a platform needs the platform's own app, which this
+// machine does not have: the sign-in fails as the client reports a missing
+// WeChat app, unless an authorisation is put in its place (tests).
 class SharingClient {
 public:
+    // A platform's user as the client hands it over.
+    struct User {
+        QString uid;
+        QVariantMap rawData;  // the platform's own fields (WeChat: "openid", "nickname", "headimgurl", ...)
+    };
+    enum class ResponseState { Begin, Success, Fail, Cancel };
+    // Tells the client which app account the platform user stands for.
+    using Associate = std::function<void(const QString &userId, const User &user, const User &associated)>;
+    // Called once the member has authorised, on the main thread.
+    using UserSync = std::function<void(const User &user, const Associate &associate)>;
+    using LoginResult = std::function<void(ResponseState state, const User &user, const QString &error)>;
+
+    // Where the member authorises the app: the platform's own app.
+    class Authorization {
+    public:
+        virtual ~Authorization() = default;
+        virtual void authorize(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult) = 0;
+    };
+
     enum Platform { WeChat = 997, WeChatMoments = 18, WeChatFavorites = 19 };
 
     struct WeChatConfiguration {
@@ -30,6 +53,14 @@ public:
     bool isWeChatConnected() const { return m_weChatConnected; }
     WeChatConfiguration weChatConfiguration() const { return m_weChat; }
 
+    // Signs in through `platform`: the user-sync step once the member has
+    // authorised, then the result.
+    void loginWithPlatform(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult);
+    // Replaces the platform's app (not owned; null puts the missing app back).
+    void setAuthorization(Authorization *authorization) { m_authorization = authorization; }
+    // What the sign-in reports without the WeChat app.
+    static QString notInstalledError();
+
 private:
     SharingClient() = default;
 
@@ -37,4 +68,5 @@ private:
     QList<int> m_platforms;
     bool m_weChatConnected = false;
     WeChatConfiguration m_weChat;
+    Authorization *m_authorization = nullptr;
 };

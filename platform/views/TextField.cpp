@@ -56,6 +56,12 @@ void TextField::setText(const QString &text)
     m_settingText = false;
 }
 
+void TextField::setBlankLeftView(qreal width)
+{
+    m_blankLeftWidth = width;
+    m_lineEdit->setTextMargins(qRound(width), 0, 0, 0);
+}
+
 void TextField::setTextAlignment(Qt::Alignment alignment)
 {
     m_lineEdit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);

@@ -25,6 +25,9 @@ public:
     ReturnKey returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
     void setShouldReturn(ShouldReturn hook) { m_shouldReturn = std::move(hook); }
+    // A blank left view of that width, always shown: the text starts after it.
+    void setBlankLeftView(qreal width);
+    qreal blankLeftViewWidth() const { return m_blankLeftWidth; }
 
     QLineEdit *lineEdit() const { return m_lineEdit; }
 
@@ -35,5 +38,6 @@ private:
     QString m_accepted;
     bool m_settingText = false;
     ReturnKey m_returnKey = ReturnKey::Default;
+    qreal m_blankLeftWidth = 0;
     ShouldReturn m_shouldReturn;
 };

@@ -113,3 +113,9 @@ void Window::placeAboveContent(View *view)
         }
     }
 }
+
+void Window::touchEnded(const Touch &touch)
+{
+    if (m_unhandledTouchEnded)
+        m_unhandledTouchEnded(touch);
+}

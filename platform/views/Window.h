@@ -36,8 +36,13 @@ public:
     // goes first.
     void afterFirstFrame(QObject *context, std::function<void()> work);
 
+    // Receives the touches that end on the window without a view having
+    // taken them (the application delegate's touchesEnded).
+    void setUnhandledTouchEnded(std::function<void(const Touch &)> handler) { m_unhandledTouchEnded = std::move(handler); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void touchEnded(const Touch &touch) override;
 
 private:
     void placeAboveContent(View *view);
@@ -47,4 +52,5 @@ private:
 
     QPointer<ViewController> m_root;
     QList<QPointer<View>> m_content;
+    std::function<void(const Touch &)> m_unhandledTouchEnded;
 };

@@ -1,14 +1,19 @@
 #include "tests/app/AppTestServer.h"
 
+#include "Common/AppState.h"
+#include "Common/Common.h"
 #include "Common/LCPanNavigationController.h"
 #include "app/AppDelegate.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Application.h"
 #include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/LoadVeil.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -39,26 +44,57 @@ void launchApp()
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
     finished.wait(5000);
+    // The home screen's version check has been answered by now.
+    settle();
 }
 
 void settle()
 {
     Animation::setInstant(true);
     testing_support::spin(100);
+    // A home screen's version check keeps its loading overlay up until both replies are in.
+    testing_support::waitUntil(
+        [] { return view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view); }).isEmpty(); }, 3000);
     Application::setURLOpener([](const QUrl &) {});
     CustomAlertView *alert = CustomAlertView::sharedAlert();
-    for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown()); ++i) {
+    for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown() || alert->update() || alert->nickView());
+         ++i) {
         if (alert->blackView())
             alert->cancelBtnClick();
         if (alert->dro())
             alert->iknow();
         if (alert->urlDown())
             alert->downgengxin();
+        if (alert->update())
+            alert->gengxin();
+        if (alert->nickView())
+            alert->quxiaoNick();
         testing_support::spin(10);
     }
     Application::setURLOpener({});
+    Common::unShowNoNetWork();
+    Common::unShowLoginSuccView();
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
+}
+
+void answerHomeScreenChecks()
+{
+    server().on("GET", QStringLiteral("/api/user/getconfig"), FakeReply::json(QJsonObject{{"flag", 0}}));
+    server().on("GET", QStringLiteral("/api/user/GetAppVersion"), FakeReply::json(QJsonObject{{"flag", 0}}));
+}
+
+void rebuildRoot()
+{
+    answerHomeScreenChecks();
+    AppDelegate::shared()->goMainTabbarVC();
+    settle();
+}
+
+void forgetNewerVersion()
+{
+    AppState::shared()->netVersion = 0;
+    AppState::shared()->versionUrl = QString();
 }
 
 LCPanNavigationController *rootNavigation()

@@ -7,13 +7,22 @@ namespace app_testing {
 
 // The fake operator of this test process; the app is pointed at it on every call.
 FakeOperator &server();
-// Launches the app once per process, with instant animations; every later
-// call settles it (below), so that each test starts where the last left
-// nothing behind.
+// Launches the app once per process, with instant animations, and settles
+// it (below); every later call settles it again, so that each test starts
+// where the last left nothing behind.
 void launchApp();
-// Lets the replies still on their way arrive, then closes every pop-up
+// Lets the replies still on their way arrive (a home screen's version check
+// included), then closes every pop-up and toast
 // (opening nothing) and the keyboard.
 void settle();
+// Scripts replies to the home screen's configuration and version requests
+// that change nothing, so that a rebuilt root shows no prompt of its own.
+void answerHomeScreenChecks();
+// Rebuilds the four-tab root with the home screen's checks answered
+// (answerHomeScreenChecks) and settles.
+void rebuildRoot();
+// Back to no newer version known from the server.
+void forgetNewerVersion();
 // The pan-back controller at the window's root.
 LCPanNavigationController *rootNavigation();
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        AppDelegate::shared()->goMainTabbarVC();
+        app_testing::rebuildRoot();
         tabBar = AppDelegate::shared()->customTabBar();
         button = new Button(QRectF(0, 0, 10, 10), tabBar->view());
         UserDefaults::standard().removeObject(QStringLiteral("randomHuanXinUser"));
@@ -54,6 +54,7 @@ TEST_F(CustomerServiceEntry, TransportPathPresentsTheServiceChatMadeOnTheMainThr
 TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
 {
     AppState::shared()->hxisenable = QStringLiteral("1");
+    UserDefaults::standard().removeObject(QStringLiteral("randomHuanXinUser"));
     // A new guest cannot be registered: nothing is stored or shown.
     tabBar->lianxikefu(button);
     EXPECT_TRUE(button->isUserInteractionEnabled());

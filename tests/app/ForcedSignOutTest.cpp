@@ -43,8 +43,7 @@ protected:
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
         AppState::shared()->state = 0;
-        AppDelegate::shared()->goMainTabbarVC();
-        testing_support::spin(20);
+        app_testing::rebuildRoot();
     }
 
     void signInOnTab3WithTheChatOpen()
@@ -86,6 +85,7 @@ TEST_F(ForcedSignOut, EveryForcedSignOutClosesTheChatAndRebuildsTheRootOnTheHome
     FakeOperator &server = app_testing::server();
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.text);
+        app_testing::answerHomeScreenChecks();
         signInOnTab3WithTheChatOpen();
         QPointer<CustomTabBarViewController> oldTabBar = AppDelegate::shared()->customTabBar();
         server.on(c.method, "/api/out", FakeReply::json(c.reply));

@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         app_testing::launchApp();
-        appState->netVersion = 0;
-        appState->versionUrl = QString();
+        app_testing::forgetNewerVersion();
         server.clear();
         server.on("GET", configPath, FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 1}}));
         Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });

@@ -34,7 +34,7 @@ protected:
         UserManager::sharedUser()->setGuid({});
         // The screens log here: they go before the log does.
         QPointer<LCPanNavigationController> old = app_testing::rootNavigation();
-        AppDelegate::shared()->goMainTabbarVC();
+        app_testing::rebuildRoot();
         ASSERT_TRUE(testing_support::waitUntil([&] { return !old; }));
     }
     void tapTab(int index)

@@ -93,10 +93,11 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("lastVersion")), QStringLiteral("1.25"));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
 
-    // Start-up itself asks neither the configuration nor the version.
+    // Start-up itself asks neither the configuration nor the version: only
+    // the home screen does, once, when it loads.
     testing_support::spin(200);
-    EXPECT_TRUE(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).isEmpty());
-    EXPECT_TRUE(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).isEmpty());
+    EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 1);
+    EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).size(), 1);
 }
 
 TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)

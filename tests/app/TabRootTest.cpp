@@ -46,8 +46,7 @@ protected:
     {
         UserManager::sharedUser()->setGuid({});
         appState->netVersion = 0;
-        app->goMainTabbarVC();
-        testing_support::spin(20);
+        app_testing::rebuildRoot();
     }
     void tapTab(int index) { ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(100 + index))); }
     QColor titleColor(int index) { return qobject_cast<Label *>(tabBar->tabView->viewWithTag(200 + index))->textColor(); }

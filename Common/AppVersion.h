@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 #include <optional>
 
 // How the app reads version numbers and builds the install address of a
@@ -21,5 +22,15 @@ QString nextVariantNumber(const QString &bundleIdentifier);
 // The install address for the next variant, made from the server's
 // "ios_url"; none when the address holds ".plist" more than once.
 std::optional<QString> installAddress(const QString &iosUrl, const QString &bundleIdentifier);
+
+// The build's bundle identifier.
+QString bundleIdentifier();
+// Sibling builds that are updated from the operator's fixed update page.
+bool updatesFromFixedPage(const QString &bundleIdentifier);
+// The operator's fixed update page, on the host of the setting "updatePageHost".
+QUrl fixedUpdatePage();
+// Opens an update address with the system when it is an http or https
+// address; any other address (from the server) is not opened.
+void openUpdateAddress(const QUrl &address);
 
 }  // namespace AppVersion

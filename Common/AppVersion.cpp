@@ -1,8 +1,9 @@
-#include "app/AppVersion.h"
+#include "Common/AppVersion.h"
 
 #include "Common/AppSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
+#include "platform/views/Application.h"
 
 #include <QJsonValue>
 #include <QStringList>
@@ -46,6 +47,29 @@ std::optional<QString> installAddress(const QString &iosUrl, const QString &bund
     if (parts.size() == 2)
         return QStringLiteral("%1%2.plist%3?%4").arg(parts[0], next, parts[1]).arg(cacheBreaker);
     return std::nullopt;
+}
+
+QString bundleIdentifier() { return AppSettings::value(QStringLiteral("bundleIdentifier")); }
+
+bool updatesFromFixedPage(const QString &bundleIdentifier)
+{
+    static const QStringList builds{QStringLiteral("com.qvm.Brindlet"), QStringLiteral("com.pellam.drue271"),
+                                    QStringLiteral("com.qvm.ZELK"), QStringLiteral("com.pellam.drue243")};
+    return builds.contains(bundleIdentifier);
+}
+
+QUrl fixedUpdatePage()
+{
+    return QUrl(QStringLiteral("http://%1/zelk/gengxin.html").arg(AppSettings::value(QStringLiteral("updatePageHost"))));
+}
+
+void openUpdateAddress(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        Application::openURL(address);
+    else
+        qWarning("update address not opened: scheme \"%s\"", qPrintable(scheme));
 }
 
 }  // namespace AppVersion

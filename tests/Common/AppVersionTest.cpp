@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "Common/AppVersion.h"
 #include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>

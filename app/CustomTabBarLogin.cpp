@@ -1,0 +1,191 @@
+// CustomTabBarViewController: the client-credential token, the log-in
+// request and what follows a sign-in.
+#include "app/CustomTabBarViewController.h"
+
+#include "Common/AppSettings.h"
+#include "Common/AppState.h"
+#include "Common/Common.h"
+#include "Common/GetIPUtil.h"
+#include "Common/UserManager.h"
+#include "account/loginView.h"
+#include "account/registerView.h"
+#include "app/SignInRequests.h"
+#include "app/WelcomeText.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Strings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/PushClient.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
+#include "platform/views/TextField.h"
+#include "ui/CustomAlertView.h"
+#include "wallet/RechargeVC.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr double kLoginPanelSeconds = 0.3;
+constexpr int kAliasSequence = 7788;
+// The platform's default request time-out, for the requests that set none.
+constexpr int kDefaultTimeoutMs = 60000;
+const QString registeredKey = QStringLiteral("注");
+
+}  // namespace
+
+HttpRequestOptions CustomTabBarViewController::getAHTTPSessionManager(const QString &token, bool isLogin)
+{
+    HttpRequestOptions options;
+    options.timeoutMs = AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt();
+    options.headers.append({"Authorization", (isLogin ? QStringLiteral("Bearer %1") : QStringLiteral("Basic %1")).arg(token).toUtf8()});
+    return options;
+}
+
+void CustomTabBarViewController::trueLoginClick()
+{
+    logView->loginBtn->setBackgroundImage(Images::named(QStringLiteral("dl-anniu-chang_hui")));
+    logView->loginBtn->setUserInteractionEnabled(false);
+    getBeforeLginAcessToken(QStringLiteral("normal"));
+}
+
+void CustomTabBarViewController::getBeforeLginAcessToken(const QString &mode)
+{
+    const QString credentials = Strings::base64(AppSettings::value(QStringLiteral("tokenClientCredentials")).toUtf8());
+    HttpSession::post(
+        GetIPUtil::getIP() + QStringLiteral("/Token"), {{QStringLiteral("grant_type"), QStringLiteral("client_credentials")}},
+        getAHTTPSessionManager(credentials, false), this,
+        [this, mode](const QJsonValue &reply) {
+            if (!reply.isObject())
+                return showTokenFailure();
+            const QJsonValue token = reply.toObject().value(QStringLiteral("access_token"));
+            AppState::shared()->loginToken = token.isUndefined() || token.isNull() ? QString() : Strings::textForm(token);
+            if (AppState::shared()->loginToken.get().isEmpty())
+                return showTokenFailure();
+            if (mode == QLatin1String("normal"))
+                login();
+            else if (mode == QLatin1String("weixin") && thirdUserInf)
+                requsetThirdPartyLogin(*thirdUserInf);
+            else if (mode == QLatin1String("zhuce"))
+                regist();
+        },
+        [this](const HttpFailure &) { showTokenFailure(); });
+}
+
+void CustomTabBarViewController::showTokenFailure()
+{
+    CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("登录失败"),
+                                                       [self = QPointer(this)](const QString &) {
+                                                           if (!self)
+                                                               return;
+                                                           self->jihuoanniu();
+                                                           self->restoreWeixinButton();
+                                                       });
+}
+
+void CustomTabBarViewController::login()
+{
+    QString userName = logView->acountField->text();
+    QString sentPassword = logView->passWordField->text();
+    if (zhijieLog) {
+        userName = username;
+        sentPassword = password;
+        username.clear();
+        password.clear();
+    }
+    AppState *app = AppState::shared();
+    HttpRequestOptions options = getAHTTPSessionManager(app->loginToken, true);
+    options.timeoutMs = kDefaultTimeoutMs;
+    HttpSession::postBody(
+        GetIPUtil::getIP() + QStringLiteral("/Api/User/login"),
+        SignInRequests::loginBody(userName, sentPassword, app->UUID, app->WANIPAdress), options, this,
+        [this, sentPassword](const QByteArray &data) {
+            const QJsonObject reply = QJsonDocument::fromJson(data).object();
+            if (Strings::textForm(reply.value(QStringLiteral("flag"))) != QLatin1String("1")) {
+                const QJsonValue msg = reply.value(QStringLiteral("msg"));
+                updateLoginUI(msg.isString() ? msg.toString() : QString());
+                return;
+            }
+            UserManager *user = UserManager::sharedUser();
+            user->setValuesForKeys(reply.value(QStringLiteral("result")).toObject().toVariantMap());
+            user->setPassword(sentPassword);
+            if (CustomerServiceClient::shared().isLoggedInBefore())
+                dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
+            updateLoginUI(QStringLiteral("1"));
+        },
+        [this](const HttpFailure &) {
+            restoreLoginButton();
+            // The registration's direct log-in leaves its button usable too.
+            if (zhijieLog)
+                restoreRegisterButton();
+            Common::showLoginSuccView(QStringLiteral("请检查您的网络"));
+        });
+}
+
+void CustomTabBarViewController::updateLoginUI(const QString &text)
+{
+    const QString memberid = UserManager::sharedUser()->memberid();
+    PushClient::shared().setAlias(memberid.isNull() ? QStringLiteral("(null)") : memberid, kAliasSequence,
+                                  [](int code, const QString &alias, int sequence) {
+                                      qInfo("push alias: code %d, alias %s, sequence %d", code, qPrintable(alias), sequence);
+                                  });
+    if (text != QLatin1String("1")) {
+        CustomAlertView::sharedAlert()->alertViewWithTitle(
+            QStringLiteral("提示"), text.isEmpty() ? QStringLiteral("您的网络太差了") : text,
+            [self = QPointer(this)](const QString &) {
+                if (self)
+                    self->jihuoanniu();
+            });
+        return;
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
+    logView->endEditing();
+    const bool direct = zhijieLog;
+    Animation::animate(
+        this, kLoginPanelSeconds,
+        [this, direct] {
+            boomView->setAlpha(0);
+            logView->setCenter(parkedCentre(logView));
+            if (direct)
+                regView->setCenter(parkedCentre(regView));
+        },
+        [this, direct](bool) {
+            restoreLoginButton();
+            if (direct)
+                restoreRegisterButton();
+            UserDefaults &defaults = UserDefaults::standard();
+            if (defaults.stringForKey(registeredKey) == QStringLiteral("注册")) {
+                defaults.removeObject(registeredKey);
+                const QString title = QStringLiteral("提示");
+                if (const auto coloured = WelcomeText::coloured(zhuceMsg))
+                    CustomAlertView::sharedAlert()->alertViewWithTitle(title, *coloured, {});
+                else
+                    CustomAlertView::sharedAlert()->alertViewWithTitle(title, zhuceMsg, {});
+            }
+            if (isFromShouYe) {
+                if (shouYeBlc)
+                    shouYeBlc(QStringLiteral("yes"));
+            } else {
+                setSelectedIndex(loginIndex);
+                if (loginIndex == 1)
+                    refreshRechargeTab();
+            }
+            for (View *panel : QList<View *>{regView, boomView, boom, logView})
+                panel->removeFromSuperview();
+        });
+}
+
+void CustomTabBarViewController::refreshRechargeTab()
+{
+    NavigationController *tab = viewControllers().value(1);
+    if (!tab)
+        return;
+    if (auto *recharge = qobject_cast<RechargeVC *>(tab->viewControllers().value(0))) {
+        recharge->xianshimengban();
+        recharge->getPayNumbType();
+    }
+}

@@ -1,0 +1,153 @@
+#include "Common/UserManager.h"
+#include "platform/views/Label.h"
+#include "platform/views/TextField.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/ui/AlertTesting.h"
+
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace {
+
+const QString nicknamePath = QStringLiteral("/Api/User/ChangeUserInfo");
+
+class NicknameCard : public AlertTest {
+protected:
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        server.useAsServer();
+        UserManager *user = UserManager::sharedUser();
+        user->setGuid(QStringLiteral("g-1"));
+        user->setMemberid(QStringLiteral("21"));
+        user->setSessionToken(QStringLiteral("st"));
+        user->setAccessToken(QStringLiteral("at"));
+        user->setNick_name({});
+    }
+    void TearDown() override
+    {
+        if (alert()->nickView())
+            alert()->quxiaoNick();
+        if (alert()->dro())
+            alert()->iknow();
+        testing_support::spin(20);
+        AlertTest::TearDown();
+    }
+    void open()
+    {
+        alert()->gegnxinNicknameWith(QStringLiteral("unused"), [this](const QString &text) {
+            ran << text + (alert()->nickView() ? QStringLiteral(" card up") : QStringLiteral(" card gone"));
+            nickWhenRun = UserManager::sharedUser()->nick_name();
+        });
+        ASSERT_TRUE(alert()->nickView());
+    }
+    void submit(const QString &nickname)
+    {
+        alert()->nickView()->nickText->setText(nickname);
+        ASSERT_TRUE(view_testing::tap(alert()->nickView()->querenBut));
+    }
+    bool confirmUsable() const
+    {
+        return alert()->nickView() && alert()->nickView()->querenBut->isUserInteractionEnabled();
+    }
+
+    FakeOperator server;
+    QString nickWhenRun;
+};
+
+}  // namespace
+
+TEST_F(NicknameCard, SendsTheNicknameAsTypedAndRunsTheBlockOnceTheCardHasGone)
+{
+    server.on("POST", nicknamePath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    open();
+    view_testing::saveShot(QStringLiteral("nickname_card"));
+    const QString typed = QStringLiteral(" 小&明=+% ");
+    submit(typed);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("yes card gone")});
+    EXPECT_EQ(nickWhenRun, typed);
+    const RecordedRequest request = server.requests(nicknamePath).value(0);
+    EXPECT_EQ(request.headers.value("session-token"), "21|st");
+    EXPECT_EQ(request.headers.value("authorization"), "Bearer at");
+    const QUrlQuery body(QString::fromLatin1(request.body));
+    EXPECT_EQ(body.queryItemValue(QStringLiteral("guid"), QUrl::FullyDecoded), QStringLiteral("g-1"));
+    EXPECT_EQ(body.queryItemValue(QStringLiteral("nick_name"), QUrl::FullyDecoded), typed);
+    EXPECT_EQ(body.queryItems().size(), 2);
+    EXPECT_FALSE(alert()->tishiBottonView());
+}
+
+TEST_F(NicknameCard, RefusalsKeepTheCardOpenWithAWorkingButton)
+{
+    open();
+    submit(QString());
+    EXPECT_EQ(alert()->nickView()->tishiLab->text(), QStringLiteral("请输入昵称"));
+    EXPECT_TRUE(confirmUsable());
+
+    const struct {
+        FakeReply reply;
+        const char *shown;
+    } cases[] = {
+        {FakeReply::raw("oops", "text/plain"), ""},
+        {FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "昵称已存在"}}), "昵称已存在"},
+        {FakeReply::drop(), "昵称已存在"},  // no reply: nothing changes
+    };
+    for (const auto &c : cases) {
+        server.on("POST", nicknamePath, c.reply);
+        submit(QStringLiteral("小明"));
+        EXPECT_FALSE(alert()->nickView()->querenBut->isUserInteractionEnabled());
+        ASSERT_TRUE(testing_support::waitUntil([this] { return confirmUsable(); })) << c.shown;
+        EXPECT_EQ(alert()->nickView()->tishiLab->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(UserManager::sharedUser()->nick_name().isEmpty());
+}
+
+TEST_F(NicknameCard, DroppedReplyShowsTheNoticeOverTheCard)
+{
+    server.on("POST", nicknamePath, FakeReply::json(QJsonObject{{"flag", -2}}));
+    open();
+    submit(QStringLiteral("小明"));
+    ASSERT_TRUE(testing_support::waitUntil([] { return alert()->dro() != nullptr; }));
+    EXPECT_TRUE(alert()->nickView());
+    EXPECT_TRUE(confirmUsable());
+    alert()->iknow();
+    testing_support::spin(20);
+    // The dim view stays while the card still stands on it.
+    EXPECT_TRUE(alert()->tishiBottonView());
+    alert()->quxiaoNick();
+    testing_support::spin(20);
+    EXPECT_FALSE(alert()->tishiBottonView());
+    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(NicknameCard, IsNotShownOverAnotherCardAndKeepsNoBlock)
+{
+    alert()->urlDownViewclickOkBlock(recorder("update"));
+    alert()->gegnxinNicknameWith({}, recorder("nickname"));
+    EXPECT_FALSE(alert()->nickView());
+    alert()->downgengxin();
+    testing_support::spin(20);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("update:更新")});
+    EXPECT_FALSE(alert()->tishiBottonView());
+
+    open();
+    alert()->gegnxinNicknameWith({}, recorder("second"));
+    alert()->quxiaoNick();
+    testing_support::spin(20);
+    EXPECT_FALSE(alert()->nickView());
+    EXPECT_EQ(ran, QStringList{QStringLiteral("update:更新")});
+}
+
+TEST_F(NicknameCard, UpdateVersionsCardRunsItsBlockAfterItHasGone)
+{
+    alert()->updateversionsclickOkBlock([this](const QString &text) {
+        ran << text + (alert()->update() ? QStringLiteral(" card up") : QStringLiteral(" card gone"));
+    });
+    ASSERT_TRUE(alert()->update());
+    EXPECT_EQ(alert()->update()->frame().top(), 170);
+    ASSERT_TRUE(view_testing::tap(alert()->update()->quedingBut));
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("更新 card gone")});
+}
