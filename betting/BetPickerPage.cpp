@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/GetIPUtil.h"
 #include "platform/core/Strings.h"
+#include "platform/net/FormEncoding.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -11,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
@@ -123,7 +123,7 @@ void BetPickerPage::cellBtnClick(Button *button)
 void BetPickerPage::getPlayWithUrl(const QString &playId)
 {
     const QString url = QStringLiteral("%1/Api/Betting/GetruleList?playid=%2&roomid=%3")
-                            .arg(GetIPUtil::getIP(), QString::fromLatin1(QUrl::toPercentEncoding(playId)),
+                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(playId),
                                  QString::number(m_roomID));
     m_requestManager->httpGetManager(
         url, {}, this,

@@ -5,15 +5,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Gmt8.h"
 #include "platform/core/Strings.h"
+#include "platform/net/FormEncoding.h"
 
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
-
-QString queryValue(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 }  // namespace
 
@@ -41,7 +39,7 @@ QString BetRecordList::pageUrl() const
     return QStringLiteral("%1/Api/Betting/GetBettingRecordList?lotteryId=%2&page=%3&pagesize=%4&status=0&memberid=%5"
                           "&Iswon=-1&startdate=%6&enddate=%7")
         .arg(GetIPUtil::getIP(), QString::number(m_lottreyID), QString::number(page()), QString::number(pageSize),
-             queryValue(UserManager::sharedUser()->memberid()), queryValue(m_startTime), queryValue(m_endTime));
+             FormEncoding::encodedText(UserManager::sharedUser()->memberid()), FormEncoding::encodedText(m_startTime), FormEncoding::encodedText(m_endTime));
 }
 
 std::optional<int> BetRecordList::applyReply(const QJsonValue &reply)

@@ -4,14 +4,12 @@
 #include "Common/GetIPUtil.h"
 #include "chatroom/BetChecks.h"
 #include "platform/core/Strings.h"
+#include "platform/net/FormEncoding.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
-
-QString queryValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 bool isUnsignedInteger(const QString &text)
 {
@@ -36,11 +34,11 @@ QString BetOrder::url() const
 {
     // Joined, not filled in with arg(): an encoded value holds "%" and digits.
     const QList<std::pair<const char *, QString>> query{
-        {"betstr", queryValue(betstr())}, {"lotteryid", QString::number(lotteryID)},
-        {"roomid", queryValue(roomID)},   {"issue", queryValue(issue)},
-        {"money", queryValue(money)},     {"playid", queryValue(playId)},
-        {"memberid", queryValue(memberid)}, {"ruleid", queryValue(ruleId)},
-        {"odds", queryValue(oddsText)},   {"buytype", QStringLiteral("4")}};
+        {"betstr", FormEncoding::encodedText(betstr())}, {"lotteryid", QString::number(lotteryID)},
+        {"roomid", FormEncoding::encodedText(roomID)},   {"issue", FormEncoding::encodedText(issue)},
+        {"money", FormEncoding::encodedText(money)},     {"playid", FormEncoding::encodedText(playId)},
+        {"memberid", FormEncoding::encodedText(memberid)}, {"ruleid", FormEncoding::encodedText(ruleId)},
+        {"odds", FormEncoding::encodedText(oddsText)},   {"buytype", QStringLiteral("4")}};
     QStringList pairs;
     for (const auto &[key, value] : query)
         pairs << QLatin1String(key) + u'=' + value;

@@ -6,16 +6,10 @@
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
 #include "platform/core/Strings.h"
+#include "platform/net/FormEncoding.h"
 #include "ui/CustomAlertView.h"
 
 #include <QJsonObject>
-#include <QUrl>
-
-namespace {
-
-QString jinYanQueryValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
-
-}  // namespace
 
 ChatRoomJinYan::ChatRoomJinYan(QObject *room, const QString &roomID)
     : QObject(room), m_room(room), m_roomID(roomID), httpManger(new AFHttpRequestManager(this))
@@ -36,9 +30,9 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
 {
     // Every value is encoded: the target's id comes from another member's message.
     const QString url = QStringLiteral("%1/api/room/SetRoomNoWord?memberid=%2&banMemberid=%3&banType=%4&state=%5&reason=%6")
-                            .arg(GetIPUtil::getIP(), jinYanQueryValue(UserManager::sharedUser()->memberid()),
-                                 jinYanQueryValue(memberId), jinYanQueryValue(timeNum), jinYanQueryValue(state),
-                                 jinYanQueryValue(reson));
+                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()),
+                                 FormEncoding::encodedText(memberId), FormEncoding::encodedText(timeNum), FormEncoding::encodedText(state),
+                                 FormEncoding::encodedText(reson));
     const QString roomID = m_roomID;
     httpManger->httpGetManager(
         url, {}, m_room,
@@ -68,7 +62,7 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
 void ChatRoomJinYan::requestClientJinYanState(ApplyState apply)
 {
     const QString url = QStringLiteral("%1/api/room/GetNoWordUserStatus?memberid=%2")
-                            .arg(GetIPUtil::getIP(), jinYanQueryValue(UserManager::sharedUser()->memberid()));
+                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
     httpManger->httpGetManager(
         url, {}, m_room,
         [apply = std::move(apply)](const QJsonValue &reply) {

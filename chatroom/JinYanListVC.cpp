@@ -6,6 +6,7 @@
 #include "Common/UserManager.h"
 #include "chatroom/JinYanCell.h"
 #include "platform/core/Strings.h"
+#include "platform/net/FormEncoding.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -16,7 +17,6 @@
 #include "ui/LoadVeil.h"
 
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
@@ -25,8 +25,6 @@ void showJinYanLoading()
     LoadVeil::instance()->setGifWithImageName(QStringLiteral("load.gif"));
     LoadVeil::instance()->show();
 }
-
-QString jinYanListQueryValue(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 }  // namespace
 
@@ -121,8 +119,8 @@ void JinYanListVC::requestJieChuJinYanData(const JinYanModel &model)
 {
     showJinYanLoading();
     const QString url = QStringLiteral("%1/api/room/SetRoomNoWord?memberid=%2&banMemberid=%3&state=2")
-                            .arg(GetIPUtil::getIP(), jinYanListQueryValue(UserManager::sharedUser()->memberid()),
-                                 jinYanListQueryValue(model.memberid));
+                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()),
+                                 FormEncoding::encodedText(model.memberid));
     const QString memberid = model.memberid;
     httpManger->httpGetManager(
         url, {}, this,

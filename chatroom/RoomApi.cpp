@@ -1,8 +1,7 @@
 #include "chatroom/RoomApi.h"
 
 #include "Common/GetIPUtil.h"
-
-#include <QUrl>
+#include "platform/net/FormEncoding.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ QString apiAddress(const QString &path, const QStringList &values)
     for (qsizetype i = 0; i < path.size(); ++i) {
         const int place = i + 1 < path.size() && path[i] == QLatin1Char('%') ? path[i + 1].digitValue() : -1;
         if (place >= 1 && place <= values.size()) {
-            address += RoomApi::encoded(values[place - 1]);
+            address += FormEncoding::encodedText(values[place - 1]);
             ++i;
         } else {
             address += path[i];
@@ -26,8 +25,6 @@ QString apiAddress(const QString &path, const QStringList &values)
 }  // namespace
 
 namespace RoomApi {
-
-QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 QString getRoomTop10Chats(const QString &roomID)
 {

@@ -15,7 +15,4 @@ QString getPreProfitAndLossMoney(const QString &memberid, qint64 lotteryID);
 QString getRoomRule(const QString &roomLevel);
 QString getNoWordUserStatus(const QString &memberid);
 
-// A query value in UTF-8 with everything outside the unreserved set escaped.
-QString encoded(const QString &value);
-
 }  // namespace RoomApi

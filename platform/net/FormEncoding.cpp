@@ -11,6 +11,8 @@ QString valueText(const QVariant &value) { return Strings::textForm(QJsonValue::
 
 QByteArray encodeValue(const QString &text) { return QUrl::toPercentEncoding(text); }
 
+QString encodedText(const QString &text) { return QString::fromLatin1(encodeValue(text)); }
+
 QByteArray encode(const QVariantMap &params)
 {
     QByteArray encoded;
