@@ -23,8 +23,13 @@ void collect(View *view, const std::function<bool(View *)> &match, QList<View *>
         collect(child, match, found);
 }
 
+// A real touch arrives after the event loop has laid out what changed; a
+// synthetic one comes at once, so pending layouts are done first.
+void layOutPendingViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
 QWindow *keyWindowHandle()
 {
+    layOutPendingViews();
     Window *window = Window::key();
     if (!window->isVisible())
         window->show();
@@ -74,6 +79,7 @@ Button *findButton(const QString &text)
 
 bool tap(View *view)
 {
+    layOutPendingViews();
     if (!view || !isShown(view))
         return false;
     tapAt(view->convertPoint(view->bounds().center(), nullptr));
