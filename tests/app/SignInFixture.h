@@ -31,10 +31,9 @@ protected:
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
         server.clear();
-        app_testing::answerHomeScreenChecks();
         server.on("POST", QStringLiteral("/Token"), FakeReply::json(QJsonObject{{"access_token", "tok-1"}}));
-        AppDelegate::shared()->goMainTabbarVC();
-        testing_support::spin(20);
+        // Waits out the home screen's loading overlay, which takes the touches while it stands.
+        app_testing::rebuildRoot();
         tabBar = AppDelegate::shared()->customTabBar();
     }
     void TearDown() override
