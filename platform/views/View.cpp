@@ -402,10 +402,17 @@ void View::setNeedsLayout()
 
 void View::layoutIfNeeded()
 {
-    if (!m_needsLayout)
-        return;
-    m_needsLayout = false;
-    layoutSubviews();
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSubviews();
+    }
+    // Top-down, so each view lays out within the frame its superview just gave it.
+    QList<QPointer<View>> children;
+    for (View *child : childViews())
+        children.append(child);
+    for (const QPointer<View> &child : children)
+        if (child)
+            child->layoutIfNeeded();
 }
 
 QSizeF View::sizeThatFits(const QSizeF &) const { return m_model.frame.size(); }

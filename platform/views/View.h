@@ -127,6 +127,7 @@ public:
 
     // Layout: layoutSubviews runs once per event-loop turn after a change of
     // size or setNeedsLayout, and before the view is first shown.
+    // layoutIfNeeded lays out the whole subtree that waits for it, top-down.
     void setNeedsLayout();
     void layoutIfNeeded();
     virtual QSizeF sizeThatFits(const QSizeF &size) const;

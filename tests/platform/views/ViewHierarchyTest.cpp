@@ -154,6 +154,40 @@ TEST(ViewHierarchy, LayoutSubviewsRunsOnceAfterSizeChanges)
     EXPECT_EQ(view->layouts, 3);
 }
 
+TEST(ViewHierarchy, LayoutIfNeededLaysOutTheSubtreeTopDown)
+{
+    // Lays its one subview out across its width and records the width it saw.
+    class Filling : public View {
+    public:
+        using View::View;
+        QList<qreal> widths;
+    protected:
+        void layoutSubviews() override
+        {
+            widths << bounds().width();
+            if (!subviews().isEmpty())
+                subviews().first()->setFrame(QRectF(0, 0, bounds().width(), 10));
+        }
+    };
+    View root(QRectF(0, 0, 300, 300));
+    auto *outer = new Filling(QRectF(0, 0, 100, 100));
+    auto *inner = new Filling(QRectF(0, 0, 10, 10));
+    auto *innermost = new Filling(QRectF(0, 0, 10, 10));
+    root.addSubview(outer);
+    outer->addSubview(inner);
+    inner->addSubview(innermost);
+    root.layoutIfNeeded();
+    EXPECT_EQ(outer->widths, QList<qreal>{100});
+    EXPECT_EQ(inner->widths, QList<qreal>{100}) << "laid out once, in the frame its superview gave it";
+    EXPECT_EQ(innermost->widths, QList<qreal>{100});
+
+    outer->setFrame(QRectF(0, 0, 200, 100));
+    root.layoutIfNeeded();
+    EXPECT_EQ(innermost->widths, (QList<qreal>{100, 200})) << "without waiting for the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(innermost->widths.size(), 2);
+}
+
 TEST(ScreenProfile, TallScreenIsExactly812High)
 {
     EXPECT_EQ(Screen::bounds(), QRectF(0, 0, 375, 667));
