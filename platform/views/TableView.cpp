@@ -220,9 +220,13 @@ void TableView::layoutVisibleRows()
                     contentView()->addSubview(cell);
                 cell->setSelected(m_selected == indexPath);
             }
+            const QSizeF size = cell->frame().size();
             cell->setFrame(rectForRow(indexPath));
             cell->showSeparator(separator);
             cell->setHidden(false);
+            // A cell handed out is laid out in the frame it now has.
+            if (added || cell->frame().size() != size)
+                cell->layoutIfNeeded();
         });
     m_laying = false;
 }

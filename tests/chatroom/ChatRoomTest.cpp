@@ -76,7 +76,9 @@ protected:
     {
         ChatRoom &entered = open(roomID);
         entered.viewDidLoad();
-        EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+        // The stream is signed in a moment before the room hears of it.
+        EXPECT_TRUE(waitUntil([this] { return toasts.contains(QStringLiteral("连接成功")); }, 10000));
+        EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         return entered;
     }
