@@ -21,6 +21,8 @@ function(tavoran_test name)
   add_executable(${name} ${ARG_SOURCES})
   tavoran_moc_in_batches(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPENDS})
+  # Its functions' names, for the call stack that a crash writes.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

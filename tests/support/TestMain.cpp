@@ -1,3 +1,4 @@
+#include "tests/support/CrashReport.h"
 #include "tests/support/FreshStart.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    reportCrashes();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir data;
