@@ -3,6 +3,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/FormEncoding.h"
 
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,7 +107,9 @@ void perform(const QString &urlText, QObject *context, Start start, Finish finis
             });
             return;
         }
-        auto *manager = new QNetworkAccessManager;
+        // Owned by the application until the reply is in: one still waiting when
+        // the application ends goes with it, and its network thread with it.
+        auto *manager = new QNetworkAccessManager(QCoreApplication::instance());
         QNetworkReply *reply = start(*manager, *url);
         QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, owner, finish, path = url->path()] {

@@ -1,5 +1,6 @@
 #include "platform/views/ImageCache.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -13,11 +14,22 @@ constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
 
 ImageCache &ImageCache::shared()
 {
-    static ImageCache *cache = new ImageCache;
+    // It goes with the application: a network manager left running keeps a
+    // thread of its own alive while the process ends.
+    static QPointer<ImageCache> cache;
+    if (!cache)
+        cache = new ImageCache(QCoreApplication::instance());
     return *cache;
 }
 
-ImageCache::ImageCache() : m_memory(kMemoryBytes) {}
+ImageCache::ImageCache(QObject *parent) : QObject(parent), m_memory(kMemoryBytes) {}
+
+ImageCache::~ImageCache()
+{
+    // Downloads still under way end with the network manager and answer nobody.
+    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
+        reply->disconnect(this);
+}
 
 QImage ImageCache::cached(const QUrl &url) const
 {

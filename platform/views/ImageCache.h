@@ -29,8 +29,10 @@ public:
     // Downloads under way.
     int pendingCount() const { return int(m_waiting.size()); }
 
+    ~ImageCache() override;
+
 private:
-    ImageCache();
+    explicit ImageCache(QObject *parent);
     void finished(QNetworkReply *reply, const QUrl &url);
 
     struct Waiter {
