@@ -80,6 +80,11 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return toasts.contains(QStringLiteral("连接成功")); }, 10000));
         EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
+        // The server welcomes the member once it has read the presence: what a case sends comes after it.
+        EXPECT_TRUE(waitUntil([&entered] {
+            const QList<RoomRow> &rows = entered.list().arrModelData();
+            return std::any_of(rows.cbegin(), rows.cend(), [](const RoomRow &row) { return row.kind == RoomRow::Kind::Welcome; });
+        }));
         return entered;
     }
     QList<RoomRow::Kind> kinds() const
@@ -159,6 +164,8 @@ TEST_F(ChatRoomTest, DispatchByTypeAgainstTheChatServer)
     spin(200);
     EXPECT_EQ(kinds(), (QList<Kind>{Kind::BetCard, Kind::Brief, Kind::Text}));
     const RoomRow &card = room->list().arrModelData().at(room->list().count() - 3);
+    ASSERT_EQ(card.kind, Kind::BetCard);
+    ASSERT_GE(card.card.size(), 2);
     EXPECT_EQ(card.card.at(1).text, QStringLiteral("投注类型：大单"));
     EXPECT_FALSE(card.own);
     EXPECT_EQ(room->header().paomav, QStringLiteral("跑马灯"));
