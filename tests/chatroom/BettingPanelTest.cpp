@@ -1,19 +1,17 @@
-#include "Common/UserManager.h"
 #include "betting/DanShuangImageView.h"
 #include "betting/PeiLvInfoView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
 #include "chatroom/BettingPanel.h"
 #include "chatroom/MessageModel.h"
-#include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
-#include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/betting/BettingScreens.h"
 #include "tests/chatroom/BettingRoomFake.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
@@ -51,17 +49,13 @@ QStringList sums()
 
 // The room's screen with the panel over it, its pickers filled, the fake
 // operator as the server and member 1001 signed in.
-class BettingPanelTest : public ::testing::Test {
+class BettingPanelTest : public BettingScreenTest {
 protected:
     void SetUp() override
     {
-        Animation::setInstant(true);
-        ASSERT_TRUE(server.listen());
-        server.useAsServer();
-        UserManager::sharedUser()->setMemberid(QStringLiteral("1001"));
+        BettingScreenTest::SetUp();
         auto *screen = new ViewController;
-        Window::key()->setRootViewController(screen);
-        Window::key()->show();
+        push(screen);
         panel = new BettingPanel(room);
         screen->view()->addSubview(panel);
         panel->danShuangImgView()->sendPlayOdds(
@@ -72,15 +66,8 @@ protected:
     }
     void TearDown() override
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        alert->gentouDismiss();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->DetermineTishi();
-            testing_support::spin(20);
-        }
-        Window::key()->setRootViewController(nullptr);
-        UserManager::sharedUser()->setMemberid({});
-        Animation::setInstant(false);
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        BettingScreenTest::TearDown();
     }
 
     void answerOrders(const FakeReply &reply) { server.on("GET", orderPath, reply); }
@@ -113,7 +100,6 @@ protected:
     }
 
     BettingRoomFake room;
-    FakeOperator server;
     BettingPanel *panel = nullptr;
 };
 
