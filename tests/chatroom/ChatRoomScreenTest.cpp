@@ -127,11 +127,7 @@ protected:
         screen->view()->layoutIfNeeded();
         EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
-        // The server welcomes the member once it has read the presence: what a case sends comes after it.
-        EXPECT_TRUE(waitUntil([screen] {
-            const QList<RoomRow> &rows = screen->room()->list().arrModelData();
-            return std::any_of(rows.cbegin(), rows.cend(), [](const RoomRow &row) { return row.kind == RoomRow::Kind::Welcome; });
-        }));
+        EXPECT_TRUE(waitUntil([screen] { return welcomed(screen->room()->list()); }));
         spin(100);
         return screen;
     }

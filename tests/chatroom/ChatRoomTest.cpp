@@ -80,11 +80,7 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return toasts.contains(QStringLiteral("连接成功")); }, 10000));
         EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
-        // The server welcomes the member once it has read the presence: what a case sends comes after it.
-        EXPECT_TRUE(waitUntil([&entered] {
-            const QList<RoomRow> &rows = entered.list().arrModelData();
-            return std::any_of(rows.cbegin(), rows.cend(), [](const RoomRow &row) { return row.kind == RoomRow::Kind::Welcome; });
-        }));
+        EXPECT_TRUE(waitUntil([&entered] { return welcomed(entered.list()); }));
         return entered;
     }
     QList<RoomRow::Kind> kinds() const

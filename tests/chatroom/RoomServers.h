@@ -2,10 +2,21 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "chatroom/RoomMessageList.h"
 #include "chatroom/XMPPManager.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The chat server has welcomed the member into the room: it has read the
+// room session's presence, so what a case sends the room comes after it.
+inline bool welcomed(const RoomMessageList &list)
+{
+    const QList<RoomRow> &rows = list.arrModelData();
+    return std::any_of(rows.cbegin(), rows.cend(), [](const RoomRow &row) { return row.kind == RoomRow::Kind::Welcome; });
+}
 
 // The app's API goes to `api` and its chat to the test chat server.
 inline void useRoomServers(ProsodyFixture &chat, FakeOperator &api)
