@@ -1,12 +1,12 @@
 #pragma once
 #include "Common/FatherViewController.h"
+#include "platform/views/DatePicker.h"
 #include "platform/views/TableView.h"
 
 #include <QPointer>
 #include <QStringList>
 
 class Button;
-class DatePicker;
 class ImageView;
 class TextField;
 
