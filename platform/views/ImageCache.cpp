@@ -1,8 +1,12 @@
 #include "platform/views/ImageCache.h"
 
+#include "platform/net/NetworkAccess.h"
+
 #include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <utility>
 
 namespace {
 
@@ -26,9 +30,14 @@ ImageCache::ImageCache(QObject *parent) : QObject(parent), m_memory(kMemoryBytes
 
 ImageCache::~ImageCache()
 {
-    // Downloads still under way end with the network manager and answer nobody.
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
-        reply->disconnect(this);
+    // Downloads still under way end here and answer nobody.
+    for (const Download &download : std::as_const(m_downloads)) {
+        if (!download.reply)
+            continue;
+        download.reply->disconnect(this);
+        download.reply->abort();
+        download.reply->deleteLater();
+    }
 }
 
 QImage ImageCache::cached(const QUrl &url) const
@@ -51,15 +60,14 @@ void ImageCache::load(const QUrl &url, QObject *context, Completion completion)
             completion(*image);
         return;
     }
-    auto waiting = m_waiting.find(url);
-    if (waiting != m_waiting.end()) {
-        waiting->push_back({context, std::move(completion)});
+    Download &download = m_downloads[url];
+    download.waiters.push_back({context, std::move(completion)});
+    if (download.reply)
         return;
-    }
-    m_waiting[url].push_back({context, std::move(completion)});
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = m_network.get(request);
+    QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
+    download.reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
 }
 
@@ -71,7 +79,7 @@ void ImageCache::finished(QNetworkReply *reply, const QUrl &url)
         image = QImage::fromData(reply->readAll());
     if (!image.isNull())
         m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
-    const std::vector<Waiter> waiters = m_waiting.take(url);
+    const std::vector<Waiter> waiters = m_downloads.take(url).waiters;
     for (const Waiter &waiter : waiters)
         if (waiter.context && waiter.completion)
             waiter.completion(image);

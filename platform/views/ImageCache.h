@@ -2,17 +2,19 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
 #include <vector>
 
-// Downloaded pictures, kept in memory by URL. Asking for a URL that is
+// Downloaded pictures, kept in memory by URL, fetched through the main
+// thread's network manager. Asking for a URL that is
 // already on its way waits for the same download. A failed download (an
 // error, a time-out after 20 s, or data that is not a picture) is not kept,
 // so a later ask tries again. Main thread only.
+class QNetworkReply;
+
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     QImage cached(const QUrl &url) const;
     void clearMemory();
     // Downloads under way.
-    int pendingCount() const { return int(m_waiting.size()); }
+    int pendingCount() const { return int(m_downloads.size()); }
 
     ~ImageCache() override;
 
@@ -39,7 +41,10 @@ private:
         QPointer<QObject> context;
         Completion completion;
     };
-    QNetworkAccessManager m_network;
+    struct Download {
+        QPointer<QNetworkReply> reply;
+        std::vector<Waiter> waiters;
+    };
     QCache<QUrl, QImage> m_memory;
-    QHash<QUrl, std::vector<Waiter>> m_waiting;
+    QHash<QUrl, Download> m_downloads;
 };
