@@ -1,5 +1,6 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/HttpSession.h"
+#include "platform/net/NetworkAccess.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,8 +9,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -473,6 +477,28 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
         written.append(outcome->failure->reason);
     for (const QString &line : written)
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
+TEST(NetworkAccessTest, EachThreadHasOneManagerOfItsOwn)
+{
+    QNetworkAccessManager *main = &NetworkAccess::forThisThread();
+    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
+    EXPECT_EQ(main->thread(), QThread::currentThread());
+
+    QPointer<QNetworkAccessManager> worker;
+    bool sameWithinTheThread = false;
+    bool livesOnTheThread = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        worker = &NetworkAccess::forThisThread();
+        sameWithinTheThread = &NetworkAccess::forThisThread() == worker;
+        livesOnTheThread = worker->thread() == QThread::currentThread();
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(5000));
+    EXPECT_TRUE(sameWithinTheThread);
+    EXPECT_TRUE(livesOnTheThread);
+    EXPECT_TRUE(worker.isNull()) << "the worker's manager outlives its thread";
+    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
 }
 
 }  // namespace
