@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "bench/FirstPaint.h"
+#include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -35,6 +36,8 @@ int runApp(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());
+    QTemporaryDir caches;  // every start finds no picture kept
+    AppCachesFolder::setPath(caches.path());
     Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));
     FirstPaint firstPaint;
     AppDelegate::shared()->didFinishLaunchingWithOptions();

@@ -2,8 +2,8 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/net/FormEncoding.h"
+#include "platform/net/NetworkAccess.h"
 
-#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,9 +89,8 @@ void fail(const Failure &failure, const HttpFailure &reason)
         failure(reason);
 }
 
-// Starts the request on a client of its own, on the main thread, and hands the finished
-// reply to `finish` while `context` lives; the context's end aborts the request, and
-// the client goes with the reply.
+// Starts the request on the main thread's network manager and hands the finished
+// reply to `finish` while `context` lives; the context's end aborts the request.
 void perform(const QString &urlText, QObject *context, Start start, Finish finish, Failure failure)
 {
     onMainThread([urlText, owner = QPointer<QObject>(context), start = std::move(start), finish = std::move(finish),
@@ -107,16 +106,13 @@ void perform(const QString &urlText, QObject *context, Start start, Finish finis
             });
             return;
         }
-        // Owned by the application until the reply is in: one still waiting when
-        // the application ends goes with it, and its network thread with it.
-        auto *manager = new QNetworkAccessManager(QCoreApplication::instance());
-        QNetworkReply *reply = start(*manager, *url);
+        QNetworkReply *reply = start(NetworkAccess::forThisThread(), *url);
         QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, owner, finish, path = url->path()] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, path = url->path()] {
             qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << reply->error();
             if (owner)
                 finish(reply);
-            manager->deleteLater();
+            reply->deleteLater();
         });
     });
 }

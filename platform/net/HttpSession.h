@@ -38,7 +38,8 @@ namespace HttpSession {
 using Success = std::function<void(const QJsonValue &reply)>;
 using Failure = std::function<void(const HttpFailure &)>;
 
-// Each call uses a newly made client, freed after the reply.
+// Requests go through the main thread's network manager (NetworkAccess), so
+// they reuse its open connections; each keeps its own time-out.
 // GET: params percent-encoded (UTF-8) into the query string, after any query the url already has.
 void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
          Success success, Failure failure);

@@ -1,14 +1,66 @@
 #include "platform/views/ImageCache.h"
 
+#include "platform/core/AppCachesFolder.h"
+#include "platform/net/NetworkAccess.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
+
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcImageCache, "tavoran.views.imagecache")
 
 namespace {
 
 constexpr int kTimeoutMs = 20000;
 // The memory kept, in bytes of decoded pictures.
 constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
+
+// Where the picture of `url` is kept on disk: a hash of the address names the
+// file, so no part of the address ever becomes a path. Empty without a folder.
+QString diskPath(const QUrl &url)
+{
+    const QString folder = AppCachesFolder::subfolder(QStringLiteral("images"));
+    if (folder.isEmpty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha256).toHex();
+    return QDir(folder).filePath(QString::fromLatin1(hash));
+}
+
+// The kept picture, or a null image; a file that is not a picture goes.
+QImage readFromDisk(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QImage image = QImage::fromData(file.readAll());
+    file.close();
+    if (image.isNull()) {
+        qCWarning(lcImageCache) << "a kept picture could not be read and is fetched again";
+        file.remove();
+    }
+    return image;
+}
+
+void writeToDisk(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return;
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        out.write(bytes);
+        if (out.commit())
+            return;
+    }
+    qCWarning(lcImageCache) << "a downloaded picture could not be kept:" << out.errorString();
+}
 
 }  // namespace
 
@@ -26,9 +78,14 @@ ImageCache::ImageCache(QObject *parent) : QObject(parent), m_memory(kMemoryBytes
 
 ImageCache::~ImageCache()
 {
-    // Downloads still under way end with the network manager and answer nobody.
-    for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>())
-        reply->disconnect(this);
+    // Downloads still under way end here and answer nobody.
+    for (const Download &download : std::as_const(m_downloads)) {
+        if (!download.reply)
+            continue;
+        download.reply->disconnect(this);
+        download.reply->abort();
+        download.reply->deleteLater();
+    }
 }
 
 QImage ImageCache::cached(const QUrl &url) const
@@ -38,6 +95,11 @@ QImage ImageCache::cached(const QUrl &url) const
 }
 
 void ImageCache::clearMemory() { m_memory.clear(); }
+
+void ImageCache::remember(const QUrl &url, const QImage &image)
+{
+    m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+}
 
 void ImageCache::load(const QUrl &url, QObject *context, Completion completion)
 {
@@ -51,15 +113,20 @@ void ImageCache::load(const QUrl &url, QObject *context, Completion completion)
             completion(*image);
         return;
     }
-    auto waiting = m_waiting.find(url);
-    if (waiting != m_waiting.end()) {
-        waiting->push_back({context, std::move(completion)});
+    if (const QImage kept = readFromDisk(diskPath(url)); !kept.isNull()) {
+        remember(url, kept);
+        if (completion)
+            completion(kept);
         return;
     }
-    m_waiting[url].push_back({context, std::move(completion)});
+    Download &download = m_downloads[url];
+    download.waiters.push_back({context, std::move(completion)});
+    if (download.reply)
+        return;
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = m_network.get(request);
+    QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
+    download.reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
 }
 
@@ -67,11 +134,15 @@ void ImageCache::finished(QNetworkReply *reply, const QUrl &url)
 {
     reply->deleteLater();
     QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image = QImage::fromData(reply->readAll());
-    if (!image.isNull())
-        m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
-    const std::vector<Waiter> waiters = m_waiting.take(url);
+    if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray bytes = reply->readAll();
+        image = QImage::fromData(bytes);
+        if (!image.isNull()) {
+            remember(url, image);
+            writeToDisk(diskPath(url), bytes);
+        }
+    }
+    const std::vector<Waiter> waiters = m_downloads.take(url).waiters;
     for (const Waiter &waiter : waiters)
         if (waiter.context && waiter.completion)
             waiter.completion(image);

@@ -1,5 +1,6 @@
 #include "tests/support/FreshStart.h"
 
+#include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Keychain.h"
@@ -27,17 +28,18 @@ void restoreEnvironment(const QProcessEnvironment &saved)
 
 FreshStart::FreshStart(const QString &processFolder)
     : m_processFolder(processFolder),
+      m_processCaches(QDir(processFolder).filePath(QStringLiteral("caches"))),
       m_processService(QStringLiteral("Tavoran-test-%1").arg(QCoreApplication::applicationPid()))
 {
-    use(m_processFolder, m_processService);
+    use(m_processFolder, m_processCaches, m_processService);
 }
 
 void FreshStart::OnTestStart(const ::testing::TestInfo &)
 {
     m_environment = QProcessEnvironment::systemEnvironment();
     ++m_started;
-    use(QDir(m_processFolder).filePath(QStringLiteral("case-%1").arg(m_started)),
-        QStringLiteral("%1-%2").arg(m_processService).arg(m_started));
+    const QString folder = QDir(m_processFolder).filePath(QStringLiteral("case-%1").arg(m_started));
+    use(folder, folder + QStringLiteral("-caches"), QStringLiteral("%1-%2").arg(m_processService).arg(m_started));
 }
 
 void FreshStart::OnTestEnd(const ::testing::TestInfo &)
@@ -47,12 +49,13 @@ void FreshStart::OnTestEnd(const ::testing::TestInfo &)
     Clock::setSource({});
     Random::setSource({});
     restoreEnvironment(m_environment);
-    use(m_processFolder, m_processService);
+    use(m_processFolder, m_processCaches, m_processService);
 }
 
-void FreshStart::use(const QString &dataFolder, const QString &keychainService)
+void FreshStart::use(const QString &dataFolder, const QString &cachesFolder, const QString &keychainService)
 {
     AppDataFolder::setPath(dataFolder);
+    AppCachesFolder::setPath(cachesFolder);
     UserDefaults::standard().reload();
     Keychain::setService(keychainService);
 }

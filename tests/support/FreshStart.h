@@ -5,7 +5,7 @@
 #include <QString>
 
 // Gives every test case a fresh start, so cases pass alone, shuffled and
-// repeated: an empty app data folder and a keychain service of its own, the
+// repeated: empty app data and caches folders and a keychain service of its own, the
 // environment variables it started with, and the system clock and random
 // source once it ends. Outside the cases (suite set-ups, static objects) the
 // process uses `processFolder` and a keychain service of its own. The cases'
@@ -18,9 +18,10 @@ public:
     void OnTestEnd(const ::testing::TestInfo &test) override;
 
 private:
-    void use(const QString &dataFolder, const QString &keychainService);
+    void use(const QString &dataFolder, const QString &cachesFolder, const QString &keychainService);
 
     QString m_processFolder;
+    QString m_processCaches;
     QString m_processService;
     QProcessEnvironment m_environment;
     int m_started = 0;

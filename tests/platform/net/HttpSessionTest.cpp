@@ -1,5 +1,6 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/HttpSession.h"
+#include "platform/net/NetworkAccess.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
 
@@ -8,8 +9,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -261,6 +265,51 @@ TEST_F(HttpSessionTest, DroppedConnectionAndTimeOutFail)
     EXPECT_EQ(refused.failure->httpStatus, 0);
 }
 
+TEST_F(HttpSessionTest, SequentialRequestsGoOverOneConnection)
+{
+    server.on("GET", "/api/user/getconfig", FakeReply::json(QJsonObject{{"flag", 1}}));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(get(url("/api/user/getconfig"), {{"n", i}}).reply) << i;
+
+    const QList<RecordedRequest> requests = server.requests("/api/user/getconfig");
+    ASSERT_EQ(requests.size(), 10);
+    for (const RecordedRequest &request : requests)
+        EXPECT_EQ(request.connection, 1);
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.openConnectionCount(), 1);
+}
+
+TEST_F(HttpSessionTest, AContextGoneMidFlightAbortsItsRequestAndLeavesTheOthers)
+{
+    server.on("GET", "/slow", FakeReply::json(QJsonObject{{"flag", 1}}).delayed(300));
+    server.on("GET", "/hang", FakeReply::hang());
+    server.on("GET", "/after", FakeReply::json(QJsonObject{{"flag", 2}}));
+
+    Outcome first, second, abandoned;
+    auto *context = new QObject;
+    HttpSession::get(url("/slow"), {}, {}, &owner, succeedInto(first), failInto(first));
+    HttpSession::get(url("/hang"), {}, {}, context, succeedInto(abandoned), failInto(abandoned));
+    HttpSession::get(url("/slow"), {}, {}, &owner, succeedInto(second), failInto(second));
+    ASSERT_TRUE(server.waitForRequests("/slow", 2));
+    ASSERT_TRUE(server.waitForRequests("/hang", 1));
+    ASSERT_EQ(server.openConnectionCount(), 3);
+
+    delete context;
+    EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 2; }, 2000))
+        << "the abandoned request's connection stays open: it was not aborted";
+    ASSERT_TRUE(waitUntil([&] { return first.done() && second.done(); }));
+    EXPECT_TRUE(first.reply);
+    EXPECT_TRUE(second.reply);
+
+    // The connections the others came over are still there for the next request.
+    const int hangConnection = server.requests("/hang").value(0).connection;
+    EXPECT_TRUE(get(url("/after")).reply);
+    EXPECT_EQ(server.connectionCount(), 3);
+    EXPECT_NE(server.requests("/after").value(0).connection, hangConnection);
+    spin(50);
+    EXPECT_FALSE(abandoned.done());
+}
+
 TEST_F(HttpSessionTest, UnusableUrlFailsLaterWithoutARequest)
 {
     for (const QString &bad : {QString(), QString(""), QStringLiteral("/api/user/getconfig"),
@@ -428,6 +477,28 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
         written.append(outcome->failure->reason);
     for (const QString &line : written)
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
+}
+
+TEST(NetworkAccessTest, EachThreadHasOneManagerOfItsOwn)
+{
+    QNetworkAccessManager *main = &NetworkAccess::forThisThread();
+    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
+    EXPECT_EQ(main->thread(), QThread::currentThread());
+
+    QPointer<QNetworkAccessManager> worker;
+    bool sameWithinTheThread = false;
+    bool livesOnTheThread = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        worker = &NetworkAccess::forThisThread();
+        sameWithinTheThread = &NetworkAccess::forThisThread() == worker;
+        livesOnTheThread = worker->thread() == QThread::currentThread();
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(5000));
+    EXPECT_TRUE(sameWithinTheThread);
+    EXPECT_TRUE(livesOnTheThread);
+    EXPECT_TRUE(worker.isNull()) << "the worker's manager outlives its thread";
+    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/AppCachesFolder.h"
 #include "platform/views/ImageCache.h"
 #include "platform/views/ImageView.h"
 #include "tests/support/TestSupport.h"
@@ -111,6 +112,8 @@ TEST(ImageCacheTest, FailuresAreNotKeptAndLeaveThePlaceholder)
     // The completion of a destroyed context is not run.
     bool called = false;
     ImageCache::shared().clearMemory();
+    for (const AppCachesFolder::Entry &entry : AppCachesFolder::entries())
+        AppCachesFolder::remove(entry.name);
     {
         QObject context;
         ImageCache::shared().load(server.url("/picture.png"), &context, [&](const QImage &) { called = true; });
