@@ -1,6 +1,7 @@
 #include "tests/support/CrashReport.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <execinfo.h>
 #include <unistd.h>
 
