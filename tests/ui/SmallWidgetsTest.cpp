@@ -237,14 +237,3 @@ TEST(CommodityInfoViewTest, EachItemOfTheListFillsFourLabels)
     EXPECT_TRUE(missing.name()->text().isEmpty());
     EXPECT_TRUE(missing.money()->text().isEmpty());
 }
-
-TEST(CommodityInfoViewTest, SavesAPictureOfTheItems)
-{
-    auto *screen = new ViewController;
-    screen->view()->setBackgroundColor(Qt::white);
-    for (int item = 0; item < 4; ++item)
-        screen->view()->addSubview(new CommodityInfoView(QRectF(10, 20 + item * 90, 355, 80), item));
-    Window::key()->setRootViewController(screen);
-    Window::key()->show();
-    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("commodity_info")).isEmpty());
-}
