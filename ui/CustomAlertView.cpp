@@ -9,6 +9,10 @@
 #include "platform/views/Window.h"
 #include "Common/AppHooks.h"
 #include "ui/AlertPanel.h"
+#include "ui/CardStage.h"
+#include "ui/DroppedNoticePopup.h"
+#include "ui/NicknamePopup.h"
+#include "ui/UpdatePrompt.h"
 
 namespace {
 
@@ -26,9 +30,26 @@ void discard(View *view)
     view->deleteLater();
 }
 
+// An update card of `Card` and its one button.
+template <typename Card>
+UpdatePrompt::MakeCard cardPressedBy(Button *Card::*button)
+{
+    return [button](Button *&pressed) {
+        auto *card = new Card;
+        pressed = card->*button;
+        return card;
+    };
+}
+
 }  // namespace
 
-CustomAlertView::CustomAlertView() : View(QRectF(0, Screen::height(), Screen::width(), Screen::height()))
+CustomAlertView::CustomAlertView()
+    : View(QRectF(0, Screen::height(), Screen::width(), Screen::height())), m_stage(new CardStage(this)),
+      m_follow(new FollowBetPopup(*m_stage, this)),
+      m_dropped(new DroppedNoticePopup(*m_stage, this, [this] { quxiaoActionForNick(); }, this)),
+      m_download(new UpdatePrompt(*m_stage, cardPressedBy(&UrlDownView::downAction), this)),
+      m_update(new UpdatePrompt(*m_stage, cardPressedBy(&UpdateVersions::quedingBut), this)),
+      m_nickname(new NicknamePopup(*m_stage, [this] { droppedNotice(); }, this)), m_mute(new MutePopup(*m_stage, this))
 {
     setBackgroundColor(Color::clear());
 }
@@ -216,3 +237,50 @@ void CustomAlertView::sethangjianju(Label *label)
     label->setLineSpacing(6);
     label->setTextAlignment(Qt::AlignLeft);
 }
+
+// The card pop-ups, each on its own class.
+
+void CustomAlertView::followWithModel(const BetCardMessage &model, OkBlock witchblock)
+{
+    m_follow->show(model, std::move(witchblock));
+}
+void CustomAlertView::quedingAction() { m_follow->confirm(); }
+void CustomAlertView::quxiaoAction() { m_follow->cancel(); }
+void CustomAlertView::gentouDismiss() { m_follow->orderEnded(); }
+const BetCardMessage &CustomAlertView::messageMo() const { return m_follow->message(); }
+
+void CustomAlertView::droppedNotice() { m_dropped->show(); }
+void CustomAlertView::iknow() { m_dropped->acknowledge(); }
+
+void CustomAlertView::urlDownViewclickOkBlock(OkBlock block) { m_download->show(std::move(block)); }
+void CustomAlertView::downgengxin() { m_download->press(); }
+void CustomAlertView::updateversionsclickOkBlock(OkBlock block) { m_update->show(std::move(block)); }
+void CustomAlertView::gengxin() { m_update->press(); }
+
+void CustomAlertView::gegnxinNicknameWith(const QString &, OkBlock block) { m_nickname->show(std::move(block)); }
+void CustomAlertView::tijiaoNick() { m_nickname->submit(); }
+void CustomAlertView::quxiaoNick() { m_nickname->cancel(); }
+void CustomAlertView::quxiaoActionForNick() { m_nickname->endEditing(); }
+
+void CustomAlertView::jinYanView(const QString &imageUrl, const QString &nickName, const QString &userStr,
+                                 JinYanBlock witchblock)
+{
+    m_mute->show(imageUrl, nickName, userStr, std::move(witchblock));
+}
+JinYanView *CustomAlertView::jinYanView() const { return m_mute->card(); }
+const CustomAlertView::JinYanBlock &CustomAlertView::jinYanOkBl() const { return m_mute->block(); }
+void CustomAlertView::jinYanCancelBtnClicked() { m_mute->cancel(); }
+void CustomAlertView::okBtnClicked() { m_mute->mute(); }
+void CustomAlertView::blockedBtnClicked() { m_mute->ban(); }
+void CustomAlertView::fengJinViewDismiss() { m_mute->dismiss(); }
+void CustomAlertView::keyboardWillShow(const QVariant &userInfo) { m_mute->keyboardWillShow(userInfo); }
+void CustomAlertView::keyboardWillHide(const QVariant &userInfo) { m_mute->keyboardWillHide(userInfo); }
+void CustomAlertView::dealKeyboardFrame(const QVariant &userInfo) { m_mute->restOnKeyboard(userInfo); }
+void CustomAlertView::dealKeyboardFrameAA(const QVariant &userInfo) { m_mute->putBack(userInfo); }
+
+View *CustomAlertView::tishiBottonView() const { return m_stage->dimView(); }
+Dropped *CustomAlertView::dro() const { return m_dropped->card(); }
+UrlDownView *CustomAlertView::urlDown() const { return static_cast<UrlDownView *>(m_download->card()); }
+Custom *CustomAlertView::cus() const { return m_follow->card(); }
+UpdateVersions *CustomAlertView::update() const { return static_cast<UpdateVersions *>(m_update->card()); }
+Nickname *CustomAlertView::nickView() const { return m_nickname->card(); }

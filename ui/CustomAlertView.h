@@ -5,7 +5,9 @@
 #include "ui/CTTextDisplayView.h"
 #include "ui/Custom.h"
 #include "ui/Dropped.h"
+#include "ui/FollowBetPopup.h"
 #include "ui/JinYanView.h"
+#include "ui/MutePopup.h"
 #include "ui/Nickname.h"
 #include "ui/UpdateVersions.h"
 #include "ui/UrlDownView.h"
@@ -15,26 +17,23 @@
 #include <deque>
 #include <functional>
 
-class Button;
+class CardStage;
+class DroppedNoticePopup;
 class Label;
-
-// What the follow-bet confirmation shows of a bet card's chat message: the
-// sender's nickname and the card's body, whose fields are joined by "@"
-// (issue, bet name, amount, then the play id, odds and rule id).
-struct BetCardMessage {
-    QString messageFrom;
-    QString messageContent;
-};
+class NicknamePopup;
+class UpdatePrompt;
 
 // The app's one pop-up object: the alert forms (a title, a text and buttons
 // on a white panel that slides up over a dimmed screen), the recharge alert
-// among them, and the card pop-ups (the follow-bet confirmation, the
-// dropped-sign-in notice, the update prompts and the nickname card).
+// among them, and the front of the card pop-ups (the follow-bet
+// confirmation, the dropped-sign-in notice, the update prompts, the
+// nickname card and the mute pop-up), each a class of its own standing on
+// the one CardStage.
 //
 // One alert is on screen at a time. An alert asked for while another shows
 // or closes waits, in order of asking, and comes up when the one before it
-// has gone; each alert's OK runs the block it was asked with. One card is
-// on screen at a time too; each card keeps its own block.
+// has gone; each alert's OK runs the block it was asked with. Cards and
+// alerts do not wait for each other; each card keeps its own block.
 class CustomAlertView : public View, public CTTextDisplayViewDelegate {
     Q_OBJECT
 public:
@@ -74,60 +73,49 @@ public:
     // The links of the rich texts this object shows.
     void ct_textDisplayView(CTTextDisplayView *view, const QMap<QString, QString> &obj) override;
 
-    // The follow-bet confirmation of a bet card: sender, "%1 期", bet name
-    // and "%1 元宝". Confirm runs the block with "确定" and takes no more
-    // touches until gentouDismiss; cancel closes it. While another card is
-    // on screen, or when the body has fewer than three fields, it shows
-    // nothing and keeps no block.
+    // The follow-bet confirmation (FollowBetPopup); gentouDismiss ends it
+    // once the follow order has ended.
     void followWithModel(const BetCardMessage &model, OkBlock witchblock);
     void quedingAction();
     void quxiaoAction();
-    // The follow order has ended: the confirm button comes back and the card closes.
     void gentouDismiss();
-    const BetCardMessage &messageMo() const { return m_messageMo; }
+    const BetCardMessage &messageMo() const;
 
-    // The dropped-sign-in notice; shown once however often it is asked for.
-    // Its button signs out, rebuilds the root and closes the chat.
+    // The dropped-sign-in notice (DroppedNoticePopup); its button signs
+    // out, rebuilds the root and closes the chat.
     void droppedNotice();
     void iknow();
-    // The download-update prompt; its button closes it, then runs the block
-    // with "更新". While one is up, a new call only replaces the block.
+    // The update prompts (UpdatePrompt) with the cards UrlDownView and
+    // UpdateVersions; the button closes the card, then runs the block with "更新".
     void urlDownViewclickOkBlock(OkBlock block);
     void downgengxin();
-    // The same prompt with the card UpdateVersions.
     void updateversionsclickOkBlock(OkBlock block);
     void gengxin();
 
-    // The nickname card (`text` is not used): its confirm sends the nickname
-    // and, once the server took it, the card closes and `block` runs with
-    // "yes". While another card is on screen it shows nothing and keeps no
-    // block. A forced sign-out closes it as its cancel does.
+    // The nickname card (NicknamePopup; `text` is not used). A forced
+    // sign-out closes it as its cancel does.
     void gegnxinNicknameWith(const QString &text, OkBlock block);
     void tijiaoNick();
     void quxiaoNick();
     // Ends the editing of the nickname field.
     void quxiaoActionForNick();
 
-    // The mute pop-up: the member's avatar (an address), nickname and user
-    // name over the cards' dim view. Nothing at all while a card pop-up is
-    // on screen. Mute closes it, then runs the block with the chosen
-    // duration, the reason and "1"; ban runs it at once with "3" and leaves
-    // it up (the room confirms and then calls fengJinViewDismiss).
-    using JinYanBlock = std::function<void(const QString &timeNum, const QString &reason, const QString &action)>;
+    // The mute pop-up (MutePopup); the room confirms a ban and then calls
+    // fengJinViewDismiss.
+    using JinYanBlock = MutePopup::Block;
     void jinYanView(const QString &imageUrl, const QString &nickName, const QString &userStr, JinYanBlock witchblock);
     // The mute pop-up's content while it is up, and the block of the last one shown.
-    JinYanView *jinYanView() const { return m_jinYanView; }
-    const JinYanBlock &jinYanOkBl() const { return m_jinYanOkBl; }
+    JinYanView *jinYanView() const;
+    const JinYanBlock &jinYanOkBl() const;
     void jinYanCancelBtnClicked();
     void okBtnClicked();
     void blockedBtnClicked();
     void fengJinViewDismiss();
 
-    // While the mute pop-up is open its content rests on the keyboard when
-    // its reason text view is being edited, and goes back when it is not.
+    // The mute pop-up's keyboard handling: its content rests on the keyboard
+    // while its reason is edited, and goes back when it is not.
     void keyboardWillShow(const QVariant &userInfo);
     void keyboardWillHide(const QVariant &userInfo);
-    // Rest the mute view's bottom on the keyboard's top edge, or put it back.
     void dealKeyboardFrame(const QVariant &userInfo);
     void dealKeyboardFrameAA(const QVariant &userInfo);
 
@@ -135,12 +123,12 @@ public:
     View *blackView() const { return m_blackView; }
     ImageView *tishiImag() const { return m_tishiImag; }
     // Card pop-ups: their dim view and cards.
-    View *tishiBottonView() const { return m_tishiBottonView; }
-    Dropped *dro() const { return m_dro; }
-    UrlDownView *urlDown() const { return m_urlDown; }
-    Custom *cus() const { return m_cus; }
-    UpdateVersions *update() const { return m_update; }
-    Nickname *nickView() const { return m_nickView; }
+    View *tishiBottonView() const;
+    Dropped *dro() const;
+    UrlDownView *urlDown() const;
+    Custom *cus() const;
+    UpdateVersions *update() const;
+    Nickname *nickView() const;
 
 private:
     enum class Form { Message, Notice, Recharge };
@@ -164,28 +152,6 @@ private:
     // when `runBlock` says so, then `afterwards`.
     void close(double durationSec, bool runBlock, std::function<void()> afterwards = {});
     QRectF parkedFrame() const;
-    bool isEditingMuteReason() const;
-    void moveJinYanView(const QVariant &userInfo, qreal extra);
-    View *cardDimView();
-    // Puts the card on the window over the cards' dim view and raises it
-    // until its top edge is at `restTop`.
-    void raiseCard(View *card, qreal restTop);
-    // True on the first press of a card's button, which then takes no more.
-    static bool takeFirstPress(Button *button);
-    // Lowers the card and takes it off, and the dim view unless another
-    // card still stands on it; then `afterClose`.
-    void closeCard(View *card, std::function<void()> afterClose);
-    bool cardOnScreen(const View *except = nullptr) const;
-    void takeOffDimViewUnlessUsed();
-    // The notice's text in the rich-text view, laid over its label.
-    void layRichTextOverTishi1();
-    // The nickname card's close: down below the screen, then `afterClose`.
-    void lowerNickname(std::function<void()> afterClose);
-    void restoreNicknameButton();
-    void answerNickname(const QByteArray &reply, const QString &nickname);
-
-    // Closes the mute pop-up (0.3 s); `closed` runs once it has left the screen.
-    void closeJinYan(std::function<void()> closed);
 
     std::deque<Request> m_waiting;
     OkBlock m_shownOk;
@@ -194,20 +160,11 @@ private:
     QPointer<View> m_panelRoot;
     QPointer<ImageView> m_tishiImag;
 
-    QPointer<View> m_tishiBottonView;
-    QPointer<Dropped> m_dro;
-    QPointer<UrlDownView> m_urlDown;
-    QPointer<Custom> m_cus;
-    bool m_cusClosing = false;
-    OkBlock m_followOk;  // the follow-bet card's block
-    BetCardMessage m_messageMo;
-    QPointer<UpdateVersions> m_update;
-    OkBlock m_gengx;  // the update prompts' block
-    QPointer<Nickname> m_nickView;
-    OkBlock m_nickBlock;  // the nickname card's own block, never another card's
-    bool m_observesGiftInvitation = false;
-
-    QPointer<JinYanView> m_jinYanView;
-    JinYanBlock m_jinYanOkBl;
-    bool m_jinYanClosing = false;
+    CardStage *m_stage;
+    FollowBetPopup *m_follow;
+    DroppedNoticePopup *m_dropped;
+    UpdatePrompt *m_download;
+    UpdatePrompt *m_update;
+    NicknamePopup *m_nickname;
+    MutePopup *m_mute;
 };

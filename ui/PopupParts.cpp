@@ -37,4 +37,12 @@ Label *headingLabel(const QRectF &frame, const QString &text)
     return label;
 }
 
+bool takeFirstPress(Button *button)
+{
+    if (!button->isUserInteractionEnabled())
+        return false;
+    button->setUserInteractionEnabled(false);
+    return true;
+}
+
 }  // namespace PopupParts

@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
-
-class Button;
-class Label;
 
 // Pieces the pop-ups are built from.
 namespace PopupParts {
@@ -22,5 +22,7 @@ Button *pictureButton(const QRectF &frame, const ButtonPictures &pictures);
 Label *textLabel(const QRectF &frame, qreal fontSize, const QColor &color);
 // A centred heading in the system font of 18 points.
 Label *headingLabel(const QRectF &frame, const QString &text);
+// True on the first press of a button, which then takes no more touches.
+bool takeFirstPress(Button *button);
 
 }  // namespace PopupParts

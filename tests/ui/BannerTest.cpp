@@ -109,6 +109,23 @@ protected:
     static QPointF windowPoint(View *view, const QPointF &point) { return view->convertPoint(point, nullptr); }
     void tick(int periods = 1) { clock->advance(qint64(4000) * periods); }
 
+    QStringList pictureAddresses(int count) const
+    {
+        QStringList addresses;
+        for (const QString &path : paths(count))
+            addresses << QStringLiteral("http://127.0.0.1:%1%2").arg(server.imagePort()).arg(path);
+        return addresses;
+    }
+    // A carousel of `addresses` at `frame`, its timer started.
+    CarouselView *showCarousel(const QStringList &addresses, const QRectF &frame = QRectF(0, 100, 375, 200))
+    {
+        auto *carousel = new CarouselView(frame);
+        screen->view()->addSubview(carousel);
+        carousel->setDataArr(addresses);
+        testing_support::waitUntil([&] { return carousel->time1() != nullptr; });
+        return carousel;
+    }
+
     FakeOperator server;
     std::optional<ManualClock> clock;
     ViewController *screen = nullptr;
@@ -283,13 +300,8 @@ TEST_F(BannerTest, TheTitleCycleMovesUpOneTitleEachTwoSeconds)
 
 TEST_F(BannerTest, TheCarouselWrapsAtOnceAfterTheLastPictureAndSlidesOn)
 {
-    auto *carousel = new CarouselView(QRectF(0, 100, 375, 200));
-    screen->view()->addSubview(carousel);
-    QStringList addresses;
-    for (const QString &path : paths(3))
-        addresses << QStringLiteral("http://127.0.0.1:%1%2").arg(server.imagePort()).arg(path);
-    carousel->setDataArr(addresses);
-    testing_support::waitUntil([&] { return carousel->time1() != nullptr; });
+    const QStringList addresses = pictureAddresses(3);
+    CarouselView *carousel = showCarousel(addresses);
     ASSERT_NE(carousel->time1(), nullptr);
     EXPECT_EQ(carousel->collection()->numberOfItems(0), 5);
     EXPECT_EQ(carousel->pageview()->numberOfPages(), 3);
@@ -348,4 +360,34 @@ TEST(ADModelTest, ReadsTheServersTextsAndArchivesTheEightFields)
         EXPECT_EQ(back.sort_index, model.sort_index);
         EXPECT_EQ(back.descrip, model.descrip);
     }
+}
+
+TEST_F(BannerTest, ACarouselDragReleasedOnAnItemBoundaryStartsTheTimerAgain)
+{
+    // Narrower than the window, so that a drag of one whole item stays inside it.
+    CarouselView *carousel = showCarousel(pictureAddresses(3), QRectF(25, 100, 325, 200));
+    auto item = [&] { return carousel->collection()->contentOffset().x() / 325; };
+    ASSERT_EQ(item(), 1);
+
+    // Exactly one item to the left: nothing left to glide, so the drag's end is the rest.
+    const QPointF from = carousel->convertPoint(QPointF(324, 100), nullptr);
+    view_testing::drag(from, from - QPointF(325, 0), 0.3, 10);
+    EXPECT_EQ(item(), 2);
+    EXPECT_EQ(carousel->pageview()->currentPage(), 1);
+    ASSERT_NE(carousel->time1(), nullptr) << "the timer runs again after the drag";
+    clock->advance(3000);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return item() == 3; }));
+    EXPECT_EQ(carousel->pageview()->currentPage(), 2);
+
+    // Exactly one item to the right from the first picture: onto the copy of the last, which it becomes.
+    delete carousel;
+    carousel = showCarousel(pictureAddresses(3), QRectF(25, 100, 325, 200));
+    ASSERT_EQ(item(), 1);
+    const QPointF left = carousel->convertPoint(QPointF(2, 100), nullptr);
+    view_testing::drag(left, left + QPointF(325, 0), 0.3, 10);
+    EXPECT_EQ(item(), 3);
+    EXPECT_EQ(carousel->pageview()->currentPage(), 2);
+    ASSERT_NE(carousel->time1(), nullptr);
+    clock->advance(3000);
+    EXPECT_EQ(item(), 1) << "after the last: the first, at once";
 }

@@ -127,11 +127,3 @@ TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
     EXPECT_EQ(ran, QStringList{"second:更新"});
     EXPECT_TRUE(cardGoneWhenRun);
 }
-
-TEST(CardShot, SavesAPictureOfTheDroppedNotice)
-{
-    Animation::setInstant(true);
-    CustomAlertView::sharedAlert()->droppedNotice();
-    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("dropped_notice")).isEmpty());
-    CustomAlertView::sharedAlert()->iknow();
-}

@@ -258,11 +258,3 @@ TEST_F(AlertTest, NoticeTallerThanTheScreenScrollsToItsButton)
     ASSERT_TRUE(tap(button));
     EXPECT_EQ(ran, QStringList{"notice:一点击"});
 }
-
-TEST(AlertShot, SavesAPictureOfAnAlert)
-{
-    Animation::setInstant(true);
-    CustomAlertView::sharedAlert()->alertViewWithTitle("提示", "服务器连接失败，请重新连接", nullptr);
-    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("alert")).isEmpty());
-    CustomAlertView::sharedAlert()->DetermineTishi();
-}

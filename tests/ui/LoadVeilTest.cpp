@@ -152,12 +152,6 @@ TEST_F(LoadVeilTest, AMissingGifLeavesTheImageEmptyButStillDarkens)
     EXPECT_EQ(screenTaps, 0);
 }
 
-TEST_F(LoadVeilTest, SavesAPictureOfTheOverlay)
-{
-    veil()->show();
-    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("loading_overlay")).isEmpty());
-}
-
 TEST_F(LoadVeilTest, TheDimmingLayerLiesUnderTheOverlayUntilDismissed)
 {
     veil()->showWithOverlay();

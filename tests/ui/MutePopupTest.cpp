@@ -52,7 +52,10 @@ TEST_F(MutePopupTest, ShowsTheMemberWithTheFirstDurationChosenInTheMiddleOfTheSc
     JinYanView *view = open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->frame(), QRectF(50, (Screen::height() - 440) / 2, 275, 440));
-    EXPECT_EQ(view->superview(), alert()->tishiBottonView());
+    // On the window, directly over the cards' dim view.
+    ASSERT_NE(alert()->tishiBottonView(), nullptr);
+    const QList<View *> onWindow = Window::key()->subviews();
+    EXPECT_EQ(onWindow.indexOf(view), onWindow.indexOf(alert()->tishiBottonView()) + 1);
     EXPECT_EQ(view->nickName->text(), QStringLiteral("小明"));
     EXPECT_EQ(view->userLab->text(), QStringLiteral("用户:xiaoming"));
     EXPECT_EQ(Images::nameOf(view->faceImg->image()), QStringLiteral("img_touxiang_moren"));

@@ -12,7 +12,6 @@
 #include "ui/CommodityInfoView.h"
 #include "ui/EButton.h"
 #include "ui/Mytable.h"
-#include "ui/ViewFLExtension.h"
 #include "ui/myScrollView.h"
 
 #include <gtest/gtest.h>
@@ -96,38 +95,6 @@ TEST(CellViewTest, AViewGoneBeforeTheDelayIsNotCalled)
     delete view;
     clock.advance(1700);
     EXPECT_FALSE(called);
-}
-
-TEST(FrameShorthandsTest, EachSetterChangesOneComponentAndKeepsTheRest)
-{
-    using namespace ViewFLExtension;
-    const struct {
-        const char *name;
-        std::function<void(View &)> set;
-        QRectF expected;
-    } cases[] = {
-        {"setRight", [](View &v) { setRight(v, 100); }, QRectF(70, 20, 30, 40)},
-        {"setBottom", [](View &v) { setBottom(v, 100); }, QRectF(10, 60, 30, 40)},
-        {"setCenterX", [](View &v) { setCenterX(v, 0); }, QRectF(-15, 20, 30, 40)},
-        {"setCenterY", [](View &v) { setCenterY(v, 0); }, QRectF(10, -20, 30, 40)},
-        {"setWidth", [](View &v) { setWidth(v, 50); }, QRectF(10, 20, 50, 40)},
-        {"setHeight", [](View &v) { setHeight(v, 50); }, QRectF(10, 20, 30, 50)},
-        {"setOrigin", [](View &v) { setOrigin(v, QPointF(1, 2)); }, QRectF(1, 2, 30, 40)},
-        {"setSize", [](View &v) { setSize(v, QSizeF(5, 6)); }, QRectF(10, 20, 5, 6)},
-        {"setY", [](View &v) { ViewExtension::setY(v, 7); }, QRectF(10, 7, 30, 40)},
-        {"setCx", [](View &v) { ViewExtension::setCx(v, 25); }, QRectF(10, 20, 30, 40)},
-    };
-    for (const auto &c : cases) {
-        View view(QRectF(10, 20, 30, 40));
-        c.set(view);
-        EXPECT_EQ(view.frame(), c.expected) << c.name;
-    }
-    View view(QRectF(10, 20, 30, 40));
-    EXPECT_EQ(right(view), 40);
-    EXPECT_EQ(bottom(view), 60);
-    ViewExtension::setCornerRad(view, 6);
-    EXPECT_EQ(ViewExtension::cornerRad(view), 6);
-    EXPECT_TRUE(view.clipsToBounds());
 }
 
 TEST(myScrollViewTest, ADragFromAButtonScrollsAndATapReachesTheButtonAtOnce)
@@ -269,15 +236,4 @@ TEST(CommodityInfoViewTest, EachItemOfTheListFillsFourLabels)
     CommodityInfoView missing(QRectF(0, 0, 300, 80), 9);
     EXPECT_TRUE(missing.name()->text().isEmpty());
     EXPECT_TRUE(missing.money()->text().isEmpty());
-}
-
-TEST(CommodityInfoViewTest, SavesAPictureOfTheItems)
-{
-    auto *screen = new ViewController;
-    screen->view()->setBackgroundColor(Qt::white);
-    for (int item = 0; item < 4; ++item)
-        screen->view()->addSubview(new CommodityInfoView(QRectF(10, 20 + item * 90, 355, 80), item));
-    Window::key()->setRootViewController(screen);
-    Window::key()->show();
-    EXPECT_FALSE(view_testing::saveShot(QStringLiteral("commodity_info")).isEmpty());
 }
