@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/web/WebDelegates.h"
+#include "platform/web/WebScriptBridge.h"
 
 #include <QColor>
 #include <QObject>
@@ -62,6 +63,11 @@ public:
     // The callbacks come later on the main thread, never after the page has gone.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) = 0;
     virtual void toPlainText(std::function<void(const QString &)> done) = 0;
+
+    // Offers `bridge` to the pages that load after this; its origin has been checked.
+    virtual void setScriptBridge(const WebScriptBridge &bridge) = 0;
+    // Empties the HTTP cache of this page's store.
+    virtual void clearHttpCache() = 0;
 };
 
 // The web engine, in a module of its own that is loaded when the first web
@@ -69,9 +75,11 @@ public:
 class WebEngine {
 public:
     virtual ~WebEngine() = default;
-    // A page under `parent` that reports to `client`; both outlive it.
-    virtual std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client) = 0;
+    // A page under `parent` that reports to `client`; both outlive it. Pages
+    // of the same store share cookies, cache and storage, in memory for the
+    // run; the empty name is the store of every page made without one.
+    virtual std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client, const QString &store) = 0;
 };
 
-#define TAVORAN_WEB_ENGINE_IID "tavoran.WebEngine/1"
+#define TAVORAN_WEB_ENGINE_IID "tavoran.WebEngine/2"
 Q_DECLARE_INTERFACE(WebEngine, TAVORAN_WEB_ENGINE_IID)

@@ -34,6 +34,8 @@ public:
     {
         QTimer::singleShot(0, &m_context, [done = std::move(done)] { done(QString()); });
     }
+    void setScriptBridge(const WebScriptBridge &) override {}
+    void clearHttpCache() override {}
 
 private:
     void failSoon()
@@ -54,7 +56,7 @@ private:
 class AbsentEngine : public WebEngine {
 public:
     explicit AbsentEngine(const QString &reason) : m_reason(reason) {}
-    std::unique_ptr<WebPage> createPage(QWidget &, WebPageClient &client) override
+    std::unique_ptr<WebPage> createPage(QWidget &, WebPageClient &client, const QString &) override
     {
         return std::make_unique<AbsentPage>(client, m_reason);
     }

@@ -3,6 +3,7 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebEngineModule.h"
 
+#include <QHostAddress>
 #include <QPointer>
 
 // Hands what the page tells to the view's delegates.
@@ -57,9 +58,25 @@ private:
     WebView &m_view;
 };
 
-WebView::WebView(const QRectF &frame, QWidget *parent)
+namespace {
+
+bool mayBeOfferedTo(const QUrl &origin)
+{
+    if (origin.host().isEmpty())
+        return false;
+    if (origin.scheme() == QLatin1String("https"))
+        return true;
+    return origin.scheme() == QLatin1String("http")
+           && (origin.host() == QLatin1String("localhost") || QHostAddress(origin.host()).isLoopback());
+}
+
+}  // namespace
+
+WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(frame, QString(), parent) {}
+
+WebView::WebView(const QRectF &frame, const QString &store, QWidget *parent)
     : View(frame, parent), m_client(std::make_unique<PageClient>(*this)),
-      m_page(WebEngineModule::engine().createPage(*this, *m_client))
+      m_page(WebEngineModule::engine().createPage(*this, *m_client, store))
 {
     m_page->setGeometry(rect());
 }
@@ -122,5 +139,17 @@ void WebView::readPlainText(QObject *context, std::function<void(const QString &
             done(text);
     });
 }
+
+void WebView::setScriptBridge(const WebScriptBridge &bridge)
+{
+    if (!mayBeOfferedTo(bridge.origin)) {
+        qWarning("The script object %s is offered to no page: its origin %s is neither https nor a loopback host",
+                 qPrintable(bridge.name), qPrintable(bridge.origin.toDisplayString()));
+        return;
+    }
+    m_page->setScriptBridge(bridge);
+}
+
+void WebView::clearHttpCache() { m_page->clearHttpCache(); }
 
 void WebView::sizeChanged() { m_page->setGeometry(rect()); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/web/WebDelegates.h"
+#include "platform/web/WebScriptBridge.h"
 #include "platform/views/View.h"
 
 #include <QUrl>
@@ -10,8 +11,9 @@
 class WebPage;
 
 // A web page in a view. The engine is a module of its own, loaded when the
-// first web view is made. Every view shares one profile whose cookies, cache
-// and storage last for the run and stay in memory.
+// first web view is made. Views share one store of cookies, cache and
+// storage, which lasts for the run and stays in memory; views made with a
+// store name share that store instead, apart from every other.
 //
 // Every navigation of the page, main frame or not, new window or not, asks
 // the navigation delegate first; a cancelled one leaves no trace in the
@@ -26,6 +28,7 @@ class WebView : public View {
     Q_OBJECT
 public:
     explicit WebView(const QRectF &frame = {}, QWidget *parent = nullptr);
+    WebView(const QRectF &frame, const QString &store, QWidget *parent = nullptr);
     ~WebView() override;
 
     WebNavigationDelegate *navigationDelegate() const { return m_navigationDelegate; }
@@ -69,6 +72,14 @@ public:
     // The page's text as the member reads it (scripts on or off), handed to
     // `done` unless `context` goes first.
     void readPlainText(QObject *context, std::function<void(const QString &)> done);
+
+    // Offers `bridge` to the pages that load from now on (WebScriptBridge.h).
+    // A bridge whose origin is neither https nor a loopback host is refused
+    // with a warning. Uncaught script exceptions of the view's pages are then
+    // logged as "exception:<message>".
+    void setScriptBridge(const WebScriptBridge &bridge);
+    // Empties the HTTP cache of this view's store; other stores keep theirs.
+    void clearHttpCache();
 
 signals:
     void estimatedProgressChanged(double progress);

@@ -2,7 +2,7 @@
 
 #include "platform/web/engine/EngineWebPage.h"
 
-std::unique_ptr<WebPage> EnginePlugin::createPage(QWidget &parent, WebPageClient &client)
+std::unique_ptr<WebPage> EnginePlugin::createPage(QWidget &parent, WebPageClient &client, const QString &store)
 {
-    return std::make_unique<EngineWebPage>(parent, client);
+    return std::make_unique<EngineWebPage>(parent, client, store);
 }

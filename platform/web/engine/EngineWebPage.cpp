@@ -1,6 +1,8 @@
 #include "platform/web/engine/EngineWebPage.h"
 
 #include "platform/web/engine/RemoteContentBlocker.h"
+#include "platform/web/engine/ScriptBridge.h"
+#include "platform/web/engine/WebStores.h"
 
 #include <QGuiApplication>
 #include <QMetaEnum>
@@ -64,8 +66,8 @@ WebError webErrorOf(const QWebEngineLoadingInfo &info)
 // Hands the engine's questions to the page.
 class EngineWebPage::EnginePage : public QWebEnginePage {
 public:
-    EnginePage(EngineWebPage &owner, QObject *parent)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), m_owner(owner)
+    EnginePage(EngineWebPage &owner, QWebEngineProfile *profile, QObject *parent)
+        : QWebEnginePage(profile, parent), m_owner(owner)
     {
     }
 
@@ -78,16 +80,24 @@ protected:
     // No dialogs of the engine's own: a confirm is declined, a prompt cancelled.
     bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (m_owner.m_bridge && level == ErrorMessageLevel && message.startsWith(QLatin1String("Uncaught ")))
+            qWarning("exception:%s", qPrintable(message));
+        else
+            QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
 
 private:
     EngineWebPage &m_owner;
 };
 
-EngineWebPage::EngineWebPage(QWidget &parent, WebPageClient &client) : m_client(client)
+EngineWebPage::EngineWebPage(QWidget &parent, WebPageClient &client, const QString &store) : m_client(client)
 {
     prepareWebEngine();
     m_engineView = new QWebEngineView(&parent);
-    m_page = new EnginePage(*this, &parent);
+    m_page = new EnginePage(*this, webStoreNamed(store), &parent);
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_engineView->setPage(m_page);
     m_engineView->show();
@@ -184,6 +194,14 @@ void EngineWebPage::toPlainText(std::function<void(const QString &)> done)
             done(text);
     });
 }
+
+void EngineWebPage::setScriptBridge(const WebScriptBridge &bridge)
+{
+    delete m_bridge;
+    m_bridge = new ScriptBridge(*m_page, bridge);
+}
+
+void EngineWebPage::clearHttpCache() { m_page->profile()->clearHttpCache(); }
 
 bool EngineWebPage::decide(const WebNavigationAction &action)
 {

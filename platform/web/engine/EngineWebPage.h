@@ -8,11 +8,12 @@
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
+class ScriptBridge;
 
-// A page over Qt WebEngine, in the profile every page shares.
+// A page over Qt WebEngine, in the profile of its store.
 class EngineWebPage : public WebPage {
 public:
-    EngineWebPage(QWidget &parent, WebPageClient &client);
+    EngineWebPage(QWidget &parent, WebPageClient &client, const QString &store);
     ~EngineWebPage() override;
 
     void setGeometry(const QRect &rect) override;
@@ -33,6 +34,8 @@ public:
     void setScalesPageToFit(bool scales) override;
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override;
     void toPlainText(std::function<void(const QString &)> done) override;
+    void setScriptBridge(const WebScriptBridge &bridge) override;
+    void clearHttpCache() override;
 
 private:
     class EnginePage;
@@ -44,6 +47,7 @@ private:
     WebPageClient &m_client;
     QWebEngineView *m_engineView;
     EnginePage *m_page;
+    ScriptBridge *m_bridge = nullptr;
     // Cleared when this page goes: the engine may still answer a script.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Main-frame addresses the engine will start and stop without loading.
