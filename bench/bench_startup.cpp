@@ -33,6 +33,8 @@ const char *const appFlag = "--app";
 int runApp(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the app does.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());

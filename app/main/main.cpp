@@ -4,6 +4,8 @@
 
 int main(int argc, char **argv)
 {
+    // The web engine, loaded with the first web view, shares this process's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavoran"));
     AppDelegate::shared()->didFinishLaunchingWithOptions();

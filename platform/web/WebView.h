@@ -1,19 +1,19 @@
 #pragma once
 #include "platform/web/WebDelegates.h"
+#include "platform/web/WebScriptBridge.h"
 #include "platform/views/View.h"
 
 #include <QUrl>
-#include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
-class QWebEngineLoadingInfo;
-class QWebEngineNewWindowRequest;
-class QWebEnginePage;
-class QWebEngineView;
+class WebPage;
 
-// A web page in a view, over Qt WebEngine. Every view shares one profile
-// whose cookies, cache and storage last for the run and stay in memory.
+// A web page in a view. The engine is a module of its own, loaded when the
+// first web view is made. Views share one store of cookies, cache and
+// storage, which lasts for the run and stays in memory; views made with a
+// store name share that store instead, apart from every other.
 //
 // Every navigation of the page, main frame or not, new window or not, asks
 // the navigation delegate first; a cancelled one leaves no trace in the
@@ -28,6 +28,7 @@ class WebView : public View {
     Q_OBJECT
 public:
     explicit WebView(const QRectF &frame = {}, QWidget *parent = nullptr);
+    WebView(const QRectF &frame, const QString &store, QWidget *parent = nullptr);
     ~WebView() override;
 
     WebNavigationDelegate *navigationDelegate() const { return m_navigationDelegate; }
@@ -68,9 +69,17 @@ public:
     // Runs `script` in the page (JavaScript on) and hands its result to
     // `done`, which is dropped when `context` goes first.
     void evaluateJavaScript(const QString &script, QObject *context, std::function<void(const QVariant &)> done);
+    // The page's text as the member reads it (scripts on or off), handed to
+    // `done` unless `context` goes first.
+    void readPlainText(QObject *context, std::function<void(const QString &)> done);
 
-    // The engine's page, for what this view does not offer.
-    QWebEnginePage *page() const;
+    // Offers `bridge` to the pages that load from now on (WebScriptBridge.h).
+    // A bridge whose origin is neither https nor a loopback host is refused
+    // with a warning. Uncaught script exceptions of the view's pages are then
+    // logged as "exception:<message>".
+    void setScriptBridge(const WebScriptBridge &bridge);
+    // Empties the HTTP cache of this view's store; other stores keep theirs.
+    void clearHttpCache();
 
 signals:
     void estimatedProgressChanged(double progress);
@@ -80,19 +89,12 @@ protected:
     void sizeChanged() override;
 
 private:
-    class EnginePage;
-    bool decide(const WebNavigationAction &action);
-    void openNewWindow(QWebEngineNewWindowRequest &request);
-    void loadingChanged(const QWebEngineLoadingInfo &info);
-    void progressChanged(int percent);
-    void fitPage();
+    class PageClient;
 
-    QWebEngineView *m_engineView;
-    EnginePage *m_page;
+    std::unique_ptr<PageClient> m_client;
+    std::unique_ptr<WebPage> m_page;
     WebNavigationDelegate *m_navigationDelegate = nullptr;
     WebUIDelegate *m_uiDelegate = nullptr;
-    // Main-frame addresses the engine will start and stop without loading.
-    QList<QUrl> m_notLoaded;
     double m_estimatedProgress = 0;
     bool m_loading = false;
     bool m_loadsRemoteContent = true;

@@ -10,6 +10,8 @@ int main(int argc, char **argv)
 {
     reportCrashes();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // As the app: the web engine, loaded with the first web view, shares the GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir data;
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,21 +1,25 @@
 #include "platform/web/testing/WebTesting.h"
 
 #include "platform/web/WebView.h"
-#include "tests/support/TestSupport.h"
 
-#include <QWebEnginePage>
-#include <memory>
+#include <QTest>
 #include <optional>
 
 namespace web_testing {
 
+namespace {
+
+constexpr int answerTimeoutMs = 5000;
+
+}  // namespace
+
 QString pageText(WebView &webView)
 {
-    // Shared with the callback, which may come after a time-out.
-    auto text = std::make_shared<std::optional<QString>>();
-    webView.page()->toPlainText([text](const QString &shown) { *text = shown; });
-    testing_support::waitUntil([text] { return text->has_value(); });
-    return text->value_or(QString());
+    QObject context;
+    std::optional<QString> text;
+    webView.readPlainText(&context, [&text](const QString &shown) { text = shown; });
+    (void)QTest::qWaitFor([&text] { return text.has_value(); }, answerTimeoutMs);
+    return text.value_or(QString());
 }
 
 QVariant evaluate(WebView &webView, const QString &script)
@@ -23,7 +27,7 @@ QVariant evaluate(WebView &webView, const QString &script)
     QObject context;
     std::optional<QVariant> result;
     webView.evaluateJavaScript(script, &context, [&result](const QVariant &value) { result = value; });
-    testing_support::waitUntil([&result] { return result.has_value(); });
+    (void)QTest::qWaitFor([&result] { return result.has_value(); }, answerTimeoutMs);
     return result.value_or(QVariant());
 }
 

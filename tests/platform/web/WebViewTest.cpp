@@ -9,7 +9,6 @@
 
 #include <QStringList>
 #include <QTcpServer>
-#include <QWebEnginePage>
 
 using testing_support::waitUntil;
 
@@ -227,10 +226,11 @@ TEST_F(WebViewTest, AWidePageIsZoomedOutToFitWhenAsked)
     Window::key()->addSubview(&webView);
     Window::key()->show();
     ASSERT_TRUE(load(QStringLiteral("/wide.html")));
-    EXPECT_TRUE(waitUntil([this] { return qAbs(webView.page()->zoomFactor() - 0.5) < 0.02; }))
-        << webView.page()->zoomFactor() << " " << webView.page()->contentsSize().width();
+    // Zoomed out to a half, the page's viewport is twice the view's width.
+    const auto viewportWidth = [this] { return web_testing::evaluate(webView, QStringLiteral("window.innerWidth")).toInt(); };
+    EXPECT_TRUE(waitUntil([&] { return qAbs(viewportWidth() - 760) <= 20; })) << viewportWidth();
     testing_support::spin(300);
-    EXPECT_NEAR(webView.page()->zoomFactor(), 0.5, 0.02);
+    EXPECT_NEAR(viewportWidth(), 760, 20);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/web/RemoteContentBlocker.h"
+#include "platform/web/engine/RemoteContentBlocker.h"
 
 #include <QStringList>
 

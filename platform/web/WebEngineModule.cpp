@@ -1,0 +1,86 @@
+#include "platform/web/WebEngineModule.h"
+
+#include <QPluginLoader>
+#include <QTimer>
+
+namespace {
+
+// A page of the engine that could not be loaded.
+class AbsentPage : public WebPage {
+public:
+    AbsentPage(WebPageClient &client, const QString &reason) : m_client(client), m_reason(reason) {}
+
+    void setGeometry(const QRect &) override {}
+    void load(const QUrl &) override { failSoon(); }
+    void setHtml(const QString &, const QUrl &) override { failSoon(); }
+    void stop() override {}
+    void reload() override {}
+    bool canGoBack() const override { return false; }
+    bool canGoForward() const override { return false; }
+    void goBack() override {}
+    void goForward() override {}
+    QUrl url() const override { return {}; }
+    QString title() const override { return {}; }
+    bool isJavaScriptEnabled() const override { return m_javaScriptEnabled; }
+    void setJavaScriptEnabled(bool enabled) override { m_javaScriptEnabled = enabled; }
+    void setLoadsRemoteContent(bool) override {}
+    void setBackgroundColor(const QColor &) override {}
+    void setScalesPageToFit(bool) override {}
+    void runJavaScript(const QString &, std::function<void(const QVariant &)> done) override
+    {
+        QTimer::singleShot(0, &m_context, [done = std::move(done)] { done(QVariant()); });
+    }
+    void toPlainText(std::function<void(const QString &)> done) override
+    {
+        QTimer::singleShot(0, &m_context, [done = std::move(done)] { done(QString()); });
+    }
+    void setScriptBridge(const WebScriptBridge &) override {}
+    void clearHttpCache() override {}
+
+private:
+    void failSoon()
+    {
+        QTimer::singleShot(0, &m_context, [this] {
+            m_client.loadStarted();
+            m_client.loadFailed({-1, QStringLiteral("WebEngineModule"), m_reason});
+        });
+    }
+
+    WebPageClient &m_client;
+    const QString m_reason;
+    bool m_javaScriptEnabled = true;
+    // Drops what is due once the page has gone.
+    QObject m_context;
+};
+
+class AbsentEngine : public WebEngine {
+public:
+    explicit AbsentEngine(const QString &reason) : m_reason(reason) {}
+    std::unique_ptr<WebPage> createPage(QWidget &, WebPageClient &client, const QString &) override
+    {
+        return std::make_unique<AbsentPage>(client, m_reason);
+    }
+
+private:
+    const QString m_reason;
+};
+
+WebEngine *loadEngine()
+{
+    // Never unloaded: the engine's libraries stay mapped until the process ends.
+    static QPluginLoader loader(QStringLiteral(TAVORAN_WEB_ENGINE_MODULE));
+    if (auto *engine = qobject_cast<WebEngine *>(loader.instance()))
+        return engine;
+    const QString reason = QStringLiteral("The web engine module cannot be loaded: %1").arg(loader.errorString());
+    qCritical("%s", qPrintable(reason));
+    static AbsentEngine absent(reason);
+    return &absent;
+}
+
+}  // namespace
+
+WebEngine &WebEngineModule::engine()
+{
+    static WebEngine *const engine = loadEngine();
+    return *engine;
+}

@@ -1,0 +1,8 @@
+#include "platform/web/engine/EnginePlugin.h"
+
+#include "platform/web/engine/EngineWebPage.h"
+
+std::unique_ptr<WebPage> EnginePlugin::createPage(QWidget &parent, WebPageClient &client, const QString &store)
+{
+    return std::make_unique<EngineWebPage>(parent, client, store);
+}
