@@ -24,7 +24,10 @@ QImage centralSquare(const QImage &image)
 
 }  // namespace
 
-void ImagePickerDelegate::didCancel(ImagePickerController &picker) { picker.dismissViewController(true); }
+void ImagePickerDelegate::imagePickerControllerDidCancel(ImagePickerController &picker)
+{
+    picker.dismissViewController(true);
+}
 
 ImagePickerController::ImagePickerController(QObject *parent) : ViewController(parent) {}
 
@@ -114,13 +117,13 @@ void ImagePickerController::didSelectItem(CollectionView &, const IndexPath &ind
         return;
     if (m_allowsEditing)
         picked.editedImage = centralSquare(picked.originalImage);
-    m_delegate->didFinishPicking(*this, picked);
+    m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, picked);
 }
 
 void ImagePickerController::cancel()
 {
     if (m_delegate)
-        m_delegate->didCancel(*this);
+        m_delegate->imagePickerControllerDidCancel(*this);
     else
         dismissViewController(true);
 }

@@ -23,9 +23,10 @@ class ImagePickerDelegate {
 public:
     virtual ~ImagePickerDelegate() = default;
     // The delegate dismisses the picker.
-    virtual void didFinishPicking(ImagePickerController &picker, const PickedPicture &picked) = 0;
+    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                                    const PickedPicture &picked) = 0;
     // The default dismisses the picker, animated.
-    virtual void didCancel(ImagePickerController &picker);
+    virtual void imagePickerControllerDidCancel(ImagePickerController &picker);
 };
 
 // Picks a picture from the photo album: presented modally, it shows the

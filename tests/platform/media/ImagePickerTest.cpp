@@ -24,15 +24,16 @@ namespace {
 // Records what the picker hands back, and dismisses it as a screen would.
 class RecordingPickerDelegate : public ImagePickerDelegate {
 public:
-    void didFinishPicking(ImagePickerController &picker, const PickedPicture &picture) override
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                            const PickedPicture &picture) override
     {
         picked = picture;
         picker.dismissViewController(false);
     }
-    void didCancel(ImagePickerController &picker) override
+    void imagePickerControllerDidCancel(ImagePickerController &picker) override
     {
         ++cancels;
-        ImagePickerDelegate::didCancel(picker);
+        ImagePickerDelegate::imagePickerControllerDidCancel(picker);
     }
 
     std::optional<PickedPicture> picked;

@@ -27,14 +27,16 @@ constexpr double kToneAmplitude = 8000;
 // One second of a 440 Hz tone, encoded at 12.2 kbit/s: the header and 50 frames.
 QByteArray encodedTone()
 {
-    std::unique_ptr<void, decltype(&Encoder_Interface_exit)> encoder(Encoder_Interface_init(0), &Encoder_Interface_exit);
+    std::unique_ptr<void, decltype(&Encoder_Interface_exit)> encoder(Encoder_Interface_init(0),
+                                                                     &Encoder_Interface_exit);
     QByteArray file("#!AMR\n");
     short samples[AmrDecoding::samplesPerFrame];
     unsigned char frame[64];
     for (int f = 0; f < 50; ++f) {
-        for (int i = 0; i < AmrDecoding::samplesPerFrame; ++i)
-            samples[i] = short(kToneAmplitude *
-                               std::sin(2 * kPi * 440 * (f * AmrDecoding::samplesPerFrame + i) / AmrDecoding::sampleRate));
+        for (int i = 0; i < AmrDecoding::samplesPerFrame; ++i) {
+            const double seconds = double(f * AmrDecoding::samplesPerFrame + i) / AmrDecoding::sampleRate;
+            samples[i] = short(kToneAmplitude * std::sin(2 * kPi * 440 * seconds));
+        }
         const int bytes = Encoder_Interface_Encode(encoder.get(), MR122, samples, frame, 0);
         file.append(reinterpret_cast<const char *>(frame), bytes);
     }

@@ -88,7 +88,8 @@ TEST_F(Sharing, EmailWithoutAMailProgramFailsAndTheResultIsDroppedWithItsScreen)
     bool called = false;
     {
         QObject screen;
-        SharingClient::shared().share(content, Target::WeChatChat, &screen, [&](State, const QString &) { called = true; });
+        SharingClient::shared().share(content, Target::WeChatChat, &screen,
+                                      [&](State, const QString &) { called = true; });
     }
     spin(30);
     EXPECT_FALSE(called);
