@@ -14,6 +14,14 @@ void mainAsync(std::function<void()> work)
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
+void mainAsync(QPointer<QObject> context, std::function<void()> work)
+{
+    mainAsync([context = std::move(context), work = std::move(work)] {
+        if (context && work)
+            work();
+    });
+}
+
 void globalAsync(std::function<void()> work)
 {
     QThreadPool::globalInstance()->start(std::move(work));
@@ -35,6 +43,16 @@ bool isMainThread()
 {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
+
+SerialQueue::SerialQueue()
+{
+    m_thread.setMaxThreadCount(1);
+    m_thread.setExpiryTimeout(-1);
+}
+
+SerialQueue::~SerialQueue() { m_thread.waitForDone(); }
+
+void SerialQueue::async(std::function<void()> work) { m_thread.start(std::move(work)); }
 
 }  // namespace dispatch
 

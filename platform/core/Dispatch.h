@@ -2,7 +2,10 @@
 #include "platform/core/TimerQueue.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <functional>
+#include <utility>
 
 // Main queue = the Qt main thread, global queue = the global QThreadPool.
 // Delayed work and timers fall due on the timer queue, so a test that holds
@@ -10,11 +13,38 @@
 namespace dispatch {
 
 void mainAsync(std::function<void()> work);
+// Runs `work` on the main thread unless `context` has gone by then. Any
+// thread; the pointer is taken on the context's own thread.
+void mainAsync(QPointer<QObject> context, std::function<void()> work);
 void globalAsync(std::function<void()> work);
 // Runs `work` on the main thread after `ms` milliseconds, unless `context`
 // is destroyed first (a null context runs nothing). Any thread.
 void mainAfter(int ms, QObject *context, std::function<void()> work);
 bool isMainThread();
+
+// Runs its jobs one after the other, in the order given, on one thread of
+// its own (never the main thread). Destroying it waits for the jobs given.
+class SerialQueue {
+public:
+    SerialQueue();
+    ~SerialQueue();
+    SerialQueue(const SerialQueue &) = delete;
+    SerialQueue &operator=(const SerialQueue &) = delete;
+
+    void async(std::function<void()> work);
+    // Runs `work` on the queue, then `done` with its result on the main
+    // thread, unless `context` is destroyed first. Called on the main thread.
+    template <typename Work, typename Done>
+    void async(QObject *context, Work work, Done done)
+    {
+        async([guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)]() mutable {
+            mainAsync(guard, [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
+        });
+    }
+
+private:
+    QThreadPool m_thread;
+};
 
 }  // namespace dispatch
 

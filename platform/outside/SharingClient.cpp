@@ -1,6 +1,22 @@
 #include "platform/outside/SharingClient.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/views/Application.h"
+
+#include <QPointer>
+
+namespace {
+
+QUrl mailAddress(const SharingClient::ShareContent &content)
+{
+    QString body = content.text;
+    if (!content.link.isEmpty())
+        body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + content.link.toString();
+    return QUrl::fromEncoded("mailto:?subject=" + QUrl::toPercentEncoding(content.title) +
+                             "&body=" + QUrl::toPercentEncoding(body));
+}
+
+}  // namespace
 
 SharingClient &SharingClient::shared()
 {
@@ -36,5 +52,38 @@ void SharingClient::loginWithPlatform(int platform, const UserSync &onUserSync, 
     dispatch::mainAsync([onLoginResult] {
         if (onLoginResult)
             onLoginResult(ResponseState::Fail, {}, notInstalledError());
+    });
+}
+
+QString SharingClient::smsUnavailableError() { return QStringLiteral("This device cannot send SMS"); }
+
+void SharingClient::share(const ShareContent &content, ShareTarget target, QObject *context, ShareResult onResult)
+{
+    ResponseState outcome = ResponseState::Fail;
+    QString error;
+    switch (target) {
+    case ShareTarget::WeChatChat:
+    case ShareTarget::WeChatMoments:
+        error = notInstalledError();
+        break;
+    case ShareTarget::Sms:
+        error = smsUnavailableError();
+        break;
+    case ShareTarget::Email: {
+        const QUrl address = mailAddress(content);
+        if (Application::canOpenURL(address)) {
+            Application::openURL(address);
+            outcome = ResponseState::Success;
+        } else {
+            error = QStringLiteral("No mail program can send it");
+        }
+        break;
+    }
+    }
+    dispatch::mainAsync(QPointer<QObject>(context), [onResult, outcome, error] {
+        if (!onResult)
+            return;
+        onResult(ResponseState::Begin, {});
+        onResult(outcome, error);
     });
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include <QImage>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 #include <functional>
 
@@ -8,7 +11,8 @@
 // service cannot be reached from here; registration is local and works.
 // Signing in through a platform needs the platform's own app, which this
 // machine does not have: the sign-in fails as the client reports a missing
-// WeChat app, unless an authorisation is put in its place (tests).
+// WeChat app, unless an authorisation is put in its place (tests). Sharing
+// to WeChat fails the same way; e-mail opens the mail program.
 class SharingClient {
 public:
     // A platform's user as the client hands it over.
@@ -37,6 +41,19 @@ public:
         QString appSecret;
     };
 
+    // One share: its text, title and link, and its picture, by address or
+    // (when the address is empty) as an image.
+    struct ShareContent {
+        QString title;
+        QString text;
+        QUrl imageUrl;
+        QImage image;
+        QUrl link;
+    };
+    enum class ShareTarget { WeChatChat, WeChatMoments, Sms, Email };
+    // Called with Begin, then with the outcome, on the main thread.
+    using ShareResult = std::function<void(ResponseState state, const QString &error)>;
+
     // Called once per active platform while registering.
     using ImportHandler = std::function<void(int platform)>;
     using ConfigurationHandler = std::function<void(int platform, WeChatConfiguration &configuration)>;
@@ -58,8 +75,14 @@ public:
     void loginWithPlatform(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult);
     // Replaces the platform's app (not owned; null puts the missing app back).
     void setAuthorization(Authorization *authorization) { m_authorization = authorization; }
-    // What the sign-in reports without the WeChat app.
+    // What the sign-in and sharing report without the WeChat app.
     static QString notInstalledError();
+
+    // Shares `content` to `target`; `onResult` is dropped once `context` has
+    // gone. E-mail opens a mailto: address with the title as subject and the
+    // text and link as body; this machine sends no SMS.
+    void share(const ShareContent &content, ShareTarget target, QObject *context, ShareResult onResult);
+    static QString smsUnavailableError();
 
 private:
     SharingClient() = default;

@@ -1,5 +1,8 @@
 #include "platform/views/Application.h"
 
+#include "platform/views/Window.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QStringList>
 
@@ -16,6 +19,8 @@ std::function<bool(const QUrl &)> &canOpenAnswer()
     static std::function<bool(const QUrl &)> replaced;
     return replaced;
 }
+
+int badgeNumber = 0;
 
 }  // namespace
 
@@ -41,5 +46,21 @@ bool canOpenURL(const QUrl &url)
 void setURLOpener(std::function<void(const QUrl &)> replacement) { opener() = std::move(replacement); }
 
 void setCanOpenURL(std::function<bool(const QUrl &)> answer) { canOpenAnswer() = std::move(answer); }
+
+int applicationIconBadgeNumber() { return badgeNumber; }
+
+void setApplicationIconBadgeNumber(int number)
+{
+    badgeNumber = number;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<Window *>(widget))
+            window->setWindowTitle(windowTitle());
+}
+
+QString windowTitle()
+{
+    const QString name = QStringLiteral("Tavoran");
+    return badgeNumber > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(badgeNumber) : name;
+}
 
 }  // namespace Application

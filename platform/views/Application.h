@@ -1,8 +1,9 @@
 #pragma once
+#include <QString>
 #include <QUrl>
 #include <functional>
 
-// The application object's system services for addresses.
+// The application object's system services for addresses, and its badge.
 namespace Application {
 
 // Opens the address with the system (the browser, or the app that handles it).
@@ -16,5 +17,12 @@ void setURLOpener(std::function<void(const QUrl &)> opener);
 // Replaces the system's answer to canOpenURL (tests say which apps are
 // installed); an empty function restores it.
 void setCanOpenURL(std::function<bool(const QUrl &)> answer);
+
+// The number on the app's icon: here it shows in the window's title. It
+// starts at 0, which shows nothing.
+int applicationIconBadgeNumber();
+void setApplicationIconBadgeNumber(int number);
+// The window title with the badge: "Tavoran", or "Tavoran (3)".
+QString windowTitle();
 
 }  // namespace Application

@@ -1,5 +1,6 @@
 #include "platform/views/Window.h"
 
+#include "platform/views/Application.h"
 #include "platform/views/Screen.h"
 #include "platform/views/ViewController.h"
 
@@ -17,7 +18,7 @@ QPointer<Window> &keyWindow()
 
 Window::Window() : View(Screen::bounds())
 {
-    setWindowTitle(QStringLiteral("Tavoran"));
+    setWindowTitle(Application::windowTitle());
     setFixedSize(Screen::bounds().size().toSize());
     setBackgroundColor(Qt::black);
     if (!keyWindow())

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -127,3 +131,52 @@ TEST(MainAfter, WorkStillWaitingWhenTheClockIsLetGoKeepsItsTimeLeft)
 }
 
 }  // namespace
+
+TEST(SerialQueue, RunsAThousandJobsInOrderOnOneThreadThatIsNotTheMainThread)
+{
+    QList<int> order;  // written by the queue's thread only
+    QSet<QThread *> threads;
+    std::atomic<bool> onMain{false};
+    {
+        dispatch::SerialQueue queue;
+        for (int i = 0; i < 1000; ++i)
+            queue.async([&, i] {
+                order << i;
+                threads.insert(QThread::currentThread());
+                if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                    onMain = true;
+            });
+    }
+    ASSERT_EQ(order.size(), 1000);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(order.at(i), i);
+    EXPECT_EQ(threads.size(), 1);
+    EXPECT_FALSE(onMain);
+}
+
+TEST(SerialQueue, HandsResultsBackOnTheMainThreadOnlyToAContextThatIsStillThere)
+{
+    dispatch::SerialQueue queue;
+    QObject staying;
+    auto leaving = std::make_unique<QObject>();
+    QStringList got;
+    bool onMain = false;
+    std::atomic<bool> release{false};
+    queue.async([&] {
+        while (!release)
+            QThread::msleep(1);
+    });
+    queue.async(&staying, [] { return QStringLiteral("kept"); }, [&](const QString &result) {
+        got << result;
+        onMain = dispatch::isMainThread();
+    });
+    std::atomic<int> ranForGone{0};
+    queue.async(leaving.get(), [&] { ++ranForGone; return 7; }, [&](int) { got << QStringLiteral("gone"); });
+    leaving.reset();
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }));
+    spin(50);
+    EXPECT_EQ(got, QStringList{"kept"});
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(ranForGone, 1) << "the work itself still runs; only its result is dropped";
+}

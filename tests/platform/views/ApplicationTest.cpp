@@ -1,6 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Application.h"
 #include "platform/views/ApplicationLifecycle.h"
+#include "platform/views/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,20 @@ TEST(Application, TestsCanSayWhichAppsAreInstalled)
     Application::setCanOpenURL({});
     EXPECT_FALSE(Application::canOpenURL(payment));
     EXPECT_TRUE(Application::canOpenURL(QUrl(QStringLiteral("http://example.invalid/"))));
+}
+
+TEST(Application, TheBadgeFollowsSetRaiseAndResetInTheWindowTitle)
+{
+    Window window;
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(window.windowTitle(), "Tavoran");
+    Application::setApplicationIconBadgeNumber(2);
+    Application::setApplicationIconBadgeNumber(Application::applicationIconBadgeNumber() + 1);
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(window.windowTitle(), "Tavoran (3)");
+    Window later;
+    EXPECT_EQ(later.windowTitle(), "Tavoran (3)") << "a window made afterwards shows it too";
+    Application::setApplicationIconBadgeNumber(0);
+    EXPECT_EQ(window.windowTitle(), "Tavoran");
+    EXPECT_EQ(later.windowTitle(), "Tavoran");
 }

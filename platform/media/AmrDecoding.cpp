@@ -1,0 +1,42 @@
+#include "platform/media/AmrDecoding.h"
+
+#include <opencore-amrnb/interf_dec.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+constexpr char kMagic[] = "#!AMR\n";
+constexpr int kMagicSize = sizeof(kMagic) - 1;
+// Bytes after the frame's first byte, by frame type; -1 for the kinds not in use.
+constexpr std::array<int, 16> kFrameBytes{12, 13, 15, 17, 19, 20, 26, 31, 5, -1, -1, -1, -1, -1, -1, 0};
+
+}  // namespace
+
+namespace AmrDecoding {
+
+Decoded decode(const QByteArray &file)
+{
+    if (!file.startsWith(kMagic))
+        return {{}, QStringLiteral("not an AMR-NB file")};
+    std::unique_ptr<void, decltype(&Decoder_Interface_exit)> decoder(Decoder_Interface_init(), &Decoder_Interface_exit);
+    if (!decoder)
+        return {{}, QStringLiteral("the AMR decoder cannot start")};
+    Decoded decoded;
+    std::array<short, samplesPerFrame> samples{};
+    qsizetype at = kMagicSize;
+    while (at < file.size()) {
+        const int type = (static_cast<unsigned char>(file.at(at)) >> 3) & 0x0F;
+        const int bytes = kFrameBytes.at(type);
+        if (bytes < 0 || at + 1 + bytes > file.size())
+            break;
+        Decoder_Interface_Decode(decoder.get(), reinterpret_cast<const unsigned char *>(file.constData() + at),
+                                 samples.data(), 0);
+        decoded.pcm.append(reinterpret_cast<const char *>(samples.data()), int(sizeof(samples)));
+        at += 1 + bytes;
+    }
+    return decoded;
+}
+
+}  // namespace AmrDecoding

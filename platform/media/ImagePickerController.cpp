@@ -1,0 +1,129 @@
+#include "platform/media/ImagePickerController.h"
+
+#include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qreal kBarHeight = 64;
+constexpr int kColumns = 4;
+constexpr qreal kSpacing = 2;
+const QString kCellIdentifier = QStringLiteral("picture");
+// A tag for the cell's picture view, to find it again on reuse.
+constexpr int kPictureTag = 1;
+
+QImage centralSquare(const QImage &image)
+{
+    const int side = qMin(image.width(), image.height());
+    return image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+}
+
+}  // namespace
+
+void ImagePickerDelegate::imagePickerControllerDidCancel(ImagePickerController &picker)
+{
+    picker.dismissViewController(true);
+}
+
+ImagePickerController::ImagePickerController(QObject *parent) : ViewController(parent) {}
+
+ImagePickerController::~ImagePickerController() = default;
+
+bool ImagePickerController::isSourceTypeAvailable(SourceType source) { return source != SourceType::Camera; }
+
+void ImagePickerController::setBarTintColor(const QColor &color)
+{
+    m_barTint = color;
+    if (m_bar)
+        m_bar->setBackgroundColor(color);
+}
+
+void ImagePickerController::viewDidLoad()
+{
+    View *root = view();
+    root->setBackgroundColor(Qt::white);
+    m_pictures = std::make_unique<AlbumPictures>();
+
+    m_bar = new View(QRectF(0, 0, Screen::width(), kBarHeight));
+    m_bar->setBackgroundColor(m_barTint);
+    auto *title = new Label(QRectF(60, 20, Screen::width() - 120, 44));
+    title->setText(QStringLiteral("照片"));
+    title->setTextColor(Qt::white);
+    title->setTextAlignment(Qt::AlignCenter);
+    m_bar->addSubview(title);
+    auto *cancelButton = new Button(QRectF(Screen::width() - 60, 20, 60, 44));
+    cancelButton->setTitle(QStringLiteral("取消"));
+    cancelButton->setTitleColor(Qt::white);
+    cancelButton->setAction([this] { cancel(); });
+    m_bar->addSubview(cancelButton);
+    root->addSubview(m_bar);
+
+    m_grid = new CollectionView(QRectF(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight));
+    const qreal side = (Screen::width() - kSpacing * (kColumns + 1)) / kColumns;
+    m_grid->setItemSize(QSizeF(side, side));
+    m_grid->setMinimumInteritemSpacing(kSpacing);
+    m_grid->setMinimumLineSpacing(kSpacing);
+    m_grid->setSectionInset(QMarginsF(kSpacing, kSpacing, kSpacing, kSpacing));
+    m_grid->registerCell(kCellIdentifier, [] {
+        auto *cell = new CollectionViewCell(kCellIdentifier);
+        auto *picture = new ImageView;
+        picture->setTag(kPictureTag);
+        picture->setContentMode(ImageView::ContentMode::AspectFill);
+        picture->setClipsToBounds(true);
+        cell->contentView()->addSubview(picture);
+        return cell;
+    });
+    m_grid->setDataSource(this);
+    m_grid->setDelegate(this);
+    root->addSubview(m_grid);
+}
+
+int ImagePickerController::numberOfItems(CollectionView &, int)
+{
+    return m_source == SourceType::Camera ? 0 : m_pictures->count();
+}
+
+CollectionViewCell *ImagePickerController::cellForItem(CollectionView &collection, const IndexPath &indexPath)
+{
+    CollectionViewCell *cell = collection.dequeueReusableCell(kCellIdentifier);
+    auto *picture = static_cast<ImageView *>(cell->contentView()->viewWithTag(kPictureTag));
+    picture->setFrame(QRectF(QPointF(), collection.itemSize()));
+    picture->setImage(m_pictures->thumbnail(indexPath.item(), collection.itemSize().toSize() * 2));
+    // A broken picture: a grey cell.
+    cell->contentView()->setBackgroundColor(m_pictures->isBroken(indexPath.item()) ? QColor(200, 200, 200)
+                                                                                    : QColor(Qt::transparent));
+    return cell;
+}
+
+void ImagePickerController::didSelectItem(CollectionView &, const IndexPath &indexPath)
+{
+    const int item = indexPath.item();
+    if (m_pictures->isBroken(item) || !m_delegate)
+        return;
+    QFile file(m_pictures->path(item));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("the picture cannot be read: %s", qPrintable(file.errorString()));
+        return;
+    }
+    PickedPicture picked;
+    picked.path = file.fileName();
+    picked.originalData = file.readAll();
+    picked.originalImage = QImage::fromData(picked.originalData);
+    if (picked.originalImage.isNull())
+        return;
+    if (m_allowsEditing)
+        picked.editedImage = centralSquare(picked.originalImage);
+    m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, picked);
+}
+
+void ImagePickerController::cancel()
+{
+    if (m_delegate)
+        m_delegate->imagePickerControllerDidCancel(*this);
+    else
+        dismissViewController(true);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// Local notifications, shown by the desktop's notification service
+// (org.freedesktop.Notifications on the user's bus). Main thread.
+namespace LocalNotifications {
+
+struct Notification {
+    QString alertBody;
+    QString alertAction;
+    bool defaultSound = true;
+};
+
+// An empty error: the service took the notification.
+using Completion = std::function<void(const QString &error)>;
+
+// Shows `notification` now, without waiting for the service: `completion`
+// runs on the main thread within a second, unless `context` has gone. A
+// failure is logged.
+void presentNow(const Notification &notification, QObject *context, Completion completion = {});
+// The bus the service is asked on (tests use a bus of their own); the
+// user's session bus until then.
+void setBus(const QDBusConnection &bus);
+
+}  // namespace LocalNotifications

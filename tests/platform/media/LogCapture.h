@@ -1,0 +1,17 @@
+#pragma once
+#include <QStringList>
+#include <QtGlobal>
+
+// Collects what the code writes to the log while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList lines() const;
+
+private:
+    QtMessageHandler m_previous;
+};

@@ -1,0 +1,198 @@
+#include "platform/media/AmrDecoding.h"
+#include "platform/media/VoiceOutput.h"
+#include "platform/media/VoicePlayer.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAudioDevice>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include <opencore-amrnb/interf_enc.h>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kToneAmplitude = 8000;
+
+// One second of a 440 Hz tone, encoded at 12.2 kbit/s: the header and 50 frames.
+QByteArray encodedTone()
+{
+    std::unique_ptr<void, decltype(&Encoder_Interface_exit)> encoder(Encoder_Interface_init(0),
+                                                                     &Encoder_Interface_exit);
+    QByteArray file("#!AMR\n");
+    short samples[AmrDecoding::samplesPerFrame];
+    unsigned char frame[64];
+    for (int f = 0; f < 50; ++f) {
+        for (int i = 0; i < AmrDecoding::samplesPerFrame; ++i) {
+            const double seconds = double(f * AmrDecoding::samplesPerFrame + i) / AmrDecoding::sampleRate;
+            samples[i] = short(kToneAmplitude * std::sin(2 * kPi * 440 * seconds));
+        }
+        const int bytes = Encoder_Interface_Encode(encoder.get(), MR122, samples, frame, 0);
+        file.append(reinterpret_cast<const char *>(frame), bytes);
+    }
+    return file;
+}
+
+double loudness(const QByteArray &pcm, int fromSample)
+{
+    const auto *samples = reinterpret_cast<const short *>(pcm.constData());
+    const int count = int(pcm.size() / 2);
+    double sum = 0;
+    for (int i = fromSample; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / (count - fromSample));
+}
+
+class RecordingVoice : public VoiceOutput {
+public:
+    void start(const QByteArray &pcm, Finished finished) override
+    {
+        played << pcm;
+        m_finished = std::move(finished);
+    }
+    void stop() override
+    {
+        ++stops;
+        m_finished = {};
+    }
+    void finish() { std::exchange(m_finished, {})({}); }
+    bool playing() const { return bool(m_finished); }
+
+    QList<QByteArray> played;
+    int stops = 0;
+
+private:
+    Finished m_finished;
+};
+
+struct Ending {
+    std::optional<VoicePlayer::End> end;
+    QString error;
+};
+
+class Voice : public ::testing::Test {
+protected:
+    void SetUp() override { VoicePlayer::shared().setOutput(&output); }
+    void TearDown() override
+    {
+        VoicePlayer::shared().stop();
+        VoicePlayer::shared().setOutput(nullptr);
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        QFile out(folder.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return out.fileName();
+    }
+    VoicePlayer::Completion into(Ending &ending)
+    {
+        return [&ending](VoicePlayer::End end, const QString &error) {
+            ending.end = end;
+            ending.error = error;
+        };
+    }
+
+    QTemporaryDir folder;
+    RecordingVoice output;
+    QObject screen;
+};
+
+}  // namespace
+
+TEST_F(Voice, AToneEncodedByTheEncoderPlaysAsFiftyFramesAtItsLoudness)
+{
+    Ending ending;
+    VoicePlayer::shared().play(file("tone.amr", encodedTone()), &screen, into(ending));
+    EXPECT_TRUE(VoicePlayer::shared().isPlaying());
+    ASSERT_EQ(output.played.size(), 1);
+    const QByteArray pcm = output.played.first();
+    EXPECT_EQ(pcm.size(), 50 * AmrDecoding::samplesPerFrame * 2);
+    // The codec takes a few frames to settle.
+    EXPECT_NEAR(loudness(pcm, 10 * AmrDecoding::samplesPerFrame), kToneAmplitude / std::sqrt(2.0),
+                0.2 * kToneAmplitude / std::sqrt(2.0));
+    EXPECT_FALSE(ending.end) << "play does not wait for the end";
+    output.finish();
+    EXPECT_EQ(ending.end, VoicePlayer::End::Played);
+    EXPECT_FALSE(VoicePlayer::shared().isPlaying());
+}
+
+TEST_F(Voice, ASecondVoiceStopsTheFirstWhichSaysItWasStopped)
+{
+    const QString tone = file("tone.amr", encodedTone());
+    Ending first, second;
+    VoicePlayer::shared().play(tone, &screen, into(first));
+    VoicePlayer::shared().play(tone, &screen, into(second));
+    EXPECT_EQ(first.end, VoicePlayer::End::Stopped);
+    EXPECT_EQ(output.stops, 1);
+    EXPECT_EQ(output.played.size(), 2);
+    EXPECT_FALSE(second.end);
+    VoicePlayer::shared().stop();
+    EXPECT_EQ(second.end, VoicePlayer::End::Stopped);
+    EXPECT_FALSE(output.playing());
+}
+
+TEST_F(Voice, ACutFilePlaysItsWholeFramesAndBadOrMissingFilesFail)
+{
+    const QByteArray tone = encodedTone();
+    // 6 header bytes and frames of 32 bytes: ten frames and half of the eleventh.
+    Ending cut;
+    VoicePlayer::shared().play(file("cut.amr", tone.left(6 + 10 * 32 + 16)), &screen, into(cut));
+    ASSERT_EQ(output.played.size(), 1);
+    EXPECT_EQ(output.played.first().size(), 10 * AmrDecoding::samplesPerFrame * 2);
+    output.finish();
+    EXPECT_EQ(cut.end, VoicePlayer::End::Played);
+
+    for (const QString &path : {file("plain.amr", "RIFF....WAVEfmt " + tone.mid(6)), folder.filePath("none.amr")}) {
+        Ending bad;
+        VoicePlayer::shared().play(path, &screen, into(bad));
+        EXPECT_FALSE(bad.end) << "not before play has returned";
+        ASSERT_TRUE(waitUntil([&] { return bad.end.has_value(); }));
+        EXPECT_EQ(bad.end, VoicePlayer::End::Failed);
+        EXPECT_FALSE(bad.error.isEmpty());
+    }
+    EXPECT_EQ(output.played.size(), 1);
+}
+
+TEST_F(Voice, TheEndIsNotToldToAScreenThatHasGone)
+{
+    bool told = false;
+    {
+        QObject leaving;
+        VoicePlayer::shared().play(file("tone.amr", encodedTone()), &leaving,
+                                   [&](VoicePlayer::End, const QString &) { told = true; });
+    }
+    output.finish();
+    EXPECT_FALSE(told);
+    EXPECT_FALSE(VoicePlayer::shared().isPlaying());
+}
+
+TEST(VoiceOnTheSoundCard, EndsWithinASecondOfItsLengthOrFailsWithoutACard)
+{
+    QTemporaryDir folder;
+    QFile out(folder.filePath("tone.amr"));
+    out.open(QIODevice::WriteOnly);
+    out.write(encodedTone());
+    out.close();
+    QObject screen;
+    std::optional<VoicePlayer::End> end;
+    QElapsedTimer timer;
+    timer.start();
+    VoicePlayer::shared().play(out.fileName(), &screen, [&](VoicePlayer::End e, const QString &) { end = e; });
+    EXPECT_LT(timer.elapsed(), 200);
+    ASSERT_TRUE(waitUntil([&] { return end.has_value(); }, 3000));
+    EXPECT_LT(timer.elapsed(), 2000);
+    if (QMediaDevices::audioOutputs().isEmpty())
+        EXPECT_EQ(end, VoicePlayer::End::Failed);
+}
