@@ -2,7 +2,7 @@
 #include "betting/PeiLvInfoView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "chatroom/MessageModel.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"

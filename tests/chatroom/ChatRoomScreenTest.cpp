@@ -30,7 +30,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LSPaoMaView.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "ui/Mytable.h"
 
 #include <gtest/gtest.h>
