@@ -3,7 +3,7 @@
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
 #include "chatroom/views/BettingPanel.h"
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"

@@ -1,5 +1,5 @@
 #include "chatroom/ChatRoomJinYan.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
