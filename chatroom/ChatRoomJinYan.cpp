@@ -53,8 +53,7 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
             } else {
                 return;
             }
-            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId,
-                                                                 [](const QString &, bool) {});
+            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId, nullptr, {});
         },
         [](const QString &) {});
 }

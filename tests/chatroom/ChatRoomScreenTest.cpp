@@ -91,7 +91,7 @@ protected:
         server.on("GET", totalInfo, [this](const RecordedRequest &) { return FakeReply::json(totalInfoReply(secondsLeft)); });
         server.on("GET", QStringLiteral("/Api/Betting/GetPreIssue"),
                   FakeReply::json(totalInfoReply(secondsLeft).value("GetPreIssue").toObject()));
-        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
         // The chat guide was dismissed today; its own test shows it.
         UserDefaults::standard().setString(QStringLiteral("today"), QString::number(guideDismissedOn));
         UserDefaults::standard().setString(QStringLiteral("todayPeilv"), QString::number(guideDismissedOn));

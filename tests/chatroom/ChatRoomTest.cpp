@@ -53,7 +53,7 @@ protected:
         server.on("GET", ruleInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}, {"description", "说明"}}));
         server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
         server.on("GET", totalInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}}));
-        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
     }
     void TearDown() override
     {
