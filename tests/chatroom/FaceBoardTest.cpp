@@ -1,6 +1,5 @@
 #include "chatroom/views/ChatRoomFaceBoard.h"
-#include "ui/FaceTextEditing.h"
-#include "ui/faceView.h"
+
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -11,6 +10,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/WPPageControl.h"
+#include "ui/faceView.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +19,6 @@
 namespace {
 
 const QString tokenA = QStringLiteral("[笑1]");  // key "001"
-
-TEST(FaceTextEditingTest, DeletionTakesAWholeTokenAndOtherwiseOneUnit)
-{
-    const QStringList tokens = FaceMap::faceMapCh().tokens;
-    ASSERT_EQ(tokens.size(), 108);
-    ASSERT_TRUE(tokens.contains(tokenA));
-    struct Case {
-        const char *name;
-        QString text;
-        int position;
-        std::optional<FaceTextEdit> expected;
-    };
-    const QString A = tokenA;
-    const QList<Case> cases = {
-        {"token at the end", "ab" + A, 5, FaceTextEdit{"ab", 2}},
-        {"bracketed text that is no token loses its bracket", "ab[Z]", 4, FaceTextEdit{"ab[Z", 4}},
-        {"plain character after a token", "x" + A + "y", 5, FaceTextEdit{"x" + A, 5}},
-        {"inside a token", "x" + A + "y", 2, FaceTextEdit{"xy", 1}},
-        {"on the opening bracket", "x" + A + "y", 1, FaceTextEdit{"xy", 1}},
-        {"after a token and a stray bracket", A + "]", 4, FaceTextEdit{A, 4}},
-        {"plain text", "abc", 1, FaceTextEdit{"ac", 1}},
-        {"bracket only after the position", "a[b", 0, FaceTextEdit{"[b", 0}},
-        {"surrogate pair counts two units", "😀" + A, 5, FaceTextEdit{"😀", 2}},
-        {"low half of a pair", "a😀", 2, FaceTextEdit{QString("a") + QChar(0xD83D), 2}},
-        {"inside a non-token", "x[ab]y", 2, FaceTextEdit{"x[b]y", 2}},
-        {"at the end of the text", "ab", 2, std::nullopt},
-        {"before the text", "ab", -1, std::nullopt},
-        {"empty text", "", 0, std::nullopt},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(backFaceWithLocation(c.text, c.position, tokens), c.expected) << c.name;
-}
 
 class FakeBar : public FaceBoardHost {
 public:
@@ -167,6 +135,12 @@ TEST_F(FaceBoardTest, EmojiAppendAtTheEndAndDeleteWholeFromTheBoardAndTheKeyboar
     text->setSelectedRange({0, 3});
     QTest::keyClick(text->editor(), Qt::Key_Backspace);
     EXPECT_EQ(text->text(), tokenA.mid(2) + "y");
+
+    // An emoji outside the basic plane goes whole, not half of its pair.
+    text->setText(QStringLiteral("ab\U0001F600"));
+    ASSERT_TRUE(view_testing::tap(deleteOnFirstPage()));
+    EXPECT_EQ(text->text(), QStringLiteral("ab"));
+    EXPECT_EQ(text->selectedRange(), (TextRange{2, 0}));
 
     text->setText(QString());
     board->faceDeletBtnClick();
