@@ -4,6 +4,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Screen.h"
+#include "platform/views/ScrollView.h"
 #include "platform/views/TextView.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -108,6 +112,17 @@ TEST_F(FaceBoardTest, BoardHasFourPagesOfEmojiADeleteOnEachAndOneTab)
     board->changeImageType(static_cast<Button *>(tabs[0]), 0);
     EXPECT_EQ(board->currentIndex(), 0);
     EXPECT_EQ(face->scrollView->contentOffset().x(), 0);
+}
+
+TEST_F(FaceBoardTest, ThePageDotsShowTheWholePagesScrolledPast)
+{
+    ScrollView *pages = board->faceBoardView()->scrollView;
+    const qreal width = Screen::width();
+    for (const auto &[offset, page] : QList<std::pair<qreal, int>>{
+             {0.4, 0}, {0.6, 0}, {1.0, 1}, {1.99, 1}, {2.5, 2}, {3.0, 3}, {-0.6, 0}}) {
+        pages->setContentOffset(QPointF(offset * width, 0));
+        EXPECT_EQ(board->pageControl()->currentPage(), page) << offset;
+    }
 }
 
 TEST_F(FaceBoardTest, EmojiAppendAtTheEndAndDeleteWholeFromTheBoardAndTheKeyboard)
