@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QTest>
 
@@ -178,12 +180,43 @@ TEST_F(FaceBoardTest, EmojiButtonTogglesTheBoardAndSwapsItForTheKeyboard)
     EXPECT_EQ(bar.moves.size(), 2);  // the room's keyboard-will-hide moves it
 }
 
-TEST_F(FaceBoardTest, ShotOfTheBoard)
+TEST_F(FaceBoardTest, TheRaisedBoardShowsItsColoursEmojiDotsAndSendButton)
 {
     raiseBoard();
-    board->faceButton(emoji(5));
     testing_support::spin(50);
-    view_testing::saveShot(QStringLiteral("emoji_board"));
+    const QImage shot = Window::key()->grab().toImage();
+    const qreal top = Screen::height() - ChatRoomFaceBoard::boardHeight();
+    const auto colourAt = [&](qreal x, qreal y) { return shot.pixelColor(QPointF(x, y).toPoint()); };
+    EXPECT_EQ(colourAt(2, top + 4), QColor(225, 225, 225)) << "the pages, left of the first emoji";
+    EXPECT_EQ(colourAt(100, top + faceView::stripTop + 15), QColor(244, 244, 246)) << "the tab strip, right of its one tab";
+    EXPECT_EQ(colourAt(Screen::width() - 50, top + faceView::stripTop + 2), QColor(59, 133, 255)) << "the send button";
+    EXPECT_EQ(colourAt(4, top + faceView::stripTop + 15), QColor(211, 211, 211)) << "the selected tab, left of its picture";
+
+    // Every emoji and each page's delete show a picture.
+    const auto drawsOnThePages = [&](View *cell) {
+        const QRectF shown = cell->convertRect(cell->bounds(), nullptr);
+        int differing = 0;
+        for (qreal x = shown.left() + 1; x < shown.right() - 1; x += 2)
+            for (qreal y = shown.top() + 1; y < shown.bottom() - 1; y += 2)
+                differing += colourAt(x, y) != QColor(225, 225, 225);
+        return differing > 10;
+    };
+    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiPerPage - 1; ++tag)
+        EXPECT_TRUE(drawsOnThePages(emoji(tag))) << tag;
+    EXPECT_TRUE(drawsOnThePages(deleteOnFirstPage()));
+    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiCount; ++tag)
+        EXPECT_FALSE(emoji(tag)->currentImage().isNull()) << tag;
+
+    // The dots: the first blue, the three others grey.
+    const QRectF dots = board->pageControl()->convertRect(board->pageControl()->bounds(), nullptr);
+    EXPECT_EQ(dots.top(), top + 163);
+    QList<QColor> seen;
+    for (qreal x = dots.left(); x < dots.right(); x += 0.5) {
+        const QColor colour = colourAt(x, dots.center().y());
+        if ((colour == QColor(59, 133, 255) || colour == QColor(197, 197, 197)) && (seen.isEmpty() || seen.last() != colour))
+            seen.append(colour);
+    }
+    EXPECT_EQ(seen, (QList<QColor>{QColor(59, 133, 255), QColor(197, 197, 197)}));
 }
 
 }  // namespace
