@@ -7,11 +7,11 @@
 #include "Common/Common.h"
 #include "Common/CustomNavigationBarController.h"
 #include "Common/LCPanNavigationController.h"
+#include "Common/XMPPManager.h"
 #include "account/MineViewController.h"
 #include "account/registerView.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
-#include "chatroom/XMPPManager.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/net/Reachability.h"
@@ -24,6 +24,7 @@
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
+#include "ui/FriendRequestPopUp.h"
 #include "wallet/RechargeVC.h"
 
 AppDelegate *AppDelegate::shared()
@@ -63,6 +64,7 @@ void AppDelegate::finishLaunching(const QVariantMap &launchOptions)
 void AppDelegate::installHooks()
 {
     installEnvelopePopUps();
+    installFriendRequestPopUp();
     AppHooks &hooks = AppHooks::installed();
     hooks.afterForcedSignOut = [this] {
         CustomAlertView::sharedAlert()->quxiaoNick();

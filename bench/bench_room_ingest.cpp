@@ -7,7 +7,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/XmppStream.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
@@ -143,7 +143,7 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
     Run run;
     QElapsedTimer clock;
     QEventLoop done;
-    XMPPManager::sharedManager()->setAcceptGroup([&](const MessageModel &message) {
+    XMPPManager::sharedManager()->setAcceptGroup(&room, [&](const MessageModel &message) {
         if (appends.empty())
             clock.start();
         QElapsedTimer append;
@@ -170,7 +170,7 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
         run.p99Ms = appends[appends.size() * 99 / 100];
         run.maxMs = appends.back();
     }
-    XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+    XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
     XMPPManager::sharedManager()->disconnect();
     return run;
 }

@@ -3,15 +3,13 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
+#include "Common/XMPPManager.h"
 #include "betting/ServerRecord.h"
 #include "chatroom/RoomApi.h"
-#include "chatroom/XMPPManager.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
 #include "platform/views/ApplicationLifecycle.h"
-
-#include <QPointer>
 
 ChatRoom::ChatRoom(const Inputs &inputs, std::shared_ptr<const TextMeasurer> measurer, qreal screenWidth,
                    QObject *parent)
@@ -40,11 +38,7 @@ ChatRoom::~ChatRoom()
 void ChatRoom::viewDidLoad()
 {
     m_link->loginXmpp();
-    QPointer<ChatRoom> self(this);
-    XMPPManager::sharedManager()->setAcceptGroup([self](const MessageModel &message) {
-        if (self)
-            self->accepNewMeassge(message);
-    });
+    XMPPManager::sharedManager()->setAcceptGroup(this, [this](const MessageModel &message) { accepNewMeassge(message); });
     m_account->requestRoomLimitData(
         m_inputs.room_level, [this] { requestLastTenMessage(); },
         [this](const QString &text) { emit toast(Toast::Long, text); });

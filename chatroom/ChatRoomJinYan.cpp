@@ -4,7 +4,7 @@
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 #include "ui/CustomAlertView.h"
@@ -53,8 +53,7 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
             } else {
                 return;
             }
-            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId,
-                                                                 [](const QString &, bool) {});
+            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId, nullptr, {});
         },
         [](const QString &) {});
 }

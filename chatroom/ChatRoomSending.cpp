@@ -1,11 +1,9 @@
 #include "chatroom/ChatRoom.h"
 
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dispatch.h"
-
-#include <QPointer>
 
 MessageModel ChatRoom::localMessage(const QString &type, const QString &desc) const
 {
@@ -49,15 +47,12 @@ void ChatRoom::sendMess(const QString &text)
 // Sends a text of the member's row; the outcome marks the row, if it is still kept.
 void ChatRoom::sendOnChat(quint64 rowSerial, const QString &text)
 {
-    QPointer<ChatRoom> self(this);
     XMPPManager::sharedManager()->sendGroupMessage(
-        text, m_inputs.roomID, QStringLiteral("1"), QString::number(m_list.indexOf(rowSerial)),
-        [self, rowSerial](const QString &, bool sent) {
-            if (!self)
-                return;
-            if (RoomRow *row = self->m_list.row(rowSerial)) {
+        text, m_inputs.roomID, QStringLiteral("1"), QString::number(m_list.indexOf(rowSerial)), this,
+        [this, rowSerial](const QString &, bool sent) {
+            if (RoomRow *row = m_list.row(rowSerial)) {
                 row->isSendMessFail = !sent;
-                self->m_list.rowStateChanged(rowSerial);
+                m_list.rowStateChanged(rowSerial);
             }
         });
 }
@@ -81,15 +76,14 @@ void ChatRoom::messFailBtnClick(quint64 rowSerial)
         }
     });
     const qsizetype index = m_list.indexOf(rowSerial);
-    QPointer<ChatRoom> self(this);
     XMPPManager::sharedManager()->sendGroupMessage(
         m_list.arrMessageModel().at(index).messageContent(), m_inputs.roomID, QStringLiteral("1"),
-        QString::number(index), [self, rowSerial](const QString &, bool sent) {
-            if (!self || !sent)
+        QString::number(index), this, [this, rowSerial](const QString &, bool sent) {
+            if (!sent)
                 return;
-            if (RoomRow *resent = self->m_list.row(rowSerial)) {
+            if (RoomRow *resent = m_list.row(rowSerial)) {
                 resent->isSendMessFail = false;
-                self->m_list.rowStateChanged(rowSerial);
+                m_list.rowStateChanged(rowSerial);
             }
         });
 }

@@ -2,10 +2,8 @@
 
 #include "Common/AppSettings.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/ChatAddress.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -36,50 +34,41 @@ bool RoomChatLink::signIn(std::function<void(const QString &)> result)
     } else {
         return false;
     }
-    XMPPManager::sharedManager()->loginWithUserName(name, password, m_roomID, std::move(result));
+    XMPPManager::sharedManager()->loginWithUserName(name, password, m_roomID, this, std::move(result));
     return true;
 }
 
 void RoomChatLink::loginXmpp()
 {
-    QPointer<RoomChatLink> self(this);
-    signIn([self](const QString &result) {
-        if (!self)
-            return;
+    signIn([this](const QString &result) {
         if (result == signedIn) {
             attempts() = 0;
-            emit self->toast(result);
+            emit toast(result);
         } else {
-            self->againConectXmpp();
+            againConectXmpp();
         }
     });
 }
 
 void RoomChatLink::loginXmppIsBackKeFu()
 {
-    QPointer<RoomChatLink> self(this);
-    signIn([self](const QString &result) {
-        if (!self)
-            return;
+    signIn([this](const QString &result) {
         if (result == signedIn)
             attempts() = 0;
         else
-            self->againConectXmpp();
+            againConectXmpp();
     });
 }
 
 void RoomChatLink::againConectXmpp()
 {
     ++attempts();
-    QPointer<RoomChatLink> self(this);
-    XMPPManager::sharedManager()->againConnectImSucc([self](const QString &result) {
-        if (!self)
-            return;
+    XMPPManager::sharedManager()->againConnectImSucc(this, [this](const QString &result) {
         if (result == signedIn) {
             attempts() = 0;
-            emit self->toast(result);
+            emit toast(result);
         } else if (attempts() <= maxChainedAttempts) {
-            self->againConectXmpp();
+            againConectXmpp();
         }
     });
 }

@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // The room's sign-in to the chat, with the room id as resource, and its
 // reconnection policy.
 class RoomChatLink : public QObject {

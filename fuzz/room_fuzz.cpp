@@ -5,7 +5,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/XmlElement.h"
 #include "platform/core/AppDataFolder.h"
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // One room for the whole run: its list must stay bounded however much arrives.
     room = new ChatRoom({{}, QStringLiteral("12"), 2, 3, {}, QStringLiteral("1")}, std::make_shared<CountingMeasurer>(),
                         375);
-    XMPPManager::sharedManager()->setAcceptGroup([](const MessageModel &message) { room->accepNewMeassge(message); });
+    XMPPManager::sharedManager()->setAcceptGroup(room, [](const MessageModel &message) { room->accepNewMeassge(message); });
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "Common/UserManager.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/views/Button.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
@@ -55,7 +55,7 @@ protected:
         AppDelegate::shared()->customTabBar()->setSelectedIndex(3);
         app_testing::rootNavigation()->pushViewController(new ViewController, false);
         XMPPManager::sharedManager()->loginWithUserName(QStringLiteral("9"), QStringLiteral("pw"), QStringLiteral("room1"),
-                                                        [](const QString &) {});
+                                                        nullptr, {});
         ASSERT_TRUE(chatServer.waitForNewConnection(5000));
         chatConnection = chatServer.nextPendingConnection();
         ASSERT_TRUE(chatConnection);

@@ -2,7 +2,7 @@
 
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
@@ -30,7 +30,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LSPaoMaView.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "ui/Mytable.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ protected:
         server.on("GET", totalInfo, [this](const RecordedRequest &) { return FakeReply::json(totalInfoReply(secondsLeft)); });
         server.on("GET", QStringLiteral("/Api/Betting/GetPreIssue"),
                   FakeReply::json(totalInfoReply(secondsLeft).value("GetPreIssue").toObject()));
-        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
         // The chat guide was dismissed today; its own test shows it.
         UserDefaults::standard().setString(QStringLiteral("today"), QString::number(guideDismissedOn));
         UserDefaults::standard().setString(QStringLiteral("todayPeilv"), QString::number(guideDismissedOn));

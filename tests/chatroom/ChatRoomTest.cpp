@@ -2,7 +2,7 @@
 
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/ManualClock.h"
 #include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -53,7 +53,7 @@ protected:
         server.on("GET", ruleInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}, {"description", "说明"}}));
         server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
         server.on("GET", totalInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}}));
-        XMPPManager::sharedManager()->setAcceptGroup(nullptr);
+        XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
     }
     void TearDown() override
     {

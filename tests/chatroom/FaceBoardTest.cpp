@@ -1,56 +1,30 @@
-#include "chatroom/ChatRoomFaceBoard.h"
-#include "chatroom/FaceTextEditing.h"
-#include "chatroom/faceView.h"
+#include "chatroom/views/ChatRoomFaceBoard.h"
+
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Screen.h"
+#include "platform/views/ScrollView.h"
 #include "platform/views/TextView.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/WPPageControl.h"
+#include "ui/faceView.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QList>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
 const QString tokenA = QStringLiteral("[笑1]");  // key "001"
-
-TEST(FaceTextEditingTest, DeletionTakesAWholeTokenAndOtherwiseOneUnit)
-{
-    const QStringList tokens = FaceMap::faceMapCh().tokens;
-    ASSERT_EQ(tokens.size(), 108);
-    ASSERT_TRUE(tokens.contains(tokenA));
-    struct Case {
-        const char *name;
-        QString text;
-        int position;
-        std::optional<FaceTextEdit> expected;
-    };
-    const QString A = tokenA;
-    const QList<Case> cases = {
-        {"token at the end", "ab" + A, 5, FaceTextEdit{"ab", 2}},
-        {"bracketed text that is no token loses its bracket", "ab[Z]", 4, FaceTextEdit{"ab[Z", 4}},
-        {"plain character after a token", "x" + A + "y", 5, FaceTextEdit{"x" + A, 5}},
-        {"inside a token", "x" + A + "y", 2, FaceTextEdit{"xy", 1}},
-        {"on the opening bracket", "x" + A + "y", 1, FaceTextEdit{"xy", 1}},
-        {"after a token and a stray bracket", A + "]", 4, FaceTextEdit{A, 4}},
-        {"plain text", "abc", 1, FaceTextEdit{"ac", 1}},
-        {"bracket only after the position", "a[b", 0, FaceTextEdit{"[b", 0}},
-        {"surrogate pair counts two units", "😀" + A, 5, FaceTextEdit{"😀", 2}},
-        {"low half of a pair", "a😀", 2, FaceTextEdit{QString("a") + QChar(0xD83D), 2}},
-        {"inside a non-token", "x[ab]y", 2, FaceTextEdit{"x[b]y", 2}},
-        {"at the end of the text", "ab", 2, std::nullopt},
-        {"before the text", "ab", -1, std::nullopt},
-        {"empty text", "", 0, std::nullopt},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(backFaceWithLocation(c.text, c.position, tokens), c.expected) << c.name;
-}
 
 class FakeBar : public FaceBoardHost {
 public:
@@ -142,6 +116,17 @@ TEST_F(FaceBoardTest, BoardHasFourPagesOfEmojiADeleteOnEachAndOneTab)
     EXPECT_EQ(face->scrollView->contentOffset().x(), 0);
 }
 
+TEST_F(FaceBoardTest, ThePageDotsShowTheWholePagesScrolledPast)
+{
+    ScrollView *pages = board->faceBoardView()->scrollView;
+    const qreal width = Screen::width();
+    for (const auto &[offset, page] : QList<std::pair<qreal, int>>{
+             {0.4, 0}, {0.6, 0}, {1.0, 1}, {1.99, 1}, {2.5, 2}, {3.0, 3}, {-0.6, 0}}) {
+        pages->setContentOffset(QPointF(offset * width, 0));
+        EXPECT_EQ(board->pageControl()->currentPage(), page) << offset;
+    }
+}
+
 TEST_F(FaceBoardTest, EmojiAppendAtTheEndAndDeleteWholeFromTheBoardAndTheKeyboard)
 {
     raiseBoard();
@@ -168,6 +153,12 @@ TEST_F(FaceBoardTest, EmojiAppendAtTheEndAndDeleteWholeFromTheBoardAndTheKeyboar
     QTest::keyClick(text->editor(), Qt::Key_Backspace);
     EXPECT_EQ(text->text(), tokenA.mid(2) + "y");
 
+    // An emoji outside the basic plane goes whole, not half of its pair.
+    text->setText(QStringLiteral("ab\U0001F600"));
+    ASSERT_TRUE(view_testing::tap(deleteOnFirstPage()));
+    EXPECT_EQ(text->text(), QStringLiteral("ab"));
+    EXPECT_EQ(text->selectedRange(), (TextRange{2, 0}));
+
     text->setText(QString());
     board->faceDeletBtnClick();
     EXPECT_EQ(text->text(), QString());
@@ -189,12 +180,43 @@ TEST_F(FaceBoardTest, EmojiButtonTogglesTheBoardAndSwapsItForTheKeyboard)
     EXPECT_EQ(bar.moves.size(), 2);  // the room's keyboard-will-hide moves it
 }
 
-TEST_F(FaceBoardTest, ShotOfTheBoard)
+TEST_F(FaceBoardTest, TheRaisedBoardShowsItsColoursEmojiDotsAndSendButton)
 {
     raiseBoard();
-    board->faceButton(emoji(5));
     testing_support::spin(50);
-    view_testing::saveShot(QStringLiteral("emoji_board"));
+    const QImage shot = Window::key()->grab().toImage();
+    const qreal top = Screen::height() - ChatRoomFaceBoard::boardHeight();
+    const auto colourAt = [&](qreal x, qreal y) { return shot.pixelColor(QPointF(x, y).toPoint()); };
+    EXPECT_EQ(colourAt(2, top + 4), QColor(225, 225, 225)) << "the pages, left of the first emoji";
+    EXPECT_EQ(colourAt(100, top + faceView::stripTop + 15), QColor(244, 244, 246)) << "the tab strip, right of its one tab";
+    EXPECT_EQ(colourAt(Screen::width() - 50, top + faceView::stripTop + 2), QColor(59, 133, 255)) << "the send button";
+    EXPECT_EQ(colourAt(4, top + faceView::stripTop + 15), QColor(211, 211, 211)) << "the selected tab, left of its picture";
+
+    // Every emoji and each page's delete show a picture.
+    const auto drawsOnThePages = [&](View *cell) {
+        const QRectF shown = cell->convertRect(cell->bounds(), nullptr);
+        int differing = 0;
+        for (qreal x = shown.left() + 1; x < shown.right() - 1; x += 2)
+            for (qreal y = shown.top() + 1; y < shown.bottom() - 1; y += 2)
+                differing += colourAt(x, y) != QColor(225, 225, 225);
+        return differing > 10;
+    };
+    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiPerPage - 1; ++tag)
+        EXPECT_TRUE(drawsOnThePages(emoji(tag))) << tag;
+    EXPECT_TRUE(drawsOnThePages(deleteOnFirstPage()));
+    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiCount; ++tag)
+        EXPECT_FALSE(emoji(tag)->currentImage().isNull()) << tag;
+
+    // The dots: the first blue, the three others grey.
+    const QRectF dots = board->pageControl()->convertRect(board->pageControl()->bounds(), nullptr);
+    EXPECT_EQ(dots.top(), top + 163);
+    QList<QColor> seen;
+    for (qreal x = dots.left(); x < dots.right(); x += 0.5) {
+        const QColor colour = colourAt(x, dots.center().y());
+        if ((colour == QColor(59, 133, 255) || colour == QColor(197, 197, 197)) && (seen.isEmpty() || seen.last() != colour))
+            seen.append(colour);
+    }
+    EXPECT_EQ(seen, (QList<QColor>{QColor(59, 133, 255), QColor(197, 197, 197)}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "chatroom/ChatRoomJinYan.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
@@ -19,6 +19,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QObject>
 
 using testing_support::spin;
 using testing_support::waitUntil;
@@ -64,7 +65,8 @@ protected:
     static bool logIn(const QString &user)
     {
         QString result;
-        XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), roomId,
+        QObject waiting;
+        XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), roomId, &waiting,
                                                         [&result](const QString &text) { result = text; });
         return waitUntil([&] { return !result.isEmpty(); }, 10000) && result == QStringLiteral("连接成功");
     }

@@ -1,8 +1,6 @@
-#include "chatroom/XMPPManager.h"
-#include "platform/views/Button.h"
-#include "platform/views/SystemAlert.h"
-#include "platform/views/testing/ViewTesting.h"
+#include "Common/XMPPManager.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
@@ -11,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <functional>
+#include <utility>
 
 using testing_support::spin;
 using testing_support::waitUntil;
@@ -37,11 +37,12 @@ protected:
         qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
         AppState::shared()->IP = host;
         chat()->setConnectTimeoutMs(30000);
-        chat()->setAccept(nullptr);
-        chat()->setAcceptGroup(nullptr);
+        chat()->setAccept(nullptr, {});
+        chat()->setAcceptGroup(nullptr, {});
     }
     void TearDown() override
     {
+        AppHooks::installed() = {};
         chat()->disconnect();
         spin(50);
     }
@@ -51,13 +52,14 @@ protected:
     // Signs in through the transport and gives its first result.
     static QString login(const QString &user, const QString &password, const QString &resource)
     {
-        auto result = std::make_shared<QString>();
-        chat()->loginWithUserName(user, password, resource, [result](const QString &text) {
-            if (result->isEmpty())
-                *result = text;
+        QString result;
+        QObject waiting;
+        chat()->loginWithUserName(user, password, resource, &waiting, [&result](const QString &text) {
+            if (result.isEmpty())
+                result = text;
         });
-        waitUntil([&] { return !result->isEmpty(); }, 10000);
-        return *result;
+        waitUntil([&] { return !result.isEmpty(); }, 10000);
+        return result;
     }
 
     // A unique account, signed in as the member record's user.
@@ -70,6 +72,8 @@ protected:
     }
 
     static ProsodyFixture *server;
+    // The context of the callbacks that a case gives.
+    QObject owner;
 };
 ProsodyFixture *XMPPManagerTest::server = nullptr;
 
@@ -99,24 +103,6 @@ struct OtherApp {
     }
 };
 
-SystemAlert *shownAlert(const QString &message)
-{
-    for (View *view : view_testing::findViews([](View *v) { return qobject_cast<SystemAlert *>(v); })) {
-        auto *alert = static_cast<SystemAlert *>(view);
-        if (view_testing::isShown(alert) && alert->message() == message)
-            return alert;
-    }
-    return nullptr;
-}
-
-void tap(SystemAlert *alert, const QString &title)
-{
-    const QList<Button *> buttons = alert->buttons();
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->title() == title)
-            alert->press(i);
-}
-
 }  // namespace
 
 TEST_F(XMPPManagerTest, LogInWithTheRoomAsResourceSignsInAndGoesOnline)
@@ -133,11 +119,11 @@ TEST_F(XMPPManagerTest, LogInWithTheRoomAsResourceSignsInAndGoesOnline)
     }));
 
     QString again;
-    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
     EXPECT_EQ(again, QStringLiteral("连接错误"));  // already connected
     chat()->disconnect();
     EXPECT_FALSE(chat()->isConnectIM());
-    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
     ASSERT_TRUE(waitUntil([&] { return again == QStringLiteral("连接成功"); }));
 }
 
@@ -162,7 +148,7 @@ TEST_F(XMPPManagerTest, FailedLogInsAreReported)
     EXPECT_GE(accepted.size(), 1);
     EXPECT_FALSE(chat()->isConnectIM());
     QString again;
-    chat()->againConnectImSucc([&again](const QString &text) { again = text; });
+    chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
     EXPECT_TRUE(again.isEmpty());  // the timed-out attempt is gone: a new one starts
 }
 
@@ -171,7 +157,7 @@ TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
     const QString user = member(QStringLiteral("twice"));
     const QString other = member(QStringLiteral("talker"));
     QList<MessageModel> group;
-    chat()->setAcceptGroup([&group](const MessageModel &m) {
+    chat()->setAcceptGroup(&owner, [&group](const MessageModel &m) {
         if (m.messageType() == QLatin1String("1"))
             group.append(m);
     });
@@ -198,7 +184,7 @@ TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
     const QString user = member(QStringLiteral("host"));
     ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     AppState::shared()->IP = QStringLiteral("127.0.0.9");
-    chat()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), nullptr);
+    chat()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), nullptr, {});
     EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.9"));
     spin(300);
     EXPECT_FALSE(chat()->isConnectIM());
@@ -212,7 +198,7 @@ TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
     const QString sender = member(QStringLiteral("sender"), {QStringLiteral("小B"), QStringLiteral("/face/b.png"),
                                                             QStringLiteral("3"), QStringLiteral("20002")});
     QList<MessageModel> group;
-    chat()->setAcceptGroup([&group](const MessageModel &m) { group.append(m); });
+    chat()->setAcceptGroup(&owner, [&group](const MessageModel &m) { group.append(m); });
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     OtherApp other(server, sender, QStringLiteral("5"));
     other.sendRoomText(QStringLiteral("5"), QStringLiteral("20002"), QStringLiteral("大家好 & <hi>"));
@@ -254,11 +240,11 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
     const QString to = me + QStringLiteral("@127.0.0.1/0|kefu");
     QStringList room, service;
-    chat()->setAcceptGroup([&room](const MessageModel &m) { room.append(m.messageContent()); });
-    chat()->setAccept(nullptr);
+    chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) { room.append(m.messageContent()); });
+    chat()->setAccept(nullptr, {});
     server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("dropped"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}});
     spin(200);
-    chat()->setAccept([&service](const MessageModel &m) { service.append(m.messageContent() + QLatin1Char('/') + m.roomID()); });
+    chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent() + QLatin1Char('/') + m.roomID()); });
 
     struct Case {
         QString body;
@@ -289,10 +275,11 @@ TEST_F(XMPPManagerTest, TheFourSendsWriteTheirStanzas)
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     QList<std::pair<QString, bool>> results;
     const auto record = [&results](const QString &value, bool sent) { results.append({value, sent}); };
-    chat()->sendGroupMessage(QStringLiteral("group text"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("7"), record);
-    chat()->sendGroupJinYanMessage(QStringLiteral("ban notice"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("20002"), record);
-    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("member text"), record);
-    chat()->sendNiMingMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("guest01"), QStringLiteral("guest text"), record);
+    chat()->sendGroupMessage(QStringLiteral("group text"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("7"), &owner, record);
+    chat()->sendGroupJinYanMessage(QStringLiteral("ban notice"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("20002"), &owner, record);
+    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("member text"), &owner, record);
+    chat()->sendNiMingMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("guest01"), QStringLiteral("guest text"), &owner,
+                                     record);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 4; }));
     for (const auto &[value, sent] : results) {
         EXPECT_TRUE(sent);
@@ -347,9 +334,9 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
     UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     QList<bool> first, second;
-    chat()->sendGroupMessage(QStringLiteral("one"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0"),
+    chat()->sendGroupMessage(QStringLiteral("one"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0"), &owner,
                              [&first](const QString &, bool sent) { first.append(sent); });
-    chat()->sendGroupMessage(QStringLiteral("two"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"),
+    chat()->sendGroupMessage(QStringLiteral("two"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("1"), &owner,
                              [&second](const QString &, bool sent) { second.append(sent); });
     ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
 
@@ -366,7 +353,7 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
 
     chat()->disconnect();
     QList<std::pair<QString, bool>> failed;
-    chat()->sendGroupMessage(QStringLiteral("three"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"),
+    chat()->sendGroupMessage(QStringLiteral("three"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"), &owner,
                              [&failed](const QString &value, bool sent) { failed.append({value, sent}); });
     ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
     spin(100);
@@ -416,12 +403,19 @@ TEST_F(XMPPManagerTest, DisconnectSaysUnavailableOnlyWhenConnected)
     EXPECT_EQ(unavailable(), 1);
 }
 
-TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMember)
+TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
 {
+    QStringList askedFor;
+    std::function<void(bool)> answerNow;
+    AppHooks::installed().friendRequest = [&](const QString &from, std::function<void(bool)> answer) {
+        askedFor.append(from);
+        answerNow = std::move(answer);
+    };
     const QString me = member(QStringLiteral("popular"));
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
-    for (const QString &answer : {QStringLiteral("拒绝"), QStringLiteral("来吧")}) {
+    for (const bool accepted : {false, true}) {
         const QString friendName = member(QStringLiteral("friend"));
+        const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
         OtherApp other(server, friendName, QStringLiteral("web"));
         other.stream.send(XmlElement(QStringLiteral("iq"))  // asks for the roster: subscription news follows
                               .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
@@ -430,29 +424,59 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMember)
         other.stream.send(XmlElement(QStringLiteral("presence"))
                               .setAttribute(QStringLiteral("to"), me + QStringLiteral("@127.0.0.1"))
                               .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
-        SystemAlert *box = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (box = shownAlert(QStringLiteral("收到好友请求"))) != nullptr; }));
-        EXPECT_EQ(box->title(), QStringLiteral("提示"));
-        ASSERT_EQ(box->buttons().size(), 2);
-        tap(box, answer);
-        const QString reply = answer == QStringLiteral("来吧") ? QStringLiteral("subscribed") : QStringLiteral("unsubscribed");
+        ASSERT_TRUE(waitUntil([&] { return askedFor.contains(friendAddress); }));
+        std::exchange(answerNow, {})(accepted);
+        const QString reply = accepted ? QStringLiteral("subscribed") : QStringLiteral("unsubscribed");
         ASSERT_TRUE(waitUntil([&] {
             return std::any_of(other.received.begin(), other.received.end(), [&](const XmlElement &s) {
                 return s.name() == QLatin1String("presence") && s.attribute(QStringLiteral("type")) == reply;
             });
-        })) << qPrintable(answer);
-        const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
+        })) << accepted;
         const auto inRoster = [&] {
             const QList<RosterItem> items = chat()->xmppRoster().items(chat()->streamBareJID());
             return std::any_of(items.begin(), items.end(), [&](const RosterItem &i) { return i.jid == friendAddress; });
         };
-        if (answer == QStringLiteral("来吧")) {
+        if (accepted) {
             EXPECT_TRUE(waitUntil(inRoster));
         } else {
             spin(200);
             EXPECT_FALSE(inRoster());
         }
     }
+    EXPECT_EQ(askedFor.size(), 2);
+}
+
+TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
+{
+    const QString me = member(QStringLiteral("gone"));
+    UserManager::sharedUser()->setUser_name(me);
+    UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
+    QStringList ran;
+    auto *signingIn = new QObject;
+    chat()->loginWithUserName(me, QStringLiteral("pw"), QStringLiteral("5"), signingIn,
+                              [&ran](const QString &text) { ran.append(QStringLiteral("login ") + text); });
+    delete signingIn;
+    ASSERT_TRUE(waitUntil([] { return chat()->isConnectIM(); }, 10000));
+
+    auto *room = new QObject;
+    chat()->setAcceptGroup(room, [&ran](const MessageModel &m) { ran.append(QStringLiteral("room ") + m.messageContent()); });
+    chat()->setAccept(&owner, [&ran](const MessageModel &m) { ran.append(QStringLiteral("service ") + m.messageContent()); });
+    auto *sender = new QObject;
+    chat()->sendGroupMessage(QStringLiteral("mine"), QStringLiteral("5"), QStringLiteral("1"), QString(), sender,
+                             [&ran](const QString &, bool) { ran.append(QStringLiteral("sent mine")); });
+    chat()->sendGroupMessage(QStringLiteral("kept"), QStringLiteral("5"), QStringLiteral("1"), QString(), &owner,
+                             [&ran](const QString &, bool) { ran.append(QStringLiteral("sent kept")); });
+    delete sender;
+    delete room;
+    const QString to = me + QStringLiteral("@127.0.0.1/5");
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("hello"),
+                                     {{QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("after"),
+                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+    ASSERT_TRUE(waitUntil([&] { return ran.contains(QStringLiteral("service after")) && ran.contains(QStringLiteral("sent kept")); }));
+    spin(100);
+    ran.sort();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("sent kept"), QStringLiteral("service after")}));
 }
 
 TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
@@ -461,14 +485,14 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
     UserManager::sharedUser()->setUser_name(me);
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
     QStringList service;
-    chat()->setAccept([&service](const MessageModel &m) { service.append(m.messageContent()); });
+    chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
     ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/0|kefu"), QStringLiteral("chat"), QStringLiteral("您好"),
                                      {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
     ASSERT_TRUE(waitUntil([&] { return !service.isEmpty(); }));
     bool sent = false;
-    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("在吗"), [&sent](const QString &, bool ok) { sent = ok; });
+    chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("在吗"), &owner, [&sent](const QString &, bool ok) { sent = ok; });
     ASSERT_TRUE(waitUntil([&] { return sent; }));
-    chat()->sendGroupMessage(QStringLiteral("room text"), QStringLiteral("5"), QStringLiteral("1"), QString(), nullptr);
+    chat()->sendGroupMessage(QStringLiteral("room text"), QStringLiteral("5"), QStringLiteral("1"), QString(), nullptr, {});
     spin(200);
 
     const QList<ArchivedMessage> archived = chat()->maessageContext().messages(chat()->streamBareJID());

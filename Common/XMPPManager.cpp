@@ -1,5 +1,6 @@
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppSettings.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
@@ -8,7 +9,6 @@
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
-#include "platform/views/SystemAlert.h"
 
 #include <QUuid>
 
@@ -46,8 +46,6 @@ XmlElement presence(const QString &type = {}, const QString &to = {})
 
 XmlElement body(const QString &text) { return XmlElement(QStringLiteral("body")).addText(text); }
 
-// The platform's system alert: `done` gets the index of the button tapped.
-
 }  // namespace
 
 XMPPManager *XMPPManager::sharedManager()
@@ -79,9 +77,9 @@ QString XMPPManager::streamResource() const
 }
 
 void XMPPManager::loginWithUserName(const QString &user, const QString &password, const QString &resouse,
-                                    LoginBlock loginSucc)
+                                    QObject *context, LoginBlock loginSucc)
 {
-    m_loginSucc = std::move(loginSucc);
+    m_loginSucc = {context, std::move(loginSucc)};
     m_password = password;
     connectToServerWithUserName(user, resouse);
 }
@@ -98,9 +96,9 @@ void XMPPManager::connectToServerWithUserName(const QString &user, const QString
     m_connectTimeout.start();
 }
 
-void XMPPManager::againConnectImSucc(LoginBlock loginSucc)
+void XMPPManager::againConnectImSucc(QObject *context, LoginBlock loginSucc)
 {
-    m_loginSucc = std::move(loginSucc);
+    m_loginSucc = {context, std::move(loginSucc)};
     if (m_jid.isEmpty() || m_stream || !openStream(m_jid))
         report(cannotStartText);
 }
@@ -168,7 +166,7 @@ void XMPPManager::closeStream(bool sayUnavailable)
 
 void XMPPManager::report(const QString &result)
 {
-    if (const LoginBlock block = m_loginSucc)
+    if (const LoginBlock block = m_loginSucc.live())
         block(result);
 }
 
@@ -179,13 +177,14 @@ void XMPPManager::goOnline()
 }
 
 void XMPPManager::sendGroupMessage(const QString &text, const QString &roomID, const QString &messagetype,
-                                   const QString &, SendBlock succBlock)
+                                   const QString &, QObject *context, SendBlock succBlock)
 {
-    sendGroupJinYanMessage(text, roomID, messagetype, UserManager::sharedUser()->memberid(), std::move(succBlock));
+    sendGroupJinYanMessage(text, roomID, messagetype, UserManager::sharedUser()->memberid(), context,
+                           std::move(succBlock));
 }
 
 void XMPPManager::sendGroupJinYanMessage(const QString &text, const QString &roomID, const QString &messagetype,
-                                         const QString &jinYanMemberID, SendBlock succBlock)
+                                         const QString &jinYanMemberID, QObject *context, SendBlock succBlock)
 {
     const QString host = ChatAddress::bare(m_jid).section(QLatin1Char('@'), 1);
     XmlElement message(QStringLiteral("message"));
@@ -198,10 +197,11 @@ void XMPPManager::sendGroupJinYanMessage(const QString &text, const QString &roo
         .setAttribute(QStringLiteral("messagetype"), messagetype)
         .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
         .addChild(body(text));
-    send(message, std::move(succBlock));
+    send(message, {context, std::move(succBlock)});
 }
 
-void XMPPManager::sendMessageWithJID(const QString &jid, const QString &message, SendBlock succBlock)
+void XMPPManager::sendMessageWithJID(const QString &jid, const QString &message, QObject *context,
+                                     SendBlock succBlock)
 {
     UserManager *user = UserManager::sharedUser();
     XmlElement stanza(QStringLiteral("message"));
@@ -214,11 +214,11 @@ void XMPPManager::sendMessageWithJID(const QString &jid, const QString &message,
         .setAttribute(QStringLiteral("username"), user->user_name())
         .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
         .addChild(body(message));
-    send(stanza, std::move(succBlock));
+    send(stanza, {context, std::move(succBlock)});
 }
 
 void XMPPManager::sendNiMingMessageWithJID(const QString &jid, const QString &from, const QString &message,
-                                           SendBlock succBlock)
+                                           QObject *context, SendBlock succBlock)
 {
     XmlElement stanza(QStringLiteral("message"));
     stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
@@ -229,12 +229,12 @@ void XMPPManager::sendNiMingMessageWithJID(const QString &jid, const QString &fr
         .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
         .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
         .addChild(body(message));
-    send(stanza, std::move(succBlock));
+    send(stanza, {context, std::move(succBlock)});
 }
 
 // Gives the stanza its own id, by which the stream reports it to this block.
 // A stanza without a valid address is never sent.
-void XMPPManager::send(XmlElement message, SendBlock succBlock)
+void XMPPManager::send(XmlElement message, Bound<SendBlock> succBlock)
 {
     const QString id = newId();
     message.setAttribute(QStringLiteral("id"), id);
@@ -256,14 +256,17 @@ void XMPPManager::sendWritten(const QString &id, bool sent)
     m_sends.erase(found);
     if (sent)
         archive(pending.message, true);
-    if (pending.block)
-        pending.block(pending.message.attribute(sent ? QStringLiteral("messageindex") : QStringLiteral("memberid")),
+    if (const SendBlock block = pending.block.live())
+        block(pending.message.attribute(sent ? QStringLiteral("messageindex") : QStringLiteral("memberid")),
                       sent);
 }
 
-void XMPPManager::setAcceptGroup(AcceptBlock acceptGroup) { m_acceptGroup = std::move(acceptGroup); }
+void XMPPManager::setAcceptGroup(QObject *context, AcceptBlock acceptGroup)
+{
+    m_acceptGroup = {context, std::move(acceptGroup)};
+}
 
-void XMPPManager::setAccept(AcceptBlock accept) { m_accept = std::move(accept); }
+void XMPPManager::setAccept(QObject *context, AcceptBlock accept) { m_accept = {context, std::move(accept)}; }
 
 void XMPPManager::received(const XmlElement &stanza)
 {
@@ -305,7 +308,7 @@ void XMPPManager::receiveMessage(const XmlElement &message)
     model.setMessageMemberID(message.attribute(QStringLiteral("memberid")));
     model.setMessageUser(message.attribute(QStringLiteral("username")));
     model.setUserGrade(message.attribute(QStringLiteral("usergrade")));
-    const AcceptBlock receiver = model.messagedirect() == QLatin1String("1") ? m_acceptGroup : m_accept;
+    const AcceptBlock receiver = (model.messagedirect() == QLatin1String("1") ? m_acceptGroup : m_accept).live();
     if (receiver)
         receiver(model);
 }
@@ -364,21 +367,22 @@ void XMPPManager::receivedIq(const XmlElement &iq)
 
 void XMPPManager::askSubscription(const QString &from)
 {
-    SystemAlert::show(QStringLiteral("提示"), QStringLiteral("收到好友请求"), {QStringLiteral("拒绝"), QStringLiteral("来吧")},
-                    [this, from](int index) {
-                        if (!m_stream)
-                            return;
-                        if (index != 1) {
-                            m_stream->send(presence(QStringLiteral("unsubscribed"), from));
-                            return;
-                        }
-                        m_stream->send(presence(QStringLiteral("subscribed"), from));
-                        m_stream->send(XmlElement(QStringLiteral("iq"))
-                                           .setAttribute(QStringLiteral("type"), QStringLiteral("set"))
-                                           .setAttribute(QStringLiteral("id"), newId())
-                                           .addChild(XmlElement(QStringLiteral("query"), rosterNs)
-                                                         .addChild(XmlElement(QStringLiteral("item"))
-                                                                       .setAttribute(QStringLiteral("jid"), from))));
-                        m_stream->send(presence(QStringLiteral("subscribe"), from));
-                    });
+    const auto &ask = AppHooks::installed().friendRequest;
+    if (!ask)
+        return;
+    ask(from, [this, from](bool accepted) {
+        if (!m_stream)
+            return;
+        if (!accepted) {
+            m_stream->send(presence(QStringLiteral("unsubscribed"), from));
+            return;
+        }
+        m_stream->send(presence(QStringLiteral("subscribed"), from));
+        m_stream->send(XmlElement(QStringLiteral("iq"))
+                           .setAttribute(QStringLiteral("type"), QStringLiteral("set"))
+                           .setAttribute(QStringLiteral("id"), newId())
+                           .addChild(XmlElement(QStringLiteral("query"), rosterNs)
+                                         .addChild(XmlElement(QStringLiteral("item")).setAttribute(QStringLiteral("jid"), from))));
+        m_stream->send(presence(QStringLiteral("subscribe"), from));
+    });
 }

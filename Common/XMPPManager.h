@@ -1,11 +1,12 @@
 #pragma once
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "platform/chat/MessageArchive.h"
 #include "platform/chat/RosterStore.h"
 #include "platform/chat/XmlElement.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -15,7 +16,10 @@
 class XmppStream;
 
 // The app's one connection to the chat server, shared by the room and the
-// service chat. Every callback runs on the main thread.
+// service chat. Every callback runs on the main thread, and belongs to a
+// context object: once that is destroyed, the callback no longer runs (a
+// null context gets no answer). A friend request is asked through
+// AppHooks::friendRequest.
 class XMPPManager {
 public:
     using LoginBlock = std::function<void(const QString &result)>;
@@ -29,25 +33,27 @@ public:
     // signed in, "连接超时" when that takes longer than the connect time-out,
     // "登录失败" when the server refuses the password and "连接错误" when the
     // connection cannot start.
-    void loginWithUserName(const QString &user, const QString &password, const QString &resouse, LoginBlock loginSucc);
+    void loginWithUserName(const QString &user, const QString &password, const QString &resouse, QObject *context,
+                           LoginBlock loginSucc);
     // Connects again as the last log-in, with no time-out; "连接错误" at once
     // when there was none or a connection is open or opening.
-    void againConnectImSucc(LoginBlock loginSucc);
+    void againConnectImSucc(QObject *context, LoginBlock loginSucc);
     bool isConnectIM() const;
     // Says "unavailable" and closes once that has been sent; nothing without a connection.
     void disconnect();
 
     // Each send reports to its own block once.
     void sendGroupMessage(const QString &text, const QString &roomID, const QString &messagetype, const QString &idext,
-                          SendBlock succBlock);
+                          QObject *context, SendBlock succBlock);
     void sendGroupJinYanMessage(const QString &text, const QString &roomID, const QString &messagetype,
-                                const QString &jinYanMemberID, SendBlock succBlock);
-    void sendMessageWithJID(const QString &jid, const QString &message, SendBlock succBlock);
-    void sendNiMingMessageWithJID(const QString &jid, const QString &from, const QString &message, SendBlock succBlock);
+                                const QString &jinYanMemberID, QObject *context, SendBlock succBlock);
+    void sendMessageWithJID(const QString &jid, const QString &message, QObject *context, SendBlock succBlock);
+    void sendNiMingMessageWithJID(const QString &jid, const QString &from, const QString &message, QObject *context,
+                                  SendBlock succBlock);
 
     // Receivers of messages whose "messagedirect" is "1" (the room) and of all others.
-    void setAcceptGroup(AcceptBlock acceptGroup);
-    void setAccept(AcceptBlock accept);
+    void setAcceptGroup(QObject *context, AcceptBlock acceptGroup);
+    void setAccept(QObject *context, AcceptBlock accept);
 
     // The local archive of one-to-one messages, read by the connection's bare address.
     MessageArchive &maessageContext() { return m_archive; }
@@ -68,11 +74,20 @@ public:
     static QString chatDomain();
 
 private:
+    // A callback with the context it belongs to.
+    template <typename Block>
+    struct Bound {
+        QPointer<QObject> context;
+        Block block;
+        // The callback while its context lives, else an empty one.
+        Block live() const { return context ? block : Block(); }
+    };
+
     XMPPManager();
     bool openStream(const QString &jid);
     void closeStream(bool sayUnavailable);
     void report(const QString &result);
-    void send(XmlElement message, SendBlock succBlock);
+    void send(XmlElement message, Bound<SendBlock> succBlock);
     void sendWritten(const QString &id, bool sent);
     void received(const XmlElement &stanza);
     void receivedPresence(const XmlElement &presence);
@@ -82,7 +97,7 @@ private:
     void askSubscription(const QString &from);
 
     struct PendingSend {
-        SendBlock block;
+        Bound<SendBlock> block;
         XmlElement message;
     };
 
@@ -90,9 +105,9 @@ private:
     XmppStream *m_stream = nullptr;
     QString m_jid;  // full address of the last log-in
     QString m_password;
-    LoginBlock m_loginSucc;
-    AcceptBlock m_accept;
-    AcceptBlock m_acceptGroup;
+    Bound<LoginBlock> m_loginSucc;
+    Bound<AcceptBlock> m_accept;
+    Bound<AcceptBlock> m_acceptGroup;
     QHash<QString, PendingSend> m_sends;
     QTimer m_connectTimeout;
     RosterStore m_roster;

@@ -1,6 +1,26 @@
-#include "chatroom/FaceTextEditing.h"
+#include "ui/FaceTextEditing.h"
 
 #include "platform/core/PropertyList.h"
+
+#include <QTextBoundaryFinder>
+
+#include <utility>
+
+namespace {
+
+// The units [start, end) of the whole character that holds `position`: a
+// pair of surrogates, a letter with its marks, an emoji with its modifiers.
+std::pair<qsizetype, qsizetype> wholeCharacterAround(const QString &text, qsizetype position)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    const qsizetype start = finder.isAtBoundary() ? position : finder.toPreviousBoundary();
+    finder.setPosition(position);
+    const qsizetype end = finder.toNextBoundary();
+    return {start, end};
+}
+
+}  // namespace
 
 const FaceMap &FaceMap::faceMapCh()
 {
@@ -26,22 +46,25 @@ std::optional<FaceTextEdit> backFaceWithLocation(const QString &text, qsizetype 
         return std::nullopt;
     const QString head = text.left(position + 1);
     const QString rest = text.mid(position + 1);
-    const auto dropLastOfHead = [&] { return FaceTextEdit{head.left(head.size() - 1) + rest, head.size() - 1}; };
+    const auto dropCharacter = [&] {
+        const auto [start, end] = wholeCharacterAround(text, position);
+        return FaceTextEdit{text.left(start) + text.mid(end), start};
+    };
 
     const qsizetype open = head.lastIndexOf(u'[');
     if (head.endsWith(u']') && open >= 0) {
         const QString candidate = head.mid(open);
         if (tokens.contains(candidate))
             return FaceTextEdit{head.left(open) + rest, open};
-        return dropLastOfHead();
+        return dropCharacter();
     }
     const qsizetype close = rest.indexOf(u']');
     if (open < 0 || close < 0)
-        return dropLastOfHead();
+        return dropCharacter();
     // The position may lie inside a token.
     const QString left = head.mid(open);
     const QString right = rest.left(close + 1);
     if (tokens.contains(left + right))
         return FaceTextEdit{head.left(open) + rest.mid(close + 1), open};
-    return dropLastOfHead();
+    return dropCharacter();
 }

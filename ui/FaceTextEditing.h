@@ -6,7 +6,8 @@
 #include <optional>
 
 // Editing chat text that holds emoji tokens ("[" name "]"): the whole
-// token goes at once. Positions count UTF-16 units.
+// token goes at once, and so does a whole character (never half of a
+// surrogate pair). Positions count UTF-16 units.
 struct FaceTextEdit {
     QString text;
     qsizetype caret = 0;
@@ -25,6 +26,6 @@ struct FaceMap {
 // The text with `token` appended at its end, the caret after it.
 FaceTextEdit appendFaceToken(const QString &text, const QString &token);
 
-// Deletes the character at `position`, or the whole token among `tokens`
-// that it belongs to; nothing when `position` lies outside the text.
+// Deletes the character that holds `position`, or the whole token among
+// `tokens` that it belongs to; nothing when `position` lies outside the text.
 std::optional<FaceTextEdit> backFaceWithLocation(const QString &text, qsizetype position, const QStringList &tokens);

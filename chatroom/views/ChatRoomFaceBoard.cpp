@@ -1,7 +1,7 @@
-#include "chatroom/ChatRoomFaceBoard.h"
+#include "chatroom/views/ChatRoomFaceBoard.h"
 
-#include "chatroom/FaceTextEditing.h"
-#include "chatroom/faceView.h"
+#include "ui/FaceTextEditing.h"
+#include "ui/faceView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
@@ -17,6 +17,9 @@ namespace {
 constexpr qreal kEmojiRowHeight = 40;
 constexpr qreal kEmojiTop = 8;
 constexpr qreal kTabWidth = 40;
+
+// The whole pages that the page scroller has moved past.
+int pageScrolledPast(const ScrollView &pages) { return int(pages.contentOffset().x() / Screen::width()); }
 
 QRectF emojiCellFrame(int index, int page)
 {
@@ -182,15 +185,15 @@ void ChatRoomFaceBoard::gifBtnClicked(Button *gif)
 
 void ChatRoomFaceBoard::scrollViewDidScroll(ScrollView &scrollView)
 {
-    if (!facePageControl)
-        return;
-    const qreal width = Screen::width();
-    facePageControl->setCurrentPage(int(std::lround(scrollView.contentOffset().x() / width)));
+    if (facePageControl)
+        facePageControl->setCurrentPage(pageScrolledPast(scrollView));
 }
 
 void ChatRoomFaceBoard::scrollViewDidEndDecelerating(ScrollView &scrollView)
 {
-    const int page = int(std::lround(scrollView.contentOffset().x() / Screen::width()));
+    const int page = pageScrolledPast(scrollView);
+    if (facePageControl)
+        facePageControl->setCurrentPage(page);
     const int tab = page < emojiPages ? 0 : page - 3;
     if (auto *button = qobject_cast<Button *>(_faceBoardView->smallScrollView->viewWithTag(firstTabTag + tab)))
         changeImageType(button, 1);
