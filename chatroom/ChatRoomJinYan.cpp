@@ -7,7 +7,6 @@
 #include "chatroom/XMPPManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
-#include "ui/CustomAlertView.h"
 
 #include <QJsonObject>
 
@@ -55,27 +54,6 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
             }
             XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId,
                                                                  [](const QString &, bool) {});
-        },
-        [](const QString &) {});
-}
-
-void ChatRoomJinYan::requestClientJinYanState(ApplyState apply)
-{
-    const QString url = QStringLiteral("%1/api/room/GetNoWordUserStatus?memberid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
-    httpManger->httpGetManager(
-        url, {}, m_room,
-        [apply = std::move(apply)](const QJsonValue &reply) {
-            const QJsonObject envelope = reply.toObject();
-            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
-                return;
-            const QJsonObject result = envelope.value(QStringLiteral("result")).toObject();
-            const bool muted = Strings::integerValue(result.value(QStringLiteral("state"))) == 1;
-            if (muted)
-                CustomAlertView::sharedAlert()->alertViewWithTitle(
-                    QStringLiteral("提示"), Strings::textForm(result.value(QStringLiteral("reason"))), {});
-            if (apply)
-                apply(muted, muted ? Strings::integerValue(result.value(QStringLiteral("endtime"))) : 0);
         },
         [](const QString &) {});
 }
