@@ -45,9 +45,7 @@ void ChatRoom::viewDidLoad()
         if (self)
             self->accepNewMeassge(message);
     });
-    m_account->requestRoomLimitData(
-        m_inputs.room_level, [this] { requestLastTenMessage(); },
-        [this](const QString &text) { emit toast(Toast::Long, text); });
+    requestRoomLimits();
     requestClientJinYanState();
     requsetPeiLuInfo();
 
@@ -56,6 +54,25 @@ void ChatRoom::viewDidLoad()
     center.addObserver(this, QStringLiteral("checkNetworkStatus"),
                        [this](const QVariant &) { checkNetworkStatusNotification(); });
     center.addObserver(this, QStringLiteral("checkNoNetwork"), [this](const QVariant &) { checkNoNetworkNotification(); });
+}
+
+void ChatRoom::requestRoomLimits()
+{
+    m_account->requestRoomLimitData(
+        m_inputs.room_level,
+        [this] {
+            m_startUpReAsk.answered();
+            requestLastTenMessage();
+        },
+        [this](const QString &text) { startUpFailed([this] { requestRoomLimits(); }, text); });
+}
+
+void ChatRoom::startUpFailed(std::function<void()> ask, const QString &text)
+{
+    m_startUpReAsk.failed(std::move(ask), [this, &text] {
+        if (!text.isEmpty())
+            emit toast(Toast::Long, text);
+    });
 }
 
 void ChatRoom::viewDidAppear()
@@ -139,8 +156,13 @@ void ChatRoom::handleJinYanState(const QJsonObject &reply)
 
 void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
 {
-    request(RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
-            [this](const QJsonObject &reply) { handleTotalInfo(reply); }, {});
+    request(
+        RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
+        [this](const QJsonObject &reply) {
+            m_startUpReAsk.answered();
+            handleTotalInfo(reply);
+        },
+        [this](const QString &) { startUpFailed([this] { getSurplusDateDataAndLastQiDataAndPeiLuAndMoney(); }, {}); });
 }
 
 void ChatRoom::handleTotalInfo(const QJsonObject &reply)

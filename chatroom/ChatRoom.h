@@ -1,6 +1,7 @@
 #pragma once
 #include "chatroom/DrawClock.h"
 #include "chatroom/MessageModel.h"
+#include "chatroom/ReAsk.h"
 #include "chatroom/RoomAccount.h"
 #include "chatroom/RoomChatLink.h"
 #include "chatroom/RoomHeader.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AFHttpRequestManager;
@@ -49,7 +51,9 @@ public:
     RoomChatLink &link() { return *m_link; }
 
     // Start-up: the chat sign-in and the three first requests, then the chain
-    // of limits, history and the combined issue request.
+    // of limits, history and the combined issue request. A link of the chain
+    // that fails is asked again after a pause until it is answered; its
+    // failure text shows once.
     void viewDidLoad();
     // Each appearance: the network toast and the sign-in after the service chat.
     void viewDidAppear();
@@ -78,7 +82,6 @@ public:
     void sendSystemBriefMessage(const QString &text) override;
     void sendXiTongNewsa() override;
     void sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum) override;
-    void sendBubbleXiTongView(const QString &text);
     void sendWelcomeLevelMessage();
 
     // A tap on a bet card: refused with a pop-up while betting is closed, the
@@ -137,6 +140,9 @@ private:
     void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const override;
     void setIssueStr(const QString &issue) override { emit issueForPickers(issue); }
 
+    void requestRoomLimits();
+    // A link of the start-up chain failed: `ask` again after the pause; the first failure's text as a toast.
+    void startUpFailed(std::function<void()> ask, const QString &text);
     void settleHeldWelcome();
     void handleTotalInfo(const QJsonObject &reply);
     void handleJinYanState(const QJsonObject &reply);
@@ -158,4 +164,5 @@ private:
     RoomAccount *m_account;
     RoomChatLink *m_link;
     DispatchTimer *m_marqueeTimer;
+    ReAsk m_startUpReAsk;
 };

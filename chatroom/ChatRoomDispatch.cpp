@@ -57,11 +57,12 @@ void ChatRoom::requestLastTenMessage()
     httpManger->httpGetManager(
         RoomApi::getRoomTop10Chats(m_inputs.roomID), {}, this,
         [this, memberID, nickName](const QJsonValue &reply) {
+            m_startUpReAsk.answered();
             showHistory(reply, memberID, nickName);
             settleHeldWelcome();
             getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
         },
-        [this](const QString &text) { emit toast(Toast::Long, text); });
+        [this](const QString &text) { startUpFailed([this] { requestLastTenMessage(); }, text); });
 }
 
 void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName)

@@ -17,7 +17,7 @@ void ChatRoom::genTouBtnClick(quint64 rowSerial)
     const QString tip = QStringLiteral("提示");
     if (m_clock->isNotTouZhuTime)
         emit alert(tip, QStringLiteral("还未到投注时间噢"));
-    else if (m_header.resiTime.text == RoomHeader::sealed())
+    else if (!takesBets(m_clock->state()))
         emit alert(tip, QStringLiteral("已封盘，停止下注"));
     else if (issue == m_clock->nowLottery.Issue())
         emit followRequested(card);

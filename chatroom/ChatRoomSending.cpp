@@ -129,11 +129,6 @@ void ChatRoom::sendSystemShowTouZhuIfoView(const QString &text, const QString &q
     appendLocal(QStringLiteral("6"), text, rows().systemShowTouZhuIfoView(text, qiNum), RoomMessageList::Scroll::Notice);
 }
 
-void ChatRoom::sendBubbleXiTongView(const QString &text)
-{
-    appendLocal(QStringLiteral("6"), text, rows().bubbleXiTongView(text), RoomMessageList::Scroll::Notice);
-}
-
 void ChatRoom::sendWelcomeLevelMessage()
 {
     appendLocal(QStringLiteral("11"), {},

@@ -33,24 +33,15 @@ qint64 issueReplyInteger(const QJsonObject &reply, const QString &key) { return 
 
 }  // namespace
 
-DrawClock::DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker)
-    : m_host(host), m_lotteryID(lotteryID), m_ticker(std::move(ticker))
-{
-}
+DrawClock::DrawClock(DrawClockHost &host, qint64 lotteryID) : m_host(host), m_lotteryID(lotteryID) {}
 
 DrawClock::~DrawClock() { cancelTimers(); }
-
-TimerQueue::Id DrawClock::tick(qint64 delayMs, std::function<void()> step)
-{
-    if (m_ticker)
-        return m_ticker(delayMs, std::move(step));
-    return TimerQueue::schedule(delayMs, 0, std::move(step));
-}
 
 void DrawClock::cancelTimers()
 {
     TimerQueue::cancel(std::exchange(retime, 0));
     TimerQueue::cancel(std::exchange(reqesttime, 0));
+    m_currentIssueReAsk.cancel();
 }
 
 std::optional<qint64> DrawClock::serverSeconds(const QString &curtime)
@@ -85,8 +76,15 @@ bool DrawClock::checkCanadaIsCanTouZhu(const QString &curtime, const QString &ha
 void DrawClock::requestSurplusDateData()
 {
     m_host.request(
-        RoomApi::getCurrentIssue(m_lotteryID), [this](const QJsonObject &reply) { handleCurrentIssue(reply, Form::Standalone); },
-        [this](const QString &text) { m_host.showAlert(QStringLiteral("提示"), text); });
+        RoomApi::getCurrentIssue(m_lotteryID),
+        [this](const QJsonObject &reply) {
+            m_currentIssueReAsk.answered();
+            handleCurrentIssue(reply, Form::Standalone);
+        },
+        [this](const QString &text) {
+            m_currentIssueReAsk.failed([this] { requestSurplusDateData(); },
+                                       [this, &text] { m_host.showAlert(QStringLiteral("提示"), text); });
+        });
 }
 
 void DrawClock::requestLastQiData()
@@ -99,6 +97,7 @@ void DrawClock::requestLastQiData()
 
 void DrawClock::restart()
 {
+    m_state = DrawState::Waiting;
     m_host.clockHeader().resiTime.text = RoomHeader::fetching();
     m_host.showHeader();
     cancelTimers();
@@ -117,6 +116,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
     if (!serverSeconds(curtime)) {
         // Without the server's time neither the hours nor the deadline can be known.
         TimerQueue::cancel(std::exchange(retime, 0));
+        m_state = DrawState::Waiting;
         header.resiTime.text = RoomHeader::fetching();
         m_host.showHeader();
         return;
@@ -133,6 +133,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
             checkCanadaIsCanTouZhu(curtime, issueReplyText(reply, QStringLiteral("opentime")),
                                    issueReplyText(reply, QStringLiteral("endtime")))) {
             const QString resumes = issueReplyText(reply, QStringLiteral("description"));
+            m_state = DrawState::Halt;
             header.canadaStopLab = {QStringLiteral("已停售..."), false};
             header.canadaOpenLab = {QStringLiteral("开售时间%1").arg(resumes), false};
             header.nowQi.hidden = true;
@@ -160,6 +161,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
         maintenance = Strings::textForm(issale) == QLatin1String("0");
     }
     if (maintenance) {
+        m_state = DrawState::Maintenance;
         header.canadaStopLab = {QStringLiteral("维护中..."), false};
         header.canadaOpenLab.hidden = true;
         header.nowQi.hidden = true;
@@ -181,6 +183,7 @@ void DrawClock::showOutsideSaleHours(Form form)
     header.remainLab.hidden = true;
     header.hongImag.hidden = true;
     isNotTouZhuTime = true;
+    m_state = DrawState::OutsideSaleHours;
     header.outTime.hidden = false;
     if (m_lotteryID == 1) {
         header.outTime.text = QStringLiteral("本游戏开售时间9:00~23:55");
@@ -267,7 +270,7 @@ void DrawClock::countdownStep()
         if (!countdownTick())
             return;
     const qint64 nextAt = m_countdownStartedAt + (m_counterStart - m_counter) * 1000;
-    retime = tick(nextAt - TimerQueue::now(), [this] { countdownStep(); });
+    retime = TimerQueue::schedule(nextAt - TimerQueue::now(), 0, [this] { countdownStep(); });
 }
 
 bool DrawClock::countdownTick()
@@ -275,6 +278,7 @@ bool DrawClock::countdownTick()
     RoomHeader &header = m_host.clockHeader();
     const bool stopped = m_countdownStatus == QLatin1String("-1");
     const QString stoppedText = QStringLiteral("当前期已停售");
+    m_state = stopped ? DrawState::SaleStopped : m_counter <= 0 ? DrawState::Sealed : DrawState::Open;
     if (m_counter <= countdownEnd()) {
         header.resiTime.text = stopped ? stoppedText : RoomHeader::sealed();
         m_host.showHeader();

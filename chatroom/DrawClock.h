@@ -1,5 +1,7 @@
 #pragma once
 #include "betting/Lottery10Model.h"
+#include "chatroom/DrawState.h"
+#include "chatroom/ReAsk.h"
 #include "chatroom/RoomHeader.h"
 #include "platform/core/TimerQueue.h"
 
@@ -51,10 +53,7 @@ class DrawClock {
 public:
     // The current-issue reply inside the combined entry reply, or a reply of its own.
     enum class Form { Entry, Standalone };
-    // Runs `step` after `delayMs` on the main thread; the default is the timer queue.
-    using Ticker = std::function<TimerQueue::Id(qint64 delayMs, std::function<void()> step)>;
-
-    DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker = {});
+    DrawClock(DrawClockHost &host, qint64 lotteryID);
     ~DrawClock();
     DrawClock(const DrawClock &) = delete;
     DrawClock &operator=(const DrawClock &) = delete;
@@ -62,6 +61,7 @@ public:
     void handleCurrentIssue(const QJsonObject &reply, Form form);
     void handlePreviousIssue(const QJsonObject &reply, Form form);
 
+    // Asks the current issue; a failure shows its pop-up once and asks again after a pause until answered.
     void requestSurplusDateData();
     void requestLastQiData();
     void towminuteRequest();
@@ -77,6 +77,7 @@ public:
     // "yyyy-MM-dd HH:mm:ss" of GMT+8 as whole seconds since 1970; nothing when malformed.
     static std::optional<qint64> serverSeconds(const QString &curtime);
 
+    DrawState state() const { return m_state; }
     bool countdownRunning() const { return retime != 0; }
     // The counter the next countdown step shows; meaningful while the countdown runs.
     qint64 counter() const { return m_counter; }
@@ -108,11 +109,11 @@ private:
     void showOutsideSaleHours(Form form);
     qint64 sealedCounterOffset() const { return m_lotteryID == 3 ? 13 : 28; }
     qint64 countdownEnd() const { return m_lotteryID == 3 ? -15 : -30; }
-    TimerQueue::Id tick(qint64 delayMs, std::function<void()> step);
 
     DrawClockHost &m_host;
     qint64 m_lotteryID;
-    Ticker m_ticker;
+    DrawState m_state = DrawState::Waiting;
+    ReAsk m_currentIssueReAsk;
 
     // The countdown of one issue.
     qint64 m_counter = 0;

@@ -43,7 +43,7 @@ void ChatRoomViewController::buildFaceBoard()
 }
 
 QString ChatRoomViewController::currentIssue() const { return m_room->clock().nowLottery.Issue(); }
-QString ChatRoomViewController::resiTimeText() const { return m_room->header().resiTime.text; }
+DrawState ChatRoomViewController::drawState() const { return m_room->clock().state(); }
 bool ChatRoomViewController::isNotTouZhuTime() const { return m_room->clock().isNotTouZhuTime; }
 bool ChatRoomViewController::isGetPlayOddsSucc() const { return m_room->isGetPlayOddsSucc; }
 QString ChatRoomViewController::remainText() const { return m_room->header().remain.text; }

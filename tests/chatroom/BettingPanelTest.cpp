@@ -246,11 +246,15 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     EXPECT_NE(view_testing::findLabel(QStringLiteral("正在获取赔率")), nullptr);
     CustomAlertView::sharedAlert()->DetermineTishi();
     room.playOdds = true;
-    room.resiTime = QStringLiteral("封盘中");
-    panel->touZhuBtnClick();
-    EXPECT_FALSE(panel->isOpen());
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    room.resiTime = QStringLiteral("01:00");
+    // The panel opens only on an open issue; while the clock does not know one it is sealed.
+    for (DrawState state : {DrawState::Sealed, DrawState::Waiting, DrawState::SaleStopped, DrawState::Maintenance}) {
+        room.state = state;
+        panel->touZhuBtnClick();
+        EXPECT_FALSE(panel->isOpen()) << int(state);
+        EXPECT_NE(view_testing::findLabel(QStringLiteral("已封盘，停止下注")), nullptr) << int(state);
+        CustomAlertView::sharedAlert()->DetermineTishi();
+    }
+    room.state = DrawState::Open;
 
     panel->touZhuBtnClick();
     ASSERT_TRUE(panel->isOpen());
@@ -284,7 +288,7 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     const qsizetype sent = server.requests(orderPath).size();
     CustomAlertView::sharedAlert()->DetermineTishi();
     panel->touZhuBtnClick();
-    room.resiTime = QStringLiteral("封盘中");
+    room.state = DrawState::Waiting;
     panel->textField()->setText(QStringLiteral("100"));
     panel->goTouZhu();
     EXPECT_FALSE(panel->isOpen());

@@ -3,6 +3,8 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
+#include "agency/BackWaterRule.h"
+#include "betting/PeiLvInfoView.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
@@ -10,6 +12,7 @@
 #include "customer_service/KeFuViewController.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
+#include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/ActivityIndicator.h"
@@ -200,7 +203,12 @@ void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServe
     room->sendXiTongNews();
     room->sendSystemShowTouZhuIfoView(QStringLiteral("【901234期】已开放，祝您好运"), QStringLiteral("【901234期】"));
     room->sendXiTongNewsa();
-    room->sendBubbleXiTongView(QStringLiteral("理性投注，切勿沉迷"));
+    // Nothing of the room sends the system's bubble; its row is drawn all the same.
+    MessageModel notice;
+    notice.setType(QStringLiteral("6"));
+    notice.setMessageContent(QStringLiteral("理性投注，切勿沉迷"));
+    room->list().append(RowBuilder(EmojiTextMeasurer(), Screen::width(), 1).bubbleXiTongView(notice.messageContent()),
+                        notice, RoomMessageList::Scroll::Notice);
     room->sendTouZhu({QStringLiteral("901234"), QStringLiteral("大"), QStringLiteral("200"), QStringLiteral("1"),
                       QStringLiteral("2.0"), QStringLiteral("11")});
     spin(100);
@@ -535,6 +543,24 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     spin(50);
     EXPECT_FALSE(amount->isFirstResponder());
     EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
+}
+
+// The odds sheet's link, as the room's own panel wires it, opens the rebate rules on the room's navigation.
+TEST_F(ChatRoomScreenTest, TheOddsSheetsLinkPushesTheRebateRules)
+{
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(waitUntil([&] { return screen->room()->isGetPeiLuInfo; }));
+    screen->touZhuPanel->gotoRecharge();
+    PeiLvInfoView *sheet = nullptr;
+    for (View *view : view_testing::findViews([](View *v) { return qobject_cast<PeiLvInfoView *>(v); }))
+        sheet = qobject_cast<PeiLvInfoView *>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), QStringLiteral("别的")}});
+    spin(50);
+    EXPECT_EQ(navigation->topViewController(), screen);
+    sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), PeiLvInfoView::linkText()}});
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<BackWaterRule *>(navigation->topViewController()) != nullptr; }));
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
 }
 
 TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInAgainOnItsReturn)

@@ -47,12 +47,10 @@ protected:
         static int count = 0;
         account = QStringLiteral("room%1").arg(++count);
         signInRoomMember(*chatServer, account, {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
-        server.on("GET", roomRule,
-                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}}));
+        for (const QString &path : {roomRule, history, totalInfo})
+            server.on("GET", path, startUpReply(path));
         server.on("GET", muteState, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 0}}}}));
         server.on("GET", ruleInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}, {"description", "说明"}}));
-        server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
-        server.on("GET", totalInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}}));
         XMPPManager::sharedManager()->setAcceptGroup(nullptr);
     }
     void TearDown() override
@@ -82,6 +80,16 @@ protected:
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([&entered] { return welcomed(entered.list()); }));
         return entered;
+    }
+    // The operator's answer to a link of the start-up chain.
+    FakeReply startUpReply(const QString &path) const
+    {
+        if (path == roomRule)
+            return FakeReply::json(
+                QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}});
+        if (path == history)
+            return FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}});
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}});
     }
     QList<RoomRow::Kind> kinds() const
     {
@@ -118,14 +126,65 @@ TEST_F(ChatRoomTest, StartUpChainsLimitsHistoryAndTheIssueRequest)
     EXPECT_EQ(server.requests(totalInfo).first().query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("2"));
 }
 
-TEST_F(ChatRoomTest, AFailedLimitRequestEndsTheChain)
+// Each link of the start-up chain that fails is asked again after a pause
+// until it is answered, and the chain then goes on to the issue request.
+TEST_F(ChatRoomTest, AFailedStartUpRequestIsAskedAgainUntilAnswered)
 {
-    server.on("GET", roomRule, FakeReply::drop());
-    open().viewDidLoad();
-    ASSERT_TRUE(waitUntil([&] { return !toasts.filter(QStringLiteral("网络不给力")).isEmpty(); }));
-    spin(200);
-    EXPECT_TRUE(server.requests(history).isEmpty());
-    EXPECT_TRUE(server.requests(totalInfo).isEmpty());
+    struct Case {
+        QString failing;
+        int toasts;  // the combined request's failure shows nothing
+    } cases[] = {{roomRule, 1}, {history, 1}, {totalInfo, 0}};
+    ManualClock time;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing.toStdString());
+        server.on("GET", c.failing, FakeReply::json(QJsonObject{}, 503));  // a dropped connection is tried twice
+        toasts.clear();
+        const int before = server.requests(c.failing).size(), issueAsks = server.requests(totalInfo).size();
+        ChatRoom &entered = open();
+        entered.viewDidLoad();
+        for (int failures = 1; failures <= 2; ++failures) {
+            ASSERT_TRUE(server.waitForRequests(c.failing, before + failures));
+            spin(100);
+            time.advance(ReAsk::delayMs - 1);
+            spin(100);
+            EXPECT_EQ(server.requests(c.failing).size(), before + failures);
+            if (failures == 2)
+                server.on("GET", c.failing, startUpReply(c.failing));
+            time.advance(1);
+        }
+        ASSERT_TRUE(server.waitForRequests(c.failing, before + 3));
+        ASSERT_TRUE(waitUntil([&] { return entered.myGrade == QStringLiteral("6"); }));
+        EXPECT_EQ(server.requests(totalInfo).size(), issueAsks + (c.failing == totalInfo ? 3 : 1));
+        EXPECT_EQ(toasts.filter(QStringLiteral("网络不给力")).size(), c.toasts);
+        time.advance(ReAsk::delayMs);
+        spin(100);
+        EXPECT_EQ(server.requests(c.failing).size(), before + 3);  // answered: not asked again
+        room.reset();
+        XMPPManager::sharedManager()->disconnect();
+    }
+}
+
+// A failed current-issue request shows its pop-up once and is asked again until the clock runs.
+TEST_F(ChatRoomTest, AFailedCurrentIssueRequestIsAskedAgainWithOnePopUp)
+{
+    const QString currentIssue = QStringLiteral("/Api/Betting/GetCurrentIssue");
+    server.on("GET", currentIssue, FakeReply::json(QJsonObject{}, 503));
+    ManualClock time(1772337600000);  // 2026-03-01 12:00:00 GMT+8
+    ChatRoom &entered = open();
+    entered.refreshtime();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_TRUE(alerts.first().contains(QStringLiteral("网络不给力"))) << alerts.first().toStdString();
+    time.advance(ReAsk::delayMs);
+    ASSERT_TRUE(server.waitForRequests(currentIssue, 2));
+    spin(100);
+    EXPECT_EQ(alerts.size(), 1);
+    server.on("GET", currentIssue,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:24"}, {"second", 200}, {"issale", 1},
+                                          {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}}));
+    time.advance(ReAsk::delayMs);
+    ASSERT_TRUE(waitUntil([&] { return entered.clock().countdownRunning(); }));
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(server.requests(currentIssue).size(), 3);
 }
 
 TEST_F(ChatRoomTest, ValuesGoIntoTheRequestsEncoded)
@@ -411,6 +470,12 @@ TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
     ASSERT_EQ(followed.size(), 1);
     entered.genTouBtnClick(other);
     EXPECT_EQ(alerts.last(), QStringLiteral("只能跟投当前期"));
+
+    // While the clock does not know the issue (a reply without the server's time) the card is refused as sealed.
+    entered.clock().handleCurrentIssue(QJsonObject{{"flag", 1}}, DrawClock::Form::Standalone);
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
+    EXPECT_EQ(followed.size(), 1);
 
     // Sealed, then also outside the hours: the first test wins.
     entered.clock().handleCurrentIssue(

@@ -85,7 +85,7 @@ protected:
         ASSERT_EQ(room->header().lastQi.text, QStringLiteral("第 900100 期"));
         ASSERT_EQ(room->header().lastResults.text, RoomHeader::unknownResult());
     }
-    void answerTenDraws(const QString &newestIssue)
+    void answerTenDraws(const QString &newestIssue, int delayMs = 0)
     {
         QJsonArray draws;
         for (int i = 0; i < 10; ++i)
@@ -93,7 +93,7 @@ protected:
                                      {"RealResult", "3,8,2"},
                                      {"SumValue", 13},
                                      {"RealWin", "小,单"}});
-        server.on("GET", tenDrawsPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", draws}}));
+        server.on("GET", tenDrawsPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", draws}}).delayed(delayMs));
     }
 
     FatherViewController *screen = nullptr;
@@ -241,4 +241,19 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
         dropDowns->tenQiViewPressed();
         testing_support::spin(50);
     }
+}
+
+// The room owns the drop-down's request: closed before its reply, it still completes the header.
+TEST_F(RoomMenuTest, AReplyAfterTheDropDownClosedStillCompletesTheHeader)
+{
+    headerWaitsForTheDraw();
+    answerTenDraws(QStringLiteral("900100"), 800);
+    dropDowns->recentlyTenQiBtnClick();
+    const QPointer<RecentlyTenQiView> panel = dropDowns->recentlyTenQiView();
+    ASSERT_TRUE(server.waitForRequests(tenDrawsPath, 1));
+    dropDowns->tenQiViewPressed();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !panel; }));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }, 5000));
+    EXPECT_EQ(room->clock().lastQiStr, QStringLiteral("900100"));
 }
