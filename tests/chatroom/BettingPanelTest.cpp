@@ -352,3 +352,17 @@ TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
     EXPECT_EQ(server.requests(orderPath).size(), 1) << "nothing else was placed";
     EXPECT_EQ(room.cards.size(), 1);
 }
+
+// The order's reply belongs to the panel: once the panel has gone, it changes nothing.
+TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 1}}).delayed(300));
+    panel->touZhuBtnClick();
+    bet(QStringLiteral("100"));
+    delete panel;
+    panel = nullptr;
+    testing_support::spin(700);
+    EXPECT_TRUE(room.cards.isEmpty());
+    EXPECT_EQ(room.remain, QStringLiteral("1000 元宝"));
+    EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
+}

@@ -1,5 +1,6 @@
 #include "chatroom/ChatRoom.h"
 
+#include "Common/AppSettings.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/XMPPManager.h"
@@ -430,6 +431,27 @@ TEST_F(ChatRoomTest, ALossIsShownAfterTheAnimationAndTheBalanceRefreshed)
     ASSERT_TRUE(waitUntil([&] { return entered.header().yingKuiHidden; }));
     spin(100);
     EXPECT_EQ(server.requests(balance).size(), 1);
+}
+
+// The balance has its own client with the usual time-out (20 s; shortened here through its setting).
+TEST_F(ChatRoomTest, ABalanceLaterThanTheTimeOutIsNotShown)
+{
+    EXPECT_EQ(AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt(), 20000);
+    struct TimeOut {
+        TimeOut() { qputenv("TAVORAN_requestTimeoutMs", "300"); }
+        ~TimeOut() { qunsetenv("TAVORAN_requestTimeoutMs"); }
+    } shortened;
+    server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(900));
+    ChatRoom &entered = open();
+    entered.account().getAmountClick();
+    EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
+    ASSERT_TRUE(server.waitForRequests(balance, 1));
+    spin(1300);
+    EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
+
+    server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(100));
+    entered.account().getAmountClick();
+    ASSERT_TRUE(waitUntil([&] { return entered.header().remain.text == QStringLiteral("88.5 元宝"); }));
 }
 
 TEST_F(ChatRoomTest, AReplacedMarqueesLateEndIsIgnored)
