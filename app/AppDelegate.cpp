@@ -11,7 +11,7 @@
 #include "account/registerView.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/net/Reachability.h"

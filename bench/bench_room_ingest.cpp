@@ -7,7 +7,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/XmppStream.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"

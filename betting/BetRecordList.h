@@ -1,5 +1,5 @@
 #pragma once
-#include "betting/PagedList.h"
+#include "ui/PagedList.h"
 #include "betting/ResultModel.h"
 
 #include <QDateTime>

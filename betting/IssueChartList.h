@@ -1,6 +1,6 @@
 #pragma once
 #include "betting/Lottery10Model.h"
-#include "betting/PagedList.h"
+#include "ui/PagedList.h"
 
 #include <QList>
 

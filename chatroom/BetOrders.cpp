@@ -5,8 +5,8 @@
 #include "Common/UserManager.h"
 #include "chatroom/BetChecks.h"
 #include "chatroom/BettingRoom.h"
-#include "chatroom/MessageModel.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/MessageModel.h"
+#include "Common/XMPPManager.h"
 #include "ui/CustomAlertView.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "Common/UserManager.h"
 #include "betting/ServerRecord.h"
 #include "chatroom/RoomApi.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"

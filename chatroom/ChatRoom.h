@@ -1,6 +1,6 @@
 #pragma once
 #include "chatroom/DrawClock.h"
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "chatroom/ReAsk.h"
 #include "chatroom/RoomAccount.h"
 #include "chatroom/RoomChatLink.h"

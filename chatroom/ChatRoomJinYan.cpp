@@ -4,7 +4,7 @@
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 

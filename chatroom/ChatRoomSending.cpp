@@ -1,7 +1,7 @@
 #include "chatroom/ChatRoom.h"
 
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dispatch.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "betting/PagedList.h"
+#include "ui/PagedList.h"
 #include "chatroom/JinYanModel.h"
 
 #include <QList>

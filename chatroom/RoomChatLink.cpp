@@ -2,7 +2,7 @@
 
 #include "Common/AppSettings.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/ChatAddress.h"
 
 #include <QPointer>

@@ -1,5 +1,5 @@
 #pragma once
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "chatroom/RoomRow.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 #include "betting/Lottery10Model.h"
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "chatroom/RoomRow.h"
 #include "chatroom/TextMeasurer.h"
 

@@ -5,7 +5,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/chat/XmlElement.h"
 #include "platform/core/AppDataFolder.h"
 

@@ -6,7 +6,7 @@
 #include "betting/ZouShiTuVC.h"
 #include "betting/recordResultVC.h"
 #include "betting/web/PlayWayVC.h"
-#include "chatroom/JinYanListVC.h"
+#include "chatroom/menu/JinYanListVC.h"
 #include "platform/core/Strings.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"

@@ -1,6 +1,6 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "chatroom/InputVerdicts.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"

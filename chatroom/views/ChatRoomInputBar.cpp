@@ -1,7 +1,7 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
 #include "Common/Common.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "chatroom/InputVerdicts.h"
 #include "platform/views/TextField.h"
 #include "platform/views/Animation.h"

@@ -2,7 +2,7 @@
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "chatroom/ChatRoomJinYan.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/RoomDropDowns.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "chatroom/BettingRoom.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/ChatRoomFaceBoard.h"
-#include "chatroom/faceView.h"
+#include "chatroom/views/ChatRoomFaceBoard.h"
+#include "ui/faceView.h"
 #include "ui/WPPageControl.h"
 #include "chatroom/views/RoomRowView.h"
 #include "platform/views/TableView.h"

@@ -1,6 +1,6 @@
 #include "chatroom/views/EmojiTextMeasurer.h"
 
-#include "chatroom/views/EmojiText.h"
+#include "ui/EmojiText.h"
 #include "platform/views/TextLayout.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "chatroom/views/RoomRowView.h"
 
-#include "chatroom/views/EmojiText.h"
+#include "ui/EmojiText.h"
 #include "chatroom/views/FaceImageView.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Button.h"

@@ -6,7 +6,7 @@
 #include "Common/UserManager.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/views/Button.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"

@@ -2,7 +2,7 @@
 
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "agency/BackWaterRule.h"
 #include "betting/PeiLvInfoView.h"
 #include "betting/RecentlyTenQiView.h"
@@ -33,7 +33,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LSPaoMaView.h"
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 #include "ui/Mytable.h"
 
 #include <gtest/gtest.h>

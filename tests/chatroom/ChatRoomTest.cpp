@@ -3,7 +3,7 @@
 #include "Common/AppSettings.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/core/ManualClock.h"
 #include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"

@@ -1,6 +1,6 @@
 #include "Common/Common.h"
-#include "chatroom/JinYanCell.h"
-#include "chatroom/JinYanListVC.h"
+#include "chatroom/menu/JinYanCell.h"
+#include "chatroom/menu/JinYanListVC.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/RefreshControl.h"

@@ -1,6 +1,6 @@
 #include "chatroom/ChatRoom.h"
 #include "chatroom/ChatRoomJinYan.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 
 #include "Common/AppState.h"
 #include "Common/Common.h"

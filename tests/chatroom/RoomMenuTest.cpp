@@ -6,7 +6,7 @@
 #include "betting/recordResultVC.h"
 #include "betting/web/PlayWayVC.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/JinYanListVC.h"
+#include "chatroom/menu/JinYanListVC.h"
 #include "chatroom/TextMeasurer.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"

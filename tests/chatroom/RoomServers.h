@@ -3,7 +3,7 @@
 #include "Common/UserManager.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "chatroom/RoomMessageList.h"
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
 #include <gtest/gtest.h>

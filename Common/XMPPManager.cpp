@@ -1,4 +1,4 @@
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 
 #include "Common/AppSettings.h"
 #include "Common/GetIPUtil.h"

@@ -1,4 +1,4 @@
-#include "chatroom/XMPPManager.h"
+#include "Common/XMPPManager.h"
 #include "platform/views/Button.h"
 #include "platform/views/SystemAlert.h"
 #include "platform/views/testing/ViewTesting.h"

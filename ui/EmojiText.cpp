@@ -1,4 +1,4 @@
-#include "chatroom/views/EmojiText.h"
+#include "ui/EmojiText.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/views/Font.h"

@@ -1,10 +1,10 @@
-#include "chatroom/JinYanListVC.h"
+#include "chatroom/menu/JinYanListVC.h"
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "chatroom/JinYanCell.h"
+#include "chatroom/menu/JinYanCell.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/views/Button.h"

@@ -1,4 +1,4 @@
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 
 #include "Common/GetIPUtil.h"
 #include "platform/core/Strings.h"

@@ -1,7 +1,7 @@
-#include "chatroom/ChatRoomFaceBoard.h"
+#include "chatroom/views/ChatRoomFaceBoard.h"
 
-#include "chatroom/FaceTextEditing.h"
-#include "chatroom/faceView.h"
+#include "ui/FaceTextEditing.h"
+#include "ui/faceView.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"

@@ -1,4 +1,4 @@
-#include "chatroom/faceView.h"
+#include "ui/faceView.h"
 
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"

@@ -1,4 +1,4 @@
-#include "chatroom/JinYanCell.h"
+#include "chatroom/menu/JinYanCell.h"
 
 #include "chatroom/JinYanModel.h"
 #include "platform/views/Button.h"

@@ -1,4 +1,4 @@
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 
 #include "Common/AppState.h"
 #include "platform/core/KeyedArchive.h"

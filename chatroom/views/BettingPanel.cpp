@@ -1,4 +1,4 @@
-#include "chatroom/BettingPanel.h"
+#include "chatroom/views/BettingPanel.h"
 
 #include "Common/Common.h"
 #include "agency/BackWaterRule.h"

@@ -1,4 +1,4 @@
-#include "chatroom/FaceTextEditing.h"
+#include "ui/FaceTextEditing.h"
 
 #include "platform/core/PropertyList.h"
 

@@ -1,4 +1,4 @@
-#include "betting/PagedList.h"
+#include "ui/PagedList.h"
 
 #include "Common/AFHttpRequestManager.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "chatroom/MessageModel.h"
+#include "Common/MessageModel.h"
 #include "platform/chat/MessageArchive.h"
 #include "platform/chat/RosterStore.h"
 #include "platform/chat/XmlElement.h"
