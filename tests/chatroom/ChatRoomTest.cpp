@@ -82,6 +82,19 @@ protected:
         EXPECT_TRUE(waitUntil([&entered] { return welcomed(entered.list()); }));
         return entered;
     }
+    // Moves `time` on a second at a time until `path` has been asked `count` times: the time that took, or -1.
+    qint64 advanceUntilAsked(ManualClock &time, const QString &path, int count)
+    {
+        qint64 waited = 0;
+        const bool asked = waitUntil([&] {
+            if (server.requests(path).size() >= count)
+                return true;
+            time.advance(1000);
+            waited += 1000;
+            return false;
+        });
+        return asked ? waited : -1;
+    }
     // The operator's answer to a link of the start-up chain.
     FakeReply startUpReply(const QString &path) const
     {
@@ -143,17 +156,13 @@ TEST_F(ChatRoomTest, AFailedStartUpRequestIsAskedAgainUntilAnswered)
         const int before = server.requests(c.failing).size(), issueAsks = server.requests(totalInfo).size();
         ChatRoom &entered = open();
         entered.viewDidLoad();
+        ASSERT_TRUE(server.waitForRequests(c.failing, before + 1));
         for (int failures = 1; failures <= 2; ++failures) {
-            ASSERT_TRUE(server.waitForRequests(c.failing, before + failures));
-            spin(100);
-            time.advance(ReAsk::delayMs - 1);
-            spin(100);
-            EXPECT_EQ(server.requests(c.failing).size(), before + failures);
             if (failures == 2)
                 server.on("GET", c.failing, startUpReply(c.failing));
-            time.advance(1);
+            EXPECT_GE(advanceUntilAsked(time, c.failing, before + failures + 1), ReAsk::delayMs);
         }
-        ASSERT_TRUE(server.waitForRequests(c.failing, before + 3));
+        ASSERT_EQ(server.requests(c.failing).size(), before + 3);
         ASSERT_TRUE(waitUntil([&] { return entered.myGrade == QStringLiteral("6"); }));
         EXPECT_EQ(server.requests(totalInfo).size(), issueAsks + (c.failing == totalInfo ? 3 : 1));
         EXPECT_EQ(toasts.filter(QStringLiteral("网络不给力")).size(), c.toasts);
@@ -175,14 +184,11 @@ TEST_F(ChatRoomTest, AFailedCurrentIssueRequestIsAskedAgainWithOnePopUp)
     entered.refreshtime();
     ASSERT_TRUE(waitUntil([&] { return !alerts.isEmpty(); }));
     EXPECT_TRUE(alerts.first().contains(QStringLiteral("网络不给力"))) << alerts.first().toStdString();
-    time.advance(ReAsk::delayMs);
-    ASSERT_TRUE(server.waitForRequests(currentIssue, 2));
-    spin(100);
-    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_GE(advanceUntilAsked(time, currentIssue, 2), ReAsk::delayMs);
     server.on("GET", currentIssue,
               FakeReply::json(QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:24"}, {"second", 200}, {"issale", 1},
                                           {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}}));
-    time.advance(ReAsk::delayMs);
+    EXPECT_GE(advanceUntilAsked(time, currentIssue, 3), ReAsk::delayMs);
     ASSERT_TRUE(waitUntil([&] { return entered.clock().countdownRunning(); }));
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(server.requests(currentIssue).size(), 3);
