@@ -79,9 +79,9 @@ void ChatRoom::viewDidAppear()
 {
     if (AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"))
         checkNoNetworkNotification();
-    if (isBackKeFu) {
+    if (m_isBackKeFu) {
         m_link->loginXmppIsBackKeFu();
-        isBackKeFu = false;
+        m_isBackKeFu = false;
     }
 }
 
@@ -112,8 +112,8 @@ void ChatRoom::request(const QString &url, Reply done, Failed failed)
 
 void ChatRoom::liftExpiredMute(qint64 serverSeconds)
 {
-    if (isJinYan && jinYanEndTime > 0 && jinYanEndTime < serverSeconds)
-        isJinYan = false;
+    if (m_isJinYan && m_jinYanEndTime > 0 && m_jinYanEndTime < serverSeconds)
+        m_isJinYan = false;
 }
 
 void ChatRoom::betLimits(qint64 &minimum, qint64 &single, qint64 &total) const
@@ -128,9 +128,9 @@ void ChatRoom::requsetPeiLuInfo()
     request(RoomApi::getRoomRuleInfo(m_inputs.roomID), [this](const QJsonObject &reply) {
         if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
             return;
-        descriptionStr = ServerRecord::fieldText(reply.value(QStringLiteral("description")));
-        daxiaoArr = reply.value(QStringLiteral("result"));
-        isGetPeiLuInfo = true;
+        m_descriptionStr = ServerRecord::fieldText(reply.value(QStringLiteral("description")));
+        m_daxiaoArr = reply.value(QStringLiteral("result"));
+        m_isGetPeiLuInfo = true;
     }, {});
 }
 
@@ -146,11 +146,11 @@ void ChatRoom::handleJinYanState(const QJsonObject &reply)
         return;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     if (Strings::integerValue(result.value(QStringLiteral("state"))) != 1) {
-        isJinYan = false;
+        m_isJinYan = false;
         return;
     }
-    isJinYan = true;
-    jinYanEndTime = Strings::integerValue(result.value(QStringLiteral("endtime")));
+    m_isJinYan = true;
+    m_jinYanEndTime = Strings::integerValue(result.value(QStringLiteral("endtime")));
     emit alert(QStringLiteral("提示"), ServerRecord::fieldText(result.value(QStringLiteral("reason"))));
 }
 
@@ -167,7 +167,7 @@ void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
 
 void ChatRoom::handleTotalInfo(const QJsonObject &reply)
 {
-    myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
+    m_myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
     const QJsonValue current = reply.value(QStringLiteral("GetCurrentIssue"));
     if (current.isObject())
         m_clock->handleCurrentIssue(current.toObject(), DrawClock::Form::Entry);
@@ -184,7 +184,7 @@ void ChatRoom::handleTotalInfo(const QJsonObject &reply)
         emit alert(QStringLiteral("提示"), QStringLiteral("赔率获取失败，请重新进入房间再次获取"));
         return;
     }
-    isGetPlayOddsSucc = true;
+    m_isGetPlayOddsSucc = true;
     const QJsonArray groups = odds[QStringLiteral("result")].toArray();
     emit playOdds(groups.at(0), groups.at(1), groups.at(2));
 }

@@ -4,6 +4,7 @@
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
+#include "chatroom/MessageKind.h"
 #include "Common/XMPPManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
@@ -52,7 +53,7 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
             } else {
                 return;
             }
-            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId,
+            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, typeText(MessageKind::Brief), memberId,
                                                                  [](const QString &, bool) {});
         },
         [](const QString &) {});

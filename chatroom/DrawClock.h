@@ -1,4 +1,5 @@
 #pragma once
+#include "betting/Lottery.h"
 #include "betting/Lottery10Model.h"
 #include "chatroom/DrawState.h"
 #include "chatroom/ReAsk.h"
@@ -82,20 +83,18 @@ public:
     // The counter the next countdown step shows; meaningful while the countdown runs.
     qint64 counter() const { return m_counter; }
 
-    Lottery10Model nowLottery;
-    Lottery10Model lastLottery;
-    QString lastQiStr;
-    QString RealWin;
-    qint64 secInteger = 0;
-    TimerQueue::Id retime = 0;
-    TimerQueue::Id reqesttime = 0;
-    bool isNotTouZhuTime = false;
-    bool isFirstRequstNowQi = true;
-    bool isSecondRequstNowQi = false;
-    bool isFirstRequstLastQi = true;
-    bool isEnterForeground = false;
-    bool isGetKaiJiang = false;
-    bool lastQiRes = false;
+    // The state the room and its views read, by the names they know it by.
+    const Lottery10Model &nowLottery() const { return m_nowLottery; }
+    const Lottery10Model &lastLottery() const { return m_lastLottery; }
+    const QString &lastQiStr() const { return m_lastQiStr; }
+    bool isNotTouZhuTime() const { return m_isNotTouZhuTime; }
+    bool isFirstRequstLastQi() const { return m_isFirstRequstLastQi; }
+    bool isGetKaiJiang() const { return m_isGetKaiJiang; }
+
+    // The newest draw of the last-ten drop-down: completes the header's
+    // previous result when the header waits for that issue, and raises the
+    // draw notice when the clock waited for it after its first reply.
+    void lastqi(const Lottery10Model &newest);
 
 private:
     void openIssue(const QJsonObject &reply, Form form);
@@ -107,8 +106,9 @@ private:
     void pollingMark();
     void showIssueOpen();
     void showOutsideSaleHours(Form form);
-    qint64 sealedCounterOffset() const { return m_lotteryID == 3 ? 13 : 28; }
-    qint64 countdownEnd() const { return m_lotteryID == 3 ? -15 : -30; }
+    Lottery lottery() const { return lotteryOf(m_lotteryID); }
+    qint64 sealedCounterOffset() const { return lottery() == Lottery::Canada ? 13 : 28; }
+    qint64 countdownEnd() const { return lottery() == Lottery::Canada ? -15 : -30; }
 
     DrawClockHost &m_host;
     qint64 m_lotteryID;
@@ -124,4 +124,19 @@ private:
     Form m_countdownForm = Form::Entry;
 
     int m_pollCounter = 0;
+
+    Lottery10Model m_nowLottery;
+    Lottery10Model m_lastLottery;
+    QString m_lastQiStr;
+    QString RealWin;
+    qint64 secInteger = 0;
+    TimerQueue::Id retime = 0;
+    TimerQueue::Id reqesttime = 0;
+    bool m_isNotTouZhuTime = false;
+    bool isFirstRequstNowQi = true;
+    bool isSecondRequstNowQi = false;
+    bool m_isFirstRequstLastQi = true;
+    bool isEnterForeground = false;
+    bool m_isGetKaiJiang = false;
+    bool lastQiRes = false;
 };

@@ -519,7 +519,7 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{}}}});
     server.on("GET", totalInfo, FakeReply::json(reply));
     ChatRoomViewController *screen = enter();
-    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc);
+    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc());
     ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
     ASSERT_TRUE(waitUntil([&] { return screen->touZhuPanel->isOpen(); }));
     // The odds guide comes once a day when the panel opens.
@@ -549,7 +549,7 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
 TEST_F(ChatRoomScreenTest, TheOddsSheetsLinkPushesTheRebateRules)
 {
     ChatRoomViewController *screen = enter();
-    ASSERT_TRUE(waitUntil([&] { return screen->room()->isGetPeiLuInfo; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->room()->isGetPeiLuInfo(); }));
     screen->touZhuPanel->gotoRecharge();
     PeiLvInfoView *sheet = nullptr;
     for (View *view : view_testing::findViews([](View *v) { return qobject_cast<PeiLvInfoView *>(v); }))
@@ -572,13 +572,13 @@ TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInA
     auto *chat = qobject_cast<KeFuViewController *>(navigation->topViewController());
     EXPECT_EQ(chat->roomID(), QStringLiteral("12"));
     EXPECT_TRUE(chat->isFromChatRoom());
-    EXPECT_TRUE(screen->room()->isBackKeFu);
+    EXPECT_TRUE(screen->room()->isBackKeFu());
     EXPECT_TRUE(screen->keFuMenuBtn->isUserInteractionEnabled());
 
     XMPPManager::sharedManager()->disconnect();  // the service chat's own sign-in replaced the room's
     navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == screen; }));
-    EXPECT_FALSE(screen->room()->isBackKeFu);
+    EXPECT_FALSE(screen->room()->isBackKeFu());
     ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
 }

@@ -134,7 +134,7 @@ TEST_F(ChatRoomTest, StartUpChainsLimitsHistoryAndTheIssueRequest)
     EXPECT_TRUE(order.contains(muteState));
     EXPECT_TRUE(order.contains(ruleInfo));
     EXPECT_EQ(entered.account().singlebet, 5000);
-    EXPECT_EQ(entered.myGrade, QStringLiteral("6"));
+    EXPECT_EQ(entered.myGrade(), QStringLiteral("6"));
     EXPECT_TRUE(toasts.contains(QStringLiteral("连接成功")));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
     EXPECT_EQ(server.requests(totalInfo).first().query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("2"));
@@ -163,7 +163,7 @@ TEST_F(ChatRoomTest, AFailedStartUpRequestIsAskedAgainUntilAnswered)
             EXPECT_GE(advanceUntilAsked(time, c.failing, before + failures + 1), ReAsk::delayMs);
         }
         ASSERT_EQ(server.requests(c.failing).size(), before + 3);
-        ASSERT_TRUE(waitUntil([&] { return entered.myGrade == QStringLiteral("6"); }));
+        ASSERT_TRUE(waitUntil([&] { return entered.myGrade() == QStringLiteral("6"); }));
         EXPECT_EQ(server.requests(totalInfo).size(), issueAsks + (c.failing == totalInfo ? 3 : 1));
         EXPECT_EQ(toasts.filter(QStringLiteral("网络不给力")).size(), c.toasts);
         time.advance(ReAsk::delayMs);
@@ -245,7 +245,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
     ASSERT_TRUE(server.waitForRequests(muteState, asked + 1));
     spin(200);
     EXPECT_EQ(kinds().last(), RoomRow::Kind::Brief);  // the notice row stays
-    EXPECT_FALSE(room->isJinYan);
+    EXPECT_FALSE(room->isJinYan());
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_EQ(server.requests(muteState).last().query.queryItemValue(QStringLiteral("memberid")), myMemberID);
 
@@ -254,8 +254,8 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
               FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 1}, {"endtime", 1900000000}, {"reason", "刷屏"}}}}));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("小明，已被房间管理员禁言"),
                                             {{QStringLiteral("memberid"), myMemberID}}));
-    ASSERT_TRUE(waitUntil([&] { return room->isJinYan; }));
-    EXPECT_EQ(room->jinYanEndTime, 1900000000);
+    ASSERT_TRUE(waitUntil([&] { return room->isJinYan(); }));
+    EXPECT_EQ(room->jinYanEndTime(), 1900000000);
     EXPECT_EQ(alerts, QStringList{QStringLiteral("刷屏")});
 
     // A notice about another member leaves the member's own state alone.
@@ -269,7 +269,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
     }());
     spin(100);
     EXPECT_EQ(server.requests(muteState).size(), before);
-    EXPECT_TRUE(room->isJinYan);
+    EXPECT_TRUE(room->isJinYan());
 }
 
 TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
@@ -293,7 +293,7 @@ TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
     ASSERT_TRUE(waitUntil([&] { return first.list().count() == 2; }));
     EXPECT_EQ(first.list().arrModelData().last().kind, RoomRow::Kind::Welcome);
     EXPECT_EQ(first.list().arrModelData().last().lines.at(1).text, QStringLiteral("小明进入房间..."));
-    EXPECT_FALSE(first.isFirstWelcomLevel);
+    EXPECT_FALSE(first.isFirstWelcomLevel());
     first.accepNewMeassge(welcome(QStringLiteral("老李")));
     EXPECT_EQ(first.list().count(), 3);
     ASSERT_TRUE(server.waitForRequests(totalInfo, 1));  // before the room goes and takes its request along
@@ -512,7 +512,10 @@ TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
         DrawClock::Form::Standalone);
     entered.genTouBtnClick(current);
     EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
-    entered.clock().isNotTouZhuTime = true;
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 23:58:00"}, {"second", 10}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
     entered.genTouBtnClick(current);
     EXPECT_EQ(alerts.last(), QStringLiteral("还未到投注时间噢"));
     EXPECT_EQ(followed.size(), 1);

@@ -181,7 +181,7 @@ TEST_F(DrawClockTest, OutsideSaleHoursStopsTheClockAndSaysSo)
 {
     DrawClock clock(room, 1);
     clock.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
-    EXPECT_TRUE(clock.isNotTouZhuTime);
+    EXPECT_TRUE(clock.isNotTouZhuTime());
     EXPECT_FALSE(clock.countdownRunning());
     EXPECT_FALSE(room.header.outTime.hidden);
     EXPECT_EQ(room.header.outTime.text, QStringLiteral("本游戏开售时间9:00~23:55"));
@@ -213,7 +213,6 @@ TEST_F(DrawClockTest, ASecondOfTenStartsSealedAndAsksAgainTwelveSecondsLater)
 TEST_F(DrawClockTest, CountdownPassesZeroIntoTheSealing)
 {
     DrawClock clock(room, 1);
-    clock.isFirstRequstNowQi = false;
     clock.handleCurrentIssue(issueReply(31), DrawClock::Form::Standalone);  // counter 3
     EXPECT_EQ(room.header.resiTime.text, QStringLiteral("0分 03秒"));
     time.advance(2000);
@@ -251,7 +250,6 @@ TEST_F(DrawClockTest, SecondOfMinusFiveAsksAtTheFirstStep)
 TEST_F(DrawClockTest, ARestartBetweenTheTwoPollingMarksPollsAtTheSecond)
 {
     DrawClock clock(room, 1);
-    clock.isFirstRequstLastQi = false;
     clock.handlePreviousIssue(previousReply(QStringLiteral("901233"), QStringLiteral("3,5,7"), 4),
                               DrawClock::Form::Entry);
     clock.restart();
@@ -561,7 +559,7 @@ TEST_F(DrawClockTest, SignOutCodesAreIgnoredOnlyInAStandaloneReply)
         QJsonObject reply = issueReply(200, QStringLiteral("2026-03-01 23:58:00"));
         reply.insert(QStringLiteral("flag"), c.flag);
         clock.handleCurrentIssue(reply, c.form);
-        EXPECT_EQ(clock.isNotTouZhuTime, c.read);
+        EXPECT_EQ(clock.isNotTouZhuTime(), c.read);
         EXPECT_EQ(fresh.lastServerSeconds != 0, c.read);
         EXPECT_EQ(fresh.header.outTime.hidden, !c.read);
         EXPECT_FALSE(clock.countdownRunning());

@@ -168,8 +168,8 @@ TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
     QStringList alerts;
     QObject::connect(&room, &ChatRoom::alert, [&](const QString &, const QString &text) { alerts.append(text); });
     room.requestClientJinYanState();
-    ASSERT_TRUE(waitUntil([&] { return room.isJinYan; }));
-    EXPECT_EQ(room.jinYanEndTime, 1700000000);
+    ASSERT_TRUE(waitUntil([&] { return room.isJinYan(); }));
+    EXPECT_EQ(room.jinYanEndTime(), 1700000000);
     EXPECT_EQ(alerts, QStringList{QStringLiteral("刷屏")});
     EXPECT_EQ(api.requests().first().query.queryItemValue(QStringLiteral("memberid")), QStringLiteral("1001"));
 
@@ -178,14 +178,14 @@ TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
     room.requestClientJinYanState();
     ASSERT_TRUE(api.waitForRequests(QStringLiteral("/api/room/GetNoWordUserStatus"), 2));
     spin(200);
-    EXPECT_TRUE(room.isJinYan);
+    EXPECT_TRUE(room.isJinYan());
     EXPECT_EQ(alerts.size(), 1);
 
     // Not muted (any state but 1) lifts it without a pop-up.
     api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
            FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 2}}}}));
     room.requestClientJinYanState();
-    ASSERT_TRUE(waitUntil([&] { return !room.isJinYan; }));
+    ASSERT_TRUE(waitUntil([&] { return !room.isJinYan(); }));
     EXPECT_EQ(alerts.size(), 1);
 }
 

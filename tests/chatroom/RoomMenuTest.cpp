@@ -195,22 +195,29 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
     struct Case {
         const char *name;
         QString newest;
-        bool firstRequest;
-        bool waitingForResult;
+        bool opensIssue;  // an issue opened before the previous one's reply: the clock waits for its result
+        bool restarts;    // a restart after that reply: the next previous result is the first again
         bool filled;
         int notices;
     };
     const QList<Case> cases = {
-        {"the clock waits for the result", "900100", false, true, true, 1},
-        {"the clock's first reply had no result", "900100", true, false, true, 0},
-        {"the header waits for another issue", "900101", false, true, false, 0},
+        {"the clock waits for the result", "900100", true, false, true, 1},
+        {"the clock's first reply had no result", "900100", false, true, true, 0},
+        {"the header waits for another issue", "900101", true, false, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         room = std::make_unique<ChatRoom>(room->inputs(), std::make_shared<FontTextMeasurer>(), Screen::width());
+        if (c.opensIssue)
+            room->clock().handleCurrentIssue(
+                QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 200}, {"issale", 1},
+                            {"result", QJsonObject{{"Issue", "900101"}, {"Status", "1"}}}},
+                DrawClock::Form::Entry);
         headerWaitsForTheDraw();
-        room->clock().isFirstRequstLastQi = c.firstRequest;
-        room->clock().isGetKaiJiang = c.waitingForResult;
+        if (c.restarts)
+            room->clock().restart();
+        ASSERT_EQ(room->clock().isFirstRequstLastQi(), c.restarts);
+        ASSERT_EQ(room->clock().isGetKaiJiang(), c.opensIssue);
         const qsizetype rowsBefore = room->list().count();
         server.clear();
         answerTenDraws(c.newest);
@@ -223,13 +230,13 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
             EXPECT_EQ(header.lastQi.text, QStringLiteral("第 900100 期"));
             EXPECT_EQ(header.lastQi.highlightFrom, 2);
             EXPECT_EQ(header.lastQi.highlightLength, 6);
-            EXPECT_EQ(room->clock().lastQiStr, QStringLiteral("900100"));
-            EXPECT_EQ(room->clock().lastLottery.RealResult(), QStringLiteral("3,8,2"));
-            EXPECT_FALSE(room->clock().isFirstRequstLastQi);
-            EXPECT_FALSE(room->clock().isGetKaiJiang);
+            EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
+            EXPECT_EQ(room->clock().lastLottery().RealResult(), QStringLiteral("3,8,2"));
+            EXPECT_FALSE(room->clock().isFirstRequstLastQi());
+            EXPECT_FALSE(room->clock().isGetKaiJiang());
         } else {
             EXPECT_EQ(header.lastResults.text, RoomHeader::unknownResult());
-            EXPECT_EQ(room->clock().isGetKaiJiang, c.waitingForResult);
+            EXPECT_EQ(room->clock().isGetKaiJiang(), c.opensIssue);
         }
         EXPECT_EQ(room->list().count() - rowsBefore, c.notices);
         dropDowns->tenQiViewPressed();
@@ -255,5 +262,5 @@ TEST_F(RoomMenuTest, AReplyAfterTheDropDownClosedStillCompletesTheHeader)
     ASSERT_TRUE(testing_support::waitUntil([&] { return !panel; }));
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }, 5000));
-    EXPECT_EQ(room->clock().lastQiStr, QStringLiteral("900100"));
+    EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
 }
