@@ -115,7 +115,6 @@ void CustomTabBarViewController::buildSignInPopUp()
     regVcen = QPointF(centre.x(), centre.y() + height / 2 + 270);
     regView->setCenter(regVcen);
     regView->deleteBtn->setAction([this] { deleteBtnClick2(); });
-    regView->testBtn->setAction([this] { sendTestBtn(); });
     regView->kefubutton->setAction([this] { lianxikefu(regView->kefubutton); });
     regView->trueRegisterBtn->setAction([this] { trueRegisterBtnClick(); });
     regView->xieyiBut->setAction([this] { xieyiButton(); });

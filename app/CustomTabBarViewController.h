@@ -64,7 +64,6 @@ public:
     void zhuceFromLogin();
     void deleteBtnClick2();
     void findPassword();
-    void sendTestBtn() {}
     // Resigns the panels' fields and brings the panel on screen back to its place.
     void touchesEnded();
     bool textFieldShouldBeginEditing(TextField *field);

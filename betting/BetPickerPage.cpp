@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,22 @@ Button *BetPickerPage::addCellButton(View *container, const QRectF &frame, int i
         m_cellButtons.append(nullptr);
     m_cellButtons[index] = button;
     return button;
+}
+
+View *BetPickerPage::addCellView(View *container, const QRectF &frame)
+{
+    auto *cell = new View(frame);
+    container->addSubview(cell);
+    m_cellViews.append(cell);
+    return cell;
+}
+
+void BetPickerPage::clearCells()
+{
+    for (const QPointer<View> &cell : std::exchange(m_cellViews, {}))
+        delete cell.data();
+    for (const QPointer<Button> &button : std::exchange(m_cellButtons, {}))
+        delete button.data();
 }
 
 void BetPickerPage::fillFromEntry(const QJsonValue &entry)

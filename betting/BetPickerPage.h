@@ -64,6 +64,10 @@ protected:
     void addHighlight(View *container, const QRectF &frame);
     // A plain cell button of tag firstCellTag + index calling cellBtnClick.
     Button *addCellButton(View *container, const QRectF &frame, int index);
+    // The view of one cell in `container`; clearCells takes it away.
+    View *addCellView(View *container, const QRectF &frame);
+    // Takes away the cells and their buttons, so that a new fill replaces them.
+    void clearCells();
     const Look &look() const { return m_look; }
 
     Label *m_title = nullptr;
@@ -79,5 +83,6 @@ private:
     std::optional<PlayModel> m_current;
     QPointer<ImageView> m_cellImg;
     QList<QPointer<Button>> m_cellButtons;
+    QList<QPointer<View>> m_cellViews;
     AFHttpRequestManager *m_requestManager;
 };

@@ -22,8 +22,11 @@ qreal tenQiPanelWidth() { return Screen::width() - 20; }
 
 }  // namespace
 
-RecentlyTenQiView::RecentlyTenQiView(const QRectF &frame, qint64 lotteryID)
-    : View(frame), m_lotteryID(lotteryID), httpManger(new AFHttpRequestManager(this))
+RecentlyTenQiView::RecentlyTenQiView(const QRectF &frame, qint64 lotteryID, QObject *requestOwner)
+    : View(frame),
+      m_lotteryID(lotteryID),
+      m_requestOwner(requestOwner ? requestOwner : this),
+      httpManger(new AFHttpRequestManager(this))
 {
     const qreal width = tenQiPanelWidth();
     backScrollView = new ScrollView(QRectF(0, 0, width, 0));
@@ -57,23 +60,29 @@ void RecentlyTenQiView::readDataWithUrl()
 
     const QString url = QStringLiteral("%1/Api/Betting/GetIssueResultList?lotteryId=%2&page=1&pagesize=10")
                             .arg(GetIPUtil::getIP(), QString::number(m_lotteryID));
-    // The panel stays until the reply is applied, also once it was closed.
+    // A closed panel is not shown the reply; its owner still hears of the latest draw.
+    const QPointer<RecentlyTenQiView> panel = this;
     httpManger->httpGetManager(
-        url, {}, this,
-        [this](const QJsonValue &reply) {
+        url, {}, m_requestOwner,
+        [panel, lastqi = m_lastqi](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return;
             const QJsonArray draws = envelope.value(QStringLiteral("result")).toArray();
             if (draws.isEmpty()) {
-                m_lab->setText(QStringLiteral("获取失败。"));
+                if (panel)
+                    panel->m_lab->setText(QStringLiteral("获取失败。"));
                 return;
             }
-            m_dataArr += ServerRecord::listOf<Lottery10Model>(draws);
-            m_lab->setHidden(true);
-            if (m_lastqi)
-                m_lastqi(m_dataArr.first());
-            m_myTableView->reloadData();
+            const QList<Lottery10Model> read = ServerRecord::listOf<Lottery10Model>(draws);
+            if (panel) {
+                panel->m_dataArr += read;
+                panel->m_lab->setHidden(true);
+            }
+            if (*lastqi && !read.isEmpty())
+                (*lastqi)(read.first());
+            if (panel)
+                panel->m_myTableView->reloadData();
         },
         [](const QString &) {});
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <functional>
+#include <memory>
 
 class AFHttpRequestManager;
 class Label;
@@ -15,10 +16,12 @@ class ScrollView;
 class RecentlyTenQiView : public View, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT
 public:
-    RecentlyTenQiView(const QRectF &frame, qint64 lotteryID);
+    // The request belongs to `requestOwner` (the room; the panel itself when
+    // none): a reply that comes after the panel has gone still reaches `lastqi`.
+    RecentlyTenQiView(const QRectF &frame, qint64 lotteryID, QObject *requestOwner = nullptr);
 
     using LastQi = std::function<void(const Lottery10Model &latest)>;
-    void setLastqi(LastQi lastqi) { m_lastqi = std::move(lastqi); }
+    void setLastqi(LastQi lastqi) { *m_lastqi = std::move(lastqi); }
     void setIsShow(bool isShow) { m_isShow = isShow; }
     bool isShow() const { return m_isShow; }
     qint64 lotteryID() const { return m_lotteryID; }
@@ -44,7 +47,8 @@ private:
 
     qint64 m_lotteryID;
     bool m_isShow = false;
-    LastQi m_lastqi;
+    std::shared_ptr<LastQi> m_lastqi = std::make_shared<LastQi>();
+    QObject *m_requestOwner;
     AFHttpRequestManager *httpManger;
     QList<Lottery10Model> m_dataArr;
     ScrollView *backScrollView;

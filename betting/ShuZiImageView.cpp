@@ -54,8 +54,7 @@ void ShuZiImageView::addTouZhuContentView(View *container, const QStringList &to
     for (int i = 0; i < topArray.size() && i < cellCount; ++i) {
         const qreal x = (i % kShuZiColumns) * cellWidth;
         const qreal y = (i / kShuZiColumns) * kShuZiRowPitch;
-        auto *cell = new View(QRectF(x, y, cellWidth, kShuZiCellHeight));
-        container->addSubview(cell);
+        View *cell = addCellView(container, QRectF(x, y, cellWidth, kShuZiCellHeight));
         shuZiCellLabel(cell, 15, cellWidth, 14, topArray.at(i));
         shuZiCellLabel(cell, 37, cellWidth, 13, bottomArray.value(i));
         addCellButton(container,
@@ -67,5 +66,6 @@ void ShuZiImageView::showRules(const QStringList &names, const QStringList &odds
 {
     const qreal rows = std::ceil(names.size() / double(kShuZiColumns));
     m_contentScrollView->setContentSize(QSizeF(pageWidth(), kShuZiRowPitch * rows));
+    clearCells();
     addTouZhuContentView(m_contentScrollView, names, odds);
 }

@@ -44,8 +44,7 @@ void TeShuImageView::addContentView(const QStringList &pictures, const QStringLi
     for (int i = 0; i < titles.size() && i < cellCount; ++i) {
         const QRectF frame((half - kTeShuCellWidth) / 2 + (i % kTeShuColumns) * half,
                            kTeShuTop + (i / kTeShuColumns) * kTeShuRowPitch, kTeShuCellWidth, kTeShuCellHeight);
-        auto *cell = new View(frame);
-        addSubview(cell);
+        View *cell = addCellView(this, frame);
         auto *picture = new ImageView(QRectF(13, 8, 28, 28));
         picture->setImageNamed(pictures.value(i));
         cell->addSubview(picture);
@@ -62,6 +61,7 @@ void TeShuImageView::addContentView(const QStringList &pictures, const QStringLi
 void TeShuImageView::showRules(const QStringList &names, const QStringList &odds)
 {
     Q_UNUSED(names);
+    clearCells();
     addContentView({QStringLiteral("cjf-teshu-hong"), QStringLiteral("cjf-teshu-lv"), QStringLiteral("cjf-teshu-lan"),
                     QStringLiteral("cjf-teshu-baozi")},
                    odds);

@@ -1,5 +1,6 @@
 #include "betting/recordVC.h"
 
+#include "betting/Lottery.h"
 #include "betting/recordCell.h"
 #include "betting/recordResultVC.h"
 #include "platform/core/Clock.h"
@@ -61,9 +62,9 @@ const QStringList &recordVC::recordArr()
 qint64 recordVC::lotteryOfGame(const QString &game)
 {
     if (game == gameArr()[1])
-        return 1;
+        return qint64(Lottery::Beijing);
     if (game == gameArr()[2])
-        return 3;
+        return qint64(Lottery::Canada);
     return 0;
 }
 
@@ -103,9 +104,10 @@ void recordVC::viewDidLoad()
         view()->addSubview(button);
         m_choiceButtons << button;
     }
-    gameTypeField()->setText(m_lotteryID == 3   ? gameArr()[2]
-                             : m_lotteryID == 1 ? gameArr()[1]
-                                                : gameArr()[0]);
+    const Lottery preset = lotteryOf(m_lotteryID);
+    gameTypeField()->setText(preset == Lottery::Canada    ? gameArr()[2]
+                             : preset == Lottery::Beijing ? gameArr()[1]
+                                                          : gameArr()[0]);
     recordField()->setText(recordArr()[0]);
 
     m_confirmBtn = new Button(QRectF(20, y + formRowGap, Screen::width() - 40, 44));

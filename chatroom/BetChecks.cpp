@@ -14,12 +14,6 @@ qint64 leadingAmount(const QString &text) { return Strings::integerValue(QJsonVa
 
 }  // namespace
 
-const QString &sealedText()
-{
-    static const QString text = QStringLiteral("封盘中");
-    return text;
-}
-
 const QString &sealedAlert()
 {
     static const QString text = QStringLiteral("已封盘，停止下注");
@@ -57,11 +51,11 @@ std::optional<qint64> amountOf(const QString &text)
 
 double balanceOf(const QString &remain) { return Strings::leadingDouble(remain); }
 
-Verdict goTouZhu(const QString &amountText, const QString &resiTime, const QString &remain, qint64 minBetMoney,
+Verdict goTouZhu(const QString &amountText, DrawState drawState, const QString &remain, qint64 minBetMoney,
                  qint64 singleBet)
 {
     using Kind = Verdict::Kind;
-    if (resiTime == sealedText())
+    if (!takesBets(drawState))
         return {Kind::Sealed, sealedAlert(), {}};
     if (amountText.isEmpty())
         return {Kind::Empty, QStringLiteral("请填写投注金额"), {}};

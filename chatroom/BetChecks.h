@@ -1,10 +1,12 @@
 #pragma once
+#include "chatroom/DrawState.h"
+
 #include <QString>
 #include <optional>
 
 // The checks of a bet and the quick amounts of the betting panel, decided
-// from the texts the member sees: the amount field, the countdown label and
-// the balance label ("%@ 元宝", or "获取中..." while it is fetched).
+// from the draw clock's state and the texts the member sees: the amount field
+// and the balance label ("%@ 元宝", or "获取中..." while it is fetched).
 namespace BetChecks {
 
 // An optional plus sign, then one or more digits (leading zeros allowed).
@@ -25,7 +27,7 @@ struct Verdict {
 };
 
 // The checks of a bet from the panel, in order; the first that fails decides.
-Verdict goTouZhu(const QString &amountText, const QString &resiTime, const QString &remain, qint64 minBetMoney,
+Verdict goTouZhu(const QString &amountText, DrawState drawState, const QString &remain, qint64 minBetMoney,
                  qint64 singleBet);
 
 // What a quick-amount button does: the field's new text (none: unchanged)
@@ -39,7 +41,6 @@ struct QuickAmount {
 QuickAmount dsMinBtnClick(const QString &remain, qint64 minBetMoney);
 QuickAmount dsMxBtnClick(const QString &amountText, const QString &remain, qint64 singleBet);
 
-const QString &sealedText();        // "封盘中", the countdown label while sealed
 const QString &sealedAlert();       // "已封盘，停止下注"
 const QString &rechargeMarkup();    // "余额不足,${请前往充值}"
 const QString &rechargeLinkText();  // "请前往充值"

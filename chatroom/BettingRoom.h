@@ -1,4 +1,6 @@
 #pragma once
+#include "chatroom/DrawState.h"
+
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,8 @@ public:
 
     // The current issue (the draw clock's nowLottery Issue).
     virtual QString currentIssue() const = 0;
-    // The countdown label's text; "封盘中" while the issue is sealed.
-    virtual QString resiTimeText() const = 0;
+    // Where the draw clock stands: bets go only on an open issue.
+    virtual DrawState drawState() const = 0;
     // Betting is closed: outside the lottery's sale hours.
     virtual bool isNotTouZhuTime() const = 0;
     // The pickers have their odds.

@@ -39,9 +39,7 @@ void ChatRoom::viewDidLoad()
 {
     m_link->loginXmpp();
     XMPPManager::sharedManager()->setAcceptGroup(this, [this](const MessageModel &message) { accepNewMeassge(message); });
-    m_account->requestRoomLimitData(
-        m_inputs.room_level, [this] { requestLastTenMessage(); },
-        [this](const QString &text) { emit toast(Toast::Long, text); });
+    requestRoomLimits();
     requestClientJinYanState();
     requsetPeiLuInfo();
 
@@ -52,13 +50,32 @@ void ChatRoom::viewDidLoad()
     center.addObserver(this, QStringLiteral("checkNoNetwork"), [this](const QVariant &) { checkNoNetworkNotification(); });
 }
 
+void ChatRoom::requestRoomLimits()
+{
+    m_account->requestRoomLimitData(
+        m_inputs.room_level,
+        [this] {
+            m_startUpReAsk.answered();
+            requestLastTenMessage();
+        },
+        [this](const QString &text) { startUpFailed([this] { requestRoomLimits(); }, text); });
+}
+
+void ChatRoom::startUpFailed(std::function<void()> ask, const QString &text)
+{
+    m_startUpReAsk.failed(std::move(ask), [this, &text] {
+        if (!text.isEmpty())
+            emit toast(Toast::Long, text);
+    });
+}
+
 void ChatRoom::viewDidAppear()
 {
     if (AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"))
         checkNoNetworkNotification();
-    if (isBackKeFu) {
+    if (m_isBackKeFu) {
         m_link->loginXmppIsBackKeFu();
-        isBackKeFu = false;
+        m_isBackKeFu = false;
     }
 }
 
@@ -89,8 +106,8 @@ void ChatRoom::request(const QString &url, Reply done, Failed failed)
 
 void ChatRoom::liftExpiredMute(qint64 serverSeconds)
 {
-    if (isJinYan && jinYanEndTime > 0 && jinYanEndTime < serverSeconds)
-        isJinYan = false;
+    if (m_isJinYan && m_jinYanEndTime > 0 && m_jinYanEndTime < serverSeconds)
+        m_isJinYan = false;
 }
 
 void ChatRoom::betLimits(qint64 &minimum, qint64 &single, qint64 &total) const
@@ -105,9 +122,9 @@ void ChatRoom::requsetPeiLuInfo()
     request(RoomApi::getRoomRuleInfo(m_inputs.roomID), [this](const QJsonObject &reply) {
         if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
             return;
-        descriptionStr = ServerRecord::fieldText(reply.value(QStringLiteral("description")));
-        daxiaoArr = reply.value(QStringLiteral("result"));
-        isGetPeiLuInfo = true;
+        m_descriptionStr = ServerRecord::fieldText(reply.value(QStringLiteral("description")));
+        m_daxiaoArr = reply.value(QStringLiteral("result"));
+        m_isGetPeiLuInfo = true;
     }, {});
 }
 
@@ -123,23 +140,28 @@ void ChatRoom::handleJinYanState(const QJsonObject &reply)
         return;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     if (Strings::integerValue(result.value(QStringLiteral("state"))) != 1) {
-        isJinYan = false;
+        m_isJinYan = false;
         return;
     }
-    isJinYan = true;
-    jinYanEndTime = Strings::integerValue(result.value(QStringLiteral("endtime")));
+    m_isJinYan = true;
+    m_jinYanEndTime = Strings::integerValue(result.value(QStringLiteral("endtime")));
     emit alert(QStringLiteral("提示"), ServerRecord::fieldText(result.value(QStringLiteral("reason"))));
 }
 
 void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
 {
-    request(RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
-            [this](const QJsonObject &reply) { handleTotalInfo(reply); }, {});
+    request(
+        RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
+        [this](const QJsonObject &reply) {
+            m_startUpReAsk.answered();
+            handleTotalInfo(reply);
+        },
+        [this](const QString &) { startUpFailed([this] { getSurplusDateDataAndLastQiDataAndPeiLuAndMoney(); }, {}); });
 }
 
 void ChatRoom::handleTotalInfo(const QJsonObject &reply)
 {
-    myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
+    m_myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
     const QJsonValue current = reply.value(QStringLiteral("GetCurrentIssue"));
     if (current.isObject())
         m_clock->handleCurrentIssue(current.toObject(), DrawClock::Form::Entry);
@@ -156,7 +178,7 @@ void ChatRoom::handleTotalInfo(const QJsonObject &reply)
         emit alert(QStringLiteral("提示"), QStringLiteral("赔率获取失败，请重新进入房间再次获取"));
         return;
     }
-    isGetPlayOddsSucc = true;
+    m_isGetPlayOddsSucc = true;
     const QJsonArray groups = odds[QStringLiteral("result")].toArray();
     emit playOdds(groups.at(0), groups.at(1), groups.at(2));
 }

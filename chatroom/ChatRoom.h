@@ -1,6 +1,8 @@
 #pragma once
 #include "chatroom/DrawClock.h"
+#include "chatroom/MessageKind.h"
 #include "Common/MessageModel.h"
+#include "chatroom/ReAsk.h"
 #include "chatroom/RoomAccount.h"
 #include "chatroom/RoomChatLink.h"
 #include "chatroom/RoomHeader.h"
@@ -12,6 +14,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AFHttpRequestManager;
@@ -49,7 +52,9 @@ public:
     RoomChatLink &link() { return *m_link; }
 
     // Start-up: the chat sign-in and the three first requests, then the chain
-    // of limits, history and the combined issue request.
+    // of limits, history and the combined issue request. A link of the chain
+    // that fails is asked again after a pause until it is answered; its
+    // failure text shows once.
     void viewDidLoad();
     // Each appearance: the network toast and the sign-in after the service chat.
     void viewDidAppear();
@@ -78,7 +83,6 @@ public:
     void sendSystemBriefMessage(const QString &text) override;
     void sendXiTongNewsa() override;
     void sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum) override;
-    void sendBubbleXiTongView(const QString &text);
     void sendWelcomeLevelMessage();
 
     // A tap on a bet card: refused with a pop-up while betting is closed, the
@@ -87,10 +91,8 @@ public:
     // A tap on an avatar: a room owner gets the mute dialog for another member.
     void headPressed(const RowAvatar &avatar);
 
-    // The newest draw of the last-ten drop-down: completes the header's
-    // previous result when the header waits for that issue, and raises the
-    // draw notice when the clock waited for it after its first reply.
-    void lastqi(const Lottery10Model &newest);
+    // The newest draw of the last-ten drop-down, for the draw clock.
+    void lastqi(const Lottery10Model &newest) { m_clock->lastqi(newest); }
 
     // The marquee: a newer one replaces the one shown and ends 60 s after it came.
     void buildPaoMaDeng(const QString &text);
@@ -99,18 +101,18 @@ public:
     static constexpr int marqueeMs = 60000;
     static constexpr int resendSpinnerMs = 1500;
 
-    bool isFirstWelcomLevel = true;
-    bool isWelcomLevel = false;
-    QString firstComeClientGrade;
-    QString firstComeClientNickName;
-    QString myGrade;
-    bool isJinYan = false;
-    qint64 jinYanEndTime = 0;
-    bool isBackKeFu = false;
-    QJsonValue daxiaoArr;
-    QString descriptionStr;
-    bool isGetPeiLuInfo = false;
-    bool isGetPlayOddsSucc = false;
+    // The room's state as its views and panels read it.
+    bool isFirstWelcomLevel() const { return m_isFirstWelcomLevel; }
+    const QString &myGrade() const { return m_myGrade; }
+    bool isJinYan() const { return m_isJinYan; }
+    qint64 jinYanEndTime() const { return m_jinYanEndTime; }
+    bool isBackKeFu() const { return m_isBackKeFu; }
+    // The service chat of the app's own transport was opened: the next appearance signs in again.
+    void setIsBackKeFu(bool back) { m_isBackKeFu = back; }
+    const QJsonValue &daxiaoArr() const { return m_daxiaoArr; }
+    const QString &descriptionStr() const { return m_descriptionStr; }
+    bool isGetPeiLuInfo() const { return m_isGetPeiLuInfo; }
+    bool isGetPlayOddsSucc() const { return m_isGetPlayOddsSucc; }
 
 signals:
     void headerChanged();
@@ -132,18 +134,21 @@ private:
     void showHeader() override { emit headerChanged(); }
     void showAlert(const QString &title, const QString &text) override { emit alert(title, text); }
     bool isConnectIM() const override;
-    void getClientIfKui() override { m_account->getClientIfKui(m_clock->lastQiStr); }
+    void getClientIfKui() override { m_account->getClientIfKui(m_clock->lastQiStr()); }
     void liftExpiredMute(qint64 serverSeconds) override;
     void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const override;
     void setIssueStr(const QString &issue) override { emit issueForPickers(issue); }
 
+    void requestRoomLimits();
+    // A link of the start-up chain failed: `ask` again after the pause; the first failure's text as a toast.
+    void startUpFailed(std::function<void()> ask, const QString &text);
     void settleHeldWelcome();
     void handleTotalInfo(const QJsonObject &reply);
     void handleJinYanState(const QJsonObject &reply);
     void welcome(const MessageModel &message);
     void appendReceived(RoomRow row, const MessageModel &message);
-    quint64 appendLocal(const QString &type, const QString &desc, RoomRow row, RoomMessageList::Scroll scroll);
-    MessageModel localMessage(const QString &type, const QString &desc) const;
+    quint64 appendLocal(MessageKind kind, const QString &desc, RoomRow row, RoomMessageList::Scroll scroll);
+    MessageModel localMessage(MessageKind kind, const QString &desc) const;
     void sendOnChat(quint64 rowSerial, const QString &text);
     RowBuilder rows() const { return RowBuilder(*m_measurer, m_screenWidth, m_inputs.lotteryID); }
     bool isOwnMessage(const MessageModel &message, const QString &memberID, const QString &nickName) const;
@@ -158,4 +163,18 @@ private:
     RoomAccount *m_account;
     RoomChatLink *m_link;
     DispatchTimer *m_marqueeTimer;
+    ReAsk m_startUpReAsk;
+
+    bool m_isFirstWelcomLevel = true;
+    bool isWelcomLevel = false;
+    QString firstComeClientGrade;
+    QString firstComeClientNickName;
+    QString m_myGrade;
+    bool m_isJinYan = false;
+    qint64 m_jinYanEndTime = 0;
+    bool m_isBackKeFu = false;
+    QJsonValue m_daxiaoArr;
+    QString m_descriptionStr;
+    bool m_isGetPeiLuInfo = false;
+    bool m_isGetPlayOddsSucc = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/UserManager.h"
+#include "chatroom/MessageKind.h"
 #include "chatroom/RoomApi.h"
 #include "platform/core/Strings.h"
 
@@ -11,24 +12,32 @@ void ChatRoom::accepNewMeassge(const MessageModel &message)
 {
     if (message.roomID() != m_inputs.roomID)
         return;
-    const QString type = message.messageType();
     const RowBuilder builder = rows();
-    if (type == QLatin1String("1")) {
-        appendReceived(builder.bubbleView(message.messageContent(), false, message, myGrade), message);
-    } else if (type == QLatin1String("2")) {
-        appendReceived(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), false, message, myGrade),
+    switch (messageKind(message.messageType())) {
+    case MessageKind::Text:
+        appendReceived(builder.bubbleView(message.messageContent(), false, message, m_myGrade), message);
+        break;
+    case MessageKind::BetCard:
+        appendReceived(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), false, message, m_myGrade),
                        message);
-    } else if (type == QLatin1String("5")) {
+        break;
+    case MessageKind::Brief:
         appendReceived(builder.systemShowJinYanView(message.messageContent()), message);
         // Any member can send such a notice: only the server's answer mutes.
         if (message.messageMemberID() == UserManager::sharedUser()->memberid())
             requestClientJinYanState();
-    } else if (type == QLatin1String("10")) {
+        break;
+    case MessageKind::RoomNotice:
         appendReceived(builder.systemShowJinYanView(message.messageContent()), message);
-    } else if (type == QLatin1String("11")) {
+        break;
+    case MessageKind::Welcome:
         welcome(message);
-    } else if (type == QLatin1String("9")) {
+        break;
+    case MessageKind::Marquee:
         buildPaoMaDeng(message.messageContent());
+        break;
+    default:
+        break;
     }
 }
 
@@ -40,14 +49,14 @@ void ChatRoom::appendReceived(RoomRow row, const MessageModel &message)
 // The first welcome after the room opened waits for the history, so that it stands below it.
 void ChatRoom::welcome(const MessageModel &message)
 {
-    if (isFirstWelcomLevel && !isWelcomLevel) {
+    if (m_isFirstWelcomLevel && !isWelcomLevel) {
         firstComeClientGrade = message.userGrade();
         firstComeClientNickName = message.messageFrom();
         isWelcomLevel = true;
         return;
     }
     appendReceived(rows().welcomeLevelView(message.messageFrom(), message.userGrade()), message);
-    isFirstWelcomLevel = false;
+    m_isFirstWelcomLevel = false;
 }
 
 void ChatRoom::requestLastTenMessage()
@@ -57,11 +66,12 @@ void ChatRoom::requestLastTenMessage()
     httpManger->httpGetManager(
         RoomApi::getRoomTop10Chats(m_inputs.roomID), {}, this,
         [this, memberID, nickName](const QJsonValue &reply) {
+            m_startUpReAsk.answered();
             showHistory(reply, memberID, nickName);
             settleHeldWelcome();
             getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
         },
-        [this](const QString &text) { emit toast(Toast::Long, text); });
+        [this](const QString &text) { startUpFailed([this] { requestLastTenMessage(); }, text); });
 }
 
 void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName)
@@ -75,13 +85,14 @@ void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, con
         MessageModel message = MessageModel::initWithUrlModel(item.toObject());
         message.setPerson(isOwnMessage(message, memberID, nickName));
         const RowBuilder builder = rows();
-        if (message.type() == QLatin1String("1")) {
-            myGrade = message.userGrade();
-            m_list.append(builder.bubbleView(message.messageContent(), message.person(), message, myGrade), message,
+        const MessageKind kind = messageKind(message.type());
+        if (kind == MessageKind::Text) {
+            m_myGrade = message.userGrade();
+            m_list.append(builder.bubbleView(message.messageContent(), message.person(), message, m_myGrade), message,
                           RoomMessageList::Scroll::None);
-        } else if (message.type() == QLatin1String("2")) {
+        } else if (kind == MessageKind::BetCard) {
             m_list.append(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), message.person(),
-                                             message, myGrade),
+                                             message, m_myGrade),
                           message, RoomMessageList::Scroll::None);
         }
     }
@@ -98,7 +109,7 @@ bool ChatRoom::isOwnMessage(const MessageModel &message, const QString &memberID
 
 void ChatRoom::settleHeldWelcome()
 {
-    if (!isFirstWelcomLevel)
+    if (!m_isFirstWelcomLevel)
         return;
     if (!isWelcomLevel) {
         isWelcomLevel = true;
@@ -106,5 +117,5 @@ void ChatRoom::settleHeldWelcome()
     }
     if (!firstComeClientNickName.isEmpty() && !firstComeClientGrade.isEmpty())
         sendWelcomeLevelMessage();
-    isFirstWelcomLevel = false;
+    m_isFirstWelcomLevel = false;
 }

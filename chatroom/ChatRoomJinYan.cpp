@@ -4,10 +4,10 @@
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
+#include "chatroom/MessageKind.h"
 #include "Common/XMPPManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
-#include "ui/CustomAlertView.h"
 
 #include <QJsonObject>
 
@@ -53,28 +53,8 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
             } else {
                 return;
             }
-            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, QStringLiteral("5"), memberId, nullptr, {});
-        },
-        [](const QString &) {});
-}
-
-void ChatRoomJinYan::requestClientJinYanState(ApplyState apply)
-{
-    const QString url = QStringLiteral("%1/api/room/GetNoWordUserStatus?memberid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
-    httpManger->httpGetManager(
-        url, {}, m_room,
-        [apply = std::move(apply)](const QJsonValue &reply) {
-            const QJsonObject envelope = reply.toObject();
-            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
-                return;
-            const QJsonObject result = envelope.value(QStringLiteral("result")).toObject();
-            const bool muted = Strings::integerValue(result.value(QStringLiteral("state"))) == 1;
-            if (muted)
-                CustomAlertView::sharedAlert()->alertViewWithTitle(
-                    QStringLiteral("提示"), Strings::textForm(result.value(QStringLiteral("reason"))), {});
-            if (apply)
-                apply(muted, muted ? Strings::integerValue(result.value(QStringLiteral("endtime"))) : 0);
+            XMPPManager::sharedManager()->sendGroupJinYanMessage(notice, roomID, typeText(MessageKind::Brief), memberId,
+                                                                 nullptr, {});
         },
         [](const QString &) {});
 }

@@ -3,12 +3,10 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class AFHttpRequestManager;
 
 // The room owner's mute and ban of another member, with the room notice
-// (message type "5") that tells the room, and the member's own mute state.
+// (message type "5") that tells the room.
 // The room makes one for its screen; replies after the room went do nothing.
 class ChatRoomJinYan : public QObject {
     Q_OBJECT
@@ -22,11 +20,6 @@ public:
     // state "1" mutes, "3" bans the account; `reson` as typed.
     void requestJinYanMember(const QString &memberId, const QString &nickName, const QString &timeNum,
                              const QString &reson, const QString &state);
-
-    // Tells `apply` whether the member is muted and until when (seconds
-    // since 1970) once the server has said so; shows the reason when muted.
-    using ApplyState = std::function<void(bool isJinYan, qint64 jinYanEndTime)>;
-    void requestClientJinYanState(ApplyState apply);
 
 private:
     QPointer<QObject> m_room;

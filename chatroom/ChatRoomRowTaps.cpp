@@ -11,15 +11,15 @@ void ChatRoom::genTouBtnClick(quint64 rowSerial)
     if (index < 0)
         return;
     const MessageModel &card = m_list.arrMessageModel().at(index);
-    if (Strings::integerValue(QJsonValue(card.type())) != 2)
+    if (messageKindOfNumber(card.type()) != MessageKind::BetCard)
         return;
     const QString issue = card.messageContent().section(QLatin1Char('@'), 0, 0);
     const QString tip = QStringLiteral("提示");
-    if (m_clock->isNotTouZhuTime)
+    if (m_clock->isNotTouZhuTime())
         emit alert(tip, QStringLiteral("还未到投注时间噢"));
-    else if (m_header.resiTime.text == RoomHeader::sealed())
+    else if (!takesBets(m_clock->state()))
         emit alert(tip, QStringLiteral("已封盘，停止下注"));
-    else if (issue == m_clock->nowLottery.Issue())
+    else if (issue == m_clock->nowLottery().Issue())
         emit followRequested(card);
     else
         emit alert(tip, QStringLiteral("只能跟投当前期"));

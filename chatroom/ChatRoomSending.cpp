@@ -5,11 +5,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Dispatch.h"
 
-MessageModel ChatRoom::localMessage(const QString &type, const QString &desc) const
+MessageModel ChatRoom::localMessage(MessageKind kind, const QString &desc) const
 {
     const UserManager *user = UserManager::sharedUser();
     QVariantMap dic{
-        {QStringLiteral("type"), type},
+        {QStringLiteral("type"), typeText(kind)},
         {QStringLiteral("imageName"), user->userlogo()},
         {QStringLiteral("desc"), desc},
         {QStringLiteral("time"), QString::number(Clock::nowMs() / 1000)},
@@ -17,24 +17,24 @@ MessageModel ChatRoom::localMessage(const QString &type, const QString &desc) co
         {QStringLiteral("messagedirect"), QStringLiteral("1")},
         {QStringLiteral("name"), user->nick_name()},
     };
-    if (type == QLatin1String("1") || type == QLatin1String("2")) {
+    if (kind == MessageKind::Text || kind == MessageKind::BetCard) {
         dic.insert(QStringLiteral("memberid"), user->memberid());
         dic.insert(QStringLiteral("user_name"), user->user_name());
     }
-    if (type == QLatin1String("11"))
-        dic.insert(QStringLiteral("usergrade"), myGrade);
+    if (kind == MessageKind::Welcome)
+        dic.insert(QStringLiteral("usergrade"), m_myGrade);
     return MessageModel::initWithModel(dic);
 }
 
-quint64 ChatRoom::appendLocal(const QString &type, const QString &desc, RoomRow row, RoomMessageList::Scroll scroll)
+quint64 ChatRoom::appendLocal(MessageKind kind, const QString &desc, RoomRow row, RoomMessageList::Scroll scroll)
 {
-    return m_list.append(std::move(row), localMessage(type, desc), scroll);
+    return m_list.append(std::move(row), localMessage(kind, desc), scroll);
 }
 
 void ChatRoom::sendMess(const QString &text)
 {
-    const MessageModel message = localMessage(QStringLiteral("1"), text);
-    RoomRow row = rows().bubbleView(text, true, message, myGrade);
+    const MessageModel message = localMessage(MessageKind::Text, text);
+    RoomRow row = rows().bubbleView(text, true, message, m_myGrade);
     const bool connected = isConnectIM();
     row.isSendMessFail = !connected;
     const quint64 serial = m_list.append(std::move(row), message, RoomMessageList::Scroll::Own);
@@ -48,7 +48,7 @@ void ChatRoom::sendMess(const QString &text)
 void ChatRoom::sendOnChat(quint64 rowSerial, const QString &text)
 {
     XMPPManager::sharedManager()->sendGroupMessage(
-        text, m_inputs.roomID, QStringLiteral("1"), QString::number(m_list.indexOf(rowSerial)), this,
+        text, m_inputs.roomID, typeText(MessageKind::Text), QString::number(m_list.indexOf(rowSerial)), this,
         [this, rowSerial](const QString &, bool sent) {
             if (RoomRow *row = m_list.row(rowSerial)) {
                 row->isSendMessFail = !sent;
@@ -77,7 +77,7 @@ void ChatRoom::messFailBtnClick(quint64 rowSerial)
     });
     const qsizetype index = m_list.indexOf(rowSerial);
     XMPPManager::sharedManager()->sendGroupMessage(
-        m_list.arrMessageModel().at(index).messageContent(), m_inputs.roomID, QStringLiteral("1"),
+        m_list.arrMessageModel().at(index).messageContent(), m_inputs.roomID, typeText(MessageKind::Text),
         QString::number(index), this, [this, rowSerial](const QString &, bool sent) {
             if (!sent)
                 return;
@@ -90,46 +90,41 @@ void ChatRoom::messFailBtnClick(quint64 rowSerial)
 
 void ChatRoom::sendTouZhu(const QStringList &fields)
 {
-    const MessageModel message = localMessage(QStringLiteral("2"), fields.join(QLatin1Char('@')));
+    const MessageModel message = localMessage(MessageKind::BetCard, fields.join(QLatin1Char('@')));
     const QStringList six = RowBuilder::betCardFields(message.messageContent());
-    m_list.append(rows().touzhuView(six, true, message, myGrade), message, RoomMessageList::Scroll::Own);
+    m_list.append(rows().touzhuView(six, true, message, m_myGrade), message, RoomMessageList::Scroll::Own);
 }
 
 void ChatRoom::gifBtnClicked(const QString &content)
 {
-    const MessageModel message = localMessage(QStringLiteral("3"), content);
+    const MessageModel message = localMessage(MessageKind::Gif, content);
     m_list.append(rows().gifView(true, message), message, RoomMessageList::Scroll::Own);
 }
 
 void ChatRoom::sendXiTongNews()
 {
-    appendLocal(QStringLiteral("4"), {}, rows().xiTongView(m_clock->nowLottery.Issue()), RoomMessageList::Scroll::Notice);
+    appendLocal(MessageKind::MinuteWarning, {}, rows().xiTongView(m_clock->nowLottery().Issue()), RoomMessageList::Scroll::Notice);
 }
 
 void ChatRoom::sendSystemBriefMessage(const QString &text)
 {
-    appendLocal(QStringLiteral("5"), text, rows().systemShowJinYanView(text), RoomMessageList::Scroll::Notice);
+    appendLocal(MessageKind::Brief, text, rows().systemShowJinYanView(text), RoomMessageList::Scroll::Notice);
 }
 
 void ChatRoom::sendXiTongNewsa()
 {
-    const Lottery10Model &last = m_clock->lastLottery;
+    const Lottery10Model &last = m_clock->lastLottery();
     const QString sizing = RowBuilder::kaiJiangText(last, QStringLiteral("23:55"));
-    appendLocal(QStringLiteral("5"), {}, rows().systemShowKaiJiangView(sizing, last), RoomMessageList::Scroll::Notice);
+    appendLocal(MessageKind::Brief, {}, rows().systemShowKaiJiangView(sizing, last), RoomMessageList::Scroll::Notice);
 }
 
 void ChatRoom::sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum)
 {
-    appendLocal(QStringLiteral("6"), text, rows().systemShowTouZhuIfoView(text, qiNum), RoomMessageList::Scroll::Notice);
-}
-
-void ChatRoom::sendBubbleXiTongView(const QString &text)
-{
-    appendLocal(QStringLiteral("6"), text, rows().bubbleXiTongView(text), RoomMessageList::Scroll::Notice);
+    appendLocal(MessageKind::BetsNotice, text, rows().systemShowTouZhuIfoView(text, qiNum), RoomMessageList::Scroll::Notice);
 }
 
 void ChatRoom::sendWelcomeLevelMessage()
 {
-    appendLocal(QStringLiteral("11"), {},
+    appendLocal(MessageKind::Welcome, {},
                 rows().welcomeLevelView(firstComeClientNickName, firstComeClientGrade), RoomMessageList::Scroll::Notice);
 }

@@ -33,24 +33,15 @@ qint64 issueReplyInteger(const QJsonObject &reply, const QString &key) { return 
 
 }  // namespace
 
-DrawClock::DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker)
-    : m_host(host), m_lotteryID(lotteryID), m_ticker(std::move(ticker))
-{
-}
+DrawClock::DrawClock(DrawClockHost &host, qint64 lotteryID) : m_host(host), m_lotteryID(lotteryID) {}
 
 DrawClock::~DrawClock() { cancelTimers(); }
-
-TimerQueue::Id DrawClock::tick(qint64 delayMs, std::function<void()> step)
-{
-    if (m_ticker)
-        return m_ticker(delayMs, std::move(step));
-    return TimerQueue::schedule(delayMs, 0, std::move(step));
-}
 
 void DrawClock::cancelTimers()
 {
     TimerQueue::cancel(std::exchange(retime, 0));
     TimerQueue::cancel(std::exchange(reqesttime, 0));
+    m_currentIssueReAsk.cancel();
 }
 
 std::optional<qint64> DrawClock::serverSeconds(const QString &curtime)
@@ -68,9 +59,9 @@ bool DrawClock::checkIsCanTouzhu(const QString &curtime, qint64 lotteryID)
         return false;
     const auto &[day, now] = *read;
     m_host.liftExpiredMute(now);
-    if (lotteryID == 1)
+    if (lotteryOf(lotteryID) == Lottery::Beijing)
         return strictlyBetween(day, QStringLiteral("09:00:00"), QStringLiteral("23:55:00"), now);
-    if (lotteryID == 2)
+    if (lotteryOf(lotteryID) == Lottery::Night)
         return strictlyBetween(day, QStringLiteral("00:00:00"), QStringLiteral("09:00:00"), now);
     return true;
 }
@@ -85,8 +76,15 @@ bool DrawClock::checkCanadaIsCanTouZhu(const QString &curtime, const QString &ha
 void DrawClock::requestSurplusDateData()
 {
     m_host.request(
-        RoomApi::getCurrentIssue(m_lotteryID), [this](const QJsonObject &reply) { handleCurrentIssue(reply, Form::Standalone); },
-        [this](const QString &text) { m_host.showAlert(QStringLiteral("提示"), text); });
+        RoomApi::getCurrentIssue(m_lotteryID),
+        [this](const QJsonObject &reply) {
+            m_currentIssueReAsk.answered();
+            handleCurrentIssue(reply, Form::Standalone);
+        },
+        [this](const QString &text) {
+            m_currentIssueReAsk.failed([this] { requestSurplusDateData(); },
+                                       [this, &text] { m_host.showAlert(QStringLiteral("提示"), text); });
+        });
 }
 
 void DrawClock::requestLastQiData()
@@ -99,11 +97,12 @@ void DrawClock::requestLastQiData()
 
 void DrawClock::restart()
 {
+    m_state = DrawState::Waiting;
     m_host.clockHeader().resiTime.text = RoomHeader::fetching();
     m_host.showHeader();
     cancelTimers();
     isEnterForeground = true;
-    isFirstRequstLastQi = true;
+    m_isFirstRequstLastQi = true;
     requestSurplusDateData();
 }
 
@@ -117,6 +116,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
     if (!serverSeconds(curtime)) {
         // Without the server's time neither the hours nor the deadline can be known.
         TimerQueue::cancel(std::exchange(retime, 0));
+        m_state = DrawState::Waiting;
         header.resiTime.text = RoomHeader::fetching();
         m_host.showHeader();
         return;
@@ -129,10 +129,11 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
         return;
     }
     if (flag == 0) {
-        if (m_lotteryID == 3 &&
+        if (lottery() == Lottery::Canada &&
             checkCanadaIsCanTouZhu(curtime, issueReplyText(reply, QStringLiteral("opentime")),
                                    issueReplyText(reply, QStringLiteral("endtime")))) {
             const QString resumes = issueReplyText(reply, QStringLiteral("description"));
+            m_state = DrawState::Halt;
             header.canadaStopLab = {QStringLiteral("已停售..."), false};
             header.canadaOpenLab = {QStringLiteral("开售时间%1").arg(resumes), false};
             header.nowQi.hidden = true;
@@ -160,6 +161,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
         maintenance = Strings::textForm(issale) == QLatin1String("0");
     }
     if (maintenance) {
+        m_state = DrawState::Maintenance;
         header.canadaStopLab = {QStringLiteral("维护中..."), false};
         header.canadaOpenLab.hidden = true;
         header.nowQi.hidden = true;
@@ -180,9 +182,10 @@ void DrawClock::showOutsideSaleHours(Form form)
     header.remain.hidden = true;
     header.remainLab.hidden = true;
     header.hongImag.hidden = true;
-    isNotTouZhuTime = true;
+    m_isNotTouZhuTime = true;
+    m_state = DrawState::OutsideSaleHours;
     header.outTime.hidden = false;
-    if (m_lotteryID == 1) {
+    if (lottery() == Lottery::Beijing) {
         header.outTime.text = QStringLiteral("本游戏开售时间9:00~23:55");
         m_host.showHeader();
         m_host.sendSystemBriefMessage(
@@ -191,7 +194,7 @@ void DrawClock::showOutsideSaleHours(Form form)
             requestLastQiData();
         return;
     }
-    if (m_lotteryID == 2)
+    if (lottery() == Lottery::Night)
         header.outTime.text = QStringLiteral("本游戏开售时间00:00~09:00");
     m_host.showHeader();
 }
@@ -207,7 +210,7 @@ void DrawClock::showIssueOpen()
     header.remain.hidden = false;
     header.remainLab.hidden = false;
     header.hongImag.hidden = false;
-    const QString issue = nowLottery.Issue();
+    const QString issue = m_nowLottery.Issue();
     header.nowQi.text = QStringLiteral("距离 %1 期截止").arg(issue);
     header.nowQi.highlightFrom = 3;
     header.nowQi.highlightLength = issue.size();
@@ -217,16 +220,16 @@ void DrawClock::showIssueOpen()
 
 void DrawClock::openIssue(const QJsonObject &reply, Form form)
 {
-    isGetKaiJiang = true;
+    m_isGetKaiJiang = true;
     const QJsonValue result = reply.value(QStringLiteral("result"));
-    nowLottery = Lottery10Model::withDictionary(result);
-    m_countdownStatus = nowLottery.Status();
-    isNotTouZhuTime = false;
-    m_host.setIssueStr(nowLottery.Issue());
+    m_nowLottery = Lottery10Model::withDictionary(result);
+    m_countdownStatus = m_nowLottery.Status();
+    m_isNotTouZhuTime = false;
+    m_host.setIssueStr(m_nowLottery.Issue());
     showIssueOpen();
     m_counterStart = secInteger - sealedCounterOffset();
-    const QString issue = nowLottery.Issue();
-    const bool announces = (m_lotteryID == 3 && secInteger >= 24) || (m_lotteryID == 1 && secInteger >= 39);
+    const QString issue = m_nowLottery.Issue();
+    const bool announces = (lottery() == Lottery::Canada && secInteger >= 24) || (lottery() == Lottery::Beijing && secInteger >= 39);
     if (announces && !isEnterForeground) {
         qint64 minimum = 0, single = 0, total = 0;
         m_host.betLimits(minimum, single, total);
@@ -239,7 +242,7 @@ void DrawClock::openIssue(const QJsonObject &reply, Form form)
             QStringLiteral("【%1期】").arg(issue));
     }
     isEnterForeground = false;
-    if (lastLottery.isDrawn()) {
+    if (m_lastLottery.isDrawn()) {
         requestLastQiData();
     } else {
         lastQiRes = false;
@@ -252,7 +255,7 @@ void DrawClock::openIssue(const QJsonObject &reply, Form form)
 void DrawClock::startCountdown(Form form)
 {
     TimerQueue::cancel(std::exchange(retime, 0));
-    m_countdownIssue = nowLottery.Issue();
+    m_countdownIssue = m_nowLottery.Issue();
     m_countdownForm = form;
     m_counter = m_counterStart;
     m_countdownStartedAt = TimerQueue::now();
@@ -267,7 +270,7 @@ void DrawClock::countdownStep()
         if (!countdownTick())
             return;
     const qint64 nextAt = m_countdownStartedAt + (m_counterStart - m_counter) * 1000;
-    retime = tick(nextAt - TimerQueue::now(), [this] { countdownStep(); });
+    retime = TimerQueue::schedule(nextAt - TimerQueue::now(), 0, [this] { countdownStep(); });
 }
 
 bool DrawClock::countdownTick()
@@ -275,6 +278,7 @@ bool DrawClock::countdownTick()
     RoomHeader &header = m_host.clockHeader();
     const bool stopped = m_countdownStatus == QLatin1String("-1");
     const QString stoppedText = QStringLiteral("当前期已停售");
+    m_state = stopped ? DrawState::SaleStopped : m_counter <= 0 ? DrawState::Sealed : DrawState::Open;
     if (m_counter <= countdownEnd()) {
         header.resiTime.text = stopped ? stoppedText : RoomHeader::sealed();
         m_host.showHeader();
@@ -302,7 +306,7 @@ bool DrawClock::countdownTick()
         if (!entry && !m_host.isConnectIM())
             m_host.againConectXmpp();
     }
-    const bool canada = m_lotteryID == 3;
+    const bool canada = lottery() == Lottery::Canada;
     const bool polls = canada ? (minutes == 3 && seconds == 10) || (entry && minutes == 3 && seconds == 0) ||
                                     (!entry && minutes == 2 && seconds == 57)
                               : (minutes == 4 && seconds == 20) || (!entry && minutes == 4 && seconds == 5);
@@ -324,9 +328,9 @@ void DrawClock::pollingMark()
 void DrawClock::towminuteRequest()
 {
     RoomHeader &header = m_host.clockHeader();
-    header.lastQi.text = QStringLiteral("第 %1 期").arg(Strings::integerValue(QJsonValue(lastLottery.Issue())));
+    header.lastQi.text = QStringLiteral("第 %1 期").arg(Strings::integerValue(QJsonValue(m_lastLottery.Issue())));
     header.lastQi.highlightFrom = 2;
-    header.lastQi.highlightLength = lastLottery.Issue().size();
+    header.lastQi.highlightLength = m_lastLottery.Issue().size();
     header.lastResults.text = RoomHeader::unknownResult();
     m_host.showHeader();
     m_pollCounter = pollSeconds;
@@ -353,31 +357,51 @@ void DrawClock::handlePreviousIssue(const QJsonObject &reply, Form form)
 {
     if (form == Form::Standalone && issueReplyText(reply, QStringLiteral("msg")) != QStringLiteral("获取成功"))
         return;
-    lastLottery = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
-    lastQiStr = lastLottery.Issue();
+    m_lastLottery = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
+    m_lastQiStr = m_lastLottery.Issue();
     RealWin = issueReplyText(reply, QStringLiteral("RealWin"));
     RoomHeader &header = m_host.clockHeader();
-    header.lastQi.text = QStringLiteral("第 %1 期").arg(lastQiStr);
+    header.lastQi.text = QStringLiteral("第 %1 期").arg(m_lastQiStr);
     header.lastQi.highlightFrom = 2;
-    header.lastQi.highlightLength = lastQiStr.size();
-    const bool announce = lastLottery.isDrawn() && !isFirstRequstLastQi && isGetKaiJiang;
-    if (lastLottery.isDrawn()) {
+    header.lastQi.highlightLength = m_lastQiStr.size();
+    const bool announce = m_lastLottery.isDrawn() && !m_isFirstRequstLastQi && m_isGetKaiJiang;
+    if (m_lastLottery.isDrawn()) {
         header.lastResults.text = QStringLiteral("%1 = %2 (%3)")
-                                      .arg(lastLottery.numbersJoinedBy(QStringLiteral(" + ")), lastLottery.SumValue(), RealWin);
+                                      .arg(m_lastLottery.numbersJoinedBy(QStringLiteral(" + ")), m_lastLottery.SumValue(), RealWin);
         if (announce)
-            isGetKaiJiang = false;
-        else if (isFirstRequstLastQi)
-            isFirstRequstLastQi = isGetKaiJiang = false;
+            m_isGetKaiJiang = false;
+        else if (m_isFirstRequstLastQi)
+            m_isFirstRequstLastQi = m_isGetKaiJiang = false;
     } else {
         header.lastResults.text = RoomHeader::unknownResult();
-        isFirstRequstLastQi = false;
+        m_isFirstRequstLastQi = false;
     }
     m_host.showHeader();
     if (announce && form == Form::Standalone)
         m_host.sendXiTongNewsa();
-    if (form == Form::Standalone && lastLottery.isFinal()) {
+    if (form == Form::Standalone && m_lastLottery.isFinal()) {
         lastQiRes = true;
         m_host.getClientIfKui();
-        isGetKaiJiang = true;
+        m_isGetKaiJiang = true;
+    }
+}
+
+void DrawClock::lastqi(const Lottery10Model &newest)
+{
+    RoomHeader &header = m_host.clockHeader();
+    const QString issueText = QStringLiteral("第 %1 期").arg(newest.Issue());
+    if (!header.lastResults.text.startsWith(QLatin1Char('?')) || header.lastQi.text != issueText)
+        return;
+    header.lastResults.text = QStringLiteral("%1 = %2 (%3)")
+                                  .arg(newest.numbersJoinedBy(QStringLiteral(" + ")), newest.SumValue(), newest.RealWin());
+    header.lastQi = {issueText, false, 2, newest.Issue().size()};
+    m_lastQiStr = newest.Issue();
+    m_lastLottery = newest;
+    m_host.showHeader();
+    if (!m_isFirstRequstLastQi && m_isGetKaiJiang) {
+        m_host.sendXiTongNewsa();
+        m_isGetKaiJiang = false;
+    } else if (m_isFirstRequstLastQi) {
+        m_isFirstRequstLastQi = false;
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include "betting/Lottery.h"
 #include "betting/Lottery10Model.h"
+#include "chatroom/DrawState.h"
+#include "chatroom/ReAsk.h"
 #include "chatroom/RoomHeader.h"
 #include "platform/core/TimerQueue.h"
 
@@ -51,10 +54,7 @@ class DrawClock {
 public:
     // The current-issue reply inside the combined entry reply, or a reply of its own.
     enum class Form { Entry, Standalone };
-    // Runs `step` after `delayMs` on the main thread; the default is the timer queue.
-    using Ticker = std::function<TimerQueue::Id(qint64 delayMs, std::function<void()> step)>;
-
-    DrawClock(DrawClockHost &host, qint64 lotteryID, Ticker ticker = {});
+    DrawClock(DrawClockHost &host, qint64 lotteryID);
     ~DrawClock();
     DrawClock(const DrawClock &) = delete;
     DrawClock &operator=(const DrawClock &) = delete;
@@ -62,6 +62,7 @@ public:
     void handleCurrentIssue(const QJsonObject &reply, Form form);
     void handlePreviousIssue(const QJsonObject &reply, Form form);
 
+    // Asks the current issue; a failure shows its pop-up once and asks again after a pause until answered.
     void requestSurplusDateData();
     void requestLastQiData();
     void towminuteRequest();
@@ -77,24 +78,23 @@ public:
     // "yyyy-MM-dd HH:mm:ss" of GMT+8 as whole seconds since 1970; nothing when malformed.
     static std::optional<qint64> serverSeconds(const QString &curtime);
 
+    DrawState state() const { return m_state; }
     bool countdownRunning() const { return retime != 0; }
     // The counter the next countdown step shows; meaningful while the countdown runs.
     qint64 counter() const { return m_counter; }
 
-    Lottery10Model nowLottery;
-    Lottery10Model lastLottery;
-    QString lastQiStr;
-    QString RealWin;
-    qint64 secInteger = 0;
-    TimerQueue::Id retime = 0;
-    TimerQueue::Id reqesttime = 0;
-    bool isNotTouZhuTime = false;
-    bool isFirstRequstNowQi = true;
-    bool isSecondRequstNowQi = false;
-    bool isFirstRequstLastQi = true;
-    bool isEnterForeground = false;
-    bool isGetKaiJiang = false;
-    bool lastQiRes = false;
+    // The state the room and its views read, by the names they know it by.
+    const Lottery10Model &nowLottery() const { return m_nowLottery; }
+    const Lottery10Model &lastLottery() const { return m_lastLottery; }
+    const QString &lastQiStr() const { return m_lastQiStr; }
+    bool isNotTouZhuTime() const { return m_isNotTouZhuTime; }
+    bool isFirstRequstLastQi() const { return m_isFirstRequstLastQi; }
+    bool isGetKaiJiang() const { return m_isGetKaiJiang; }
+
+    // The newest draw of the last-ten drop-down: completes the header's
+    // previous result when the header waits for that issue, and raises the
+    // draw notice when the clock waited for it after its first reply.
+    void lastqi(const Lottery10Model &newest);
 
 private:
     void openIssue(const QJsonObject &reply, Form form);
@@ -106,13 +106,14 @@ private:
     void pollingMark();
     void showIssueOpen();
     void showOutsideSaleHours(Form form);
-    qint64 sealedCounterOffset() const { return m_lotteryID == 3 ? 13 : 28; }
-    qint64 countdownEnd() const { return m_lotteryID == 3 ? -15 : -30; }
-    TimerQueue::Id tick(qint64 delayMs, std::function<void()> step);
+    Lottery lottery() const { return lotteryOf(m_lotteryID); }
+    qint64 sealedCounterOffset() const { return lottery() == Lottery::Canada ? 13 : 28; }
+    qint64 countdownEnd() const { return lottery() == Lottery::Canada ? -15 : -30; }
 
     DrawClockHost &m_host;
     qint64 m_lotteryID;
-    Ticker m_ticker;
+    DrawState m_state = DrawState::Waiting;
+    ReAsk m_currentIssueReAsk;
 
     // The countdown of one issue.
     qint64 m_counter = 0;
@@ -123,4 +124,19 @@ private:
     Form m_countdownForm = Form::Entry;
 
     int m_pollCounter = 0;
+
+    Lottery10Model m_nowLottery;
+    Lottery10Model m_lastLottery;
+    QString m_lastQiStr;
+    QString RealWin;
+    qint64 secInteger = 0;
+    TimerQueue::Id retime = 0;
+    TimerQueue::Id reqesttime = 0;
+    bool m_isNotTouZhuTime = false;
+    bool isFirstRequstNowQi = true;
+    bool isSecondRequstNowQi = false;
+    bool m_isFirstRequstLastQi = true;
+    bool isEnterForeground = false;
+    bool m_isGetKaiJiang = false;
+    bool lastQiRes = false;
 };

@@ -1,8 +1,6 @@
 #include "chatroom/RoomMessageList.h"
 
-#include "platform/core/Strings.h"
-
-#include <QJsonValue>
+#include "chatroom/MessageKind.h"
 
 quint64 RoomMessageList::append(RoomRow row, const MessageModel &message, Scroll scroll)
 {
@@ -64,12 +62,12 @@ void RoomMessageList::listScrolled(qreal offsetY, qreal visibleHeight, qreal bot
 
 bool RoomMessageList::showsTimeLabel(const MessageModel &message)
 {
-    switch (Strings::integerValue(QJsonValue(message.type()))) {
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-    case 11:
+    switch (messageKindOfNumber(message.type())) {
+    case MessageKind::MinuteWarning:
+    case MessageKind::Brief:
+    case MessageKind::BetsNotice:
+    case MessageKind::RoomNotice:
+    case MessageKind::Welcome:
         return false;
     default:
         return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "betting/Lottery.h"
 #include "betting/Lottery10Model.h"
 #include "Common/MessageModel.h"
 #include "chatroom/RoomRow.h"
@@ -51,7 +52,7 @@ private:
     RoomRow briefBox(RoomRow::Kind kind, const QString &text, const QString &highlight) const;
     RoomRow noticeRow(RoomRow::Kind kind, qreal boxWidth, qreal boxHeight) const;
     qreal cardWidth() const { return 0.6 * m_width + 20; }
-    bool isCanada() const { return m_lotteryID == 3; }
+    bool isCanada() const { return lotteryOf(m_lotteryID) == Lottery::Canada; }
 
     const TextMeasurer &m_measurer;
     qreal m_width;

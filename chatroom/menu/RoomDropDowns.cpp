@@ -58,7 +58,7 @@ void RoomDropDowns::recentlyTenQiBtnClick()
     if (m_room.sanJiaoImg)
         m_room.sanJiaoImg->setImageNamed(QStringLiteral("shangjiantou"));
     auto *panel = new RecentlyTenQiView(QRectF(10, RecentlyTenQiView::openTop(), Screen::width() - 20, 0),
-                                        m_room.lotteryID);
+                                        m_room.lotteryID, this);
     panel->setLastqi(m_room.lastqi);
     panel->setIsShow(true);
     cover->addSubview(panel);

@@ -200,7 +200,7 @@ void BettingPanel::touZhuBtnClick()
         return panelAlert(QStringLiteral("正在获取赔率"));
     if (m_room.isNotTouZhuTime())
         return panelAlert(QStringLiteral("还未到投注时间噢"));
-    if (m_room.resiTimeText() == BetChecks::sealedText())
+    if (!takesBets(m_room.drawState()))
         return panelAlert(BetChecks::sealedAlert());
     m_open = true;
     Animation::animate(this, kPanelSlideSeconds, [this] { placeViews(true); }, [this](bool) {
@@ -306,7 +306,7 @@ void BettingPanel::goTouZhu()
 {
     if (m_textField->isFirstResponder())
         m_textField->resignFirstResponder();
-    const BetChecks::Verdict verdict = BetChecks::goTouZhu(m_textField->text(), m_room.resiTimeText(),
+    const BetChecks::Verdict verdict = BetChecks::goTouZhu(m_textField->text(), m_room.drawState(),
                                                            m_room.remainText(), m_room.minBetMoney(),
                                                            m_room.singleBet());
     switch (verdict.kind) {

@@ -42,17 +42,17 @@ void ChatRoomViewController::buildFaceBoard()
     faceBoard->setParent(this);
 }
 
-QString ChatRoomViewController::currentIssue() const { return m_room->clock().nowLottery.Issue(); }
-QString ChatRoomViewController::resiTimeText() const { return m_room->header().resiTime.text; }
-bool ChatRoomViewController::isNotTouZhuTime() const { return m_room->clock().isNotTouZhuTime; }
-bool ChatRoomViewController::isGetPlayOddsSucc() const { return m_room->isGetPlayOddsSucc; }
+QString ChatRoomViewController::currentIssue() const { return m_room->clock().nowLottery().Issue(); }
+DrawState ChatRoomViewController::drawState() const { return m_room->clock().state(); }
+bool ChatRoomViewController::isNotTouZhuTime() const { return m_room->clock().isNotTouZhuTime(); }
+bool ChatRoomViewController::isGetPlayOddsSucc() const { return m_room->isGetPlayOddsSucc(); }
 QString ChatRoomViewController::remainText() const { return m_room->header().remain.text; }
 void ChatRoomViewController::setRemainText(const QString &text) { m_room->account().setRemain(text); }
 qint64 ChatRoomViewController::minBetMoney() const { return m_room->account().min_betmoney; }
 qint64 ChatRoomViewController::singleBet() const { return m_room->account().singlebet; }
 void ChatRoomViewController::againConectXmpp() { m_room->againConectXmpp(); }
 void ChatRoomViewController::sendTouZhu(const QStringList &card) { m_room->sendTouZhu(card); }
-bool ChatRoomViewController::isGetPeiLuInfo() const { return m_room->isGetPeiLuInfo; }
-QJsonArray ChatRoomViewController::daxiaoArr() const { return m_room->daxiaoArr.toArray(); }
-QString ChatRoomViewController::descriptionStr() const { return m_room->descriptionStr; }
+bool ChatRoomViewController::isGetPeiLuInfo() const { return m_room->isGetPeiLuInfo(); }
+QJsonArray ChatRoomViewController::daxiaoArr() const { return m_room->daxiaoArr().toArray(); }
+QString ChatRoomViewController::descriptionStr() const { return m_room->descriptionStr(); }
 void ChatRoomViewController::addGifMessage(const QString &content) { m_room->gifBtnClicked(content); }

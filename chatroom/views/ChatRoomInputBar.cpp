@@ -75,7 +75,7 @@ void ChatRoomViewController::addInputChatView()
 bool ChatRoomViewController::textViewShouldChange(int start, int length, const QString &replacement)
 {
     const InputVerdict verdict = InputVerdicts::shouldChangeText(textView->text(), start, length, replacement,
-                                                                 textView->hasMarkedText(), m_room->isJinYan);
+                                                                 textView->hasMarkedText(), m_room->isJinYan());
     switch (verdict.action) {
     case InputVerdict::Action::Accept:
         return true;
@@ -105,7 +105,7 @@ bool ChatRoomViewController::textViewShouldChange(int start, int length, const Q
 
 void ChatRoomViewController::sendFaceEmojBtnClick()
 {
-    const InputVerdict verdict = InputVerdicts::sendFaceEmojBtnClick(textView->text(), m_room->isJinYan);
+    const InputVerdict verdict = InputVerdicts::sendFaceEmojBtnClick(textView->text(), m_room->isJinYan());
     if (verdict.action == InputVerdict::Action::ClearBlank) {
         textView->setText(QString());
         Common::showNoNetWorkView(InputVerdict::blankToast());

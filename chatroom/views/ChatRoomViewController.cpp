@@ -190,7 +190,7 @@ void ChatRoomViewController::keFuMenuBtnClick()
     auto *chat = new KeFuViewController;
     chat->setRoomID(m_inputs.roomID);
     chat->setIsFromChatRoom(true);
-    m_room->isBackKeFu = true;
+    m_room->setIsBackKeFu(true);
     QPointer<KeFuViewController> opened(chat);
     QPointer<ChatRoomViewController> self(this);
     dispatch::mainAsync([self, opened, done] {

@@ -151,7 +151,7 @@ private:
 
     // BettingRoom
     QString currentIssue() const override;
-    QString resiTimeText() const override;
+    DrawState drawState() const override;
     bool isNotTouZhuTime() const override;
     bool isGetPlayOddsSucc() const override;
     QString remainText() const override;

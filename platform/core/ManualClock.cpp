@@ -18,4 +18,6 @@ ManualClock::~ManualClock()
 
 void ManualClock::advance(qint64 ms) { TimerQueue::advance(ms); }
 
+void ManualClock::setLateness(qint64 ms) { TimerQueue::setLateness(ms); }
+
 qint64 ManualClock::nowMs() const { return m_startMs + TimerQueue::now() - m_timelineStart; }

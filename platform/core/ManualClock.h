@@ -14,6 +14,8 @@ public:
 
     // Moves time on, firing the timers that fall due on the way, in order.
     void advance(qint64 ms);
+    // Every timer then fires `ms` after it falls due, as on a busy main thread.
+    void setLateness(qint64 ms);
     qint64 nowMs() const;
 
 private:

@@ -25,6 +25,7 @@ QTimer *driver = nullptr;
 std::atomic<bool> held{false};
 std::atomic<qint64> heldAt{0};
 std::atomic<qint64> offset{0};  // timeline = monotonic + offset while it follows real time
+qint64 lateness = 0;            // of a held timeline
 
 qint64 monotonic()
 {
@@ -138,6 +139,7 @@ void setManual(bool manual)
     } else {
         offset = heldAt - monotonic();
         held = false;
+        lateness = 0;
     }
     arm();
 }
@@ -148,11 +150,13 @@ void advance(qint64 ms)
     if (!held)
         return;
     const qint64 target = heldAt + qMax<qint64>(0, ms);
-    while (const std::optional<Id> id = firstDue(target, std::numeric_limits<Id>::max())) {
-        heldAt = qMax(heldAt.load(), entries.at(*id).due);
+    while (const std::optional<Id> id = firstDue(target - lateness, std::numeric_limits<Id>::max())) {
+        heldAt = qMax(heldAt.load(), entries.at(*id).due + lateness);
         run(*id, heldAt, true);
     }
     heldAt = target;
 }
+
+void setLateness(qint64 ms) { lateness = qMax<qint64>(0, ms); }
 
 }  // namespace TimerQueue

@@ -19,7 +19,11 @@ qint64 now();
 // Holds the timeline still (true) or lets it follow real time again (false).
 void setManual(bool manual);
 // Moves a held timeline on by `ms`, running every timer that falls due on
-// the way, in order of their due times, each with the timeline at its time.
+// the way, in order of their due times, each with the timeline at its time
+// (plus the lateness below).
 void advance(qint64 ms);
+// On a held timeline every timer runs `ms` after it falls due, as on a busy
+// main thread; 0 again when the timeline follows real time.
+void setLateness(qint64 ms);
 
 }  // namespace TimerQueue

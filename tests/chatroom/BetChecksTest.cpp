@@ -13,7 +13,7 @@ using Kind = BetChecks::Verdict::Kind;
 
 struct BetCase {
     const char *amount;
-    const char *resiTime;
+    DrawState state;
     const char *remain;
     Kind kind;
     const char *text;   // the pop-up's text
@@ -26,29 +26,34 @@ struct BetCase {
 TEST(BetChecksTest, ChecksRunInOrderAndTheOrderSendsTheCheckedInteger)
 {
     const BetCase cases[] = {
-        {"+100", "01:30", "1000 元宝", Kind::Pass, "", "100"},
-        {"0100", "01:30", "1000 元宝", Kind::Pass, "", "100"},
-        {"10", "01:30", "1000 元宝", Kind::Pass, "", "10"},
-        {"500", "01:30", "1000 元宝", Kind::Pass, "", "500"},
-        {"300", "01:30", "300.00 元宝", Kind::Pass, "", "300"},
-        {"301", "01:30", "300.00 元宝", Kind::Balance, "余额不足,${请前往充值}", ""},
-        {"100", "01:30", "获取中...", Kind::Balance, "余额不足,${请前往充值}", ""},
-        {"", "封盘中", "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
-        {"abc", "封盘中", "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
-        {"", "01:30", "1000 元宝", Kind::Empty, "请填写投注金额", ""},
-        {"abc", "01:30", "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
-        {"1 0", "01:30", "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
-        {"-10", "01:30", "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
-        {"+", "01:30", "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
-        {"9", "01:30", "1000 元宝", Kind::BelowMinimum, "单笔投注金额不能小于10元宝", ""},
-        {"0", "01:30", "获取中...", Kind::BelowMinimum, "单笔投注金额不能小于10元宝", ""},
-        {"501", "01:30", "1000 元宝", Kind::AboveMaximum, "单笔投注金额不能大于500元宝", ""},
-        {"99999999999999999999", "01:30", "1000 元宝", Kind::AboveMaximum, "单笔投注金额不能大于500元宝", ""},
+        {"+100", DrawState::Open, "1000 元宝", Kind::Pass, "", "100"},
+        {"0100", DrawState::Open, "1000 元宝", Kind::Pass, "", "100"},
+        {"10", DrawState::Open, "1000 元宝", Kind::Pass, "", "10"},
+        {"500", DrawState::Open, "1000 元宝", Kind::Pass, "", "500"},
+        {"300", DrawState::Open, "300.00 元宝", Kind::Pass, "", "300"},
+        {"301", DrawState::Open, "300.00 元宝", Kind::Balance, "余额不足,${请前往充值}", ""},
+        {"100", DrawState::Open, "获取中...", Kind::Balance, "余额不足,${请前往充值}", ""},
+        {"", DrawState::Sealed, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        {"abc", DrawState::Sealed, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        // While the clock does not know an open issue, every bet is refused as sealed.
+        {"100", DrawState::Waiting, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        {"100", DrawState::SaleStopped, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        {"100", DrawState::Maintenance, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        {"100", DrawState::Halt, "1000 元宝", Kind::Sealed, "已封盘，停止下注", ""},
+        {"", DrawState::Open, "1000 元宝", Kind::Empty, "请填写投注金额", ""},
+        {"abc", DrawState::Open, "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
+        {"1 0", DrawState::Open, "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
+        {"-10", DrawState::Open, "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
+        {"+", DrawState::Open, "1000 元宝", Kind::NotDigits, "投注金额只能为纯数字", ""},
+        {"9", DrawState::Open, "1000 元宝", Kind::BelowMinimum, "单笔投注金额不能小于10元宝", ""},
+        {"0", DrawState::Open, "获取中...", Kind::BelowMinimum, "单笔投注金额不能小于10元宝", ""},
+        {"501", DrawState::Open, "1000 元宝", Kind::AboveMaximum, "单笔投注金额不能大于500元宝", ""},
+        {"99999999999999999999", DrawState::Open, "1000 元宝", Kind::AboveMaximum, "单笔投注金额不能大于500元宝", ""},
     };
     for (const BetCase &c : cases) {
-        SCOPED_TRACE(c.amount + std::string(" / ") + c.resiTime + " / " + c.remain);
+        SCOPED_TRACE(c.amount + std::string(" / ") + std::to_string(int(c.state)) + " / " + c.remain);
         const BetChecks::Verdict verdict =
-            BetChecks::goTouZhu(QString::fromUtf8(c.amount), QString::fromUtf8(c.resiTime),
+            BetChecks::goTouZhu(QString::fromUtf8(c.amount), c.state,
                                 QString::fromUtf8(c.remain), 10, 500);
         EXPECT_EQ(verdict.kind, c.kind);
         EXPECT_EQ(verdict.text, QString::fromUtf8(c.text));

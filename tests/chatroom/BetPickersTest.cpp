@@ -4,6 +4,8 @@
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/ScrollView.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,15 @@ QJsonObject pickerEntry(int count, const QStringList &names = {})
 }
 
 const QRectF pickerFrame(0, 0, 337, 305);
+
+// The texts of the labels shown on `page`, in tree order.
+QStringList labelTexts(const View &page)
+{
+    QStringList texts;
+    for (const Label *label : page.findChildren<Label *>())
+        texts << label->text();
+    return texts;
+}
 
 }  // namespace
 
@@ -98,4 +109,36 @@ TEST(BetPickersTest, GuessTheSumPagesByTwoRowsAndSpecialPageNamesTheTriple)
     EXPECT_EQ(special.winnumber()->text(), QStringLiteral("三个数字一致即为中奖"));
     special.cellBtnClick(special.cellButton(1));
     EXPECT_EQ(special.winnumber()->text(), QStringLiteral("中奖和值:w1"));
+}
+
+// A second fill, from the room's odds or from the rule list, replaces the cells of the first.
+TEST(BetPickersTest, FillingAPageAgainReplacesItsCells)
+{
+    FakeOperator server;
+    ASSERT_TRUE(server.listen());
+    server.useAsServer();
+    server.on("GET", QStringLiteral("/Api/Betting/GetruleList"),
+              FakeReply::json(QJsonObject{{"flag", 1}, {"result", pickerEntry(3, {"甲", "乙", "丙"})[QStringLiteral("OddsList")]}}));
+
+    ShuZiImageView sum(pickerFrame);
+    TeShuImageView special(pickerFrame);
+    for (BetPickerPage *page : std::initializer_list<BetPickerPage *>{&sum, &special}) {
+        SCOPED_TRACE(page->metaObject()->className());
+        const qsizetype bare = page->findChildren<View *>().size();
+        if (page == &sum)
+            sum.sendShuZiPlayOdds(pickerEntry(4));
+        else
+            special.sendTeShuPlayOdds(pickerEntry(4));
+        const qsizetype perCell = (page->findChildren<View *>().size() - bare) / 4;
+        page->getPlayWithUrl(QStringLiteral("7"));
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("/Api/Betting/GetruleList"), page == &sum ? 1 : 2));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return page->dataArr().size() == 3; }));
+        EXPECT_EQ(page->findChildren<View *>().size(), bare + 3 * perCell);
+        EXPECT_EQ(page->findChildren<Button *>().size(), 3);
+        EXPECT_EQ(page->cellButton(3), nullptr);
+        ASSERT_NE(page->cellButton(2), nullptr);
+        EXPECT_TRUE(labelTexts(*page).filter(QStringLiteral("1:2.3")).isEmpty()) << "the first fill's odds are gone";
+        page->cellBtnClick(page->cellButton(2));
+        EXPECT_EQ(page->currentRule()->Name(), QStringLiteral("丙"));
+    }
 }

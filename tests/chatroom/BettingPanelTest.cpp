@@ -246,11 +246,15 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     EXPECT_NE(view_testing::findLabel(QStringLiteral("正在获取赔率")), nullptr);
     CustomAlertView::sharedAlert()->DetermineTishi();
     room.playOdds = true;
-    room.resiTime = QStringLiteral("封盘中");
-    panel->touZhuBtnClick();
-    EXPECT_FALSE(panel->isOpen());
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    room.resiTime = QStringLiteral("01:00");
+    // The panel opens only on an open issue; while the clock does not know one it is sealed.
+    for (DrawState state : {DrawState::Sealed, DrawState::Waiting, DrawState::SaleStopped, DrawState::Maintenance}) {
+        room.state = state;
+        panel->touZhuBtnClick();
+        EXPECT_FALSE(panel->isOpen()) << int(state);
+        EXPECT_NE(view_testing::findLabel(QStringLiteral("已封盘，停止下注")), nullptr) << int(state);
+        CustomAlertView::sharedAlert()->DetermineTishi();
+    }
+    room.state = DrawState::Open;
 
     panel->touZhuBtnClick();
     ASSERT_TRUE(panel->isOpen());
@@ -284,7 +288,7 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     const qsizetype sent = server.requests(orderPath).size();
     CustomAlertView::sharedAlert()->DetermineTishi();
     panel->touZhuBtnClick();
-    room.resiTime = QStringLiteral("封盘中");
+    room.state = DrawState::Waiting;
     panel->textField()->setText(QStringLiteral("100"));
     panel->goTouZhu();
     EXPECT_FALSE(panel->isOpen());
@@ -347,4 +351,18 @@ TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
     testing_support::spin(300);
     EXPECT_EQ(server.requests(orderPath).size(), 1) << "nothing else was placed";
     EXPECT_EQ(room.cards.size(), 1);
+}
+
+// The order's reply belongs to the panel: once the panel has gone, it changes nothing.
+TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 1}}).delayed(300));
+    panel->touZhuBtnClick();
+    bet(QStringLiteral("100"));
+    delete panel;
+    panel = nullptr;
+    testing_support::spin(700);
+    EXPECT_TRUE(room.cards.isEmpty());
+    EXPECT_EQ(room.remain, QStringLiteral("1000 元宝"));
+    EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
 }

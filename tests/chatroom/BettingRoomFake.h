@@ -9,7 +9,7 @@
 class BettingRoomFake : public BettingRoom {
 public:
     QString issue = QStringLiteral("880001");
-    QString resiTime = QStringLiteral("01:30");
+    DrawState state = DrawState::Open;
     bool notTouZhuTime = false;
     bool playOdds = true;
     QString remain = QStringLiteral("1000 元宝");
@@ -25,7 +25,7 @@ public:
     int guides = 0;
 
     QString currentIssue() const override { return issue; }
-    QString resiTimeText() const override { return resiTime; }
+    DrawState drawState() const override { return state; }
     bool isNotTouZhuTime() const override { return notTouZhuTime; }
     bool isGetPlayOddsSucc() const override { return playOdds; }
     QString remainText() const override { return remain; }

@@ -3,6 +3,8 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
+#include "agency/BackWaterRule.h"
+#include "betting/PeiLvInfoView.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
@@ -10,6 +12,7 @@
 #include "customer_service/KeFuViewController.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
+#include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/ActivityIndicator.h"
@@ -200,7 +203,12 @@ void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServe
     room->sendXiTongNews();
     room->sendSystemShowTouZhuIfoView(QStringLiteral("【901234期】已开放，祝您好运"), QStringLiteral("【901234期】"));
     room->sendXiTongNewsa();
-    room->sendBubbleXiTongView(QStringLiteral("理性投注，切勿沉迷"));
+    // Nothing of the room sends the system's bubble; its row is drawn all the same.
+    MessageModel notice;
+    notice.setType(QStringLiteral("6"));
+    notice.setMessageContent(QStringLiteral("理性投注，切勿沉迷"));
+    room->list().append(RowBuilder(EmojiTextMeasurer(), Screen::width(), 1).bubbleXiTongView(notice.messageContent()),
+                        notice, RoomMessageList::Scroll::Notice);
     room->sendTouZhu({QStringLiteral("901234"), QStringLiteral("大"), QStringLiteral("200"), QStringLiteral("1"),
                       QStringLiteral("2.0"), QStringLiteral("11")});
     spin(100);
@@ -511,7 +519,7 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{}}}});
     server.on("GET", totalInfo, FakeReply::json(reply));
     ChatRoomViewController *screen = enter();
-    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc);
+    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc());
     ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
     ASSERT_TRUE(waitUntil([&] { return screen->touZhuPanel->isOpen(); }));
     // The odds guide comes once a day when the panel opens.
@@ -537,6 +545,24 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
 }
 
+// The odds sheet's link, as the room's own panel wires it, opens the rebate rules on the room's navigation.
+TEST_F(ChatRoomScreenTest, TheOddsSheetsLinkPushesTheRebateRules)
+{
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(waitUntil([&] { return screen->room()->isGetPeiLuInfo(); }));
+    screen->touZhuPanel->gotoRecharge();
+    PeiLvInfoView *sheet = nullptr;
+    for (View *view : view_testing::findViews([](View *v) { return qobject_cast<PeiLvInfoView *>(v); }))
+        sheet = qobject_cast<PeiLvInfoView *>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), QStringLiteral("别的")}});
+    spin(50);
+    EXPECT_EQ(navigation->topViewController(), screen);
+    sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), PeiLvInfoView::linkText()}});
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<BackWaterRule *>(navigation->topViewController()) != nullptr; }));
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
+}
+
 TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInAgainOnItsReturn)
 {
     AppState::shared()->hxisenable = QStringLiteral("0");
@@ -546,13 +572,13 @@ TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInA
     auto *chat = qobject_cast<KeFuViewController *>(navigation->topViewController());
     EXPECT_EQ(chat->roomID(), QStringLiteral("12"));
     EXPECT_TRUE(chat->isFromChatRoom());
-    EXPECT_TRUE(screen->room()->isBackKeFu);
+    EXPECT_TRUE(screen->room()->isBackKeFu());
     EXPECT_TRUE(screen->keFuMenuBtn->isUserInteractionEnabled());
 
     XMPPManager::sharedManager()->disconnect();  // the service chat's own sign-in replaced the room's
     navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == screen; }));
-    EXPECT_FALSE(screen->room()->isBackKeFu);
+    EXPECT_FALSE(screen->room()->isBackKeFu());
     ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
 }

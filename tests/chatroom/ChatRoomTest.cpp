@@ -1,5 +1,6 @@
 #include "chatroom/ChatRoom.h"
 
+#include "Common/AppSettings.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
@@ -47,12 +48,10 @@ protected:
         static int count = 0;
         account = QStringLiteral("room%1").arg(++count);
         signInRoomMember(*chatServer, account, {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
-        server.on("GET", roomRule,
-                  FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}}));
+        for (const QString &path : {roomRule, history, totalInfo})
+            server.on("GET", path, startUpReply(path));
         server.on("GET", muteState, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 0}}}}));
         server.on("GET", ruleInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}, {"description", "说明"}}));
-        server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
-        server.on("GET", totalInfo, FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}}));
         XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
     }
     void TearDown() override
@@ -83,6 +82,29 @@ protected:
         EXPECT_TRUE(waitUntil([&entered] { return welcomed(entered.list()); }));
         return entered;
     }
+    // Moves `time` on a second at a time until `path` has been asked `count` times: the time that took, or -1.
+    qint64 advanceUntilAsked(ManualClock &time, const QString &path, int count)
+    {
+        qint64 waited = 0;
+        const bool asked = waitUntil([&] {
+            if (server.requests(path).size() >= count)
+                return true;
+            time.advance(1000);
+            waited += 1000;
+            return false;
+        });
+        return asked ? waited : -1;
+    }
+    // The operator's answer to a link of the start-up chain.
+    FakeReply startUpReply(const QString &path) const
+    {
+        if (path == roomRule)
+            return FakeReply::json(
+                QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}, {"sumbet", 20000}}}});
+        if (path == history)
+            return FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}});
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}});
+    }
     QList<RoomRow::Kind> kinds() const
     {
         QList<RoomRow::Kind> found;
@@ -112,20 +134,64 @@ TEST_F(ChatRoomTest, StartUpChainsLimitsHistoryAndTheIssueRequest)
     EXPECT_TRUE(order.contains(muteState));
     EXPECT_TRUE(order.contains(ruleInfo));
     EXPECT_EQ(entered.account().singlebet, 5000);
-    EXPECT_EQ(entered.myGrade, QStringLiteral("6"));
+    EXPECT_EQ(entered.myGrade(), QStringLiteral("6"));
     EXPECT_TRUE(toasts.contains(QStringLiteral("连接成功")));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
     EXPECT_EQ(server.requests(totalInfo).first().query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("2"));
 }
 
-TEST_F(ChatRoomTest, AFailedLimitRequestEndsTheChain)
+// Each link of the start-up chain that fails is asked again after a pause
+// until it is answered, and the chain then goes on to the issue request.
+TEST_F(ChatRoomTest, AFailedStartUpRequestIsAskedAgainUntilAnswered)
 {
-    server.on("GET", roomRule, FakeReply::drop());
-    open().viewDidLoad();
-    ASSERT_TRUE(waitUntil([&] { return !toasts.filter(QStringLiteral("网络不给力")).isEmpty(); }));
-    spin(200);
-    EXPECT_TRUE(server.requests(history).isEmpty());
-    EXPECT_TRUE(server.requests(totalInfo).isEmpty());
+    struct Case {
+        QString failing;
+        int toasts;  // the combined request's failure shows nothing
+    } cases[] = {{roomRule, 1}, {history, 1}, {totalInfo, 0}};
+    ManualClock time;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing.toStdString());
+        server.on("GET", c.failing, FakeReply::json(QJsonObject{}, 503));  // a dropped connection is tried twice
+        toasts.clear();
+        const int before = server.requests(c.failing).size(), issueAsks = server.requests(totalInfo).size();
+        ChatRoom &entered = open();
+        entered.viewDidLoad();
+        ASSERT_TRUE(server.waitForRequests(c.failing, before + 1));
+        for (int failures = 1; failures <= 2; ++failures) {
+            if (failures == 2)
+                server.on("GET", c.failing, startUpReply(c.failing));
+            EXPECT_GE(advanceUntilAsked(time, c.failing, before + failures + 1), ReAsk::delayMs);
+        }
+        ASSERT_EQ(server.requests(c.failing).size(), before + 3);
+        ASSERT_TRUE(waitUntil([&] { return entered.myGrade() == QStringLiteral("6"); }));
+        EXPECT_EQ(server.requests(totalInfo).size(), issueAsks + (c.failing == totalInfo ? 3 : 1));
+        EXPECT_EQ(toasts.filter(QStringLiteral("网络不给力")).size(), c.toasts);
+        time.advance(ReAsk::delayMs);
+        spin(100);
+        EXPECT_EQ(server.requests(c.failing).size(), before + 3);  // answered: not asked again
+        room.reset();
+        XMPPManager::sharedManager()->disconnect();
+    }
+}
+
+// A failed current-issue request shows its pop-up once and is asked again until the clock runs.
+TEST_F(ChatRoomTest, AFailedCurrentIssueRequestIsAskedAgainWithOnePopUp)
+{
+    const QString currentIssue = QStringLiteral("/Api/Betting/GetCurrentIssue");
+    server.on("GET", currentIssue, FakeReply::json(QJsonObject{}, 503));
+    ManualClock time(1772337600000);  // 2026-03-01 12:00:00 GMT+8
+    ChatRoom &entered = open();
+    entered.refreshtime();
+    ASSERT_TRUE(waitUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_TRUE(alerts.first().contains(QStringLiteral("网络不给力"))) << alerts.first().toStdString();
+    EXPECT_GE(advanceUntilAsked(time, currentIssue, 2), ReAsk::delayMs);
+    server.on("GET", currentIssue,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:24"}, {"second", 200}, {"issale", 1},
+                                          {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}}));
+    EXPECT_GE(advanceUntilAsked(time, currentIssue, 3), ReAsk::delayMs);
+    ASSERT_TRUE(waitUntil([&] { return entered.clock().countdownRunning(); }));
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(server.requests(currentIssue).size(), 3);
 }
 
 TEST_F(ChatRoomTest, ValuesGoIntoTheRequestsEncoded)
@@ -179,7 +245,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
     ASSERT_TRUE(server.waitForRequests(muteState, asked + 1));
     spin(200);
     EXPECT_EQ(kinds().last(), RoomRow::Kind::Brief);  // the notice row stays
-    EXPECT_FALSE(room->isJinYan);
+    EXPECT_FALSE(room->isJinYan());
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_EQ(server.requests(muteState).last().query.queryItemValue(QStringLiteral("memberid")), myMemberID);
 
@@ -188,8 +254,8 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
               FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 1}, {"endtime", 1900000000}, {"reason", "刷屏"}}}}));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("小明，已被房间管理员禁言"),
                                             {{QStringLiteral("memberid"), myMemberID}}));
-    ASSERT_TRUE(waitUntil([&] { return room->isJinYan; }));
-    EXPECT_EQ(room->jinYanEndTime, 1900000000);
+    ASSERT_TRUE(waitUntil([&] { return room->isJinYan(); }));
+    EXPECT_EQ(room->jinYanEndTime(), 1900000000);
     EXPECT_EQ(alerts, QStringList{QStringLiteral("刷屏")});
 
     // A notice about another member leaves the member's own state alone.
@@ -203,7 +269,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
     }());
     spin(100);
     EXPECT_EQ(server.requests(muteState).size(), before);
-    EXPECT_TRUE(room->isJinYan);
+    EXPECT_TRUE(room->isJinYan());
 }
 
 TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
@@ -227,7 +293,7 @@ TEST_F(ChatRoomTest, TheFirstWelcomeWaitsForTheHistory)
     ASSERT_TRUE(waitUntil([&] { return first.list().count() == 2; }));
     EXPECT_EQ(first.list().arrModelData().last().kind, RoomRow::Kind::Welcome);
     EXPECT_EQ(first.list().arrModelData().last().lines.at(1).text, QStringLiteral("小明进入房间..."));
-    EXPECT_FALSE(first.isFirstWelcomLevel);
+    EXPECT_FALSE(first.isFirstWelcomLevel());
     first.accepNewMeassge(welcome(QStringLiteral("老李")));
     EXPECT_EQ(first.list().count(), 3);
     ASSERT_TRUE(server.waitForRequests(totalInfo, 1));  // before the room goes and takes its request along
@@ -373,6 +439,27 @@ TEST_F(ChatRoomTest, ALossIsShownAfterTheAnimationAndTheBalanceRefreshed)
     EXPECT_EQ(server.requests(balance).size(), 1);
 }
 
+// The balance has its own client with the usual time-out (20 s; shortened here through its setting).
+TEST_F(ChatRoomTest, ABalanceLaterThanTheTimeOutIsNotShown)
+{
+    EXPECT_EQ(AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt(), 20000);
+    struct TimeOut {
+        TimeOut() { qputenv("TAVORAN_requestTimeoutMs", "300"); }
+        ~TimeOut() { qunsetenv("TAVORAN_requestTimeoutMs"); }
+    } shortened;
+    server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(900));
+    ChatRoom &entered = open();
+    entered.account().getAmountClick();
+    EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
+    ASSERT_TRUE(server.waitForRequests(balance, 1));
+    spin(1300);
+    EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
+
+    server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(100));
+    entered.account().getAmountClick();
+    ASSERT_TRUE(waitUntil([&] { return entered.header().remain.text == QStringLiteral("88.5 元宝"); }));
+}
+
 TEST_F(ChatRoomTest, AReplacedMarqueesLateEndIsIgnored)
 {
     ManualClock time;
@@ -412,6 +499,12 @@ TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
     entered.genTouBtnClick(other);
     EXPECT_EQ(alerts.last(), QStringLiteral("只能跟投当前期"));
 
+    // While the clock does not know the issue (a reply without the server's time) the card is refused as sealed.
+    entered.clock().handleCurrentIssue(QJsonObject{{"flag", 1}}, DrawClock::Form::Standalone);
+    entered.genTouBtnClick(current);
+    EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
+    EXPECT_EQ(followed.size(), 1);
+
     // Sealed, then also outside the hours: the first test wins.
     entered.clock().handleCurrentIssue(
         QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 10}, {"issale", 1},
@@ -419,7 +512,10 @@ TEST_F(ChatRoomTest, FollowingABetCardAndPressingAnAvatar)
         DrawClock::Form::Standalone);
     entered.genTouBtnClick(current);
     EXPECT_EQ(alerts.last(), QStringLiteral("已封盘，停止下注"));
-    entered.clock().isNotTouZhuTime = true;
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 23:58:00"}, {"second", 10}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Standalone);
     entered.genTouBtnClick(current);
     EXPECT_EQ(alerts.last(), QStringLiteral("还未到投注时间噢"));
     EXPECT_EQ(followed.size(), 1);

@@ -9,7 +9,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -22,27 +24,33 @@ public:
     struct Asked {
         QString path;
         Reply done;
+        Failed failed;
         qint64 atMs;
     };
 
-    void request(const QString &url, Reply done, Failed) override
+    void request(const QString &url, Reply done, Failed failed) override
     {
         const QString path = QUrl(url).path();
         if (autoCurrentIssue && path == QLatin1String("/Api/Betting/GetCurrentIssue"))
             return done(autoCurrentIssue());
         if (autoCurrentIssue)
             return;
-        asked.push_back({path, std::move(done), TimerQueue::now()});
+        asked.push_back({path, std::move(done), std::move(failed), TimerQueue::now()});
     }
     RoomHeader &clockHeader() override { return header; }
-    void showHeader() override { shownCounts.append(header.resiTime.text); }
+    void showHeader() override
+    {
+        shownCounts.append(header.resiTime.text);
+        if (onShowHeader)
+            onShowHeader();
+    }
     void showAlert(const QString &, const QString &text) override { alerts.append(text); }
     void sendSystemShowTouZhuIfoView(const QString &text, const QString &) override { notices.append(text); }
     void sendSystemBriefMessage(const QString &text) override { notices.append(text); }
     void sendXiTongNews() override { notices.append(QStringLiteral("60 s")); }
     void sendXiTongNewsa() override { notices.append(QStringLiteral("draw")); }
-    bool isConnectIM() const override { return true; }
-    void againConectXmpp() override {}
+    bool isConnectIM() const override { return connected; }
+    void againConectXmpp() override { ++reconnects; }
     void getClientIfKui() override { ++winLossAsks; }
     void liftExpiredMute(qint64 serverSeconds) override { lastServerSeconds = serverSeconds; }
     void betLimits(qint64 &minimum, qint64 &single, qint64 &total) const override
@@ -53,18 +61,30 @@ public:
     }
     void setIssueStr(const QString &issue) override { pickerIssue = issue; }
 
-    // Takes the oldest unanswered request to `path`; false when there is none.
+    // Answers the oldest unanswered request to `path`; false when there is none.
     bool answer(const QString &path, const QJsonObject &reply)
     {
-        for (auto it = asked.begin(); it != asked.end(); ++it) {
-            if (it->path != path)
-                continue;
-            const Reply done = it->done;
-            asked.erase(it);
-            done(reply);
-            return true;
-        }
-        return false;
+        const std::optional<Asked> oldest = take(path);
+        if (oldest)
+            oldest->done(reply);
+        return oldest.has_value();
+    }
+    // Fails the oldest unanswered request to `path`; false when there is none.
+    bool fail(const QString &path, const QString &text = QStringLiteral("网络不给力,请检查网络"))
+    {
+        const std::optional<Asked> oldest = take(path);
+        if (oldest)
+            oldest->failed(text);
+        return oldest.has_value();
+    }
+    std::optional<Asked> take(const QString &path)
+    {
+        const auto found = std::find_if(asked.begin(), asked.end(), [&](const Asked &a) { return a.path == path; });
+        if (found == asked.end())
+            return std::nullopt;
+        Asked oldest = std::move(*found);
+        asked.erase(found);
+        return oldest;
     }
     int askedCount(const QString &path) const
     {
@@ -83,10 +103,13 @@ public:
 
     RoomHeader header;
     std::function<QJsonObject()> autoCurrentIssue;  // answers the current issue at once
+    std::function<void()> onShowHeader;
     std::deque<Asked> asked;
     QStringList shownCounts, notices, alerts;
     QString pickerIssue;
     int winLossAsks = 0;
+    bool connected = true;
+    int reconnects = 0;
     qint64 lastServerSeconds = 0;
 };
 
@@ -158,7 +181,7 @@ TEST_F(DrawClockTest, OutsideSaleHoursStopsTheClockAndSaysSo)
 {
     DrawClock clock(room, 1);
     clock.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
-    EXPECT_TRUE(clock.isNotTouZhuTime);
+    EXPECT_TRUE(clock.isNotTouZhuTime());
     EXPECT_FALSE(clock.countdownRunning());
     EXPECT_FALSE(room.header.outTime.hidden);
     EXPECT_EQ(room.header.outTime.text, QStringLiteral("本游戏开售时间9:00~23:55"));
@@ -190,7 +213,6 @@ TEST_F(DrawClockTest, ASecondOfTenStartsSealedAndAsksAgainTwelveSecondsLater)
 TEST_F(DrawClockTest, CountdownPassesZeroIntoTheSealing)
 {
     DrawClock clock(room, 1);
-    clock.isFirstRequstNowQi = false;
     clock.handleCurrentIssue(issueReply(31), DrawClock::Form::Standalone);  // counter 3
     EXPECT_EQ(room.header.resiTime.text, QStringLiteral("0分 03秒"));
     time.advance(2000);
@@ -228,7 +250,6 @@ TEST_F(DrawClockTest, SecondOfMinusFiveAsksAtTheFirstStep)
 TEST_F(DrawClockTest, ARestartBetweenTheTwoPollingMarksPollsAtTheSecond)
 {
     DrawClock clock(room, 1);
-    clock.isFirstRequstLastQi = false;
     clock.handlePreviousIssue(previousReply(QStringLiteral("901233"), QStringLiteral("3,5,7"), 4),
                               DrawClock::Form::Entry);
     clock.restart();
@@ -337,22 +358,22 @@ TEST_F(DrawClockTest, AfterAnHourTheCountdownKeepsTheServersTime)
         serverSealing = now + (second - 28) * 1000;
         return issueReply(second);
     };
-    DrawClock *running = nullptr;
+    time.setLateness(lateMs);
     qint64 worst = 0, steps = 0;
-    DrawClock clock(room, 1, [&](qint64 delay, std::function<void()> step) {
-        return TimerQueue::schedule(delay + lateMs, 0, [&, step] {
-            step();
-            const qint64 shown = running->counter() + 1, now = TimerQueue::now();
-            if (shown <= 0 || now < startedAt + hourMs)
-                return;
-            ++steps;
-            worst = qMax(worst, qAbs(serverSealing - now - shown * 1000));
-        });
-    });
-    running = &clock;
+    DrawClock clock(room, 1);
+    // A countdown step shows the header before it counts down; at an issue's opening the
+    // counter is still the last one of the issue before, at most 0.
+    room.onShowHeader = [&] {
+        const qint64 shown = clock.counter(), now = TimerQueue::now();
+        if (shown <= 0 || now < startedAt + hourMs)
+            return;
+        ++steps;
+        worst = qMax(worst, qAbs(serverSealing - now - shown * 1000));
+    };
     clock.handleCurrentIssue(room.autoCurrentIssue(), DrawClock::Form::Standalone);
     time.advance(hourMs + issueMs);
     EXPECT_GT(steps, 200);
+    EXPECT_GE(worst, lateMs) << "the steps came late";
     EXPECT_LT(worst, 50);
 }
 
@@ -362,4 +383,215 @@ TEST_F(DrawClockTest, AnExpiredMuteIsLiftedAtTheServersTime)
     clock.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
     EXPECT_EQ(room.lastServerSeconds, Gmt8::parse(QStringLiteral("2026-03-01 23:58:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                           .toSecsSinceEpoch());
+}
+
+TEST_F(DrawClockTest, AFailedCurrentIssueIsAskedAgainUntilAnsweredWithOnePopUp)
+{
+    DrawClock clock(room, 1);
+    clock.requestSurplusDateData();
+    ASSERT_TRUE(room.fail(currentIssue));
+    EXPECT_EQ(room.alerts, QStringList{QStringLiteral("网络不给力,请检查网络")});
+    for (int failure = 0; failure < 3; ++failure) {
+        time.advance(ReAsk::delayMs - 1);
+        EXPECT_EQ(room.askedCount(currentIssue), 0);
+        time.advance(1);
+        ASSERT_EQ(room.askedCount(currentIssue), 1);
+        if (failure < 2)
+            ASSERT_TRUE(room.fail(currentIssue));
+    }
+    EXPECT_EQ(room.alerts.size(), 1);
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(200)));
+    EXPECT_TRUE(clock.countdownRunning());
+    time.advance(ReAsk::delayMs);
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+
+    // After an answer the next run of failures shows its pop-up again.
+    clock.restart();
+    ASSERT_TRUE(room.fail(currentIssue));
+    EXPECT_EQ(room.alerts.size(), 2);
+}
+
+TEST_F(DrawClockTest, OneReAskWaitsAtATimeAndNoneOutlivesTheClock)
+{
+    {
+        DrawClock clock(room, 1);
+        clock.requestSurplusDateData();
+        clock.requestSurplusDateData();
+        ASSERT_TRUE(room.fail(currentIssue));
+        ASSERT_TRUE(room.fail(currentIssue));
+        time.advance(ReAsk::delayMs);
+        EXPECT_EQ(room.askedCount(currentIssue), 1);
+        ASSERT_TRUE(room.fail(currentIssue));
+
+        // A restart asks at once and drops the ask still waiting.
+        time.advance(ReAsk::delayMs / 2);
+        clock.restart();
+        EXPECT_EQ(room.askedCount(currentIssue), 1);
+        time.advance(ReAsk::delayMs);
+        EXPECT_EQ(room.askedCount(currentIssue), 1);
+        ASSERT_TRUE(room.fail(currentIssue));
+    }
+    time.advance(ReAsk::delayMs);  // the room has gone: nothing is asked
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+}
+
+// Bets read the clock's state: only an open issue takes them.
+TEST_F(DrawClockTest, TheStateSaysWhatTheClockKnowsOfTheIssue)
+{
+    DrawClock clock(room, 3);
+    EXPECT_EQ(clock.state(), DrawState::Waiting);
+    struct Case {
+        const char *what;
+        QJsonObject reply;
+        DrawState state;
+    } cases[] = {
+        {"open", issueReply(200), DrawState::Open},
+        {"sealed", issueReply(10), DrawState::Sealed},
+        {"stopped", issueReply(200, QStringLiteral("2026-03-01 12:00:00"), QStringLiteral("9"), QStringLiteral("-1")),
+         DrawState::SaleStopped},
+        {"maintenance", QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 200}, {"issale", "0"}},
+         DrawState::Maintenance},
+        {"halt", QJsonObject{{"flag", 0}, {"curtime", "2026-03-01 20:30:00"}, {"opentime", "20:00:00"}, {"endtime", "21:00:00"}},
+         DrawState::Halt},
+        {"no server time", QJsonObject{{"flag", 1}}, DrawState::Waiting},
+    };
+    for (const Case &c : cases) {
+        clock.handleCurrentIssue(issueReply(200), DrawClock::Form::Standalone);
+        clock.handleCurrentIssue(c.reply, DrawClock::Form::Standalone);
+        EXPECT_EQ(clock.state(), c.state) << c.what;
+    }
+    clock.handleCurrentIssue(issueReply(200), DrawClock::Form::Standalone);
+    clock.restart();
+    EXPECT_EQ(clock.state(), DrawState::Waiting);
+
+    DrawClock beijing(room, 1);
+    beijing.handleCurrentIssue(issueReply(200, QStringLiteral("2026-03-01 23:58:00")), DrawClock::Form::Standalone);
+    EXPECT_EQ(beijing.state(), DrawState::OutsideSaleHours);
+    beijing.handleCurrentIssue(issueReply(31), DrawClock::Form::Standalone);  // open for three counts
+    EXPECT_EQ(beijing.state(), DrawState::Open);
+    time.advance(3000);
+    EXPECT_EQ(beijing.state(), DrawState::Sealed);
+}
+
+// The one-minute warning comes in both forms; only a standalone countdown reconnects a chat that is down.
+TEST_F(DrawClockTest, TheOneMinuteWarningAndItsReconnect)
+{
+    struct Case {
+        DrawClock::Form form;
+        bool connected;
+        int reconnects;
+    } cases[] = {
+        {DrawClock::Form::Entry, false, 0},
+        {DrawClock::Form::Standalone, false, 1},
+        {DrawClock::Form::Standalone, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.form) * 10 + c.connected);
+        RecordingRoom fresh;
+        fresh.connected = c.connected;
+        DrawClock clock(fresh, 1);
+        clock.handleCurrentIssue(issueReply(62 + 28), c.form);  // counter 1:02
+        time.advance(1999);
+        EXPECT_FALSE(fresh.notices.contains(QStringLiteral("60 s")));
+        time.advance(1);
+        EXPECT_EQ(fresh.notices.count(QStringLiteral("60 s")), 1);
+        EXPECT_EQ(fresh.reconnects, c.reconnects);
+        time.advance(1000);
+        EXPECT_EQ(fresh.notices.count(QStringLiteral("60 s")), 1);
+        EXPECT_EQ(fresh.reconnects, c.reconnects);
+    }
+}
+
+// With a drawn previous result shown, the issue's polling starts at the first mark it passes.
+TEST_F(DrawClockTest, ThePollingMarksOfEachLotteryAndForm)
+{
+    using Form = DrawClock::Form;
+    struct Case {
+        qint64 lottery;
+        Form form;
+        qint64 counter;  // at the reply
+        qint64 pollsAt;  // the counter when the polling starts; 0 for none
+    } cases[] = {
+        {3, Form::Entry, 200, 190},      {3, Form::Standalone, 200, 190},  // 3:10
+        {3, Form::Entry, 185, 180},      {3, Form::Standalone, 185, 177},  // 3:00 at entry, 2:57 standalone
+        {3, Form::Entry, 179, 0},        {3, Form::Standalone, 176, 0},
+        {1, Form::Entry, 265, 260},      {1, Form::Standalone, 265, 260},  // 4:20
+        {1, Form::Entry, 255, 0},        {1, Form::Standalone, 255, 245},  // 4:05 standalone only
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("lottery %1, %2, from %3").arg(c.lottery).arg(int(c.form)).arg(c.counter).toStdString());
+        RecordingRoom fresh;
+        DrawClock clock(fresh, c.lottery);
+        clock.handlePreviousIssue(previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4), Form::Entry);
+        clock.handleCurrentIssue(issueReply(c.counter + (c.lottery == 3 ? 13 : 28)), c.form);
+        ASSERT_EQ(fresh.askedCount(previousIssue), 1);  // the result shown is asked again at once
+        fresh.asked.clear();
+        const qint64 openedAt = TimerQueue::now();
+        time.advance((c.counter - 120) * 1000);
+        if (!c.pollsAt) {
+            EXPECT_EQ(fresh.askedCount(previousIssue), 0);
+            continue;
+        }
+        ASSERT_GE(fresh.askedCount(previousIssue), 1);
+        EXPECT_EQ(fresh.asked.front().atMs - openedAt, (c.counter - c.pollsAt) * 1000);
+        EXPECT_EQ(fresh.header.lastResults.text, RoomHeader::unknownResult());
+    }
+}
+
+// A standalone reply with a sign-out code is left to the HTTP client; inside the
+// combined reply such a code is just another flag.
+TEST_F(DrawClockTest, SignOutCodesAreIgnoredOnlyInAStandaloneReply)
+{
+    struct Case {
+        qint64 flag;
+        DrawClock::Form form;
+        bool read;
+    } cases[] = {
+        {-2, DrawClock::Form::Standalone, false},
+        {-4, DrawClock::Form::Standalone, false},
+        {-2, DrawClock::Form::Entry, true},
+        {-4, DrawClock::Form::Entry, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("flag %1, form %2").arg(c.flag).arg(int(c.form)).toStdString());
+        RecordingRoom fresh;
+        DrawClock clock(fresh, 1);
+        QJsonObject reply = issueReply(200, QStringLiteral("2026-03-01 23:58:00"));
+        reply.insert(QStringLiteral("flag"), c.flag);
+        clock.handleCurrentIssue(reply, c.form);
+        EXPECT_EQ(clock.isNotTouZhuTime(), c.read);
+        EXPECT_EQ(fresh.lastServerSeconds != 0, c.read);
+        EXPECT_EQ(fresh.header.outTime.hidden, !c.read);
+        EXPECT_FALSE(clock.countdownRunning());
+        EXPECT_EQ(clock.state(), c.read ? DrawState::OutsideSaleHours : DrawState::Waiting);
+
+        // Inside the hours such a code opens nothing in either form.
+        reply.insert(QStringLiteral("curtime"), QStringLiteral("2026-03-01 12:00:00"));
+        clock.handleCurrentIssue(reply, c.form);
+        EXPECT_FALSE(clock.countdownRunning());
+        EXPECT_TRUE(fresh.pickerIssue.isEmpty());
+    }
+}
+
+// No issue on sale ("flag" 0) is a halt only for lottery 3 and only strictly inside its window.
+TEST_F(DrawClockTest, AHaltReplyOutsideTheWindowOrForLotteryOneDoesNothing)
+{
+    struct Case {
+        qint64 lottery;
+        const char *curtime;
+    } cases[] = {{3, "2026-03-01 19:30:00"}, {3, "2026-03-01 21:00:00"}, {1, "2026-03-01 20:30:00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.curtime);
+        RecordingRoom fresh;
+        DrawClock clock(fresh, c.lottery);
+        clock.handleCurrentIssue(QJsonObject{{"flag", 0}, {"curtime", c.curtime}, {"opentime", "20:00:00"},
+                                             {"endtime", "21:00:00"}, {"description", "21:00"}},
+                                 DrawClock::Form::Standalone);
+        EXPECT_TRUE(fresh.header.canadaStopLab.hidden);
+        EXPECT_TRUE(fresh.header.canadaOpenLab.hidden);
+        EXPECT_TRUE(fresh.notices.isEmpty());
+        EXPECT_EQ(fresh.askedCount(previousIssue), 0);
+        EXPECT_FALSE(clock.countdownRunning());
+        EXPECT_EQ(clock.state(), DrawState::Waiting);
+    }
 }

@@ -1,3 +1,4 @@
+#include "chatroom/ChatRoom.h"
 #include "chatroom/ChatRoomJinYan.h"
 #include "Common/XMPPManager.h"
 
@@ -165,21 +166,29 @@ TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
     api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
            FakeReply::json(QJsonObject{{"flag", 1},
                                        {"result", QJsonObject{{"state", 1}, {"endtime", 1700000000}, {"reason", "刷屏"}}}}));
-    ChatRoomJinYan jinYan(Window::key(), roomId);
-    std::optional<std::pair<bool, qint64>> applied;
-    jinYan.requestClientJinYanState([&](bool muted, qint64 end) { applied = {muted, end}; });
-    ASSERT_TRUE(waitUntil([&] { return applied.has_value(); }));
-    EXPECT_EQ(*applied, std::make_pair(true, qint64(1700000000)));
-    EXPECT_NE(view_testing::findLabel(QStringLiteral("刷屏")), nullptr);
+    ChatRoom room(ChatRoom::Inputs{{}, roomId, 5, 1, {}, QStringLiteral("1")}, std::make_shared<FontTextMeasurer>(), 375);
+    QStringList alerts;
+    QObject::connect(&room, &ChatRoom::alert, [&](const QString &, const QString &text) { alerts.append(text); });
+    room.requestClientJinYanState();
+    ASSERT_TRUE(waitUntil([&] { return room.isJinYan(); }));
+    EXPECT_EQ(room.jinYanEndTime(), 1700000000);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("刷屏")});
     EXPECT_EQ(api.requests().first().query.queryItemValue(QStringLiteral("memberid")), QStringLiteral("1001"));
 
     // Refused: the state stays as it was.
     api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"), FakeReply::json(QJsonObject{{"flag", 0}}));
-    applied.reset();
-    jinYan.requestClientJinYanState([&](bool muted, qint64 end) { applied = {muted, end}; });
+    room.requestClientJinYanState();
     ASSERT_TRUE(api.waitForRequests(QStringLiteral("/api/room/GetNoWordUserStatus"), 2));
     spin(200);
-    EXPECT_FALSE(applied.has_value());
+    EXPECT_TRUE(room.isJinYan());
+    EXPECT_EQ(alerts.size(), 1);
+
+    // Not muted (any state but 1) lifts it without a pop-up.
+    api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
+           FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"state", 2}}}}));
+    room.requestClientJinYanState();
+    ASSERT_TRUE(waitUntil([&] { return !room.isJinYan(); }));
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 }  // namespace

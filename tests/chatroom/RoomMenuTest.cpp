@@ -85,7 +85,7 @@ protected:
         ASSERT_EQ(room->header().lastQi.text, QStringLiteral("第 900100 期"));
         ASSERT_EQ(room->header().lastResults.text, RoomHeader::unknownResult());
     }
-    void answerTenDraws(const QString &newestIssue)
+    void answerTenDraws(const QString &newestIssue, int delayMs = 0)
     {
         QJsonArray draws;
         for (int i = 0; i < 10; ++i)
@@ -93,7 +93,7 @@ protected:
                                      {"RealResult", "3,8,2"},
                                      {"SumValue", 13},
                                      {"RealWin", "小,单"}});
-        server.on("GET", tenDrawsPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", draws}}));
+        server.on("GET", tenDrawsPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", draws}}).delayed(delayMs));
     }
 
     FatherViewController *screen = nullptr;
@@ -195,22 +195,29 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
     struct Case {
         const char *name;
         QString newest;
-        bool firstRequest;
-        bool waitingForResult;
+        bool opensIssue;  // an issue opened before the previous one's reply: the clock waits for its result
+        bool restarts;    // a restart after that reply: the next previous result is the first again
         bool filled;
         int notices;
     };
     const QList<Case> cases = {
-        {"the clock waits for the result", "900100", false, true, true, 1},
-        {"the clock's first reply had no result", "900100", true, false, true, 0},
-        {"the header waits for another issue", "900101", false, true, false, 0},
+        {"the clock waits for the result", "900100", true, false, true, 1},
+        {"the clock's first reply had no result", "900100", false, true, true, 0},
+        {"the header waits for another issue", "900101", true, false, false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         room = std::make_unique<ChatRoom>(room->inputs(), std::make_shared<FontTextMeasurer>(), Screen::width());
+        if (c.opensIssue)
+            room->clock().handleCurrentIssue(
+                QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 200}, {"issale", 1},
+                            {"result", QJsonObject{{"Issue", "900101"}, {"Status", "1"}}}},
+                DrawClock::Form::Entry);
         headerWaitsForTheDraw();
-        room->clock().isFirstRequstLastQi = c.firstRequest;
-        room->clock().isGetKaiJiang = c.waitingForResult;
+        if (c.restarts)
+            room->clock().restart();
+        ASSERT_EQ(room->clock().isFirstRequstLastQi(), c.restarts);
+        ASSERT_EQ(room->clock().isGetKaiJiang(), c.opensIssue);
         const qsizetype rowsBefore = room->list().count();
         server.clear();
         answerTenDraws(c.newest);
@@ -223,13 +230,13 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
             EXPECT_EQ(header.lastQi.text, QStringLiteral("第 900100 期"));
             EXPECT_EQ(header.lastQi.highlightFrom, 2);
             EXPECT_EQ(header.lastQi.highlightLength, 6);
-            EXPECT_EQ(room->clock().lastQiStr, QStringLiteral("900100"));
-            EXPECT_EQ(room->clock().lastLottery.RealResult(), QStringLiteral("3,8,2"));
-            EXPECT_FALSE(room->clock().isFirstRequstLastQi);
-            EXPECT_FALSE(room->clock().isGetKaiJiang);
+            EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
+            EXPECT_EQ(room->clock().lastLottery().RealResult(), QStringLiteral("3,8,2"));
+            EXPECT_FALSE(room->clock().isFirstRequstLastQi());
+            EXPECT_FALSE(room->clock().isGetKaiJiang());
         } else {
             EXPECT_EQ(header.lastResults.text, RoomHeader::unknownResult());
-            EXPECT_EQ(room->clock().isGetKaiJiang, c.waitingForResult);
+            EXPECT_EQ(room->clock().isGetKaiJiang(), c.opensIssue);
         }
         EXPECT_EQ(room->list().count() - rowsBefore, c.notices);
         dropDowns->tenQiViewPressed();
@@ -241,4 +248,19 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
         dropDowns->tenQiViewPressed();
         testing_support::spin(50);
     }
+}
+
+// The room owns the drop-down's request: closed before its reply, it still completes the header.
+TEST_F(RoomMenuTest, AReplyAfterTheDropDownClosedStillCompletesTheHeader)
+{
+    headerWaitsForTheDraw();
+    answerTenDraws(QStringLiteral("900100"), 800);
+    dropDowns->recentlyTenQiBtnClick();
+    const QPointer<RecentlyTenQiView> panel = dropDowns->recentlyTenQiView();
+    ASSERT_TRUE(server.waitForRequests(tenDrawsPath, 1));
+    dropDowns->tenQiViewPressed();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !panel; }));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }, 5000));
+    EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
 }

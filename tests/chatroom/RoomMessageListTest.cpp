@@ -1,4 +1,5 @@
 #include "chatroom/RoomMessageList.h"
+#include "chatroom/MessageKind.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,24 @@ TEST(RoomMessageListTest, NoticesHideTheTimeLabel)
         model.setType(QString::fromLatin1(type));
         EXPECT_TRUE(RoomMessageList::showsTimeLabel(model)) << type;
     }
+}
+
+// The dispatch reads a type text exactly; the time label and a card's tap read its integer value.
+TEST(MessageKindTest, TypeTextsReadExactlyOrByTheirNumber)
+{
+    struct Case {
+        const char *type;
+        MessageKind exact, number;
+    } cases[] = {
+        {"1", MessageKind::Text, MessageKind::Text},         {"2", MessageKind::BetCard, MessageKind::BetCard},
+        {"11", MessageKind::Welcome, MessageKind::Welcome},  {"02", MessageKind::Other, MessageKind::BetCard},
+        {" 9", MessageKind::Other, MessageKind::Marquee},    {"7", MessageKind::Other, MessageKind::Other},
+        {"", MessageKind::Other, MessageKind::Other},        {"abc", MessageKind::Other, MessageKind::Other},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(messageKind(QString::fromLatin1(c.type)), c.exact) << c.type;
+        EXPECT_EQ(messageKindOfNumber(QString::fromLatin1(c.type)), c.number) << c.type;
+    }
+    for (MessageKind kind : {MessageKind::Text, MessageKind::Brief, MessageKind::RoomNotice, MessageKind::Welcome})
+        EXPECT_EQ(messageKind(typeText(kind)), kind);
 }

@@ -102,6 +102,33 @@ TEST(MainAfter, DelayedWorkRunsInTimeOrderAndNotAfterItsContextGoes)
     EXPECT_EQ(ran, (QStringList{"first", "second", "scheduled by first", "late"}));
 }
 
+TEST(MainAfter, ALateClockRunsEachTimerThatMuchAfterItIsDue)
+{
+    QList<qint64> ran;
+    {
+        ManualClock clock(start);
+        clock.setLateness(15);
+        QObject screen;
+        dispatch::mainAfter(100, &screen, [&] {
+            ran << Clock::nowMs() - start;
+            dispatch::mainAfter(100, &screen, [&] { ran << Clock::nowMs() - start; });
+        });
+        clock.advance(114);
+        EXPECT_TRUE(ran.isEmpty());
+        clock.advance(1);
+        EXPECT_EQ(ran, QList<qint64>{115});
+        clock.advance(114);  // due at 215
+        EXPECT_EQ(ran, QList<qint64>{115});
+        clock.advance(1);
+        EXPECT_EQ(ran, (QList<qint64>{115, 230}));
+    }
+    ManualClock again(start);  // a new clock is on time
+    QObject screen;
+    dispatch::mainAfter(100, &screen, [&] { ran << Clock::nowMs() - start; });
+    again.advance(100);
+    EXPECT_EQ(ran.last(), 100);
+}
+
 TEST(MainAfter, RunsInRealTimeOnTheMainThreadFromAnyThread)
 {
     QObject screen;
