@@ -1,13 +1,13 @@
-// CustomTabBarViewController: the account-setting panel on which a member
-// created from WeChat sets a user name and password of their own.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: the account-setting panel on which a member created from
+// WeChat sets a user name and password of their own.
+#include "account/SignInPopUp.h"
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "account/registerView.h"
-#include "app/SignInRequests.h"
+#include "account/SignInRequests.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/outside/CustomerServiceClient.h"
@@ -31,10 +31,10 @@ bool signOutFlag(qint64 flag) { return flag == -2 || flag == -3 || flag == -4; }
 
 }  // namespace
 
-void CustomTabBarViewController::tanchuNewUserReg()
+void SignInPopUp::tanchuNewUserReg()
 {
     registerView *panel = weiXinregView;
-    yeyiBool2 = true;
+    m_yeyiBool2 = true;
     panel->xieyiImag->setHidden(false);
     for (Label *label : {panel->souceLable, panel->tishiNick, panel->tishiPass, panel->tishiPassword})
         label->setText(QString());
@@ -51,16 +51,16 @@ void CustomTabBarViewController::tanchuNewUserReg()
     });
 }
 
-void CustomTabBarViewController::newUserProtocol()
+void SignInPopUp::newUserProtocol()
 {
-    weiXinregView->xieyiImag->setHidden(yeyiBool2);
-    yeyiBool2 = !yeyiBool2;
+    weiXinregView->xieyiImag->setHidden(m_yeyiBool2);
+    m_yeyiBool2 = !m_yeyiBool2;
 }
 
-void CustomTabBarViewController::newUserReg()
+void SignInPopUp::newUserReg()
 {
     registerView *panel = weiXinregView;
-    if (!readyToRegister(panel, yeyiBool2, quRegister2))
+    if (!readyToRegister(panel, m_yeyiBool2, m_quRegister2))
         return;
     const QList<Label *> messages{panel->souceLable, panel->tishiNick, panel->tishiPass, panel->tishiPassword};
     for (Label *label : messages)
@@ -77,9 +77,9 @@ void CustomTabBarViewController::newUserReg()
         panel->trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("img_zcxzh_anniuqd_chang")));
         panel->trueRegisterBtn->setUserInteractionEnabled(true);
     };
-    if (!httpManager)
-        httpManager = new AFHttpRequestManager(this);
-    httpManager->httpGetManager(
+    if (!m_httpManager)
+        m_httpManager = new AFHttpRequestManager(this);
+    m_httpManager->httpGetManager(
         SignInRequests::changeUserInfoUrl(GetIPUtil::getIP(), userName, newPassword, pid, UserManager::sharedUser()->guid()),
         {}, this,
         [this, restore, userName, newPassword](const QJsonValue &value) {
@@ -97,8 +97,8 @@ void CustomTabBarViewController::newUserReg()
             UserManager *user = UserManager::sharedUser();
             user->setUser_name(userName);
             user->setPassword(newPassword);
-            if (thirdUserInf)
-                user->setWxOpen_id(thirdUserInf->rawData.value(QStringLiteral("openid")).toString());
+            if (m_thirdUserInf)
+                user->setWxOpen_id(m_thirdUserInf->rawData.value(QStringLiteral("openid")).toString());
             AppState::shared()->state = 0;
             CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), msg,
                                                                [self = QPointer(this)](const QString &) {
@@ -109,7 +109,7 @@ void CustomTabBarViewController::newUserReg()
         [restore](const QString &) { restore(); });
 }
 
-void CustomTabBarViewController::removeCZBD()
+void SignInPopUp::removeCZBD()
 {
     registerView *panel = weiXinregView;
     Animation::animate(
