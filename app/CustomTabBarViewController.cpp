@@ -224,13 +224,17 @@ void CustomTabBarViewController::setSelectedIndex(int index)
         return;
     NavigationController *from = shownTab();
     NavigationController *to = m_viewControllers[index];
-    // Only a tab root on screen sees a switch come and go.
-    const bool onScreen = isVisible();
-    if (onScreen) {
-        if (from)
+    // The tabs follow the tab root's own appearance, also while it comes or
+    // goes: the old tab ends what it was doing and goes at once; the new one
+    // comes now, and has come when the tab root has.
+    const bool appearing = appearsNow();
+    if (from) {
+        from->endAppearanceTransition();
+        if (appearing)
             from->beginAppearanceTransition(false, false);
-        to->beginAppearanceTransition(true, false);
     }
+    if (appearing)
+        to->beginAppearanceTransition(true, false);
     if (m_selectedIndex >= 0) {
         if (from)
             from->view()->removeFromSuperview();
@@ -242,11 +246,10 @@ void CustomTabBarViewController::setSelectedIndex(int index)
     to->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
     view()->addSubview(to->view());
     view()->sendSubviewToBack(to->view());
-    if (onScreen) {
-        if (from)
-            from->endAppearanceTransition();
+    if (from && appearing)
+        from->endAppearanceTransition();
+    if (isVisible())
         to->endAppearanceTransition();
-    }
 }
 
 void CustomTabBarViewController::tabBarButtonClicked(Button *button)
