@@ -13,6 +13,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
@@ -104,8 +105,8 @@ void SignInPopUp::buildSignInPanels()
     boomView->addSubview(qqsq);
 
     regView = new registerView;
-    m_regVcen = QPointF(centre.x(), centre.y() + height / 2 + 270);
-    regView->setCenter(m_regVcen);
+    regVcen = QPointF(centre.x(), centre.y() + height / 2 + 270);
+    regView->setCenter(regVcen);
     regView->deleteBtn->setAction([this] { deleteBtnClick2(); });
     regView->kefubutton->setAction([this] { RegisterCustomerService::lianxikefu(m_host.signInScreen(), regView->kefubutton); });
     regView->trueRegisterBtn->setAction([this] { trueRegisterBtnClick(); });
@@ -142,18 +143,18 @@ void SignInPopUp::animateToCentre(View *panel, const QPointF &centre)
 void SignInPopUp::checkShouYeIsLogin(std::function<void(const QString &)> block)
 {
     m_isFromShouYe = true;
-    m_shouYeBlc = std::move(block);
+    shouYeBlc = std::move(block);
     tanchulogin();
 }
 
 void SignInPopUp::tanchulogin()
 {
-    regView->setCenter(m_regVcen);
+    regView->setCenter(regVcen);
     const QString lastUser = UserManager::sharedUser()->user_name();
     if (!lastUser.isNull())
         logView->acountField->setText(lastUser);
     logView->passWordField->setText(QString());
-    m_zhijieLog = false;
+    zhijieLog = false;
 
     boom->addSubview(boomView);
     for (View *panel : QList<View *>{boom, logView, regView, newAndOld, weiXinLogin})

@@ -147,18 +147,18 @@ private:
 
     Host &m_host;
     QPointer<View> m_screenView;
-    QPointF m_regVcen;  // the registration panel's parked centre
+    QPointF regVcen;  // the registration panel's parked centre
     int m_loginIndex = 0;
     bool m_isFromShouYe = false;
-    std::function<void(const QString &)> m_shouYeBlc;
-    bool m_zhijieLog = false;  // the next log-in uses the registration's name and password
+    std::function<void(const QString &)> shouYeBlc;
+    bool zhijieLog = false;  // the next log-in uses the registration's name and password
     QString m_username;
     QString m_password;
     QString m_zhuceMsg;
-    std::optional<SharingClient::User> m_thirdUserInf;
+    std::optional<SharingClient::User> thirdUserInf;
     bool m_yeyiBool = false;
-    bool m_quRegister = false;
-    bool m_yeyiBool2 = false;
-    bool m_quRegister2 = false;
-    AFHttpRequestManager *m_httpManager = nullptr;
+    bool quRegister = false;
+    bool yeyiBool2 = false;
+    bool quRegister2 = false;
+    AFHttpRequestManager *httpManager = nullptr;
 };

@@ -34,7 +34,7 @@ bool signOutFlag(qint64 flag) { return flag == -2 || flag == -3 || flag == -4; }
 void SignInPopUp::tanchuNewUserReg()
 {
     registerView *panel = weiXinregView;
-    m_yeyiBool2 = true;
+    yeyiBool2 = true;
     panel->xieyiImag->setHidden(false);
     for (Label *label : {panel->souceLable, panel->tishiNick, panel->tishiPass, panel->tishiPassword})
         label->setText(QString());
@@ -53,14 +53,14 @@ void SignInPopUp::tanchuNewUserReg()
 
 void SignInPopUp::newUserProtocol()
 {
-    weiXinregView->xieyiImag->setHidden(m_yeyiBool2);
-    m_yeyiBool2 = !m_yeyiBool2;
+    weiXinregView->xieyiImag->setHidden(yeyiBool2);
+    yeyiBool2 = !yeyiBool2;
 }
 
 void SignInPopUp::newUserReg()
 {
     registerView *panel = weiXinregView;
-    if (!readyToRegister(panel, m_yeyiBool2, m_quRegister2))
+    if (!readyToRegister(panel, yeyiBool2, quRegister2))
         return;
     const QList<Label *> messages{panel->souceLable, panel->tishiNick, panel->tishiPass, panel->tishiPassword};
     for (Label *label : messages)
@@ -77,9 +77,9 @@ void SignInPopUp::newUserReg()
         panel->trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("img_zcxzh_anniuqd_chang")));
         panel->trueRegisterBtn->setUserInteractionEnabled(true);
     };
-    if (!m_httpManager)
-        m_httpManager = new AFHttpRequestManager(this);
-    m_httpManager->httpGetManager(
+    if (!httpManager)
+        httpManager = new AFHttpRequestManager(this);
+    httpManager->httpGetManager(
         SignInRequests::changeUserInfoUrl(GetIPUtil::getIP(), userName, newPassword, pid, UserManager::sharedUser()->guid()),
         {}, this,
         [this, restore, userName, newPassword](const QJsonValue &value) {
@@ -97,8 +97,8 @@ void SignInPopUp::newUserReg()
             UserManager *user = UserManager::sharedUser();
             user->setUser_name(userName);
             user->setPassword(newPassword);
-            if (m_thirdUserInf)
-                user->setWxOpen_id(m_thirdUserInf->rawData.value(QStringLiteral("openid")).toString());
+            if (thirdUserInf)
+                user->setWxOpen_id(thirdUserInf->rawData.value(QStringLiteral("openid")).toString());
             AppState::shared()->state = 0;
             CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), msg,
                                                                [self = QPointer(this)](const QString &) {

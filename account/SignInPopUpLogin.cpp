@@ -67,8 +67,8 @@ void SignInPopUp::getBeforeLginAcessToken(const QString &mode)
                 return showTokenFailure();
             if (mode == QLatin1String("normal"))
                 login();
-            else if (mode == QLatin1String("weixin") && m_thirdUserInf)
-                requsetThirdPartyLogin(*m_thirdUserInf);
+            else if (mode == QLatin1String("weixin") && thirdUserInf)
+                requsetThirdPartyLogin(*thirdUserInf);
             else if (mode == QLatin1String("zhuce"))
                 regist();
         },
@@ -90,7 +90,7 @@ void SignInPopUp::login()
 {
     QString userName = logView->acountField->text();
     QString sentPassword = logView->passWordField->text();
-    if (m_zhijieLog) {
+    if (zhijieLog) {
         userName = m_username;
         sentPassword = m_password;
         m_username.clear();
@@ -119,7 +119,7 @@ void SignInPopUp::login()
         [this](const HttpFailure &) {
             restoreLoginButton();
             // The registration's direct log-in leaves its button usable too.
-            if (m_zhijieLog)
+            if (zhijieLog)
                 restoreRegisterButton();
             Common::showLoginSuccView(QStringLiteral("请检查您的网络"));
         });
@@ -143,7 +143,7 @@ void SignInPopUp::updateLoginUI(const QString &text)
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
     logView->endEditing();
-    const bool direct = m_zhijieLog;
+    const bool direct = zhijieLog;
     Animation::animate(
         this, kLoginPanelSeconds,
         [this, direct] {
@@ -175,6 +175,6 @@ void SignInPopUp::continueAfterSignIn(bool byLogIn)
 {
     if (!m_isFromShouYe)
         m_host.showSignedInTab(m_loginIndex, byLogIn);
-    else if (m_shouYeBlc)
-        m_shouYeBlc(QStringLiteral("yes"));
+    else if (shouYeBlc)
+        shouYeBlc(QStringLiteral("yes"));
 }

@@ -17,6 +17,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
 #include "ui/CustomAlertView.h"
@@ -47,7 +48,7 @@ void SignInPopUp::textFieldDidEndEditing(TextField *field)
     auto *panel = qobject_cast<registerView *>(field->superview());
     if (!panel || (panel != regView && panel != weiXinregView))
         return;
-    bool &flag = panel == regView ? m_quRegister : m_quRegister2;
+    bool &flag = panel == regView ? quRegister : quRegister2;
     const auto outcome = RegisterFieldCheck::check(field->tag(), fieldsOfPanel(panel));
     if (!outcome)
         return;
@@ -112,7 +113,7 @@ bool SignInPopUp::readyToRegister(registerView *panel, bool agreed, bool &flag)
 
 void SignInPopUp::trueRegisterBtnClick()
 {
-    if (!readyToRegister(regView, m_yeyiBool, m_quRegister))
+    if (!readyToRegister(regView, m_yeyiBool, quRegister))
         return;
     regView->trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("zc-anniu-chang_hui")));
     regView->trueRegisterBtn->setUserInteractionEnabled(false);
@@ -175,6 +176,6 @@ void SignInPopUp::tugologinWith()
     m_username = regView->acountField->text();
     UserDefaults::standard().setString(QStringLiteral("注"), QStringLiteral("注册"));
     UserDefaults::standard().synchronize();
-    m_zhijieLog = true;
+    zhijieLog = true;
     login();
 }

@@ -149,7 +149,7 @@ void SignInPopUp::thirdPartyLogin()
             self->weixinsq->setUserInteractionEnabled(false);
             if (associate)
                 associate(user.uid, user, user);
-            self->m_thirdUserInf = user;
+            self->thirdUserInf = user;
             self->getBeforeLginAcessToken(QStringLiteral("weixin"));
         },
         // A cancelled or failed authorisation changes nothing.
@@ -191,8 +191,8 @@ void SignInPopUp::tanchuNewAndOld()
 
 void SignInPopUp::newUserB()
 {
-    if (m_thirdUserInf)
-        requestNewClient(*m_thirdUserInf);
+    if (thirdUserInf)
+        requestNewClient(*thirdUserInf);
 }
 
 void SignInPopUp::signedInFromWeChat(const QJsonObject &reply, const SharingClient::User &user,
@@ -261,8 +261,8 @@ void SignInPopUp::guanbiWeixinLogin()
 
 void SignInPopUp::bangdingOldUser()
 {
-    if (m_thirdUserInf)
-        requesOldClient(*m_thirdUserInf);
+    if (thirdUserInf)
+        requesOldClient(*thirdUserInf);
 }
 
 void SignInPopUp::requesOldClient(const SharingClient::User &user)

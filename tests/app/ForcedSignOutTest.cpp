@@ -8,6 +8,7 @@
 #include "app/CustomTabBarViewController.h"
 #include "chatroom/XMPPManager.h"
 #include "platform/views/Button.h"
+#include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
