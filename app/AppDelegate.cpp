@@ -9,7 +9,6 @@
 #include "Common/LCPanNavigationController.h"
 #include "Common/XMPPManager.h"
 #include "account/MineViewController.h"
-#include "account/registerView.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
 #include "lobby/DynamicsViewController.h"
@@ -17,10 +16,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
-#include "platform/views/Animation.h"
 #include "platform/views/Color.h"
-#include "platform/views/Screen.h"
-#include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -153,13 +149,6 @@ void AppDelegate::getUUID()
 void AppDelegate::touchesEnded()
 {
     CustomTabBarViewController *tabBar = customTabBar();
-    registerView *panel = tabBar ? tabBar->weiXinregView.data() : nullptr;
-    if (!panel || !panel->superview())
-        return;
-    for (TextField *field : {panel->acountField, panel->nickname, panel->passField, panel->pass2Field, panel->recPeople})
-        field->resignFirstResponder();
-    if (panel->center().y() < Screen::height()) {
-        const QPointF centre = Window::key()->bounds().center() + QPointF(4, 0);
-        Animation::animate(panel, 0.3, [panel, centre] { panel->setCenter(centre); });
-    }
+    if (tabBar && tabBar->signIn())
+        tabBar->signIn()->accountSettingTouchesEnded();
 }

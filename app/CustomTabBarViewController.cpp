@@ -10,9 +10,11 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
+#include "platform/views/Touch.h"
 #include "platform/views/View.h"
 #include "ui/CustomAlertView.h"
 #include "ui/WPNumberLab.h"
+#include "wallet/RechargeVC.h"
 
 namespace {
 
@@ -25,9 +27,28 @@ const double barAnimationSeconds = 0.35;
 
 QColor titleColor(bool selected) { return selected ? Color::rgb(59, 133, 255) : Color::rgb(51, 51, 51); }
 
+// The tab root's view: touches that no view inside took end here.
+class TabRootTouchView : public View {
+public:
+    TabRootTouchView(const QRectF &frame, std::function<void()> ended) : View(frame), m_ended(std::move(ended)) {}
+
+protected:
+    void touchEnded(const Touch &) override { m_ended(); }
+
+private:
+    std::function<void()> m_ended;
+};
+
 }  // namespace
 
 CustomTabBarViewController::CustomTabBarViewController(QObject *parent) : TabBarRoot(parent) {}
+
+CustomTabBarViewController::~CustomTabBarViewController() = default;
+
+void CustomTabBarViewController::loadView()
+{
+    setView(new TabRootTouchView(Screen::bounds(), [this] { touchesEnded(); }));
+}
 
 qreal CustomTabBarViewController::barHeight() { return Screen::isTallScreen() ? 78 : 48; }
 
@@ -84,9 +105,66 @@ void CustomTabBarViewController::viewDidLoad()
 
     setSelectedIndex(m_selectedIndex == -1 ? 0 : m_selectedIndex);
     buildTabBar();
-    loginIndex = 0;
     yanchiC = true;
-    buildSignInPopUp();
+    m_signIn = new SignInPopUp(*this, this);
+}
+
+int CustomTabBarViewController::loginIndex() const { return m_signIn ? m_signIn->loginIndex() : 0; }
+
+void CustomTabBarViewController::setLoginIndex(int index)
+{
+    if (m_signIn)
+        m_signIn->setLoginIndex(index);
+}
+
+bool CustomTabBarViewController::isFromShouYe() const { return m_signIn && m_signIn->isFromShouYe(); }
+
+void CustomTabBarViewController::setIsFromShouYe(bool fromShouYe)
+{
+    if (m_signIn)
+        m_signIn->setIsFromShouYe(fromShouYe);
+}
+
+void CustomTabBarViewController::checkShouYeIsLogin(std::function<void(const QString &)> block)
+{
+    if (m_signIn)
+        m_signIn->checkShouYeIsLogin(std::move(block));
+}
+
+void CustomTabBarViewController::tanchulogin()
+{
+    if (m_signIn)
+        m_signIn->tanchulogin();
+}
+
+void CustomTabBarViewController::tanchuNewUserReg()
+{
+    if (m_signIn)
+        m_signIn->tanchuNewUserReg();
+}
+
+void CustomTabBarViewController::touchesEnded()
+{
+    if (m_signIn)
+        m_signIn->touchesEnded();
+}
+
+void CustomTabBarViewController::showSignedInTab(int index, bool byLogIn)
+{
+    setSelectedIndex(index);
+    if (byLogIn && index == rechargeTab)
+        refreshRechargeTab();
+}
+
+void CustomTabBarViewController::refreshRechargeTab()
+{
+    NavigationController *tab = viewControllers().value(rechargeTab);
+    if (!tab)
+        return;
+    if (auto *recharge = qobject_cast<RechargeVC *>(tab->viewControllers().value(0))) {
+        recharge->xianshimengban();
+        recharge->getPayNumbType();
+    }
 }
 
 void CustomTabBarViewController::buildTabBar()
@@ -146,13 +224,17 @@ void CustomTabBarViewController::setSelectedIndex(int index)
         return;
     NavigationController *from = shownTab();
     NavigationController *to = m_viewControllers[index];
-    // Only a tab root on screen sees a switch come and go.
-    const bool onScreen = isVisible();
-    if (onScreen) {
-        if (from)
+    // The tabs follow the tab root's own appearance, also while it comes or
+    // goes: the old tab ends what it was doing and goes at once; the new one
+    // comes now, and has come when the tab root has.
+    const bool appearing = appearsNow();
+    if (from) {
+        from->endAppearanceTransition();
+        if (appearing)
             from->beginAppearanceTransition(false, false);
-        to->beginAppearanceTransition(true, false);
     }
+    if (appearing)
+        to->beginAppearanceTransition(true, false);
     if (m_selectedIndex >= 0) {
         if (from)
             from->view()->removeFromSuperview();
@@ -164,17 +246,16 @@ void CustomTabBarViewController::setSelectedIndex(int index)
     to->view()->setFrame(QRectF(0, 0, Screen::width(), Screen::height() - barHeight()));
     view()->addSubview(to->view());
     view()->sendSubviewToBack(to->view());
-    if (onScreen) {
-        if (from)
-            from->endAppearanceTransition();
+    if (from && appearing)
+        from->endAppearanceTransition();
+    if (isVisible())
         to->endAppearanceTransition();
-    }
 }
 
 void CustomTabBarViewController::tabBarButtonClicked(Button *button)
 {
     const int tag = button->tag();
-    isFromShouYe = false;
+    setIsFromShouYe(false);
 
     AppState *app = AppState::shared();
     if (app->netVersion != 0 && app->netVersion > AppVersion::runningValue()) {
@@ -198,7 +279,7 @@ void CustomTabBarViewController::tabBarButtonClicked(Button *button)
         return;
     }
     if (!Common::userIsLogin()) {
-        loginIndex = index;
+        setLoginIndex(index);
         tanchulogin();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/views/View.h"
 
 #include <QtMath>
+#include <functional>
 
 namespace {
 
@@ -17,6 +18,20 @@ constexpr qreal kEdgeWidth = 20;
 constexpr qreal kFlingSpeed = 300;
 // ...or has crossed half the width without moving back.
 constexpr qreal kPopFraction = 0.5;
+
+// The controller's view: it and its screens take no touch while a push or
+// pop animates.
+class NavigationContainer : public View {
+public:
+    NavigationContainer(const QRectF &frame, std::function<bool()> animating)
+        : View(frame), m_animating(std::move(animating))
+    {
+    }
+    View *hitTest(const QPointF &point) override { return m_animating() ? nullptr : View::hitTest(point); }
+
+private:
+    std::function<bool()> m_animating;
+};
 
 }  // namespace
 
@@ -32,7 +47,8 @@ NavigationController::~NavigationController() = default;
 
 void NavigationController::loadView()
 {
-    auto *container = new View(Screen::bounds());
+    auto *container =
+        new NavigationContainer(Screen::bounds(), [this] { return m_transition.active && m_transition.animated; });
     setView(container);
     if (ViewController *top = topViewController()) {
         View *topView = top->view();
@@ -70,11 +86,6 @@ QList<ViewController *> NavigationController::visibleChildren() const
 {
     ViewController *top = topViewController();
     return top ? QList<ViewController *>{top} : QList<ViewController *>{};
-}
-
-bool NavigationController::appearsNow() const
-{
-    return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared;
 }
 
 void NavigationController::pushViewController(ViewController *controller, bool animated)

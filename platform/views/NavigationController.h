@@ -72,7 +72,6 @@ private:
     void placeTop();
     void updateBottomBar();
     void edgePanChanged();
-    bool appearsNow() const;
 
     QList<QPointer<ViewController>> m_stack;
     // The screen shown when no transition runs.

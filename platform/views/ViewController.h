@@ -56,6 +56,8 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
     bool isVisible() const { return m_appearance == Appearance::Appeared; }
+    // True from the start of an appearance until the start of a disappearance.
+    bool appearsNow() const { return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared; }
 
 protected:
     // Makes the view; the default is a plain view of the screen's size.

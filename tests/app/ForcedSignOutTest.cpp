@@ -8,9 +8,11 @@
 #include "app/CustomTabBarViewController.h"
 #include "Common/XMPPManager.h"
 #include "platform/views/Button.h"
+#include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CTTextDisplayView.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Dropped.h"
 
@@ -120,4 +122,26 @@ TEST_F(ForcedSignOut, EveryForcedSignOutClosesTheChatAndRebuildsTheRootOnTheHome
         })) << "the chat stream is closed";
         delete chatConnection;
     }
+}
+
+TEST_F(ForcedSignOut, SigningOutFromTheNoticeClosesTheNicknameCard)
+{
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-3"));
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    QStringList ran;
+    alert->gegnxinNicknameWith({}, [&](const QString &text) { ran << text; });
+    ASSERT_TRUE(alert->nickView());
+    alert->droppedNotice();
+    alert->droppedNotice();
+    ASSERT_TRUE(alert->dro());
+    // The notice's message shows as rich text over its label.
+    const auto copies = alert->dro()->findChildren<CTTextDisplayView *>();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies.first()->text(), alert->dro()->tishi1->text());
+    EXPECT_EQ(copies.first()->frame().topLeft(), alert->dro()->tishi1->frame().topLeft());
+    ASSERT_TRUE(view_testing::tap(alert->dro()->knowButton));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !alert->nickView() && !alert->dro(); }));
+    EXPECT_FALSE(alert->tishiBottonView());
+    EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
+    EXPECT_TRUE(ran.isEmpty());
 }

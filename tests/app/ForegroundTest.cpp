@@ -7,7 +7,7 @@
 #include "platform/views/ApplicationLifecycle.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
-#include "tests/app/PostedNotifications.h"
+#include "tests/support/PostedNotifications.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 

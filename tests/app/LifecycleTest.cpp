@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "lobby/HallViewController.h"
+#include "platform/views/Animation.h"
 #include "platform/views/View.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/Common/RecordingScreen.h"
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QPointer>
+
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -31,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        Animation::setInstant(true);
         UserManager::sharedUser()->setGuid({});
         // The screens log here: they go before the log does.
         QPointer<LCPanNavigationController> old = app_testing::rootNavigation();
@@ -50,6 +56,40 @@ protected:
             if (entry.startsWith(name + QLatin1Char(' ')))
                 calls << entry.mid(name.size() + 1);
         return calls;
+    }
+
+    // The first call of a screen that breaks the pairs (a will followed by
+    // anything but its did), or a will left without its did; empty when
+    // every will has its did.
+    QString unpairedCall() const
+    {
+        QHash<QString, QString> pending;
+        for (const QString &entry : log) {
+            const QString name = entry.section(QLatin1Char(' '), 0, 0);
+            const QString call = entry.section(QLatin1Char(' '), 1);
+            if (call.startsWith(QLatin1String("viewWill"))) {
+                if (pending.contains(name))
+                    return name + QStringLiteral(" ") + pending.value(name) + QStringLiteral(" then ") + call;
+                pending.insert(name, call);
+            } else if (call.startsWith(QLatin1String("viewDid")) && call != QLatin1String("viewDidLoad")) {
+                const QString will = QString(call).replace(QLatin1String("viewDid"), QLatin1String("viewWill"));
+                if (pending.take(name) != will)
+                    return name + QStringLiteral(" ") + call + QStringLiteral(" without its will");
+            }
+        }
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            return it.key() + QStringLiteral(" ") + it.value() + QStringLiteral(" without its did");
+        return {};
+    }
+    // Waits out every transition of the window's screens.
+    void waitForTransitions()
+    {
+        testing_support::spin(500);
+        ASSERT_TRUE(testing_support::waitUntil([] { return !app_testing::rootNavigation()->isTransitioning(); }));
+    }
+    ViewController *tabScreen(int index) const
+    {
+        return AppDelegate::shared()->customTabBar()->viewControllers()[index]->viewControllers().first();
     }
 
     QStringList log;
@@ -137,4 +177,65 @@ TEST_F(Lifecycle, NoScreenOutlivesARootRebuild)
     EXPECT_EQ(tabBar->selectedIndex(), 0);
     EXPECT_EQ(app_testing::rootNavigation()->viewControllers(), QList<ViewController *>{tabBar});
     EXPECT_TRUE(qobject_cast<HallViewController *>(tabBar->viewControllers()[0]->viewControllers().first()));
+}
+
+TEST_F(Lifecycle, ATabSwitchInTheMiddleOfATransitionEndsEveryAppearance)
+{
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    QPointer<ViewController> modal;
+    const struct {
+        const char *what;
+        std::function<void()> start;
+        int switchTo;
+        bool tabRootShows;  // once the transition has ended
+    } steps[] = {
+        {"animated push", [&] { navigation->pushViewController(new RecordingScreen("p", &log), true); }, 1, false},
+        {"animated pop", [&] { navigation->popViewController(true); }, 2, true},
+        {"animated modal",
+         [&] {
+             modal = new RecordingScreen("m", &log);
+             tabScreen(2)->presentViewController(modal, true);
+         },
+         3, false},
+        {"animated dismissal", [&] { modal->dismissViewController(true); }, 0, true},
+    };
+    Animation::setInstant(false);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.start();
+        testing_support::spin(130);
+        tabBar->setSelectedIndex(step.switchTo);
+        waitForTransitions();
+        testing_support::spin(300);
+        EXPECT_EQ(unpairedCall().toStdString(), "") << log.join(", ").toStdString();
+        for (int index = 0; index < 4; ++index)
+            EXPECT_EQ(tabScreen(index)->isVisible(), step.tabRootShows && index == step.switchTo) << index;
+    }
+}
+
+TEST_F(Lifecycle, TouchesAreIgnoredWhileAPopAnimates)
+{
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    auto *pushed = new RecordingScreen("p", &log);
+    navigation->pushViewController(pushed, false);
+    Animation::setInstant(false);
+    navigation->popViewController(true);
+    testing_support::spin(130);
+    // A tab button that the screen going away no longer covers.
+    const QRectF covering = pushed->view()->convertRect(pushed->view()->bounds(), nullptr);
+    std::optional<QPointF> uncovered;
+    for (int index = 1; index < 4 && !uncovered; ++index) {
+        View *button = tabBar->tabView->viewWithTag(100 + index);
+        const QPointF centre = button->convertPoint(button->bounds().center(), nullptr);
+        if (!covering.contains(centre))
+            uncovered = centre;
+    }
+    ASSERT_TRUE(uncovered) << "the popped screen covers every tab button";
+    view_testing::tapAt(*uncovered);
+    waitForTransitions();
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
+    EXPECT_TRUE(tabScreen(0)->isVisible());
+    EXPECT_EQ(unpairedCall().toStdString(), "") << log.join(", ").toStdString();
 }

@@ -2,7 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/NetworkStatusChange.h"
 #include "platform/net/Reachability.h"
-#include "tests/app/PostedNotifications.h"
+#include "tests/support/PostedNotifications.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
-#include "tests/app/PostedNotifications.h"
+#include "tests/support/PostedNotifications.h"
 
 #include <gtest/gtest.h>
 

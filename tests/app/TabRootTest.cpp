@@ -64,7 +64,7 @@ TEST_F(TabRoot, SignedOutTabsOpenTheSignInAndRememberTheTab)
     for (int index : {1, 2, 3}) {
         tapTab(index);
         EXPECT_EQ(tabBar->selectedIndex(), 0) << index;
-        EXPECT_EQ(tabBar->loginIndex, index);
+        EXPECT_EQ(tabBar->loginIndex(), index);
     }
     EXPECT_EQ(tabBar->signIns, 3);
     EXPECT_EQ(titleColor(0), QColor(59, 133, 255));

@@ -5,9 +5,8 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Label.h"
 #include "platform/web/WebView.h"
-#include "ui/CTTextDisplayView.h"
-#include "tests/app/PostedNotifications.h"
-#include "tests/app/SignInFixture.h"
+#include "tests/account/SignInFixture.h"
+#include "tests/support/PostedNotifications.h"
 
 namespace {
 
@@ -29,11 +28,11 @@ TEST_F(SignInTest, PasswordLogInFromTheNoticesTabSignsInAndKeepsTheMember)
     server.on("POST", loginPath, FakeReply::json(memberReply("77")));
     PostedNotifications posts({QStringLiteral("getLottery")});
     openSignInFromTab(2);
-    type(tabBar->logView->acountField, QStringLiteral("alice01"));
-    type(tabBar->logView->passWordField, QStringLiteral("secret1"));
+    type(popUp->logView->acountField, QStringLiteral("alice01"));
+    type(popUp->logView->passWordField, QStringLiteral("secret1"));
     view_testing::saveShot(QStringLiteral("signin_popup"));
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->selectedIndex() == 2; }));
+    ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
+    ASSERT_TRUE(signedInTo(2));
 
     const RecordedRequest token = server.requests(QStringLiteral("/Token")).value(0);
     EXPECT_EQ(token.method, "POST");
@@ -51,8 +50,8 @@ TEST_F(SignInTest, PasswordLogInFromTheNoticesTabSignsInAndKeepsTheMember)
     EXPECT_EQ(posts.posted, QStringList{QStringLiteral("getLottery")});
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("77"));
     EXPECT_EQ(PushClient::shared().aliasSequence(), 7788);
-    EXPECT_FALSE(tabBar->logView->superview());
-    EXPECT_FALSE(tabBar->boom->superview());
+    EXPECT_FALSE(popUp->logView->superview());
+    EXPECT_FALSE(popUp->boom->superview());
 
     // The record outlives the process.
     UserManager::resetForTesting();
@@ -75,14 +74,14 @@ TEST_F(SignInTest, FailedLogInShowsTheServersMessageAndKeepsThePopUp)
     openSignInFromTab(3);
     for (const auto &c : cases) {
         server.on("POST", loginPath, c.reply);
-        ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
+        ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
         ASSERT_TRUE(alertSays(QString::fromUtf8(c.shown))) << c.shown;
-        EXPECT_FALSE(tabBar->logView->loginBtn->isUserInteractionEnabled());
+        EXPECT_FALSE(popUp->logView->loginBtn->isUserInteractionEnabled());
         CustomAlertView::sharedAlert()->DetermineTishi();
-        ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->logView->loginBtn->isUserInteractionEnabled(); }));
+        ASSERT_TRUE(testing_support::waitUntil([this] { return popUp->logView->loginBtn->isUserInteractionEnabled(); }));
         EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
-        EXPECT_EQ(tabBar->selectedIndex(), 0);
-        EXPECT_TRUE(view_testing::isShown(tabBar->logView));
+        EXPECT_TRUE(host->shownTabs.isEmpty());
+        EXPECT_TRUE(view_testing::isShown(popUp->logView));
     }
     // A failed log-in still names the device by whatever member id the record holds.
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("(null)"));
@@ -92,37 +91,37 @@ TEST_F(SignInTest, TokenFailureAndLostConnectionGiveTheButtonBack)
 {
     openSignInFromTab(1);
     server.on("POST", QStringLiteral("/Token"), FakeReply::json(QJsonObject{{"error", "x"}}));
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
+    ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
     ASSERT_TRUE(alertSays(QStringLiteral("登录失败")));
     EXPECT_TRUE(server.requests(loginPath).isEmpty());
     CustomAlertView::sharedAlert()->DetermineTishi();
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->logView->loginBtn->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(testing_support::waitUntil([this] { return popUp->logView->loginBtn->isUserInteractionEnabled(); }));
 
     server.on("POST", QStringLiteral("/Token"), FakeReply::json(QJsonObject{{"access_token", "tok-2"}}));
     server.on("POST", loginPath, FakeReply::drop());
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
+    ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
     ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(QStringLiteral("请检查您的网络")) != nullptr; }));
-    EXPECT_TRUE(tabBar->logView->loginBtn->isUserInteractionEnabled());
+    EXPECT_TRUE(popUp->logView->loginBtn->isUserInteractionEnabled());
 }
 
 TEST_F(SignInTest, HomeScreenButtonsContinueWithTheirBlockInsteadOfATab)
 {
     server.on("POST", loginPath, FakeReply::json(memberReply("5")));
     QStringList continued;
-    tabBar->checkShouYeIsLogin([&](const QString &text) { continued << text; });
-    type(tabBar->logView->acountField, QStringLiteral("bob0001"));
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
+    popUp->checkShouYeIsLogin([&](const QString &text) { continued << text; });
+    type(popUp->logView->acountField, QStringLiteral("bob0001"));
+    ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !continued.isEmpty(); }));
     EXPECT_EQ(continued, QStringList{QStringLiteral("yes")});
-    EXPECT_EQ(tabBar->selectedIndex(), 0);
+    EXPECT_TRUE(host->shownTabs.isEmpty());
 
     // Signed out again, the pop-up offers the last user name with an empty password.
     UserManager::sharedUser()->setGuid({});
-    tabBar->loginIndex = 3;
-    tabBar->isFromShouYe = false;
-    tabBar->tanchulogin();
-    EXPECT_EQ(tabBar->logView->acountField->text(), QStringLiteral("alice01"));
-    EXPECT_TRUE(tabBar->logView->passWordField->text().isEmpty());
+    popUp->setLoginIndex(3);
+    popUp->setIsFromShouYe(false);
+    popUp->tanchulogin();
+    EXPECT_EQ(popUp->logView->acountField->text(), QStringLiteral("alice01"));
+    EXPECT_TRUE(popUp->logView->passWordField->text().isEmpty());
 }
 
 TEST_F(SignInTest, SpecialCharactersReachTheServerAsTyped)
@@ -131,9 +130,9 @@ TEST_F(SignInTest, SpecialCharactersReachTheServerAsTyped)
     const QString secret = QStringLiteral("p&w=1+2%3 x");
     server.on("POST", loginPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "no"}}));
     openSignInFromTab(2);
-    type(tabBar->logView->acountField, name);
-    type(tabBar->logView->passWordField, secret);
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->loginBtn));
+    type(popUp->logView->acountField, name);
+    type(popUp->logView->passWordField, secret);
+    ASSERT_TRUE(view_testing::tap(popUp->logView->loginBtn));
     ASSERT_TRUE(server.waitForRequests(loginPath, 1));
     const QByteArray body = server.requests(loginPath).first().body;
     EXPECT_EQ(field(body, QStringLiteral("user_name")), name);
@@ -144,13 +143,13 @@ TEST_F(SignInTest, SpecialCharactersReachTheServerAsTyped)
     server.on("GET", registerPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "exists"}}));
     CustomAlertView::sharedAlert()->DetermineTishi();
     testing_support::spin(50);
-    tabBar->zhuceFromLogin();
-    registerView *panel = tabBar->regView;
+    popUp->zhuceFromLogin();
+    registerView *panel = popUp->regView;
     panel->acountField->setText(QStringLiteral("carol01"));
     panel->passField->setText(QStringLiteral("carol02"));
     panel->pass2Field->setText(QStringLiteral("carol02"));
     panel->recPeople->setText(QStringLiteral("12&pid=99"));
-    tabBar->trueRegisterBtnClick();
+    popUp->trueRegisterBtnClick();
     ASSERT_TRUE(server.waitForRequests(registerPath, 1));
     const RecordedRequest registration = server.requests(registerPath).first();
     EXPECT_EQ(field(registration, QStringLiteral("pid")), QStringLiteral("12&pid=99"));
@@ -162,9 +161,9 @@ TEST_F(SignInTest, RegistrationSignsTheNewMemberInWithTheWelcome)
     server.on("GET", registerPath, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "欢迎 carol01 加入"}}));
     server.on("POST", loginPath, FakeReply::json(memberReply("8")));
     openSignInFromTab(3);
-    ASSERT_TRUE(view_testing::tap(tabBar->logView->zhuceButton));
-    registerView *panel = tabBar->regView;
-    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->center() == tabBar->view()->bounds().center() + QPointF(4, 0); }));
+    ASSERT_TRUE(view_testing::tap(popUp->logView->zhuceButton));
+    registerView *panel = popUp->regView;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->center() == centre() + QPointF(4, 0); }));
     EXPECT_FALSE(panel->xieyiImag->isHidden());
     type(panel->acountField, QStringLiteral("carol01"));
     type(panel->passField, QStringLiteral("carol02"));
@@ -173,13 +172,13 @@ TEST_F(SignInTest, RegistrationSignsTheNewMemberInWithTheWelcome)
     ASSERT_TRUE(panel->nickname->becomeFirstResponder());
     panel->nickname->setText(QStringLiteral("卡罗"));
     // A tap beside the fields puts the keyboard away and the panel back.
-    tabBar->touchesEnded();
+    popUp->touchesEnded();
     EXPECT_FALSE(panel->nickname->isFirstResponder());
-    EXPECT_EQ(panel->center(), tabBar->view()->bounds().center() + QPointF(4, 0));
+    EXPECT_EQ(panel->center(), centre() + QPointF(4, 0));
     view_testing::saveShot(QStringLiteral("signin_registration"));
     ASSERT_TRUE(view_testing::tap(panel->trueRegisterBtn));
 
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->selectedIndex() == 3; }));
+    ASSERT_TRUE(signedInTo(3));
     const RecordedRequest registration = server.requests(registerPath).value(0);
     EXPECT_EQ(registration.headers.value("authorization"), "Bearer tok-1");
     EXPECT_EQ(field(registration, QStringLiteral("user_name")), QStringLiteral("carol01"));
@@ -218,20 +217,20 @@ TEST_F(SignInTest, RegisterChecksEveryFieldAgainAndSendsNothingWhileOneFails)
         {"abcdef1", "abcdef2", "abcdef3", true, "密码不一致", false},
     };
     openSignInFromTab(1);
-    tabBar->zhuceFromLogin();
-    registerView *panel = tabBar->regView;
+    popUp->zhuceFromLogin();
+    registerView *panel = popUp->regView;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);
         panel->acountField->setText(QString::fromUtf8(c.account));
         panel->passField->setText(QString::fromUtf8(c.password));
         panel->pass2Field->setText(QString::fromUtf8(c.password2));
-        // The last field left passes, as the member leaves the confirmation.
-        tabBar->quRegister = true;
+        // The member leaves the confirmation last.
+        popUp->textFieldDidEndEditing(panel->pass2Field);
         panel->souceLable->setHidden(true);
-        if (tabBar->yeyiBool != c.agreed)
-            tabBar->zhucexieyiImage();
+        if (popUp->yeyiBool() != c.agreed)
+            popUp->zhucexieyiImage();
         EXPECT_EQ(panel->xieyiImag->isHidden(), !c.agreed);
-        tabBar->trueRegisterBtnClick();
+        popUp->trueRegisterBtnClick();
         if (c.inAlert) {
             EXPECT_TRUE(alertSays(QString::fromUtf8(c.shown)));
             CustomAlertView::sharedAlert()->DetermineTishi();
@@ -251,40 +250,18 @@ TEST_F(SignInTest, FailedRegistrationBreaksTheMessageBeforeItsParenthesis)
 {
     server.on("GET", registerPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "注册失败(账号已存在)"}}));
     openSignInFromTab(1);
-    tabBar->zhuceFromLogin();
-    registerView *panel = tabBar->regView;
+    popUp->zhuceFromLogin();
+    registerView *panel = popUp->regView;
     panel->acountField->setText(QStringLiteral("dave001"));
     panel->passField->setText(QStringLiteral("dave002"));
     panel->pass2Field->setText(QStringLiteral("dave002"));
-    tabBar->trueRegisterBtnClick();
+    popUp->trueRegisterBtnClick();
     ASSERT_TRUE(alertSays(QStringLiteral("注册失败\n(账号已存在)")));
     EXPECT_FALSE(panel->trueRegisterBtn->isUserInteractionEnabled());
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return panel->trueRegisterBtn->isUserInteractionEnabled(); }));
     EXPECT_TRUE(server.requests(loginPath).isEmpty());
-    EXPECT_EQ(tabBar->zhuceMsg, QStringLiteral("注册失败(账号已存在)"));
-}
-
-TEST_F(SignInTest, SigningOutFromTheNoticeClosesTheNicknameCard)
-{
-    UserManager::sharedUser()->setGuid(QStringLiteral("g-3"));
-    CustomAlertView *alert = CustomAlertView::sharedAlert();
-    QStringList ran;
-    alert->gegnxinNicknameWith({}, [&](const QString &text) { ran << text; });
-    ASSERT_TRUE(alert->nickView());
-    alert->droppedNotice();
-    alert->droppedNotice();
-    ASSERT_TRUE(alert->dro());
-    // The notice's message shows as rich text over its label.
-    const auto copies = alert->dro()->findChildren<CTTextDisplayView *>();
-    ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(copies.first()->text(), alert->dro()->tishi1->text());
-    EXPECT_EQ(copies.first()->frame().topLeft(), alert->dro()->tishi1->frame().topLeft());
-    ASSERT_TRUE(view_testing::tap(alert->dro()->knowButton));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !alert->nickView() && !alert->dro(); }));
-    EXPECT_FALSE(alert->tishiBottonView());
-    EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
-    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(popUp->zhuceMsg(), QStringLiteral("注册失败(账号已存在)"));
 }
 
 TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
@@ -292,13 +269,13 @@ TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
     server.serveFile(QStringLiteral("/wap/xy.html"), "<html><head><title>注册协议</title></head><body>条款</body></html>",
                      "text/html; charset=utf-8");
     openSignInFromTab(1);
-    tabBar->zhuceFromLogin();
-    ASSERT_TRUE(view_testing::tap(tabBar->regView->xieyiBut));
-    auto *page = qobject_cast<RegistProtocolVC *>(app_testing::rootNavigation()->viewControllers().last());
+    popUp->zhuceFromLogin();
+    ASSERT_TRUE(view_testing::tap(popUp->regView->xieyiBut));
+    auto *page = qobject_cast<RegistProtocolVC *>(common_testing::rootNavigation()->viewControllers().last());
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView());
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->webView()->title() == QStringLiteral("注册协议"); }, 20000));
     EXPECT_EQ(page->webView()->url(), QUrl(GetIPUtil::getImgIP() + QStringLiteral("/wap/xy.html")));
     EXPECT_EQ(server.requests(QStringLiteral("/wap/xy.html")).value(0).port, server.imagePort());
-    app_testing::rootNavigation()->popViewController(false);
+    common_testing::rootNavigation()->popViewController(false);
 }

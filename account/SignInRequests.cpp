@@ -1,4 +1,4 @@
-#include "app/SignInRequests.h"
+#include "account/SignInRequests.h"
 
 #include "platform/net/FormEncoding.h"
 

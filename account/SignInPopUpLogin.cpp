@@ -1,6 +1,6 @@
-// CustomTabBarViewController: the client-credential token, the log-in
-// request and what follows a sign-in.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: the client-credential token, the log-in request and what
+// follows a sign-in.
+#include "account/SignInPopUp.h"
 
 #include "Common/AppSettings.h"
 #include "Common/AppState.h"
@@ -9,8 +9,8 @@
 #include "Common/UserManager.h"
 #include "account/loginView.h"
 #include "account/registerView.h"
-#include "app/SignInRequests.h"
-#include "app/WelcomeText.h"
+#include "account/SignInRequests.h"
+#include "account/WelcomeText.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
@@ -23,7 +23,6 @@
 #include "platform/views/Images.h"
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
-#include "wallet/RechargeVC.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +37,7 @@ const QString registeredKey = QStringLiteral("注");
 
 }  // namespace
 
-HttpRequestOptions CustomTabBarViewController::getAHTTPSessionManager(const QString &token, bool isLogin)
+HttpRequestOptions SignInPopUp::getAHTTPSessionManager(const QString &token, bool isLogin)
 {
     HttpRequestOptions options;
     options.timeoutMs = AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt();
@@ -46,14 +45,14 @@ HttpRequestOptions CustomTabBarViewController::getAHTTPSessionManager(const QStr
     return options;
 }
 
-void CustomTabBarViewController::trueLoginClick()
+void SignInPopUp::trueLoginClick()
 {
     logView->loginBtn->setBackgroundImage(Images::named(QStringLiteral("dl-anniu-chang_hui")));
     logView->loginBtn->setUserInteractionEnabled(false);
     getBeforeLginAcessToken(QStringLiteral("normal"));
 }
 
-void CustomTabBarViewController::getBeforeLginAcessToken(const QString &mode)
+void SignInPopUp::getBeforeLginAcessToken(const QString &mode)
 {
     const QString credentials = Strings::base64(AppSettings::value(QStringLiteral("tokenClientCredentials")).toUtf8());
     HttpSession::post(
@@ -76,7 +75,7 @@ void CustomTabBarViewController::getBeforeLginAcessToken(const QString &mode)
         [this](const HttpFailure &) { showTokenFailure(); });
 }
 
-void CustomTabBarViewController::showTokenFailure()
+void SignInPopUp::showTokenFailure()
 {
     CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("登录失败"),
                                                        [self = QPointer(this)](const QString &) {
@@ -87,15 +86,15 @@ void CustomTabBarViewController::showTokenFailure()
                                                        });
 }
 
-void CustomTabBarViewController::login()
+void SignInPopUp::login()
 {
     QString userName = logView->acountField->text();
     QString sentPassword = logView->passWordField->text();
     if (zhijieLog) {
-        userName = username;
-        sentPassword = password;
-        username.clear();
-        password.clear();
+        userName = m_username;
+        sentPassword = m_password;
+        m_username.clear();
+        m_password.clear();
     }
     AppState *app = AppState::shared();
     HttpRequestOptions options = getAHTTPSessionManager(app->loginToken, true);
@@ -126,7 +125,7 @@ void CustomTabBarViewController::login()
         });
 }
 
-void CustomTabBarViewController::updateLoginUI(const QString &text)
+void SignInPopUp::updateLoginUI(const QString &text)
 {
     const QString memberid = UserManager::sharedUser()->memberid();
     PushClient::shared().setAlias(memberid.isNull() ? QStringLiteral("(null)") : memberid, kAliasSequence,
@@ -161,31 +160,21 @@ void CustomTabBarViewController::updateLoginUI(const QString &text)
             if (defaults.stringForKey(registeredKey) == QStringLiteral("注册")) {
                 defaults.removeObject(registeredKey);
                 const QString title = QStringLiteral("提示");
-                if (const auto coloured = WelcomeText::coloured(zhuceMsg))
+                if (const auto coloured = WelcomeText::coloured(m_zhuceMsg))
                     CustomAlertView::sharedAlert()->alertViewWithTitle(title, *coloured, {});
                 else
-                    CustomAlertView::sharedAlert()->alertViewWithTitle(title, zhuceMsg, {});
-            }
-            if (isFromShouYe) {
-                if (shouYeBlc)
-                    shouYeBlc(QStringLiteral("yes"));
-            } else {
-                setSelectedIndex(loginIndex);
-                if (loginIndex == 1)
-                    refreshRechargeTab();
+                    CustomAlertView::sharedAlert()->alertViewWithTitle(title, m_zhuceMsg, {});
             }
             for (View *panel : QList<View *>{regView, boomView, boom, logView})
                 panel->removeFromSuperview();
+            continueAfterSignIn(true);
         });
 }
 
-void CustomTabBarViewController::refreshRechargeTab()
+void SignInPopUp::continueAfterSignIn(bool byLogIn)
 {
-    NavigationController *tab = viewControllers().value(1);
-    if (!tab)
-        return;
-    if (auto *recharge = qobject_cast<RechargeVC *>(tab->viewControllers().value(0))) {
-        recharge->xianshimengban();
-        recharge->getPayNumbType();
-    }
+    if (!m_isFromShouYe)
+        m_host.showSignedInTab(m_loginIndex, byLogIn);
+    else if (shouYeBlc)
+        shouYeBlc(QStringLiteral("yes"));
 }

@@ -1,5 +1,4 @@
-// CustomTabBarViewController: the registration panels' customer-service entry.
-#include "app/CustomTabBarViewController.h"
+#include "account/RegisterCustomerService.h"
 
 #include "Common/AppSettings.h"
 #include "Common/AppState.h"
@@ -10,9 +9,12 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/Button.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/ViewController.h"
 #include "ui/CustomAlertView.h"
 
 #include <QJsonValue>
+#include <QPointer>
 #include <QUuid>
 
 namespace {
@@ -26,9 +28,33 @@ void enable(Button *button, bool enabled)
         button->setUserInteractionEnabled(enabled);
 }
 
+void goLoginKeFu(QPointer<ViewController> screen, const QString &userName, const QString &password,
+                 QPointer<Button> kefubutton)
+{
+    dispatch::globalAsync([screen, userName, password, kefubutton] {
+        CustomerServiceClient &client = CustomerServiceClient::shared();
+        const QString error = client.isLoggedInBefore() ? QString() : client.login(userName, password);
+        // Screens are made on the main thread only.
+        dispatch::mainAsync([screen, error, kefubutton] {
+            if (!error.isNull()) {
+                enable(kefubutton, true);
+                CustomAlertView::sharedAlert()->alertViewWithTitle(
+                    QStringLiteral("提示"), QStringLiteral("客服连接失败"),
+                    [kefubutton](const QString &) { enable(kefubutton, true); });
+                return;
+            }
+            if (screen && screen->navigationController())
+                screen->navigationController()->pushViewController(new HDMessageViewController(entryServiceAccount), true);
+            enable(kefubutton, true);
+        });
+    });
+}
+
 }  // namespace
 
-void CustomTabBarViewController::lianxikefu(Button *kefubutton)
+namespace RegisterCustomerService {
+
+void lianxikefu(ViewController *screen, Button *kefubutton)
 {
     QPointer<Button> button = kefubutton;
     enable(button, false);
@@ -36,7 +62,7 @@ void CustomTabBarViewController::lianxikefu(Button *kefubutton)
     if (path == 0) {
         auto *chat = new KeFuViewController;
         chat->isFromRegistView = true;
-        presentViewController(chat, true);
+        screen->presentViewController(chat, true);
         enable(button, true);
         return;
     }
@@ -56,28 +82,7 @@ void CustomTabBarViewController::lianxikefu(Button *kefubutton)
         UserDefaults::standard().synchronize();
         guest = name;
     }
-    goLoginKeFu(guest, guestPassword, button);
+    goLoginKeFu(screen, guest, guestPassword, button);
 }
 
-void CustomTabBarViewController::goLoginKeFu(const QString &userName, const QString &password,
-                                             QPointer<Button> kefubutton)
-{
-    QPointer<CustomTabBarViewController> self = this;
-    dispatch::globalAsync([self, userName, password, kefubutton] {
-        CustomerServiceClient &client = CustomerServiceClient::shared();
-        const QString error = client.isLoggedInBefore() ? QString() : client.login(userName, password);
-        // Screens are made on the main thread only.
-        dispatch::mainAsync([self, error, kefubutton] {
-            if (!error.isNull()) {
-                enable(kefubutton, true);
-                CustomAlertView::sharedAlert()->alertViewWithTitle(
-                    QStringLiteral("提示"), QStringLiteral("客服连接失败"),
-                    [kefubutton](const QString &) { enable(kefubutton, true); });
-                return;
-            }
-            if (self && self->navigationController())
-                self->navigationController()->pushViewController(new HDMessageViewController(entryServiceAccount), true);
-            enable(kefubutton, true);
-        });
-    });
-}
+}  // namespace RegisterCustomerService

@@ -1,6 +1,6 @@
-// CustomTabBarViewController: the registration panel, its field checks
-// (shared with the WeChat account-setting panel) and the direct log-in.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: the registration panel, its field checks (shared with the
+// WeChat account-setting panel) and the direct log-in.
+#include "account/SignInPopUp.h"
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
@@ -8,8 +8,8 @@
 #include "Common/UserManager.h"
 #include "account/RegistProtocolVC.h"
 #include "account/registerView.h"
-#include "app/RegisterFieldCheck.h"
-#include "app/SignInRequests.h"
+#include "account/RegisterFieldCheck.h"
+#include "account/SignInRequests.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Animation.h"
@@ -17,7 +17,9 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/TextField.h"
+#include "platform/views/ViewController.h"
 #include "ui/CustomAlertView.h"
 
 #include <QJsonDocument>
@@ -35,13 +37,13 @@ RegisterFieldCheck::Fields fieldsOfPanel(const registerView *panel)
 
 }  // namespace
 
-void CustomTabBarViewController::showRegisterMessage(registerView *panel, const QString &message)
+void SignInPopUp::showRegisterMessage(registerView *panel, const QString &message)
 {
     panel->souceLable->setText(message);
     panel->souceLable->setHidden(false);
 }
 
-void CustomTabBarViewController::textFieldDidEndEditing(TextField *field)
+void SignInPopUp::textFieldDidEndEditing(TextField *field)
 {
     auto *panel = qobject_cast<registerView *>(field->superview());
     if (!panel || (panel != regView && panel != weiXinregView))
@@ -60,7 +62,7 @@ void CustomTabBarViewController::textFieldDidEndEditing(TextField *field)
         flag = false;
 }
 
-bool CustomTabBarViewController::checkAllRegisterFields(registerView *panel, bool &flag)
+bool SignInPopUp::checkAllRegisterFields(registerView *panel, bool &flag)
 {
     // A field that passes would hide the message of one that failed before:
     // every field is checked again. The nickname is never sent; it is
@@ -83,7 +85,7 @@ bool CustomTabBarViewController::checkAllRegisterFields(registerView *panel, boo
     return true;
 }
 
-bool CustomTabBarViewController::readyToRegister(registerView *panel, bool agreed, bool &flag)
+bool SignInPopUp::readyToRegister(registerView *panel, bool agreed, bool &flag)
 {
     panel->endEditing();
     animateToCentre(panel, shownCentre(panel));
@@ -109,24 +111,27 @@ bool CustomTabBarViewController::readyToRegister(registerView *panel, bool agree
     return true;
 }
 
-void CustomTabBarViewController::trueRegisterBtnClick()
+void SignInPopUp::trueRegisterBtnClick()
 {
-    if (!readyToRegister(regView, yeyiBool, quRegister))
+    if (!readyToRegister(regView, m_yeyiBool, quRegister))
         return;
     regView->trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("zc-anniu-chang_hui")));
     regView->trueRegisterBtn->setUserInteractionEnabled(false);
     getBeforeLginAcessToken(QStringLiteral("zhuce"));
 }
 
-void CustomTabBarViewController::zhucexieyiImage()
+void SignInPopUp::zhucexieyiImage()
 {
-    regView->xieyiImag->setHidden(yeyiBool);
-    yeyiBool = !yeyiBool;
+    regView->xieyiImag->setHidden(m_yeyiBool);
+    m_yeyiBool = !m_yeyiBool;
 }
 
-void CustomTabBarViewController::xieyiButton() { navigationController()->pushViewController(new RegistProtocolVC, true); }
+void SignInPopUp::xieyiButton()
+{
+    m_host.signInScreen()->navigationController()->pushViewController(new RegistProtocolVC, true);
+}
 
-void CustomTabBarViewController::regist()
+void SignInPopUp::regist()
 {
     const QString userName = regView->acountField->text();
     const QString sentPassword = regView->passField->text();
@@ -139,9 +144,9 @@ void CustomTabBarViewController::regist()
         [this, userName, sentPassword](const QString &body) {
             const QJsonObject reply = QJsonDocument::fromJson(body.toUtf8()).object();
             const QJsonValue msg = reply.value(QStringLiteral("msg"));
-            zhuceMsg = msg.isUndefined() || msg.isNull() ? QString() : Strings::textForm(msg);
+            m_zhuceMsg = msg.isUndefined() || msg.isNull() ? QString() : Strings::textForm(msg);
             if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
-                return uidateUI(zhuceMsg);
+                return uidateUI(m_zhuceMsg);
             UserManager *user = UserManager::sharedUser();
             user->setUser_name(userName);
             user->setPassword(sentPassword);
@@ -153,7 +158,7 @@ void CustomTabBarViewController::regist()
         });
 }
 
-void CustomTabBarViewController::uidateUI(const QString &text)
+void SignInPopUp::uidateUI(const QString &text)
 {
     QString shown = text;
     shown.replace(QLatin1Char('('), QStringLiteral("\n("));
@@ -165,10 +170,10 @@ void CustomTabBarViewController::uidateUI(const QString &text)
     });
 }
 
-void CustomTabBarViewController::tugologinWith()
+void SignInPopUp::tugologinWith()
 {
-    password = regView->passField->text();
-    username = regView->acountField->text();
+    m_password = regView->passField->text();
+    m_username = regView->acountField->text();
     UserDefaults::standard().setString(QStringLiteral("注"), QStringLiteral("注册"));
     UserDefaults::standard().synchronize();
     zhijieLog = true;

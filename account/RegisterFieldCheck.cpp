@@ -1,4 +1,4 @@
-#include "app/RegisterFieldCheck.h"
+#include "account/RegisterFieldCheck.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,10 @@
-// CustomTabBarViewController: the sign-in pop-up's views, opening and
-// closing it, moving between its panels, and the keyboard.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: its views, opening and closing it, moving between its
+// panels, and the keyboard.
+#include "account/SignInPopUp.h"
 
 #include "Common/UserManager.h"
 #include "account/FindPassVC.h"
+#include "account/RegisterCustomerService.h"
 #include "account/loginView.h"
 #include "account/registerView.h"
 #include "platform/views/Animation.h"
@@ -12,27 +13,15 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
+#include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
-
-#include <QNetworkInterface>
 
 namespace {
 
 constexpr double kPanelSeconds = 0.3;
-
-// The tab root's view: touches that no view inside took end here.
-class TabRootTouchView : public View {
-public:
-    TabRootTouchView(const QRectF &frame, std::function<void()> ended) : View(frame), m_ended(std::move(ended)) {}
-
-protected:
-    void touchEnded(const Touch &) override { m_ended(); }
-
-private:
-    std::function<void()> m_ended;
-};
 
 QList<TextField *> fieldsOf(View *panel)
 {
@@ -53,22 +42,26 @@ void setButtonsAlpha(const QList<View *> &views, qreal alpha)
 
 }  // namespace
 
-CustomTabBarViewController::~CustomTabBarViewController()
+SignInPopUp::SignInPopUp(Host &host, QObject *parent)
+    : QObject(parent), m_host(host), m_screenView(host.signInScreen()->view())
 {
-    // Panels off the tab root's view are not deleted with it.
+    buildSignInPanels();
+    buidNewAndOld();
+}
+
+SignInPopUp::~SignInPopUp()
+{
+    // Panels off the host's view are not deleted with it.
     const QList<QPointer<View>> panels{logView.data(), regView.data(), boom.data(), boomView.data(),
                                        newAndOld.data(), weiXinLogin.data(), weiXinregView.data()};
     for (const QPointer<View> &panel : panels)
-        if (panel && (!isViewLoaded() || !panel->isDescendantOf(view())))
+        if (panel && (!m_screenView || !panel->isDescendantOf(m_screenView)))
             panel->deleteLater();
 }
 
-void CustomTabBarViewController::loadView()
-{
-    setView(new TabRootTouchView(Screen::bounds(), [this] { touchesEnded(); }));
-}
+View *SignInPopUp::screenView() const { return m_screenView; }
 
-void CustomTabBarViewController::wireSignInField(TextField *field)
+void SignInPopUp::wireSignInField(TextField *field)
 {
     field->setCornerRadius(18);
     field->setClipsToBounds(true);
@@ -78,9 +71,9 @@ void CustomTabBarViewController::wireSignInField(TextField *field)
     field->setDidEndEditing([this, field] { textFieldDidEndEditing(field); });
 }
 
-void CustomTabBarViewController::buildSignInPopUp()
+void SignInPopUp::buildSignInPanels()
 {
-    const QPointF centre = view()->bounds().center();
+    const QPointF centre = screenView()->bounds().center();
     const qreal height = Screen::height();
 
     logView = new loginView;
@@ -115,7 +108,7 @@ void CustomTabBarViewController::buildSignInPopUp()
     regVcen = QPointF(centre.x(), centre.y() + height / 2 + 270);
     regView->setCenter(regVcen);
     regView->deleteBtn->setAction([this] { deleteBtnClick2(); });
-    regView->kefubutton->setAction([this] { lianxikefu(regView->kefubutton); });
+    regView->kefubutton->setAction([this] { RegisterCustomerService::lianxikefu(m_host.signInScreen(), regView->kefubutton); });
     regView->trueRegisterBtn->setAction([this] { trueRegisterBtnClick(); });
     regView->xieyiBut->setAction([this] { xieyiButton(); });
     regView->xieyi2But->setAction([this] { zhucexieyiImage(); });
@@ -124,39 +117,37 @@ void CustomTabBarViewController::buildSignInPopUp()
         wireSignInField(field);
     regView->testLab->setCornerRadius(5);
     regView->testBtn->setCornerRadius(5);
-
-    buidNewAndOld();
 }
 
-QPointF CustomTabBarViewController::shownCentre(const View *panel) const
+QPointF SignInPopUp::shownCentre(const View *panel) const
 {
-    const QPointF centre = const_cast<CustomTabBarViewController *>(this)->view()->bounds().center();
+    const QPointF centre = screenView()->bounds().center();
     if (panel == regView || panel == weiXinregView)
         return centre + QPointF(4, 0);
     return centre;
 }
 
-QPointF CustomTabBarViewController::parkedCentre(const View *panel) const
+QPointF SignInPopUp::parkedCentre(const View *panel) const
 {
     const QPointF shown = shownCentre(panel);
     const bool registration = panel == regView || panel == weiXinregView;
     return QPointF(shown.x(), shown.y() + Screen::height() / 2 + (registration ? 270 : 170));
 }
 
-void CustomTabBarViewController::animateToCentre(View *panel, const QPointF &centre)
+void SignInPopUp::animateToCentre(View *panel, const QPointF &centre)
 {
     if (panel)
         Animation::animate(this, kPanelSeconds, [panel, centre] { panel->setCenter(centre); });
 }
 
-void CustomTabBarViewController::checkShouYeIsLogin(std::function<void(const QString &)> block)
+void SignInPopUp::checkShouYeIsLogin(std::function<void(const QString &)> block)
 {
-    isFromShouYe = true;
+    m_isFromShouYe = true;
     shouYeBlc = std::move(block);
     tanchulogin();
 }
 
-void CustomTabBarViewController::tanchulogin()
+void SignInPopUp::tanchulogin()
 {
     regView->setCenter(regVcen);
     const QString lastUser = UserManager::sharedUser()->user_name();
@@ -167,7 +158,7 @@ void CustomTabBarViewController::tanchulogin()
 
     boom->addSubview(boomView);
     for (View *panel : QList<View *>{boom, logView, regView, newAndOld, weiXinLogin})
-        view()->addSubview(panel);
+        screenView()->addSubview(panel);
 
     setButtonsAlpha({weixinsq, qqsq, sqImag}, 1);
     for (View *button : QList<View *>{weixinsq, qqsq, sqImag})
@@ -181,7 +172,7 @@ void CustomTabBarViewController::tanchulogin()
     });
 }
 
-void CustomTabBarViewController::deleteBtnClick()
+void SignInPopUp::deleteBtnClick()
 {
     Animation::animate(
         this, kPanelSeconds,
@@ -195,13 +186,13 @@ void CustomTabBarViewController::deleteBtnClick()
         });
 }
 
-void CustomTabBarViewController::zhuceFromLogin()
+void SignInPopUp::zhuceFromLogin()
 {
     logView->acountField->resignFirstResponder();
     logView->passWordField->resignFirstResponder();
     for (TextField *field : fieldsOf(regView))
         field->setText(QString());
-    yeyiBool = true;
+    m_yeyiBool = true;
     regView->xieyiImag->setHidden(false);
     for (Label *label : {regView->souceLable, regView->tishiNick, regView->tishiPass, regView->tishiPassword})
         label->setText(QString());
@@ -219,7 +210,7 @@ void CustomTabBarViewController::zhuceFromLogin()
         });
 }
 
-void CustomTabBarViewController::deleteBtnClick2()
+void SignInPopUp::deleteBtnClick2()
 {
     regView->endEditing();
     Animation::animate(
@@ -236,7 +227,7 @@ void CustomTabBarViewController::deleteBtnClick2()
         });
 }
 
-void CustomTabBarViewController::findPassword()
+void SignInPopUp::findPassword()
 {
     auto *recovery = new FindPassVC;
     QPointer<loginView> panel = logView;
@@ -244,10 +235,10 @@ void CustomTabBarViewController::findPassword()
         if (panel)
             panel->acountField->setText(userName);
     });
-    navigationController()->pushViewController(recovery, true);
+    m_host.signInScreen()->navigationController()->pushViewController(recovery, true);
 }
 
-void CustomTabBarViewController::touchesEnded()
+void SignInPopUp::touchesEnded()
 {
     const QList<View *> panels{regView, weiXinregView, logView, weiXinLogin};
     for (View *panel : panels)
@@ -261,10 +252,21 @@ void CustomTabBarViewController::touchesEnded()
     }
 }
 
-bool CustomTabBarViewController::textFieldShouldBeginEditing(TextField *field)
+void SignInPopUp::accountSettingTouchesEnded()
+{
+    registerView *panel = weiXinregView;
+    if (!panel || !panel->superview())
+        return;
+    for (TextField *field : fieldsOf(panel))
+        field->resignFirstResponder();
+    if (panel->center().y() < Screen::height())
+        animateToCentre(panel, shownCentre(panel));
+}
+
+bool SignInPopUp::textFieldShouldBeginEditing(TextField *field)
 {
     View *panel = field->superview();
-    const QPointF centre = view()->bounds().center();
+    const QPointF centre = screenView()->bounds().center();
     if (panel == regView || panel == weiXinregView) {
         static const QHash<int, qreal> lifts{{100, 60}, {101, 80}, {102, 120}, {103, 160}, {104, 200}};
         if (lifts.contains(field->tag()))
@@ -275,7 +277,7 @@ bool CustomTabBarViewController::textFieldShouldBeginEditing(TextField *field)
     return true;
 }
 
-bool CustomTabBarViewController::textFieldShouldReturn(TextField *field)
+bool SignInPopUp::textFieldShouldReturn(TextField *field)
 {
     View *panel = field->superview();
     const int tag = field->tag();
@@ -289,35 +291,26 @@ bool CustomTabBarViewController::textFieldShouldReturn(TextField *field)
     return true;
 }
 
-void CustomTabBarViewController::restoreLoginButton()
+void SignInPopUp::restoreLoginButton()
 {
     logView->loginBtn->setUserInteractionEnabled(true);
     logView->loginBtn->setBackgroundImage(Images::named(QStringLiteral("dl-anniu-chang")));
 }
 
-void CustomTabBarViewController::restoreRegisterButton()
+void SignInPopUp::restoreRegisterButton()
 {
     regView->trueRegisterBtn->setUserInteractionEnabled(true);
     regView->trueRegisterBtn->setBackgroundImage(Images::named(QStringLiteral("zc-anniu-chang")));
 }
 
-void CustomTabBarViewController::restoreWeixinButton()
+void SignInPopUp::restoreWeixinButton()
 {
     weixinsq->setBackgroundImage(Images::named(QStringLiteral("img_dl_sq_weiixin")));
     weixinsq->setUserInteractionEnabled(true);
 }
 
-void CustomTabBarViewController::jihuoanniu()
+void SignInPopUp::jihuoanniu()
 {
     restoreLoginButton();
     restoreRegisterButton();
-}
-
-QString CustomTabBarViewController::getIPAddress()
-{
-    const QNetworkInterface en0 = QNetworkInterface::interfaceFromName(QStringLiteral("en0"));
-    for (const QNetworkAddressEntry &entry : en0.addressEntries())
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-            return entry.ip().toString();
-    return QStringLiteral("error");
 }

@@ -1,4 +1,4 @@
-#include "app/WelcomeText.h"
+#include "account/WelcomeText.h"
 
 #include "platform/views/Color.h"
 

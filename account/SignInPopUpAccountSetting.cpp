@@ -1,13 +1,13 @@
-// CustomTabBarViewController: the account-setting panel on which a member
-// created from WeChat sets a user name and password of their own.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: the account-setting panel on which a member created from
+// WeChat sets a user name and password of their own.
+#include "account/SignInPopUp.h"
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "account/registerView.h"
-#include "app/SignInRequests.h"
+#include "account/SignInRequests.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/outside/CustomerServiceClient.h"
@@ -31,7 +31,7 @@ bool signOutFlag(qint64 flag) { return flag == -2 || flag == -3 || flag == -4; }
 
 }  // namespace
 
-void CustomTabBarViewController::tanchuNewUserReg()
+void SignInPopUp::tanchuNewUserReg()
 {
     registerView *panel = weiXinregView;
     yeyiBool2 = true;
@@ -51,13 +51,13 @@ void CustomTabBarViewController::tanchuNewUserReg()
     });
 }
 
-void CustomTabBarViewController::newUserProtocol()
+void SignInPopUp::newUserProtocol()
 {
     weiXinregView->xieyiImag->setHidden(yeyiBool2);
     yeyiBool2 = !yeyiBool2;
 }
 
-void CustomTabBarViewController::newUserReg()
+void SignInPopUp::newUserReg()
 {
     registerView *panel = weiXinregView;
     if (!readyToRegister(panel, yeyiBool2, quRegister2))
@@ -109,7 +109,7 @@ void CustomTabBarViewController::newUserReg()
         [restore](const QString &) { restore(); });
 }
 
-void CustomTabBarViewController::removeCZBD()
+void SignInPopUp::removeCZBD()
 {
     registerView *panel = weiXinregView;
     Animation::animate(

@@ -1,16 +1,17 @@
-// CustomTabBarViewController: the WeChat sign-in, the account choice of a
-// new WeChat user and the binding of an existing account.
-#include "app/CustomTabBarViewController.h"
+// SignInPopUp: the WeChat sign-in, the account choice of a new WeChat user
+// and the binding of an existing account.
+#include "account/SignInPopUp.h"
 
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
-#include "account/loginView.h"
+#include "account/RegisterCustomerService.h"
 #include "account/SignInFormParts.h"
+#include "account/loginView.h"
 #include "account/registerView.h"
-#include "app/SignInRequests.h"
-#include "app/WelcomeText.h"
+#include "account/SignInRequests.h"
+#include "account/WelcomeText.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
@@ -79,7 +80,7 @@ QRectF choiceHiddenFrame() { return QRectF((Screen::width() - 300) / 2, Screen::
 
 }  // namespace
 
-void CustomTabBarViewController::buidNewAndOld()
+void SignInPopUp::buidNewAndOld()
 {
     newAndOld = new ImageView(choiceHiddenFrame());
     newAndOld->setUserInteractionEnabled(true);
@@ -97,7 +98,7 @@ void CustomTabBarViewController::buidNewAndOld()
     heading->setTextAlignment(Qt::AlignHCenter);
     newAndOld->addSubview(heading);
 
-    const QPointF centre = view()->bounds().center();
+    const QPointF centre = screenView()->bounds().center();
     weiXinLogin = new loginView;
     weiXinLogin->setCenter(QPointF(centre.x(), centre.y() + Screen::height() / 2 + 170));
     weiXinLogin->loginLab->setText(QStringLiteral("请绑定您的账号"));
@@ -119,7 +120,8 @@ void CustomTabBarViewController::buidNewAndOld()
                                                        Button::State::Highlighted);
     weiXinregView->trueRegisterBtn->setAction([this] { newUserReg(); });
     weiXinregView->deleteBtn->setAction([this] { removeCZBD(); });
-    weiXinregView->kefubutton->setAction([this] { lianxikefu(weiXinregView->kefubutton); });
+    weiXinregView->kefubutton->setAction(
+        [this] { RegisterCustomerService::lianxikefu(m_host.signInScreen(), weiXinregView->kefubutton); });
     weiXinregView->xieyiBut->setAction([this] { xieyiButton(); });
     weiXinregView->xieyi2But->setAction([this] { newUserProtocol(); });
     for (TextField *field : {weiXinregView->acountField, weiXinregView->passField, weiXinregView->pass2Field,
@@ -131,13 +133,13 @@ void CustomTabBarViewController::buidNewAndOld()
     }
 }
 
-void CustomTabBarViewController::weixinLoginClick() { thirdPartyLogin(); }
+void SignInPopUp::weixinLoginClick() { thirdPartyLogin(); }
 
-void CustomTabBarViewController::qqlogin() { Common::showLoginXmppSuccView(QStringLiteral("暂未开放")); }
+void SignInPopUp::qqlogin() { Common::showLoginXmppSuccView(QStringLiteral("暂未开放")); }
 
-void CustomTabBarViewController::thirdPartyLogin()
+void SignInPopUp::thirdPartyLogin()
 {
-    QPointer<CustomTabBarViewController> self = this;
+    QPointer<SignInPopUp> self = this;
     SharingClient::shared().loginWithPlatform(
         SharingClient::WeChat,
         [self](const SharingClient::User &user, const SharingClient::Associate &associate) {
@@ -154,7 +156,7 @@ void CustomTabBarViewController::thirdPartyLogin()
         [](SharingClient::ResponseState, const SharingClient::User &, const QString &) {});
 }
 
-void CustomTabBarViewController::requsetThirdPartyLogin(const SharingClient::User &user)
+void SignInPopUp::requsetThirdPartyLogin(const SharingClient::User &user)
 {
     AppState *app = AppState::shared();
     const SignInRequests::WeChatUser weChat = weChatUser(user);
@@ -175,7 +177,7 @@ void CustomTabBarViewController::requsetThirdPartyLogin(const SharingClient::Use
         [this](const HttpFailure &) { restoreWeixinButton(); });
 }
 
-void CustomTabBarViewController::tanchuNewAndOld()
+void SignInPopUp::tanchuNewAndOld()
 {
     Animation::animate(
         this, kWeixinSeconds,
@@ -184,16 +186,16 @@ void CustomTabBarViewController::tanchuNewAndOld()
             for (View *button : QList<View *>{qqsq, weixinsq, sqImag})
                 button->setAlpha(0);
         },
-        [this](bool) { animateToCentre(newAndOld, view()->bounds().center()); });
+        [this](bool) { animateToCentre(newAndOld, screenView()->bounds().center()); });
 }
 
-void CustomTabBarViewController::newUserB()
+void SignInPopUp::newUserB()
 {
     if (thirdUserInf)
         requestNewClient(*thirdUserInf);
 }
 
-void CustomTabBarViewController::signedInFromWeChat(const QJsonObject &reply, const SharingClient::User &user,
+void SignInPopUp::signedInFromWeChat(const QJsonObject &reply, const SharingClient::User &user,
                                                      const QString &boundPassword)
 {
     logOutOfCustomerService();
@@ -206,7 +208,7 @@ void CustomTabBarViewController::signedInFromWeChat(const QJsonObject &reply, co
     setPushAlias();
 }
 
-void CustomTabBarViewController::requestNewClient(const SharingClient::User &user)
+void SignInPopUp::requestNewClient(const SharingClient::User &user)
 {
     auto *newUser = qobject_cast<Button *>(newAndOld->subviews().value(0));
     newUser->setBackgroundImage(Images::named(QStringLiteral("img_wsxinyonghu_l_hui")));
@@ -229,41 +231,41 @@ void CustomTabBarViewController::requestNewClient(const SharingClient::User &use
                 return alertMessage(reply);
             signedInFromWeChat(reply, user, QString());
             removeNewUser();
-            zhuceMsg = Strings::textForm(reply.value(QStringLiteral("msg")));
-            if (const auto coloured = WelcomeText::coloured(zhuceMsg))
+            m_zhuceMsg = Strings::textForm(reply.value(QStringLiteral("msg")));
+            if (const auto coloured = WelcomeText::coloured(m_zhuceMsg))
                 CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), *coloured, {});
-            else if (WelcomeText::wordCount(zhuceMsg) == 1)
-                CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), zhuceMsg, {});
+            else if (WelcomeText::wordCount(m_zhuceMsg) == 1)
+                CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), m_zhuceMsg, {});
             NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
         },
         [restore](const HttpFailure &) { restore(); });
 }
 
-void CustomTabBarViewController::oldUserB()
+void SignInPopUp::oldUserB()
 {
     weiXinLogin->acountField->setText(QString());
     weiXinLogin->passWordField->setText(QString());
     Animation::animate(
         this, kWeixinSeconds, [this] { newAndOld->setFrame(choiceHiddenFrame()); },
-        [this](bool) { animateToCentre(weiXinLogin, view()->bounds().center()); });
+        [this](bool) { animateToCentre(weiXinLogin, screenView()->bounds().center()); });
 }
 
-void CustomTabBarViewController::guanbiWeixinLogin()
+void SignInPopUp::guanbiWeixinLogin()
 {
     weiXinLogin->acountField->resignFirstResponder();
     weiXinLogin->passWordField->resignFirstResponder();
     Animation::animate(
         this, kWeixinSeconds, [this] { weiXinLogin->setCenter(parkedCentre(weiXinLogin)); },
-        [this](bool) { animateToCentre(newAndOld, view()->bounds().center()); });
+        [this](bool) { animateToCentre(newAndOld, screenView()->bounds().center()); });
 }
 
-void CustomTabBarViewController::bangdingOldUser()
+void SignInPopUp::bangdingOldUser()
 {
     if (thirdUserInf)
         requesOldClient(*thirdUserInf);
 }
 
-void CustomTabBarViewController::requesOldClient(const SharingClient::User &user)
+void SignInPopUp::requesOldClient(const SharingClient::User &user)
 {
     Button *bind = weiXinLogin->loginBtn;
     bind->setBackgroundImage(Images::named(QStringLiteral("img_zcxzh_anniuqd_chang_hui")));
@@ -292,7 +294,7 @@ void CustomTabBarViewController::requesOldClient(const SharingClient::User &user
         [restore](const HttpFailure &) { restore(); });
 }
 
-void CustomTabBarViewController::closeAfterWeChat(View *panel, const QPointF &hiddenCentre)
+void SignInPopUp::closeAfterWeChat(View *panel, const QPointF &hiddenCentre)
 {
     Animation::animate(
         this, kWeixinSeconds,
@@ -303,15 +305,10 @@ void CustomTabBarViewController::closeAfterWeChat(View *panel, const QPointF &hi
         [this](bool) {
             for (View *view : QList<View *>{regView, boomView, boom, logView, newAndOld, weiXinLogin})
                 view->removeFromSuperview();
-            if (isFromShouYe) {
-                if (shouYeBlc)
-                    shouYeBlc(QStringLiteral("yes"));
-            } else {
-                setSelectedIndex(loginIndex);
-            }
+            continueAfterSignIn(false);
         });
 }
 
-void CustomTabBarViewController::removeNewUser() { closeAfterWeChat(newAndOld, choiceHiddenFrame().center()); }
+void SignInPopUp::removeNewUser() { closeAfterWeChat(newAndOld, choiceHiddenFrame().center()); }
 
-void CustomTabBarViewController::removeOldUser() { closeAfterWeChat(weiXinLogin, parkedCentre(weiXinLogin)); }
+void SignInPopUp::removeOldUser() { closeAfterWeChat(weiXinLogin, parkedCentre(weiXinLogin)); }

@@ -2,8 +2,8 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
-#include "tests/app/PostedNotifications.h"
-#include "tests/app/SignInFixture.h"
+#include "tests/account/SignInFixture.h"
+#include "tests/support/PostedNotifications.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
         EXPECT_EQ(field(request, QStringLiteral("client_Id")), appState->UUID.get());
         EXPECT_EQ(field(request, QStringLiteral("client_type")), QStringLiteral("2"));
     }
-    bool choiceShown() const { return tabBar->newAndOld->center() == tabBar->view()->bounds().center(); }
+    bool choiceShown() const { return popUp->newAndOld->center() == centre(); }
 
     AuthorisingWeChat weChat;
 };
@@ -60,8 +60,8 @@ TEST_F(WeChatSignIn, BoundAccountSignsInLikeAPasswordLogIn)
     server.on("GET", weixinPath, FakeReply::json(signedIn("31")));
     PostedNotifications posts({QStringLiteral("getLottery")});
     openSignInFromTab(2);
-    ASSERT_TRUE(view_testing::tap(tabBar->weixinsq));
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->selectedIndex() == 2; }));
+    ASSERT_TRUE(view_testing::tap(popUp->weixinsq));
+    ASSERT_TRUE(signedInTo(2));
     EXPECT_EQ(weChat.platforms, QList<int>{SharingClient::WeChat});
     EXPECT_EQ(weChat.associated, QStringList{QStringLiteral("uid-1")});
     checkWeChatUser(server.requests(weixinPath).value(0));
@@ -70,7 +70,7 @@ TEST_F(WeChatSignIn, BoundAccountSignsInLikeAPasswordLogIn)
     EXPECT_EQ(UserManager::sharedUser()->wxOpen_id(), QStringLiteral("o&1=x"));
     EXPECT_EQ(UserManager::sharedUser()->guid(), QStringLiteral("g-31"));
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("31"));
-    EXPECT_TRUE(tabBar->weixinsq->isUserInteractionEnabled());
+    EXPECT_TRUE(popUp->weixinsq->isUserInteractionEnabled());
 }
 
 TEST_F(WeChatSignIn, NewAccountIsCreatedFromTheWeChatUserWithTheWelcome)
@@ -79,14 +79,14 @@ TEST_F(WeChatSignIn, NewAccountIsCreatedFromTheWeChatUserWithTheWelcome)
     server.on("GET", newWeixinPath, FakeReply::json(signedIn("32", QStringLiteral("欢迎 新朋友 光临"))));
     PostedNotifications posts({QStringLiteral("getLottery")});
     openSignInFromTab(3);
-    ASSERT_TRUE(view_testing::tap(tabBar->weixinsq));
+    ASSERT_TRUE(view_testing::tap(popUp->weixinsq));
     ASSERT_TRUE(testing_support::waitUntil([this] { return choiceShown(); }));
     EXPECT_FALSE(view_testing::findLabel(QStringLiteral("not bound")));
-    EXPECT_EQ(tabBar->weixinsq->alpha(), 0);
+    EXPECT_EQ(popUp->weixinsq->alpha(), 0);
     view_testing::saveShot(QStringLiteral("signin_wechat_choice"));
 
-    ASSERT_TRUE(view_testing::tap(tabBar->newAndOld->subviews().value(0)));
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->selectedIndex() == 3; }));
+    ASSERT_TRUE(view_testing::tap(popUp->newAndOld->subviews().value(0)));
+    ASSERT_TRUE(signedInTo(3));
     const RecordedRequest created = server.requests(newWeixinPath).value(0);
     checkWeChatUser(created);
     EXPECT_EQ(field(created, QStringLiteral("login_type")), QStringLiteral("1"));
@@ -95,7 +95,7 @@ TEST_F(WeChatSignIn, NewAccountIsCreatedFromTheWeChatUserWithTheWelcome)
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("32"));
     ASSERT_TRUE(alertSays(QStringLiteral("欢迎 新朋友 光临")));
     EXPECT_EQ(blueRanges(view_testing::findLabel(QStringLiteral("欢迎 新朋友 光临"))), (QList<TextRange>{{3, 3}}));
-    EXPECT_FALSE(tabBar->newAndOld->superview());
+    EXPECT_FALSE(popUp->newAndOld->superview());
 }
 
 TEST_F(WeChatSignIn, BindingAnExistingAccountSignsInWithoutGetLottery)
@@ -104,11 +104,11 @@ TEST_F(WeChatSignIn, BindingAnExistingAccountSignsInWithoutGetLottery)
     server.on("GET", oldWeixinPath, FakeReply::json(signedIn("33")));
     PostedNotifications posts({QStringLiteral("getLottery")});
     openSignInFromTab(1);
-    ASSERT_TRUE(view_testing::tap(tabBar->weixinsq));
+    ASSERT_TRUE(view_testing::tap(popUp->weixinsq));
     ASSERT_TRUE(testing_support::waitUntil([this] { return choiceShown(); }));
-    ASSERT_TRUE(view_testing::tap(tabBar->newAndOld->subviews().value(1)));
-    loginView *binding = tabBar->weiXinLogin;
-    ASSERT_TRUE(testing_support::waitUntil([&] { return binding->center() == tabBar->view()->bounds().center(); }));
+    ASSERT_TRUE(view_testing::tap(popUp->newAndOld->subviews().value(1)));
+    loginView *binding = popUp->weiXinLogin;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return binding->center() == centre(); }));
     EXPECT_EQ(binding->loginLab->text(), QStringLiteral("请绑定您的账号"));
     EXPECT_TRUE(binding->zhuceButton->isHidden());
 
@@ -116,15 +116,15 @@ TEST_F(WeChatSignIn, BindingAnExistingAccountSignsInWithoutGetLottery)
     type(binding->acountField, QStringLiteral("left"));
     ASSERT_TRUE(view_testing::tap(binding->deleteBtn));
     ASSERT_TRUE(testing_support::waitUntil([this] { return choiceShown(); }));
-    ASSERT_TRUE(view_testing::tap(tabBar->newAndOld->subviews().value(1)));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return binding->center() == tabBar->view()->bounds().center(); }));
+    ASSERT_TRUE(view_testing::tap(popUp->newAndOld->subviews().value(1)));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return binding->center() == centre(); }));
     EXPECT_TRUE(binding->acountField->text().isEmpty());
 
     type(binding->acountField, QStringLiteral("erin001"));
     type(binding->passWordField, QStringLiteral("pa&ss=1"));
     view_testing::saveShot(QStringLiteral("signin_wechat_binding"));
     ASSERT_TRUE(view_testing::tap(binding->loginBtn));
-    ASSERT_TRUE(testing_support::waitUntil([this] { return tabBar->selectedIndex() == 1; }));
+    ASSERT_TRUE(signedInTo(1));
     const RecordedRequest bound = server.requests(oldWeixinPath).value(0);
     checkWeChatUser(bound);
     EXPECT_EQ(field(bound, QStringLiteral("login_type")), QStringLiteral("2"));
@@ -135,19 +135,15 @@ TEST_F(WeChatSignIn, BindingAnExistingAccountSignsInWithoutGetLottery)
     EXPECT_EQ(PushClient::shared().alias(), QStringLiteral("33"));
 }
 
-TEST(WeChatWithoutTheApp, SignInFailsQuietlyAndAsksNothing)
+TEST_F(SignInTest, WeChatWithoutTheAppFailsQuietlyAndAsksNothing)
 {
-    app_testing::launchApp();
-    app_testing::server().clear();
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
-    tabBar->loginIndex = 2;
-    tabBar->tanchulogin();
-    tabBar->weixinLoginClick();
+    openSignInFromTab(2);
+    popUp->weixinLoginClick();
     testing_support::spin(100);
-    EXPECT_TRUE(app_testing::server().requests().isEmpty());
-    EXPECT_TRUE(tabBar->weixinsq->isUserInteractionEnabled());
-    EXPECT_TRUE(view_testing::isShown(tabBar->logView));
-    tabBar->deleteBtnClick();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(popUp->weixinsq->isUserInteractionEnabled());
+    EXPECT_TRUE(view_testing::isShown(popUp->logView));
+    popUp->deleteBtnClick();
 }
 
 TEST_F(SignInTest, WeChatMemberSetsAnAccountOnTheSettingPanel)
@@ -157,11 +153,11 @@ TEST_F(SignInTest, WeChatMemberSetsAnAccountOnTheSettingPanel)
     UserManager::sharedUser()->setGuid(QStringLiteral("g-40"));
     UserManager::sharedUser()->setWxOpen_id(QStringLiteral("kept-open-id"));
     appState->state = 1;
-    tabBar->tanchuNewUserReg();
-    registerView *panel = tabBar->weiXinregView;
+    popUp->tanchuNewUserReg();
+    registerView *panel = popUp->weiXinregView;
     ASSERT_EQ(panel->superview(), Window::key());
     EXPECT_EQ(panel->titeLab->text(), QStringLiteral("设置您的账号"));
-    EXPECT_TRUE(tabBar->weixinsq->isHidden());
+    EXPECT_TRUE(popUp->weixinsq->isHidden());
 
     type(panel->acountField, QStringLiteral("frank01"));
     type(panel->passField, QStringLiteral("frank02"));
