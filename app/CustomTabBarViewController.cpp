@@ -106,41 +106,44 @@ void CustomTabBarViewController::viewDidLoad()
     setSelectedIndex(m_selectedIndex == -1 ? 0 : m_selectedIndex);
     buildTabBar();
     yanchiC = true;
-    m_signIn = new SignInPopUp(*this, this);
+}
+
+// The pop-up is built the first time it is needed: its panels cost more than
+// the first frame of the tab root.
+SignInPopUp &CustomTabBarViewController::popUp()
+{
+    if (!m_signIn)
+        m_signIn = new SignInPopUp(*this, this);
+    return *m_signIn;
 }
 
 int CustomTabBarViewController::loginIndex() const { return m_signIn ? m_signIn->loginIndex() : 0; }
 
 void CustomTabBarViewController::setLoginIndex(int index)
 {
-    if (m_signIn)
-        m_signIn->setLoginIndex(index);
+    popUp().setLoginIndex(index);
 }
 
 bool CustomTabBarViewController::isFromShouYe() const { return m_signIn && m_signIn->isFromShouYe(); }
 
 void CustomTabBarViewController::setIsFromShouYe(bool fromShouYe)
 {
-    if (m_signIn)
-        m_signIn->setIsFromShouYe(fromShouYe);
+    popUp().setIsFromShouYe(fromShouYe);
 }
 
 void CustomTabBarViewController::checkShouYeIsLogin(std::function<void(const QString &)> block)
 {
-    if (m_signIn)
-        m_signIn->checkShouYeIsLogin(std::move(block));
+    popUp().checkShouYeIsLogin(std::move(block));
 }
 
 void CustomTabBarViewController::tanchulogin()
 {
-    if (m_signIn)
-        m_signIn->tanchulogin();
+    popUp().tanchulogin();
 }
 
 void CustomTabBarViewController::tanchuNewUserReg()
 {
-    if (m_signIn)
-        m_signIn->tanchuNewUserReg();
+    popUp().tanchuNewUserReg();
 }
 
 void CustomTabBarViewController::touchesEnded()

@@ -48,7 +48,7 @@ public:
     void showTabBar(int direction, bool animated);
     void hideTabBar(int direction, bool animated);
 
-    // The sign-in pop-up, which stands on this screen's view.
+    // The sign-in pop-up, which stands on this screen's view; null until first needed.
     SignInPopUp *signIn() const { return m_signIn; }
     int loginIndex() const;
     void setLoginIndex(int index);
@@ -78,6 +78,7 @@ private:
     void refreshRechargeTab();
     void showTab(int index, bool selected);
     NavigationController *shownTab() const;
+    SignInPopUp &popUp();
 
     QList<QPointer<NavigationController>> m_viewControllers;
     int m_selectedIndex = -1;
