@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <functional>
 
-// The base of tap, pan and long-press recognisers. A recogniser is attached
-// to a view (View::addGestureRecognizer, which owns it) and sees every
-// touch that lands on that view or inside it, before the touched view
+// The base of tap, pan, long-press and swipe recognisers. A recogniser is
+// attached to a view (View::addGestureRecognizer, which owns it) and sees
+// every touch that lands on that view or inside it, before the touched view
 // does. The views between the touched one and the recogniser's view may
 // keep a touch from it (View::allowsGestureRecognizer): controls and text
 // inputs keep taps.
@@ -31,7 +31,8 @@
 //   of it.
 //
 // The action runs on every state change that is not a failure: Began,
-// Changed, Ended and Cancelled for pan and long press, Ended for a tap.
+// Changed, Ended and Cancelled for pan and long press, Ended for a tap or
+// a swipe.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:
