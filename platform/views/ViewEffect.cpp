@@ -34,7 +34,8 @@ QRectF ViewEffect::boundingRectFor(const QRectF &rect) const
 
 void ViewEffect::draw(QPainter *painter)
 {
-    if (m_opacity <= 0)
+    // Transparent, or edge-on: nothing to draw.
+    if (m_opacity <= 0 || !m_transform.isInvertible())
         return;
     // Rendered as sharp as the largest stretch of the transform needs.
     const qreal stretch = qMax<qreal>(1, qMax(std::hypot(m_transform.m11(), m_transform.m12()),
