@@ -91,13 +91,19 @@ TEST_F(PhotoViewer, ASwipeTurnsThePageWithinTheListAndATapCloses)
     tapCloses(viewer);
 }
 
-TEST_F(PhotoViewer, OnePictureStaysThroughASwipeAndATapCloses)
+TEST_F(PhotoViewer, OnePictureOrNoneStaysThroughASwipeAndATapCloses)
 {
-    QPointer<PhotoViewerController> viewer = present({filled(Qt::red)});
-    swipe(viewer, true);
-    EXPECT_EQ(viewer->currentPage(), 0);
-    EXPECT_EQ(shownAtCentre(), QColor(Qt::red));
-    tapCloses(viewer);
+    const struct {
+        QList<QImage> images;
+        QColor shown;
+    } cases[] = {{{filled(Qt::red)}, Qt::red}, {{}, Qt::black}};
+    for (const auto &c : cases) {
+        QPointer<PhotoViewerController> viewer = present(c.images);
+        swipe(viewer, true);
+        EXPECT_EQ(viewer->currentPage(), 0);
+        EXPECT_EQ(shownAtCentre(), c.shown);
+        tapCloses(viewer);
+    }
 }
 
 TEST_F(PhotoViewer, ANullPictureShowsTheBrokenPicture)
