@@ -15,6 +15,42 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 const CoordinateSpan kSpan{0.01, 0.01};
 
+bool isPinHead(const QColor &color) { return color.red() > 180 && color.green() < 90 && color.blue() < 90; }
+
+// A map filling the window.
+class MapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.makeKeyAndVisible();
+        map = new MapView(window.bounds());
+        window.addSubview(map);
+    }
+    // Shows the place in the fitted 0.01° region around it, with the pin on it.
+    void showPlace(const LocationCoordinate &place)
+    {
+        map->setRegion(map->regionThatFits({place, kSpan}));
+        map->setPin(place);
+    }
+    // The box of the pin head's pixels on screen; empty when there is none.
+    QRect pinHead()
+    {
+        map->layoutIfNeeded();
+        const QImage shot = window.grab().toImage();
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (isPinHead(shot.pixelColor(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    Window window;
+    MapView *map = nullptr;
+};
+
+}  // namespace
+
 TEST(MapRegionTest, AValidCoordinateIsANumberWithinTheEarth)
 {
     const struct {
@@ -84,42 +120,6 @@ TEST(MapRegionTest, ACoordinateIsDrawnByItsDistanceFromTheCentre)
         EXPECT_NEAR(point.y(), c.point.y(), 1e-6) << c.coordinate.latitude << ", " << c.coordinate.longitude;
     }
 }
-
-bool isPinHead(const QColor &color) { return color.red() > 180 && color.green() < 90 && color.blue() < 90; }
-
-// A map filling the window.
-class MapViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window.makeKeyAndVisible();
-        map = new MapView(window.bounds());
-        window.addSubview(map);
-    }
-    // Shows the place as the location screen does: the fitted 0.01° region around it, the pin on it.
-    void showPlace(const LocationCoordinate &place)
-    {
-        map->setRegion(map->regionThatFits({place, kSpan}));
-        map->setPin(place);
-    }
-    // The box of the pin head's pixels on screen; empty when there is none.
-    QRect pinHead()
-    {
-        map->layoutIfNeeded();
-        const QImage shot = window.grab().toImage();
-        QRect box;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if (isPinHead(shot.pixelColor(x, y)))
-                    box |= QRect(x, y, 1, 1);
-        return box;
-    }
-
-    Window window;
-    MapView *map = nullptr;
-};
-
-}  // namespace
 
 TEST_F(MapViewTest, ThePinStandsOnTheCentreWithItsCoordinatesBelow)
 {
