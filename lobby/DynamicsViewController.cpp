@@ -3,10 +3,12 @@
 #include "Common/AppState.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
+#include "lobby/BannerTap.h"
 #include "lobby/DynamicsCell.h"
+#include "lobby/LobbyBanner.h"
+#include "ui/WPAdView.h"
 #include "lobby/MessageCountVC.h"
 #include "lobby/ReadNoticeSet.h"
-#include "lobby/StoredBanner.h"
 #include "lobby/UnreadChecks.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -16,7 +18,6 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/RefreshControl.h"
 #include "platform/views/Screen.h"
-#include "ui/WPAdView.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr qreal listButtonHeight = 40;
 const QColor chosenTitleColor = Color::rgb(59, 133, 255);
 const QColor otherTitleColor = Color::rgb(143, 143, 143);
 
-qreal bannerTop() { return FatherViewController::navigationViewHeight() + 10; }
-qreal bannerHeight() { return (Screen::width() - 20) * 13 / 30; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void DynamicsViewController::viewDidLoad()
         navigation->setNavigationBarHidden(true);
     m_types = true;
     setNavTitleImg(QStringLiteral("dynamic"));
-    const qreal buttonsTop = bannerTop() + bannerHeight() + 5;
+    const qreal buttonsTop = LobbyBanner::frame().bottom() + 5;
     buildButtons(buttonsTop);
     SystemMessageBtn->setTitleColor(otherTitleColor);
     buildTable(buttonsTop + listButtonHeight + 1);
@@ -133,26 +132,15 @@ void DynamicsViewController::buildTable(qreal top)
 
 void DynamicsViewController::buildBanner()
 {
-    const std::optional<QList<ADModel>> stored = StoredBanner::entries();
+    const std::optional<QList<ADModel>> stored = LobbyBanner::stored();
     if (!stored)
         return;
     m_adObjArray = *stored;
-    QStringList pictures;
-    for (const ADModel &entry : m_adObjArray)
-        pictures << entry.img_url;
-    if (pictures.isEmpty())
-        pictures = QStringList(4, QString());
-    m_adView = new WPAdView(QRectF(10, bannerTop(), Screen::width() - 20, bannerHeight()), false);
-    m_adView->delegate = this;
-    m_adView->setAdDataArray(pictures);
-    m_adView->loadAdDataThenStart();
+    m_adView = LobbyBanner::make(m_adObjArray, this);
     view()->addSubview(m_adView);
 }
 
-void DynamicsViewController::adView(View &, int num)
-{
-    Q_UNUSED(num);
-}
+void DynamicsViewController::adView(View &, int num) { BannerTap::open(m_adObjArray, num); }
 
 void DynamicsViewController::showList(bool notices)
 {
@@ -224,7 +212,7 @@ void DynamicsViewController::pullUp()
 
 void DynamicsViewController::showAskingHint(const MessageList &list)
 {
-    setHint(list, QStringLiteral("获取中..."), list.isEmpty());
+    setHint(list, QStringLiteral("获取中..."), true);
 }
 
 void DynamicsViewController::setHint(const MessageList &list, const QString &text, bool visible)
@@ -232,8 +220,9 @@ void DynamicsViewController::setHint(const MessageList &list, const QString &tex
     (&list == &m_notices ? m_noticesHint : m_messagesHint) = text;
     if (&list != &shownList())
         return;
+    // Never over rows: an empty refresh keeps them on screen.
     tishiLab->setText(text);
-    tishiLab->setHidden(!visible);
+    tishiLab->setHidden(!visible || !list.isEmpty());
 }
 
 void DynamicsViewController::noticesAnswered()

@@ -84,7 +84,7 @@ private:
     MessageList &shownList() { return m_types ? m_notices : m_messages; }
     const MessageList &shownList() const { return m_types ? m_notices : m_messages; }
     void showAskingHint(const MessageList &list);
-    // Keeps the hint of `list`; the label shows it when `list` shows.
+    // Keeps the hint of `list`; the label shows it when `list` shows, is empty and `visible` holds.
     void setHint(const MessageList &list, const QString &text, bool visible);
     void noticesAnswered();
     void messagesAnswered();

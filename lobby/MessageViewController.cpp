@@ -72,7 +72,8 @@ void MessageViewController::answered()
         tableView->reloadData();
         break;
     case MessageList::Answer::NoRows:
-        if (m_messages.answeredPage() == 1) {
+        // Not over the rows that an empty refresh keeps.
+        if (m_messages.answeredPage() == 1 && m_messages.isEmpty()) {
             tishiLab->setText(QStringLiteral("暂无消息"));
             tishiLab->setHidden(false);
         }

@@ -7,6 +7,9 @@
 #include "platform/views/RefreshControl.h"
 #include "tests/lobby/NoticesScreens.h"
 
+#include <QFile>
+#include <QJsonDocument>
+
 namespace {
 
 const QString today = QStringLiteral("2026-06-15 09:00:00");
@@ -32,8 +35,6 @@ protected:
     QString hint() const { return tab->tishiLab->isHidden() ? QString() : tab->tishiLab->text(); }
     bool shown(const View *view) const { return !view->isHidden(); }
     MessageCountVC *openedDetail() const { return qobject_cast<MessageCountVC *>(navigation->topViewController()); }
-
-    DynamicsViewController *tab = nullptr;
 };
 
 }  // namespace
@@ -290,4 +291,25 @@ TEST_F(DynamicsScreenTest, ANewMemberGetsTheirOwnMessagesAndDots)
     ASSERT_EQ(tab->messArr().size(), 1);
     EXPECT_EQ(tab->messArr().value(0).Id(), QStringLiteral("32"));
     EXPECT_EQ(ReadNoticeSet::read(QStringLiteral("10001")), QStringList());
+}
+
+TEST_F(DynamicsScreenTest, TheLocalDataSetFillsBothListsWithDots)
+{
+    QFile file(QStringLiteral(LOCAL_DATA_SET));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Clock::setSource({});
+    desk = MessageDesk::fromDataSet(QJsonDocument::fromJson(file.readAll()).object().value("messages").toObject());
+    tab = showTab();
+    EXPECT_EQ(tab->dataArr().size(), 10);
+    EXPECT_EQ(rows().filter(QStringLiteral("•")).size(), 4) << "the notices of the last six days";
+    EXPECT_TRUE(root->badgeShown());
+    EXPECT_TRUE(shown(tab->newmessage));
+    tab->refreshFooter->beginRefreshing();
+    settle();
+    EXPECT_EQ(tab->dataArr().size(), 12);
+
+    ASSERT_TRUE(view_testing::tap(tab->SystemMessageBtn));
+    settle();
+    EXPECT_EQ(rows().filter(QStringLiteral("•")).size(), 2);
+    EXPECT_EQ(rows().size(), 3);
 }

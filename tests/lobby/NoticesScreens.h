@@ -133,4 +133,5 @@ protected:
     MessageDesk desk;
     NoticesTabRoot *root = nullptr;
     NavigationController *navigation = nullptr;
+    DynamicsViewController *tab = nullptr;
 };
