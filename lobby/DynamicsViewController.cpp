@@ -6,7 +6,6 @@
 #include "lobby/BannerTap.h"
 #include "lobby/DynamicsCell.h"
 #include "lobby/LobbyBanner.h"
-#include "ui/WPAdView.h"
 #include "lobby/MessageCountVC.h"
 #include "lobby/ReadNoticeSet.h"
 #include "lobby/UnreadChecks.h"
@@ -18,13 +17,13 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/RefreshControl.h"
 #include "platform/views/Screen.h"
+#include "ui/WPAdView.h"
 
 namespace {
 
 constexpr qreal listButtonHeight = 40;
 const QColor chosenTitleColor = Color::rgb(59, 133, 255);
 const QColor otherTitleColor = Color::rgb(143, 143, 143);
-
 
 }  // namespace
 
@@ -52,10 +51,14 @@ void DynamicsViewController::viewDidLoad()
     buildBanner();
     newmessage->setHidden(true);
     readDataWithUrl();
-    ReadNoticeSet::createIfEmpty(UserManager::sharedUser()->memberid());
+    if (const QString memberid = UserManager::sharedUser()->memberid(); !memberid.isEmpty())
+        ReadNoticeSet::createIfEmpty(memberid);
     refreshHeader = new RefreshHeader(tableView, [this] {
         shownList().setPage(1);
-        m_types ? readDataWithUrl() : readMessWithUrl();
+        if (m_types)
+            readDataWithUrl();
+        else
+            readMessWithUrl();
     });
     refreshFooter = new RefreshFooter(tableView, [this] { pullUp(); });
     m_curTime = MessageMode::today();
@@ -64,8 +67,9 @@ void DynamicsViewController::viewDidLoad()
 void DynamicsViewController::viewWillAppear(bool animated)
 {
     FatherViewController::viewWillAppear(animated);
-    tableView->setFrame(QRectF(tableView->frame().topLeft(),
-                               QSizeF(tableView->frame().width(), view()->bounds().height() - tableView->frame().top())));
+    // Down to the tab bar, which the tab root leaves out of this view.
+    const QRectF table = tableView->frame();
+    tableView->setFrame(QRectF(table.topLeft(), QSizeF(table.width(), view()->bounds().height() - table.top())));
     m_pageplus = false;
     getmessage();
     readDataWithUrl();
@@ -278,7 +282,8 @@ TableViewCell *DynamicsViewController::cellForRow(TableView &table, const IndexP
         return cell;
     }
     cell->pointIma->setHidden(true);
-    if (record.isRecentOn(m_curTime) && !ReadNoticeSet::read(UserManager::sharedUser()->memberid()).contains(record.Id())) {
+    const QString memberid = UserManager::sharedUser()->memberid();
+    if (record.isRecentOn(m_curTime) && !ReadNoticeSet::read(memberid).contains(record.Id())) {
         cell->pointIma->setHidden(false);
         newgg->setHidden(false);
         TabBarRoot::setNumberLabHidden(false);

@@ -84,8 +84,8 @@ void MessageCountVC::buildTextView()
     textLabel = detailLabel(QRectF(textSideInset, textTopInset, textWidth, 0), 13, Color::rgb(51, 51, 51),
                             breaks + m_messageM.Message());
     sethangjianju(textLabel);
-    textLabel->setFrame(QRectF(textLabel->frame().topLeft(),
-                               QSizeF(textWidth, textLabel->sizeThatFits(QSizeF(textWidth, TextLayout::kUnlimited)).height())));
+    const qreal textHeight = textLabel->sizeThatFits(QSizeF(textWidth, TextLayout::kUnlimited)).height();
+    textLabel->setFrame(QRectF(textLabel->frame().topLeft(), QSizeF(textWidth, textHeight)));
     textView->addSubview(textLabel);
 
     auto *title = detailLabel(QRectF(5, 10, Screen::width() - 30, longTitle ? 40 : 20), 15, Color::rgb(51, 51, 51),
