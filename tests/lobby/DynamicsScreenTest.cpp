@@ -87,6 +87,11 @@ TEST_F(DynamicsScreenTest, TheBadgeFollowsUnreadMessagesAndTheNoticesDot)
         tab = showTab();
         EXPECT_EQ(shown(tab->newmessage), c.messagesDot);
         EXPECT_EQ(root->badgeShown(), c.badge);
+        // Shown by another screen, it hides only when nothing here is unread.
+        root->numberLab->setHidden(false);
+        tab->getmessage();
+        settle();
+        EXPECT_EQ(root->badgeShown(), c.badge);
         Window::key()->setRootViewController(nullptr);
     }
 }
