@@ -117,8 +117,9 @@ void HouseListViewController::houseBtnClick(Button *button)
 
 void HouseListViewController::goToRoomChat(Button *button)
 {
-    const QPointF origin = button->convertPoint(QPointF(0, 0), m_myTableView) + m_myTableView->contentOffset();
-    const std::optional<IndexPath> row = m_myTableView->indexPathForRow(origin);
+    // The row the button stands in: half-way down its left edge, clear of the rows' rounded borders.
+    const QPointF edge = button->convertPoint(QPointF(0, button->bounds().height() / 2), m_myTableView);
+    const std::optional<IndexPath> row = m_myTableView->indexPathForRow(edge + m_myTableView->contentOffset());
     if (!row)
         return;
     const qsizetype index = button->tag() - HouseListCell::buttonTag + 2 * qsizetype(row->row);

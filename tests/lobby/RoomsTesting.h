@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/AppState.h"
+#include "Common/Common.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "platform/views/Animation.h"
@@ -107,6 +108,8 @@ protected:
         }
         if (alert->dro())
             alert->iknow();
+        Common::unShowNoNetWork();
+        Common::unShowLoginSuccView();
         Window::key()->setRootViewController(nullptr);
         XMPPManager::sharedManager()->disconnect();
         testing_support::spin(50);
