@@ -5,6 +5,7 @@
 #include "Common/TabBarRoot.h"
 #include "betting/web/PlayWayVC.h"
 #include "lobby/HallGeometry.h"
+#include "lobby/HouseGradesViewController.h"
 #include "lobby/LobbyBanner.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -116,7 +117,12 @@ void HallViewController::caiTypeBtnClick(Button *button)
 
 void HallViewController::pushGrades(qint64 lotteryId)
 {
-    Q_UNUSED(lotteryId);
+    NavigationController *navigation = tabRootNavigation();
+    if (!navigation)
+        return;
+    auto *grades = new HouseGradesViewController;
+    grades->setLotteryID(lotteryId);
+    navigation->pushViewController(grades, true);
 }
 
 void HallViewController::wanfaBtnClick(Button *button)
