@@ -1,5 +1,6 @@
 #include "Common/TabBarRoot.h"
 
+#include "Common/AppState.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/View.h"
@@ -24,4 +25,17 @@ void TabBarRoot::closeRechargeOverlay()
         czmask->deleteLater();
     }
     czmask = nullptr;
+}
+
+void TabBarRoot::setNumberLabHidden(bool hidden)
+{
+    const TabBarRoot *root = AppState::shared()->customTabBar;
+    if (root && root->numberLab)
+        root->numberLab->setHidden(hidden);
+}
+
+bool TabBarRoot::numberLabIsHidden()
+{
+    const TabBarRoot *root = AppState::shared()->customTabBar;
+    return !root || !root->numberLab || root->numberLab->isHidden();
 }

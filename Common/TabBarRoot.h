@@ -9,9 +9,9 @@ class ImageView;
 class Label;
 class View;
 
-// The four-tab root as the screens below the app reach it: the shown tab
-// and the recharge notice overlay, whose views it owns and the recharge hub
-// fills and shows. Its navigation controller is the pan-back controller
+// The four-tab root as the screens below the app reach it: the shown tab,
+// the third tab's unread badge and the recharge notice overlay, whose views
+// it owns and the recharge hub fills and shows. Its navigation controller is the pan-back controller
 // every screen is pushed on.
 class TabBarRoot : public ViewController {
     Q_OBJECT
@@ -29,6 +29,15 @@ public:
     // The wallet's account-setting panel for a WeChat member without an
     // account of their own.
     virtual void tanchuNewUserReg() {}
+
+    // The unread badge on the third tab, made by the tab bar; screens only
+    // show or hide it.
+    Label *numberLab = nullptr;
+    // The badge of the app's tab root, shown or hidden; nothing happens
+    // while there is no root or badge.
+    static void setNumberLabHidden(bool hidden);
+    // True while there is no badge on screen to hide.
+    static bool numberLabIsHidden();
 
     // The recharge notice overlay: the recharge hub makes `czmask` and opens it.
     QPointer<View> czmask;

@@ -1,7 +1,5 @@
 #include "app/CustomTabBarViewController.h"
 
-#include "Common/AppState.h"
-#include "Common/AppVersion.h"
 #include "Common/Common.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -12,7 +10,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/Touch.h"
 #include "platform/views/View.h"
-#include "ui/CustomAlertView.h"
+#include "ui/VersionGate.h"
 #include "ui/WPNumberLab.h"
 #include "wallet/RechargeVC.h"
 
@@ -260,13 +258,8 @@ void CustomTabBarViewController::tabBarButtonClicked(Button *button)
     const int tag = button->tag();
     setIsFromShouYe(false);
 
-    AppState *app = AppState::shared();
-    if (app->netVersion != 0 && app->netVersion > AppVersion::runningValue()) {
-        CustomAlertView::sharedAlert()->alertViewWithTitle(
-            QStringLiteral("提示"), QStringLiteral("检测到有新版本"),
-            [app](const QString &) { AppVersion::openUpdateAddress(QUrl(app->versionUrl.get())); });
+    if (!VersionGate::passes())
         return;
-    }
 
     if (tag != buttonTagBase + rechargeTab)
         czdiImag->removeFromSuperview();

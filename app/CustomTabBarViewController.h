@@ -11,7 +11,6 @@
 #include <optional>
 
 class Button;
-class WPNumberLab;
 
 // The root of the screens: four tab roots, each in its own navigation
 // controller, under a bar of four buttons drawn here. Every tap of a tab
@@ -63,7 +62,6 @@ public:
     static qreal barHeight();
 
     View *tabView = nullptr;
-    WPNumberLab *numberLab = nullptr;  // the unread dot on tab 2
 
 protected:
     void loadView() override;

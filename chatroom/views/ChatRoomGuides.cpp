@@ -7,6 +7,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TapGesture.h"
+#include "ui/GuidePicture.h"
 
 namespace {
 
@@ -14,17 +15,6 @@ namespace {
 qint64 guideToday()
 {
     return Gmt8::startOfDay(QDateTime::fromMSecsSinceEpoch(Clock::nowMs())).toSecsSinceEpoch();
-}
-
-// The guide picture for the screen: by its width, and the tall screen's own.
-QString guidePicture(const QString &prefix)
-{
-    const qreal width = Screen::width();
-    if (width == 320)
-        return prefix + QStringLiteral("640x1136");
-    if (width == 375)
-        return prefix + (Screen::isTallScreen() ? QStringLiteral("1125×2436") : QStringLiteral("750x1334"));
-    return prefix + QStringLiteral("1242x2208");
 }
 
 }  // namespace

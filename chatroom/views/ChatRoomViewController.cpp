@@ -14,9 +14,8 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Keyboard.h"
+#include "customer_service/KeFuEntry.h"
 #include "customer_service/KeFuViewController.h"
-#include "platform/core/Dispatch.h"
-#include "platform/core/Strings.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
@@ -163,45 +162,21 @@ void ChatRoomViewController::leftMenuBtnClick()
 
 void ChatRoomViewController::rightMenuBtnClick() { dropDowns->rightMenuBtnClick(); }
 
-void ChatRoomViewController::initHub()
-{
-    hud = new ProgressHud(view());
-    hud->setMinSize(QSizeF(120, 120));
-    hud->setLabelText(QStringLiteral("正在连接客服中..."));
-    auto *check = new ImageView(QRectF(0, 0, 37, 37));
-    check->setImageNamed(QStringLiteral("img_hud_gou"));
-    hud->setCustomView(check);
-    hud->setMode(ProgressHud::Mode::CustomView);
-}
+void ChatRoomViewController::initHub() { hud = KeFuEntry::initHub(view()); }
 
 void ChatRoomViewController::keFuMenuBtnClick()
 {
-    hud->show(true);
-    keFuMenuBtn->setUserInteractionEnabled(false);
-    const auto done = [this] {
-        hud->hide(true);
-        keFuMenuBtn->setUserInteractionEnabled(true);
-    };
-    if (Strings::integerValue(QJsonValue(AppState::shared()->hxisenable.get())) != 0) {
-        if (openKeFu)
-            openKeFu(*this);
-        return done();
-    }
-    auto *chat = new KeFuViewController;
-    chat->setRoomID(m_inputs.roomID);
-    chat->setIsFromChatRoom(true);
-    m_room->setIsBackKeFu(true);
-    QPointer<KeFuViewController> opened(chat);
     QPointer<ChatRoomViewController> self(this);
-    dispatch::mainAsync([self, opened, done] {
-        if (!self) {
-            delete opened.data();
-            return;
-        }
-        if (NavigationController *navigation = self->navigationController())
-            navigation->pushViewController(opened, true);
-        done();
-    });
+    KeFuEntry::open({this, navigationController(), keFuMenuBtn, hud,
+                     [self](KeFuViewController &chat) {
+                         chat.setRoomID(self->m_inputs.roomID);
+                         chat.setIsFromChatRoom(true);
+                         self->m_room->setIsBackKeFu(true);
+                     },
+                     [self] {
+                         if (self && self->openKeFu)
+                             self->openKeFu(*self);
+                     }});
 }
 
 void ChatRoomViewController::recentlyTenQiBtnClick() { dropDowns->recentlyTenQiBtnClick(); }

@@ -60,6 +60,7 @@ void UserDefaults::setString(const QString &key, const QString &value) { set(key
 void UserDefaults::setDouble(const QString &key, double value) { set(key, value); }
 void UserDefaults::setInteger(const QString &key, qint64 value) { set(key, value); }
 void UserDefaults::setData(const QString &key, const QByteArray &value) { set(key, value); }
+void UserDefaults::setArray(const QString &key, const QVariantList &value) { set(key, value); }
 
 void UserDefaults::removeObject(const QString &key)
 {
@@ -93,6 +94,12 @@ QByteArray UserDefaults::dataForKey(const QString &key) const
 {
     const QVariant v = objectForKey(key);
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QVariantList UserDefaults::arrayForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
 }
 
 void UserDefaults::reload()

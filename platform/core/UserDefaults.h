@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 // Small typed settings that survive a restart: one file in the app data
@@ -16,6 +17,7 @@ public:
     void setDouble(const QString &key, double value);
     void setInteger(const QString &key, qint64 value);
     void setData(const QString &key, const QByteArray &value);
+    void setArray(const QString &key, const QVariantList &value);
     void removeObject(const QString &key);
 
     bool boolForKey(const QString &key) const;          // false when missing
@@ -23,6 +25,7 @@ public:
     double doubleForKey(const QString &key) const;      // 0 when missing
     qint64 integerForKey(const QString &key) const;     // 0 when missing
     QByteArray dataForKey(const QString &key) const;    // empty when missing
+    QVariantList arrayForKey(const QString &key) const; // empty when missing or not an array
     QVariant objectForKey(const QString &key) const;    // invalid when missing
     bool contains(const QString &key) const;
 

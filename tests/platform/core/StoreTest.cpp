@@ -29,6 +29,7 @@ TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
     defaults.setString(QStringLiteral("lastVersion"), QStringLiteral("1.25"));
     defaults.setDouble(QStringLiteral("ratio"), 0.5);
     defaults.setData(QStringLiteral("archive"), QByteArray("\x00\x01\xff", 3));
+    defaults.setArray(QStringLiteral("ids"), {QStringLiteral("7"), QByteArray("\x01", 1)});
     defaults.setString(QStringLiteral("gone"), QStringLiteral("x"));
     defaults.removeObject(QStringLiteral("gone"));
 
@@ -38,6 +39,8 @@ TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
     EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("lastVersion")), 1.25);
     EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("ratio")), 0.5);
     EXPECT_EQ(defaults.dataForKey(QStringLiteral("archive")), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(defaults.arrayForKey(QStringLiteral("ids")), QVariantList({QStringLiteral("7"), QByteArray("\x01", 1)}));
+    EXPECT_TRUE(defaults.arrayForKey(QStringLiteral("lastVersion")).isEmpty()) << "text is not an array";
     EXPECT_FALSE(defaults.contains(QStringLiteral("gone")));
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("missing")));
     EXPECT_TRUE(defaults.stringForKey(QStringLiteral("ratio")).isNull()) << "a number is not text";
