@@ -40,8 +40,6 @@ const QString &fetching()
     return text;
 }
 
-bool notReachable() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
-
 bool narrowScreen() { return Screen::width() == 320; }
 
 qreal cardHeight() { return Screen::width() * 154 / 320; }
@@ -78,7 +76,7 @@ void HouseGradesViewController::viewDidLoad()
 void HouseGradesViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (notReachable())
+    if (AppState::shared()->isNotReachable())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
 }
 
@@ -181,7 +179,7 @@ void HouseGradesViewController::fitPeopleLabel(int card)
 
 void HouseGradesViewController::requsetPeoNumData()
 {
-    if (notReachable())
+    if (AppState::shared()->isNotReachable())
         return;
     m_dataArr.clear();
     const qint64 parentID = m_lotteryID == 1 ? 1 : 34;
@@ -207,7 +205,7 @@ void HouseGradesViewController::fillCards(const QJsonArray &grades)
 
 void HouseGradesViewController::gradesBtnClick(Button *button)
 {
-    if (notReachable()) {
+    if (AppState::shared()->isNotReachable()) {
         Common::showNoNetWorkView(QStringLiteral("请检查您的网络"));
         return;
     }
