@@ -192,8 +192,11 @@ void HouseGradesViewController::requsetPeoNumData()
 
 void HouseGradesViewController::fillCards(const QJsonArray &grades)
 {
-    for (const QJsonValue &grade : grades)
-        m_dataArr.append(RoomModel::withDictionary(grade));
+    for (const QJsonValue &dictionary : grades) {
+        RoomModel grade;
+        grade.setValuesForKeysWithDictionary(dictionary);
+        m_dataArr.append(grade);
+    }
     for (int i = 0; i < kCards && i < m_dataArr.size(); ++i) {
         const RoomModel &grade = m_dataArr.at(i);
         m_houseNameLabArr.at(i)->setText(grade.title());
