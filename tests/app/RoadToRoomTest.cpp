@@ -1,5 +1,6 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
+#include "Common/LCPanNavigationController.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "account/SignInPopUp.h"
