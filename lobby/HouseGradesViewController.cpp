@@ -4,6 +4,7 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "agency/BackWaterRule.h"
+#include "betting/PeiLvInfoView.h"
 #include "chatroom/RoomApi.h"
 #include "lobby/HouseListViewController.h"
 #include "lobby/LobbyApi.h"
@@ -17,7 +18,6 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
-#include "betting/PeiLvInfoView.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Mytable.h"
 
@@ -43,6 +43,8 @@ const QString &fetching()
 bool narrowScreen() { return Screen::width() == 320; }
 
 qreal cardHeight() { return Screen::width() * 154 / 320; }
+
+qreal firstCardTop() { return Screen::isTallScreen() ? 98 : 74; }
 
 qreal stripHeight() { return Screen::width() * 43 / 320; }
 
@@ -86,7 +88,7 @@ void HouseGradesViewController::setNavgationView()
     m_table = new Mytable(Screen::bounds());
     m_table->setBackgroundColor(Color::clear());
     // The cards may reach below the screen less the bar's 64 points; none is cut.
-    const qreal cardsBottom = (Screen::isTallScreen() ? 98 : 74) + kCards * (cardHeight() + kCardGap);
+    const qreal cardsBottom = firstCardTop() + kCards * (cardHeight() + kCardGap);
     headerView = new View(QRectF(0, 0, Screen::width(), qMax(Screen::height() - 64, cardsBottom)));
     m_table->setTableHeaderView(headerView);
     m_table->setTableFooterView(new View);
@@ -117,7 +119,7 @@ void HouseGradesViewController::buildContentView()
     const qreal height = cardHeight();
     const qreal strip = stripHeight();
     const bool narrow = narrowScreen();
-    qreal top = Screen::isTallScreen() ? 98 : 74;
+    qreal top = firstCardTop();
     for (int i = 0; i < kCards; ++i, top += height + kCardGap) {
         auto *card = new Button(QRectF(0, top, width, height));
         card->setTag(kCardTag + i);

@@ -98,6 +98,9 @@ TEST_F(RoomGradesTest, AGradesReplyWithoutAListKeepsThePlaceholdersAndTheCardsAs
         spin(100);
         EXPECT_TRUE(server.requests(entryPath).isEmpty());
     }
+    // The bar's back button, over the cards, leaves the screen.
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("back"))));
+    EXPECT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
 }
 
 TEST_F(RoomGradesTest, TheEntryCheckSendsTheIdsEncodedAndTheAddressAsKeptAndOpensTheGradesRooms)
