@@ -27,7 +27,7 @@
 
 namespace {
 
-bool notReachable() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
+bool hallOffline() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
 
 void showKeFuDot(Button *button, bool dot)
 {
@@ -84,7 +84,7 @@ void HallViewController::viewDidLoad()
         headerView->addSubview(adHoderImageView);
     }
     buildCaiZhong();
-    if (!notReachable())
+    if (!hallOffline())
         requestADData();
     buildAppInfoView();
 
@@ -104,7 +104,7 @@ void HallViewController::viewDidLoad()
 void HallViewController::viewDidAppear(bool animated)
 {
     FatherViewController::viewDidAppear(animated);
-    if (notReachable())
+    if (hallOffline())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
     if (Common::userIsLogin()) {
         getmessage();
