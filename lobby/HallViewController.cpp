@@ -14,6 +14,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Images.h"
+#include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "ui/CustomAlertView.h"

@@ -14,6 +14,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/lobby/HallTesting.h"
+#include "ui/NoticeLabe.h"
 #include "ui/WPAdView.h"
 
 #include <QJsonArray>
