@@ -40,8 +40,6 @@ const QString &fetching()
     return text;
 }
 
-bool notReachable() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
-
 bool narrowScreen() { return Screen::width() == 320; }
 
 qreal cardHeight() { return Screen::width() * 154 / 320; }
@@ -78,7 +76,7 @@ void HouseGradesViewController::viewDidLoad()
 void HouseGradesViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (notReachable())
+    if (AppState::shared()->isNotReachable())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
 }
 
@@ -181,7 +179,7 @@ void HouseGradesViewController::fitPeopleLabel(int card)
 
 void HouseGradesViewController::requsetPeoNumData()
 {
-    if (notReachable())
+    if (AppState::shared()->isNotReachable())
         return;
     m_dataArr.clear();
     const qint64 parentID = m_lotteryID == 1 ? 1 : 34;
@@ -194,8 +192,11 @@ void HouseGradesViewController::requsetPeoNumData()
 
 void HouseGradesViewController::fillCards(const QJsonArray &grades)
 {
-    for (const QJsonValue &grade : grades)
-        m_dataArr.append(RoomModel::withDictionary(grade));
+    for (const QJsonValue &dictionary : grades) {
+        RoomModel grade;
+        grade.setValuesForKeysWithDictionary(dictionary);
+        m_dataArr.append(grade);
+    }
     for (int i = 0; i < kCards && i < m_dataArr.size(); ++i) {
         const RoomModel &grade = m_dataArr.at(i);
         m_houseNameLabArr.at(i)->setText(grade.title());
@@ -207,7 +208,7 @@ void HouseGradesViewController::fillCards(const QJsonArray &grades)
 
 void HouseGradesViewController::gradesBtnClick(Button *button)
 {
-    if (notReachable()) {
+    if (AppState::shared()->isNotReachable()) {
         Common::showNoNetWorkView(QStringLiteral("请检查您的网络"));
         return;
     }

@@ -72,8 +72,11 @@ void HouseListViewController::applyRooms(const QJsonObject &reply)
     if (rooms.isEmpty())
         return;
     m_dataArr.clear();
-    for (const QJsonValue &room : rooms)
-        m_dataArr.append(HouseModel::withDictionary(room));
+    for (const QJsonValue &dictionary : rooms) {
+        HouseModel room;
+        room.setValuesForKeysWithDictionary(dictionary);
+        m_dataArr.append(room);
+    }
     m_myTableView->reloadData();
 }
 

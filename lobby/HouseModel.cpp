@@ -2,11 +2,12 @@
 
 #include <QJsonObject>
 
-HouseModel HouseModel::withDictionary(const QJsonValue &dictionary)
+void HouseModel::setValuesForKeysWithDictionary(const QJsonValue &dictionary)
 {
+    if (!dictionary.isObject())
+        return;
     const QJsonObject object = dictionary.toObject();
-    HouseModel record;
+    HouseModel &record = *this;
     record.m_ID = ServerRecord::fieldText(object.value(QStringLiteral("id")));
     HOUSE_MODEL_FIELDS(SERVER_RECORD_FILL)
-    return record;
 }

@@ -16,9 +16,10 @@ class HouseModel {
 public:
     HouseModel() = default;
 
-    // From one object of the rooms reply, key by key ("id" fills ID, always
-    // as text); anything but an object gives an empty record.
-    static HouseModel withDictionary(const QJsonValue &dictionary);
+    // Sets the fields from one object of the rooms reply, key by key ("id"
+    // fills ID, always as text); keys it has no field for are ignored, and
+    // anything but an object sets nothing.
+    void setValuesForKeysWithDictionary(const QJsonValue &dictionary);
 
     const QString &ID() const { return m_ID; }
     HOUSE_MODEL_FIELDS(SERVER_RECORD_ACCESSOR)

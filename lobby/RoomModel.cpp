@@ -2,11 +2,12 @@
 
 #include <QJsonObject>
 
-RoomModel RoomModel::withDictionary(const QJsonValue &dictionary)
+void RoomModel::setValuesForKeysWithDictionary(const QJsonValue &dictionary)
 {
+    if (!dictionary.isObject())
+        return;
     const QJsonObject object = dictionary.toObject();
-    RoomModel record;
+    RoomModel &record = *this;
     record.m_ID = ServerRecord::fieldText(object.value(QStringLiteral("id")));
     ROOM_MODEL_FIELDS(SERVER_RECORD_FILL)
-    return record;
 }

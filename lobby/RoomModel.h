@@ -15,9 +15,9 @@ class RoomModel {
 public:
     RoomModel() = default;
 
-    // From one object of the grades reply, key by key ("id" fills ID);
-    // anything but an object gives an empty record.
-    static RoomModel withDictionary(const QJsonValue &dictionary);
+    // Sets the fields from one object of the grades reply, key by key ("id" fills ID);
+    // keys it has no field for are ignored, and anything but an object sets nothing.
+    void setValuesForKeysWithDictionary(const QJsonValue &dictionary);
 
     const QString &ID() const { return m_ID; }
     ROOM_MODEL_FIELDS(SERVER_RECORD_ACCESSOR)

@@ -2,6 +2,7 @@
 #include "betting/PeiLvInfoView.h"
 #include "lobby/HouseGradesViewController.h"
 #include "lobby/HouseListViewController.h"
+#include "platform/views/Button.h"
 #include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "tests/lobby/RoomsTesting.h"
