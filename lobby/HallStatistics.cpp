@@ -54,7 +54,8 @@ void HallViewController::buildAppInfoView()
     const qreal rateX = 2 * column;
     earningRate = panelLabel(infoView, QRectF(rateX, 6, column - 16, 46), QStringLiteral("0"), 40,
                              Color::rgb(59, 133, 255), Qt::AlignHCenter);
-    panelLabel(infoView, QRectF(rateX + column - 18, 28, 18, 18), QStringLiteral("%"), 13, captionGrey());
+    // Just right of a two-digit rate.
+    panelLabel(infoView, QRectF(rateX + (column - 16) / 2 + 26, 28, 18, 18), QStringLiteral("%"), 13, captionGrey());
     panelLabel(infoView, QRectF(rateX, 54, column, 14), QStringLiteral("赚钱率"), 10, captionGrey(), Qt::AlignHCenter);
     headerView->addSubview(infoView);
 }

@@ -14,6 +14,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Images.h"
+#include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "ui/CustomAlertView.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-bool notReachable() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
+bool hallOffline() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
 
 void showKeFuDot(Button *button, bool dot)
 {
@@ -84,7 +85,7 @@ void HallViewController::viewDidLoad()
         headerView->addSubview(adHoderImageView);
     }
     buildCaiZhong();
-    if (!notReachable())
+    if (!hallOffline())
         requestADData();
     buildAppInfoView();
 
@@ -104,7 +105,7 @@ void HallViewController::viewDidLoad()
 void HallViewController::viewDidAppear(bool animated)
 {
     FatherViewController::viewDidAppear(animated);
-    if (notReachable())
+    if (hallOffline())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
     if (Common::userIsLogin()) {
         getmessage();

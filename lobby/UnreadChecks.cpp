@@ -49,7 +49,8 @@ void checkNewNotices(QObject *context)
         return;
     // Judged against the set as it was when the request went out.
     const QStringList readIds = ReadNoticeSet::read(memberid);
-    const QString url = QStringLiteral("%1/api/user/GetMessageList?type=1&Isread=-1&page=1&pagesize=20").arg(GetIPUtil::getIP());
+    const QString url =
+        QStringLiteral("%1/api/user/GetMessageList?type=1&Isread=-1&page=1&pagesize=20").arg(GetIPUtil::getIP());
     AFHttpRequestManager().httpGetManager(
         url, {}, context,
         [readIds](const QJsonValue &reply) {

@@ -10,6 +10,7 @@
 #include "betting/DanShuangImageView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
+#include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"

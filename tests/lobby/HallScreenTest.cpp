@@ -3,6 +3,7 @@
 // its pictures in both screen sizes.
 #include "Common/Common.h"
 #include "customer_service/SuspensionAssistiveTouch.h"
+#include "lobby/HouseGradesViewController.h"
 #include "lobby/LobbyBanner.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/lobby/HallTesting.h"
+#include "ui/NoticeLabe.h"
 #include "ui/WPAdView.h"
 
 #include <QJsonArray>
@@ -256,4 +258,31 @@ TEST_F(HallTest, PicturesOfTheHomeScreen)
     }
     Screen::setTall(false);
     delete Window::key();
+}
+
+// A guest's lottery tap opens the sign-in pop-up; once signed in, the
+// grades of that lottery open at once. A member's tap opens them directly.
+TEST_F(HallTest, ALotteryButtonOpensItsGradesAfterASignIn)
+{
+    showHall();
+    const auto tapLottery = [](int tag) {
+        const QList<View *> found = view_testing::findViews([tag](View *view) { return view->tag() == tag; });
+        return !found.isEmpty() && view_testing::tap(found.first());
+    };
+    ASSERT_TRUE(tapLottery(1001));
+    ASSERT_TRUE(root->signedIn);
+    EXPECT_EQ(navigation->viewControllers().size(), 2) << "nothing opens before the sign-in";
+    signIn();
+    root->signedIn(QStringLiteral("yes"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<HouseGradesViewController *>(navigation->topViewController()); }));
+    EXPECT_EQ(qobject_cast<HouseGradesViewController *>(navigation->topViewController())->lotteryID(), 3);
+
+    navigation->popViewController(false);
+    spin(100);
+    closePopUps();  // the top notice the member's return asked for
+    root->signedIn = nullptr;
+    ASSERT_TRUE(tapLottery(1000));
+    EXPECT_FALSE(root->signedIn);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<HouseGradesViewController *>(navigation->topViewController()); }));
+    EXPECT_EQ(qobject_cast<HouseGradesViewController *>(navigation->topViewController())->lotteryID(), 1);
 }

@@ -91,7 +91,8 @@ TEST_F(UnreadChecksTest, TheUnreadMessageCheckAnswersSomeNoneOrNothing)
         const RecordedRequest request = server.requests(messageListPath).value(0);
         EXPECT_EQ(request.query.toString(QUrl::FullyEncoded),
                   QStringLiteral("memberid=10%2001%26x%3D1&page=1&type=2&pagesize=10&Isread=0"));
-        EXPECT_EQ(request.query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded), QStringLiteral("10 01&x=1"));
+        EXPECT_EQ(request.query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded),
+                  QStringLiteral("10 01&x=1"));
     }
 
     server.clear();
