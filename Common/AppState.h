@@ -36,6 +36,9 @@ public:
     QPointer<View> assistiveTouch;   // the floating customer-service button, once the home screen made it
     QDateTime lastPlaySoundDate;
 
+    // The reachability state says no network.
+    bool isNotReachable() const { return networkStatus.get() == QLatin1String("NotReachable"); }
+
     // Back to the start values, as in a new process.
     void resetForTesting();
 

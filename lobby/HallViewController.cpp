@@ -1,18 +1,26 @@
 #include "lobby/HallViewController.h"
 
+#include "Common/AFHttpRequestManager.h"
 #include "Common/AppHooks.h"
 #include "Common/AppState.h"
+#include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/WPHTTPSessionManager.h"
+#include "lobby/HallGeometry.h"
+#include "lobby/LobbyBanner.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/views/Button.h"
 #include "platform/views/Color.h"
-#include "platform/views/Font.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
+#include "ui/Mytable.h"
+#include "ui/NoticeLabe.h"
 #include "ui/VersionPrompts.h"
 
 #include <QJsonObject>
@@ -20,40 +28,112 @@
 
 namespace {
 
-Label *statisticsLabel(const QRectF &frame)
+bool hallOffline() { return AppState::shared()->networkStatus.get() == QLatin1String("NotReachable"); }
+
+void showKeFuDot(Button *button, bool dot)
 {
-    auto *label = new Label(frame);
-    label->setFont(Font::system(14));
-    label->setTextColor(Color::rgb(242, 107, 43));
-    label->setTextAlignment(Qt::AlignHCenter);
-    return label;
+    button->setBackgroundImage(Images::named(dot ? QStringLiteral("nav_kefu_hongdian") : QStringLiteral("nav_kefu")));
 }
 
 }  // namespace
+
+HallViewController::~HallViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
 HttpRequestOptions HallViewController::getAHTTPSessionManager() { return WPHTTPSessionManager::plainClient(); }
 
 void HallViewController::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
+    titleBool = false;
+    view()->setBackgroundColor(Color::white());
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    setNavTitleImg(QStringLiteral("dating_title"));
+    setNavLeftMenuBtn(QStringLiteral("leftMenuImg"));
+    setNavRightMenuBtn(QStringLiteral("rightMenuImg"));
+
+    keFuMenuBtn = new Button(QRectF(Screen::width() - 88, HallGeometry::byHeight(20, 40), 44, 44));
+    showKeFuDot(keFuMenuBtn, false);
+    keFuMenuBtn->setAction([this] { keFuMenuBtnClick(); });
+    navigationView()->addSubview(keFuMenuBtn);
+
+    m_table = new Mytable(Screen::bounds());
+    m_table->setBackgroundColor(Color::clear());
+    headerView = new View(QRectF(0, 0, Screen::width(), Screen::height() - 64));
+    m_table->setTableHeaderView(headerView);
+    m_table->setTableFooterView(new View);
+    m_table->setScrollEnabled(Screen::height() == 480);
+    view()->addSubview(m_table);
+    view()->bringSubviewToFront(navigationView());
+
+    httpManager = new AFHttpRequestManager(this);
+    dispatchGroupCheckVersionAndAppInfo();
+    if (Common::userIsLogin())
+        getClientGrouptype();
+
+    if (const std::optional<QList<ADModel>> stored = LobbyBanner::stored()) {
+        adObjArray = *stored;
+        addScrollViewImg();
+    } else {
+        adHoderImageView = new ImageView(LobbyBanner::frame());
+        adHoderImageView->setImageNamed(QStringLiteral("img_banner_loading"));
+        adHoderImageView->setCornerRadius(5);
+        adHoderImageView->setContentMode(ImageView::ContentMode::AspectFill);
+        adHoderImageView->setClipsToBounds(true);
+        adHoderImageView->setBorderWidth(1);
+        adHoderImageView->setBorderColor(Color::rgb(204, 204, 204));
+        headerView->addSubview(adHoderImageView);
+    }
+    buildCaiZhong();
+    if (!hallOffline())
+        requestADData();
+    buildAppInfoView();
+
     // A registration whose welcome was never shown.
     const QString registered = QStringLiteral("注");
     if (UserDefaults::standard().stringForKey(registered) == QStringLiteral("注册"))
         UserDefaults::standard().removeObject(registered);
 
-    const qreal third = Screen::width() / 3;
-    peopleLab = statisticsLabel(QRectF(0, 300, third, 20));
-    earningRate = statisticsLabel(QRectF(third, 300, third, 20));
-    moneyLab = statisticsLabel(QRectF(2 * third, 300, third, 20));
-    for (Label *label : {peopleLab, earningRate, moneyLab})
-        view()->addSubview(label);
-
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("checkNetworkStatus"),
-                                                    [this](const QVariant &) { checkNetworkStatusNotification(); });
-    dispatchGroupCheckVersionAndAppInfo();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("checkNetworkStatus"), [this](const QVariant &) { checkNetworkStatusNotification(); });
+    center.addObserver(this, QStringLiteral("haveMessageNotification"), [this](const QVariant &) { haveMessageNotification(); });
+    addbackTiShiImg();
+    initHub();
+    dispatch::mainAfter(400, this, [this] { setAssistiveTouch(); });
 }
 
-void HallViewController::checkNetworkStatusNotification() { dispatchGroupCheckVersionAndAppInfo(); }
+void HallViewController::viewDidAppear(bool animated)
+{
+    FatherViewController::viewDidAppear(animated);
+    if (hallOffline())
+        Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
+    if (Common::userIsLogin()) {
+        getmessage();
+        getIsHaveNotice();
+    }
+    if (earningRate->text() == QLatin1String("0"))
+        requestAppInfo();
+    showKeFuDot(keFuMenuBtn, AppState::shared()->isHaveKeFuMessage);
+    if (noticeLab)
+        noticeLab->start();
+    if (titleBool)
+        getNoticeData();
+}
+
+void HallViewController::viewDidDisappear(bool animated)
+{
+    FatherViewController::viewDidDisappear(animated);
+    if (noticeLab)
+        noticeLab->stop();
+}
+
+void HallViewController::checkNetworkStatusNotification()
+{
+    dispatchGroupCheckVersionAndAppInfo();
+    requestADData();
+}
+
+void HallViewController::haveMessageNotification() { showKeFuDot(keFuMenuBtn, true); }
 
 void HallViewController::dispatchGroupCheckVersionAndAppInfo()
 {
@@ -91,18 +171,6 @@ void HallViewController::dispatchGroupCheckVersionAndAppInfo()
             offerReconnect();
             leave();
         });
-}
-
-void HallViewController::applyConfiguration(const QJsonObject &config)
-{
-    if (Strings::integerValue(config.value(QStringLiteral("flag"))) != 1)
-        return;
-    peopleLab->setText(QStringLiteral("%1人").arg(Strings::textForm(config.value(QStringLiteral("reg_num")))));
-    const double rate = Strings::doubleValue(config.value(QStringLiteral("earn_rate")));
-    earningRate->setText(QString::number(qint64(float(rate) * 100)));
-    const qint64 total = Strings::integerValue(config.value(QStringLiteral("earn_total")));
-    moneyLab->setText(QStringLiteral("%1元宝").arg(total));
-    AppState::shared()->hxisenable = Strings::textForm(config.value(QStringLiteral("hxisenable")));
 }
 
 void HallViewController::offerReconnect()

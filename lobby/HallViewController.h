@@ -1,34 +1,111 @@
 #pragma once
 #include "Common/FatherViewController.h"
 #include "platform/net/HttpSession.h"
+#include "ui/ADModel.h"
+#include "ui/LoopingStrip.h"
 
+#include <QList>
+#include <QPointer>
+
+class AFHttpRequestManager;
+class Button;
+class ImageView;
 class Label;
+class Mytable;
+class NoticeLabe;
+class ProgressHud;
+class ScrollView;
+class WPAdView;
 
 // The home tab root ("首页"). Start-up and every root rebuild make a new one.
-// When it loads, and whenever the network comes back, it asks the server's
-// configuration and newest version side by side under a loading overlay.
-class HallViewController : public FatherViewController {
+// From the top: the service button in the navigation view, the operator's
+// banner, the notice marquee once there are index messages, the statistics
+// panel and the strip of the two lottery buttons with their rules-of-play
+// buttons. It keeps the third tab's badge, shows the top notice once per
+// notice and the first-use guide, and fills the member's group type.
+class HallViewController : public FatherViewController, private WPAdViewDelagate {
     Q_OBJECT
 public:
     using FatherViewController::FatherViewController;
+    ~HallViewController() override;
 
     // The configuration fills the statistics and the customer-service
     // switch; the version request prompts for a newer version, and its
     // failure offers to reconnect to a server picked afresh.
     void dispatchGroupCheckVersionAndAppInfo();
     void checkNetworkStatusNotification();
+    void haveMessageNotification();
     // Options of a newly made plain client: the request time-out, JSON replies.
     static HttpRequestOptions getAHTTPSessionManager();
 
-    // The statistics: registered members, earning rate, total earnings.
+    // Banner: the request, then the carousel built from adObjArray.
+    void requestADData();
+    void addScrollViewImg();
+    // Marquee: the index messages, then the line showing them.
+    void getNoticeData();
+    void updateUIFrame(const QString &text);
+    // Statistics.
+    void buildAppInfoView();
+    void requestAppInfo();
+    // Lottery strip: the lottery buttons (tags 1000, 1001) open its room
+    // grades, the rules buttons (tags 2000, 2001) its rules of play.
+    void buildCaiZhong();
+    void caiTypeBtnClick(Button *button);
+    void wanfaBtnClick(Button *button);
+    // The third tab's badge, from the unread checks.
+    void getmessage();
+    void readDataWithUrl();
+    // The operator's top notice, shown until acknowledged once.
+    void getIsHaveNotice();
+    void getClientGrouptype();
+    // The first-use guide over the whole window.
+    void addbackTiShiImg();
+    void backTiShiImgPressed();
+    void setAssistiveTouch();
+    // The service button: the version gate, then the service chat.
+    void initHub();
+    void keFuMenuBtnClick();
+
+    // The banner entries, in reply order, and the carousel.
+    QList<ADModel> adObjArray;
+    WPAdView *adView() const;
+    QPointer<ImageView> adHoderImageView;
+    Button *keFuMenuBtn = nullptr;
+    QPointer<NoticeLabe> noticeLab;
+    QString noticeStr;
+    // Set by the first banner reply; from then on each appearance refreshes the marquee.
+    bool titleBool = false;
+    AFHttpRequestManager *httpManager = nullptr;
+    ProgressHud *hud = nullptr;
+
+    View *headerView = nullptr;
+    View *infoView = nullptr;
+    Label *moneyLab = nullptr;
     Label *peopleLab = nullptr;
     Label *earningRate = nullptr;
-    Label *moneyLab = nullptr;
+    ScrollView *caiTypeScrollView = nullptr;
+    QStringList caiTypeBtnImgs;
+    QPointer<ImageView> backTiShiImg;
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    void adView(View &banner, int num) override;
     void applyConfiguration(const QJsonObject &config);
     void offerReconnect();
+    void pushGrades(qint64 lotteryId);
+
+    // Moves a part below the banner down by the marquee's room.
+    static void shiftDown(View *part);
+
+    QPointer<WPAdView> m_adView;
+    Mytable *m_table = nullptr;
+    QPointer<ImageView> m_laba;
+    // The parts below the banner have made room for the marquee.
+    bool m_shifted = false;
+    // A top notice is asked, waiting behind another pop-up or showing.
+    bool m_topNoticeOpen = false;
 };

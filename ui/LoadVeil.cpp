@@ -38,6 +38,24 @@ LoadVeil *LoadVeil::instance()
     return shared;
 }
 
+LoadVeil *LoadVeil::showForRequest(QObject *owner)
+{
+    auto *veil = new LoadVeil;
+    veil->setGifWithImageName(QStringLiteral("load.gif"));
+    QObject::connect(owner, &QObject::destroyed, veil, &QObject::deleteLater);
+    veil->show();
+    return veil;
+}
+
+void LoadVeil::dismissAndDelete()
+{
+    QPointer<LoadVeil> self(this);
+    dismiss([self] {
+        if (self)
+            self->deleteLater();
+    });
+}
+
 void LoadVeil::show()
 {
     dismissThen([this](bool latest) {

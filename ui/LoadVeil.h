@@ -25,6 +25,12 @@ public:
 
     // The shared overlay, made on first use.
     static LoadVeil *instance();
+    // A new overlay of one request of `owner`, playing "load.gif" and shown.
+    // It goes with `owner` if that goes first; the request ends it with
+    // dismissAndDelete, so overlapping requests each end their own.
+    static LoadVeil *showForRequest(QObject *owner);
+    // Fades out when shown, then takes itself off the window for good.
+    void dismissAndDelete();
 
     // Brings the overlay to the front and fades it in (0.3 s); while shown,
     // it first fades out fully and then in again.

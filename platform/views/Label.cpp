@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <QtMath>
+
 #include <cmath>
 
 namespace {
@@ -102,6 +104,12 @@ void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 void Label::setMinimumScaleFactor(qreal factor)
 {
     m_minimumScaleFactor = factor;
+    update();
+}
+
+void Label::setSlantAngle(qreal degrees)
+{
+    m_slantAngle = degrees;
     update();
 }
 
@@ -209,6 +217,14 @@ void Label::draw(QPainter &painter)
     const qreal textHeight = shown.height() - shown.lineSpacing();
     painter.save();
     painter.setClipRect(area);
-    shown.draw(painter, QPointF(0, (area.height() - textHeight) / 2 - shown.lineSpacing()));
+    const QPointF origin(0, (area.height() - textHeight) / 2 - shown.lineSpacing());
+    if (m_slantAngle != 0 && !shown.lines().isEmpty()) {
+        // Points above the baseline move right in proportion to their height over it.
+        const qreal baseline = origin.y() + shown.lines().first().baseline;
+        painter.translate(0, baseline);
+        painter.shear(-std::tan(qDegreesToRadians(m_slantAngle)), 0);
+        painter.translate(0, -baseline);
+    }
+    shown.draw(painter, origin);
     painter.restore();
 }

@@ -15,6 +15,10 @@
 // With adjustsFontSizeToFitWidth and a minimumScaleFactor between 0 and 1,
 // a text too long for the bounds is drawn smaller, down to that share of
 // its size; what still does not fit is cut as the line break mode says.
+//
+// A slant angle leans the drawn glyphs to the right by that many degrees
+// (a shear of its tangent about the first line's baseline), as a font
+// matrix with a skew would; layout and measuring are those of the upright text.
 class Label : public View {
     Q_OBJECT
 public:
@@ -46,6 +50,9 @@ public:
     void setMinimumScaleFactor(qreal factor);
     // The share of its font size that the text is drawn at in the bounds now.
     qreal actualScaleFactor() const;
+    // Degrees the glyphs lean to the right; 0 draws them upright.
+    qreal slantAngle() const { return m_slantAngle; }
+    void setSlantAngle(qreal degrees);
 
     QSizeF sizeThatFits(const QSizeF &size) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
@@ -76,4 +83,5 @@ private:
     qreal m_lineSpacing = 0;
     bool m_adjustsFontSize = false;
     qreal m_minimumScaleFactor = 0;
+    qreal m_slantAngle = 0;
 };

@@ -3,6 +3,7 @@
 #include "Common/LCPanNavigationController.h"
 #include "app/CustomTabBarViewController.h"
 #include "lobby/DynamicsViewController.h"
+#include "lobby/HallViewController.h"
 #include "lobby/MessageCountVC.h"
 #include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -31,6 +32,10 @@ TEST(NoticesTab, TheTabShowsItsListsAndTheTabBarsBadge)
     UserManager::sharedUser()->setMemberid(QStringLiteral("7"));
 
     CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    // The first start's guide lies over the tab bar too; a tap there would only take it away.
+    auto *home = qobject_cast<HallViewController *>(tabBar->viewControllers().value(0)->viewControllers().value(0));
+    if (home && home->backTiShiImg)
+        home->backTiShiImgPressed();
     ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(102)));
     ASSERT_EQ(tabBar->selectedIndex(), 2);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !tabBar->numberLab->isHidden(); }));

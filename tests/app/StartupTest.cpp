@@ -94,9 +94,10 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
 
     // Start-up itself asks neither the configuration nor the version: only
-    // the home screen does, once, when it loads.
+    // the home screen does, once when it loads and, its earning rate still
+    // reading "0", the configuration again when it appears.
     testing_support::spin(200);
-    EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 1);
+    EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 2);
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/views/TextFitting.h"
 #include "platform/views/TextLayout.h"
 #include "tests/platform/views/QtPrinting.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,53 @@ TEST(LabelTextTest, AButtonDrawsItsAttributedTitleAndShrinksItToFit)
         return rows;
     };
     EXPECT_LT(redRows(shrunk), redRows(cut)) << "smaller glyphs";
+}
+
+TEST(LabelTextTest, ASlantedLabelLeansItsGlyphsRightAboveAnUnmovedBaseline)
+{
+    // The mean x of the red ink in the top and in the bottom quarter of the inked rows.
+    struct Ink {
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    const auto inkOf = [](const QImage &image) {
+        QList<qreal> rowMeans;
+        for (int y = 0; y < image.height(); ++y) {
+            qreal sum = 0;
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (reddish(image.pixelColor(x, y))) {
+                    sum += x;
+                    ++count;
+                }
+            }
+            if (count > 0)
+                rowMeans.append(sum / count);
+        }
+        const qsizetype quarter = qMax<qsizetype>(1, rowMeans.size() / 4);
+        Ink ink;
+        for (qsizetype i = 0; i < quarter; ++i) {
+            ink.top += rowMeans.at(i) / quarter;
+            ink.bottom += rowMeans.at(rowMeans.size() - 1 - i) / quarter;
+        }
+        return ink;
+    };
+    const auto drawn = [](qreal slant) {
+        Label label(QRectF(0, 0, 120, 90));
+        label.setFont(Font::system(64));
+        label.setTextColor(Qt::red);
+        label.setTextAlignment(Qt::AlignHCenter);
+        label.setText(QStringLiteral("I"));
+        label.setSlantAngle(slant);
+        return label.grab().toImage();
+    };
+
+    const QImage upright = drawn(0);
+    const QImage slanted = drawn(12);
+    ASSERT_TRUE(slanted.save(testing_support::shotPath(QStringLiteral("label_slanted"))));
+    const Ink straight = inkOf(upright);
+    const Ink leaning = inkOf(slanted);
+    EXPECT_NEAR(straight.top, straight.bottom, 1.5) << "upright glyphs stand straight";
+    EXPECT_GT(leaning.top - leaning.bottom, 5) << "tops sit further right than bases";
+    EXPECT_NEAR(leaning.bottom, straight.bottom, 2.5) << "the glyphs lean about their baseline";
 }

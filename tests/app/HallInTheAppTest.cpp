@@ -1,0 +1,67 @@
+#include "app/AppDelegate.h"
+#include "account/loginView.h"
+#include "app/CustomTabBarViewController.h"
+#include "lobby/HallViewController.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/fixtures/HallReplies.h"
+#include "tests/support/TestSupport.h"
+#include "ui/NoticeLabe.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::waitUntil;
+
+namespace {
+
+HallViewController *home()
+{
+    return qobject_cast<HallViewController *>(
+        AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+}
+
+class HallInTheApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_testing::launchApp();
+        app_testing::server().clear();
+        hall_replies::script(app_testing::server());
+    }
+    void TearDown() override
+    {
+        if (home() && home()->backTiShiImg)
+            home()->backTiShiImgPressed();
+        app_testing::server().clear();
+        app_testing::rebuildRoot();
+    }
+};
+
+}  // namespace
+
+// On a first start the guide lies over the whole window, the tab bar
+// included: a tap on the bar only takes it away.
+TEST_F(HallInTheApp, TheFirstStartsGuideCoversTheTabBarTooAndGoesWithOneTap)
+{
+    UserDefaults::standard().setBool(QStringLiteral("firstLaunch"), true);
+    AppDelegate::shared()->goMainTabbarVC();
+    ASSERT_TRUE(waitUntil([] { return home() && home()->titleBool; }));
+    ASSERT_TRUE(home()->backTiShiImg);
+    EXPECT_EQ(home()->backTiShiImg->frame(), Window::key()->bounds());
+    view_testing::saveShot(QStringLiteral("hall_app_guide"));
+
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    view_testing::tapAt(QPointF(Window::key()->bounds().width() * 3 / 8, Window::key()->bounds().height() - 20));
+    testing_support::spin(100);
+    EXPECT_FALSE(home()->backTiShiImg);
+    EXPECT_EQ(tabBar->selectedIndex(), 0) << "the tap reached no tab";
+    EXPECT_FALSE(tabBar->signIn() && view_testing::isShown(tabBar->signIn()->logView));
+
+    ASSERT_TRUE(waitUntil([] { return home()->noticeLab != nullptr; }));
+    testing_support::spin(300);
+    view_testing::saveShot(QStringLiteral("hall_app"));
+}

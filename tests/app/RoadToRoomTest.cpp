@@ -1,0 +1,254 @@
+#include "Common/AppState.h"
+#include "Common/Common.h"
+#include "Common/LCPanNavigationController.h"
+#include "Common/UserManager.h"
+#include "Common/XMPPManager.h"
+#include "account/SignInPopUp.h"
+#include "account/loginView.h"
+#include "app/AppDelegate.h"
+#include "app/CustomTabBarViewController.h"
+#include "chatroom/views/ChatRoomViewController.h"
+#include "lobby/HallViewController.h"
+#include "lobby/HouseGradesViewController.h"
+#include "lobby/HouseListCell.h"
+#include "lobby/HouseListViewController.h"
+#include "platform/views/Button.h"
+#include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/RefreshControl.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/fixtures/local/LocalRooms.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/LoadVeil.h"
+#include "ui/Mytable.h"
+#include "ui/Nickname.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using testing_support::waitUntil;
+
+namespace {
+
+const QString roomsPath = QStringLiteral("/Api/Room/GetRoomByParentID");
+const QString entryPath = QStringLiteral("/api/user/GetIsEnterRoom");
+
+// What the road should meet on its way: the member who signs in, the second
+// grade of lottery 3 and the room at index 5 of that grade.
+struct Road {
+    QString account;
+    QString memberid;
+    bool hasNickname;
+    QString gradeID;
+    qint64 parentID;
+    QString roomTitle;
+    QString roomID;
+    QStringList titles;
+    QString level;
+};
+
+ViewController *top() { return app_testing::rootNavigation()->topViewController(); }
+
+bool noOverlay()
+{
+    return waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); });
+}
+
+class RoadToRoomTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { chat = new ProsodyFixture(XMPPManager::chatDomain()); }
+    static void TearDownTestSuite()
+    {
+        delete chat;
+        chat = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(chat->isRunning()) << qPrintable(chat->log());
+        app_testing::launchApp();
+        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chat->port()));
+        qputenv("TAVORAN_chatCaFile", chat->certificateFile().toUtf8());
+        AppState::shared()->WANIPAdress = clientIp;
+        AppState::shared()->networkStatus = QStringLiteral("WiFi");
+        // A guest on the home screen, with no member record left from an earlier case.
+        Common::loginQuit();
+        UserManager::sharedUser()->setNick_name({});
+        app_testing::server().clear();
+        app_testing::rebuildRoot();
+    }
+    void TearDown() override
+    {
+        XMPPManager::sharedManager()->disconnect();
+        Common::loginQuit();
+        app_testing::server().clear();
+        app_testing::rebuildRoot();
+    }
+
+    // From the home screen's second lottery button to the room, by taps.
+    void walk(const Road &road)
+    {
+        FakeOperator &server = app_testing::server();
+        chat->addAccount(road.account, password, {QStringLiteral("路人"), {}, QStringLiteral("1"), road.memberid});
+        auto *tabBar = AppDelegate::shared()->customTabBar();
+        auto *home = qobject_cast<HallViewController *>(tabBar->viewControllers().value(0)->viewControllers().value(0));
+        ASSERT_TRUE(home);
+        if (home->backTiShiImg)
+            home->backTiShiImgPressed();
+        app_testing::settle();
+
+        // A guest taps lottery 3 and signs in.
+        const QList<View *> lottery3 = view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
+        ASSERT_EQ(lottery3.size(), 1);
+        ASSERT_TRUE(view_testing::tap(lottery3.first()));
+        ASSERT_TRUE(waitUntil([tabBar] { return tabBar->signIn() && tabBar->signIn()->logView && view_testing::isShown(tabBar->signIn()->logView); }));
+        loginView *form = tabBar->signIn()->logView;
+        form->acountField->setText({});
+        ASSERT_TRUE(view_testing::typeInto(form->acountField, road.account));
+        ASSERT_TRUE(view_testing::typeInto(form->passWordField, password));
+        ASSERT_TRUE(view_testing::tap(form->loginBtn));
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseGradesViewController *>(top()); }));
+        auto *grades = qobject_cast<HouseGradesViewController *>(top());
+        EXPECT_EQ(grades->lotteryID(), 3);
+        ASSERT_TRUE(waitUntil([grades] { return grades->dataArr().size() >= 2; }) && noOverlay());
+        EXPECT_EQ(server.requests(roomsPath).first().query.queryItemValue(QStringLiteral("parentID")), QStringLiteral("34"));
+        app_testing::settle();
+
+        // The second grade.
+        const QList<View *> second = view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
+        ASSERT_EQ(second.size(), 1);
+        view_testing::tapAt(second.first()->convertPoint(QPointF(20, 20), nullptr));
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseListViewController *>(top()); }));
+        const RecordedRequest gradeCheck = server.requests(entryPath).first();
+        EXPECT_EQ(gradeCheck.query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded), road.memberid);
+        EXPECT_EQ(gradeCheck.query.queryItemValue(QStringLiteral("roomid"), QUrl::FullyDecoded), road.gradeID);
+        EXPECT_EQ(gradeCheck.query.queryItemValue(QStringLiteral("client_Ip"), QUrl::FullyEncoded), clientIp);
+        auto *list = qobject_cast<HouseListViewController *>(top());
+        EXPECT_EQ(list->parentID(), road.parentID);
+        ASSERT_TRUE(waitUntil([list] { return list->dataArr().size() >= 6; }) && noOverlay());
+
+        // A pull, then the right button of row 2.
+        const int asked = int(server.requests(roomsPath).size());
+        const QRectF table = list->myTableView()->convertRect(list->myTableView()->bounds(), nullptr);
+        view_testing::drag(QPointF(180, table.top() + 20), QPointF(180, table.top() + 220), 0.3, 12);
+        ASSERT_TRUE(server.waitForRequests(roomsPath, asked + 1));
+        ASSERT_TRUE(waitUntil([list] { return !list->refreshHeader()->isRefreshing(); }) && noOverlay());
+        app_testing::settle();
+        list->myTableView()->scrollToRow(IndexPath{0, 2}, TableView::ScrollPosition::Bottom, false);
+        auto *row2 = static_cast<HouseListCell *>(list->myTableView()->cellForRow(IndexPath{0, 2}));
+        ASSERT_TRUE(row2);
+        ASSERT_TRUE(view_testing::tap(row2->houseBtn));
+
+        CustomAlertView *alert = CustomAlertView::sharedAlert();
+        if (!road.hasNickname) {
+            ASSERT_TRUE(waitUntil([alert] { return alert->nickView() != nullptr; }));
+            EXPECT_EQ(server.requests(entryPath).size(), 1) << "the nickname comes before the room's entry check";
+            alert->nickView()->nickText->setText(QStringLiteral("阿强"));  // typed through an input method
+            ASSERT_TRUE(view_testing::tap(alert->nickView()->querenBut));
+        }
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRoomViewController *>(top()); }));
+        auto *room = qobject_cast<ChatRoomViewController *>(top());
+        const RecordedRequest roomCheck = server.requests(entryPath).last();
+        EXPECT_EQ(roomCheck.query.queryItemValue(QStringLiteral("roomid"), QUrl::FullyDecoded), road.roomID);
+        EXPECT_EQ(roomCheck.query.queryItemValue(QStringLiteral("client_Ip"), QUrl::FullyEncoded), clientIp);
+        const ChatRoom::Inputs &inputs = room->room()->inputs();
+        EXPECT_EQ(inputs.titleStr, road.roomTitle);
+        EXPECT_EQ(inputs.roomID, road.roomID);
+        EXPECT_EQ(inputs.roomID2, road.parentID);
+        EXPECT_EQ(inputs.lotteryID, 3);
+        EXPECT_EQ(inputs.titleArray, road.titles);
+        EXPECT_EQ(inputs.room_level, road.level);
+
+        // The room's chat session has the room for its resource.
+        const QString session = road.account + QStringLiteral("@127.0.0.1/") + road.roomID;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                for (const QJsonObject &p : chat->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()))
+                    if (p.value(QStringLiteral("session")).toString() == session)
+                        return true;
+                return false;
+            },
+            10000));
+    }
+
+    inline static ProsodyFixture *chat = nullptr;
+    inline static const QString password = QStringLiteral("pw-road");
+    inline static const QString clientIp = QStringLiteral("q8Zr%2Bx%2FA1w%3D%3D");
+};
+
+QJsonObject house(const QJsonValue &id, const QString &title, const QString &allname, const QJsonValue &level)
+{
+    return QJsonObject{{"id", id}, {"title", title}, {"online_num", 12}, {"allname", allname}, {"room_level", level}};
+}
+
+}  // namespace
+
+TEST_F(RoadToRoomTest, AGuestWalksFromTheSecondLotteryThroughItsSecondGradeIntoTheSixthRoom)
+{
+    FakeOperator &server = app_testing::server();
+    const Road road{QStringLiteral("road01"), QStringLiteral("10 01&x"), false, QStringLiteral("36/b"), 36,
+                    QStringLiteral("房间5"), QStringLiteral("906"), {QStringLiteral("加拿大"), QStringLiteral("中级")},
+                    QStringLiteral("2")};
+    // The room itself answers as the local operator's rooms do; the lobby as scripted here.
+    local_rooms::serve(server, local_rooms::readDataSet(local_rooms::defaultDataSetFile()));
+    server.on("POST", QStringLiteral("/Token"), FakeReply::json(QJsonObject{{"access_token", "tok-1"}}));
+    server.on("POST", QStringLiteral("/Api/User/login"),
+              FakeReply::json(QJsonObject{{"flag", 1},
+                                          {"result", QJsonObject{{"memberid", road.memberid}, {"guid", "g-road"},
+                                                                 {"user_name", road.account}, {"SessionToken", "s-1"},
+                                                                 {"accessToken", "a-1"}, {"IsRoomOwner", "0"}, {"source_type", "0"}}}}));
+    server.on("POST", QStringLiteral("/Api/User/ChangeUserInfo"), FakeReply::json(QJsonObject{{"flag", 1}}));
+    server.on("GET", entryPath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    server.on("GET", roomsPath, [](const RecordedRequest &request) {
+        const QString parent = request.query.queryItemValue(QStringLiteral("parentID"));
+        QJsonArray result;
+        if (parent == QLatin1String("34")) {
+            result = {QJsonObject{{"id", 35}, {"title", "初级房"}, {"content", "1元起"}, {"online_num", 3}},
+                      QJsonObject{{"id", "36/b"}, {"title", "中级房"}, {"content", "10元起"}, {"online_num", 2}},
+                      QJsonObject{{"id", 37}, {"title", "高级房"}, {"content", "100元起"}, {"online_num", 1}}};
+        } else {
+            for (int i = 0; i < 6; ++i)
+                result.append(house(i == 5 ? QJsonValue(906) : QJsonValue(900 + i), QStringLiteral("房间%1").arg(i),
+                                    QStringLiteral("加拿大,中级"), i == 5 ? QJsonValue(2) : QJsonValue("1")));
+        }
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"result", result}});
+    });
+    walk(road);
+    EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("阿强"));
+}
+
+TEST_F(RoadToRoomTest, TheSameRoadLeadsIntoARoomOfTheLocalRunsOwnDataSet)
+{
+    FakeOperator &server = app_testing::server();
+    QFile members(QStringLiteral(LOCAL_MEMBER_DATA));
+    ASSERT_TRUE(members.open(QIODevice::ReadOnly));
+    const QJsonObject replies = QJsonDocument::fromJson(members.readAll()).object().value("replies").toObject();
+    for (auto it = replies.begin(); it != replies.end(); ++it)
+        for (const QByteArray method : {"GET", "POST"})
+            server.on(method, it.key(), FakeReply::json(it.value()));
+    const QJsonObject data = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
+    ASSERT_FALSE(data.isEmpty());
+    local_rooms::serve(server, data);
+
+    const QJsonObject grade = data["grades"]["34"][1].toObject();
+    const QJsonObject room = data["rooms"][QString::number(grade["id"].toInteger())][5].toObject();
+    const QJsonObject member = replies["/Api/User/login"]["result"].toObject();
+    walk({member["user_name"].toString(), member["memberid"].toString(), !member["nick_name"].toString().isEmpty(),
+          QString::number(grade["id"].toInteger()), grade["id"].toInteger(), room["title"].toString(),
+          QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
+          QString::number(room["room_level"].toInteger())});
+    // The room's draw clock runs on the local operator's issue.
+    auto *opened = qobject_cast<ChatRoomViewController *>(top());
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(waitUntil([opened] { return opened->nowQi->text().contains(QStringLiteral("期截止")); }, 10000))
+        << opened->nowQi->text().toStdString();
+    view_testing::saveShot(QStringLiteral("road_local_room"));
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "Common/AppState.h"
+#include "Common/Common.h"
+#include "Common/UserManager.h"
+#include "lobby/HallViewController.h"
+#include "platform/views/Animation.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Screen.h"
+#include "platform/views/Window.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/HallReplies.h"
+#include "tests/lobby/LobbyTesting.h"
+#include "tests/support/TestSupport.h"
+#include "ui/CustomAlertView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A tab root that keeps the block of the sign-in pop-up it was asked to open.
+class SignInTabRoot : public BadgeTabRoot {
+public:
+    void checkShouYeIsLogin(std::function<void(const QString &)> block) override { signedIn = std::move(block); }
+    std::function<void(const QString &)> signedIn;
+};
+
+// The home screen over the tab root, on the navigation controller at the
+// window's root, against the fake operator with the home screen's replies.
+class HallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Animation::setInstant(true);
+        ASSERT_TRUE(server.listen());
+        server.useAsServer();
+        hall_replies::script(server);
+        AppState::shared()->networkStatus = QStringLiteral("WiFi");
+        root = new SignInTabRoot;
+        navigation = new NavigationController(root);
+        Window::key()->setRootViewController(navigation);
+        Window::key()->show();
+        closePopUps();
+    }
+    void TearDown() override
+    {
+        Window::key()->setRootViewController(nullptr);
+        closePopUps();
+        delete AppState::shared()->assistiveTouch.data();
+        AppState::shared()->resetForTesting();
+        UserManager::resetForTesting();
+        Screen::setTall(false);
+        Animation::setInstant(false);
+    }
+
+    static void signIn()
+    {
+        UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
+        UserManager::sharedUser()->setGuid(QStringLiteral("g/1+2"));
+    }
+    // Pushes a new home screen and waits until its banner reply has come.
+    HallViewController *showHall()
+    {
+        auto *hall = new HallViewController;
+        navigation->pushViewController(hall, false);
+        testing_support::waitUntil([hall] { return hall->titleBool; });
+        return hall;
+    }
+    // Cancels every alert, shown or waiting, and the toasts.
+    static void closePopUps()
+    {
+        CustomAlertView *alert = CustomAlertView::sharedAlert();
+        for (int i = 0; i < 50 && alert->blackView(); ++i) {
+            alert->cancelBtnClick();
+            testing_support::spin(10);
+        }
+        Common::unShowNoNetWork();
+    }
+    void closeAlert()
+    {
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        testing_support::spin(50);
+    }
+
+    FakeOperator server;
+    SignInTabRoot *root = nullptr;
+    NavigationController *navigation = nullptr;
+};

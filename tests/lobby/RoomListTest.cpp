@@ -1,0 +1,191 @@
+#include "chatroom/views/ChatRoomViewController.h"
+#include "lobby/HouseListCell.h"
+#include "lobby/HouseListViewController.h"
+#include "platform/views/Button.h"
+#include "platform/views/Images.h"
+#include "platform/views/RefreshControl.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "tests/lobby/RoomsTesting.h"
+#include "tests/platform/views/QtPrinting.h"
+#include "ui/Mytable.h"
+#include "ui/Nickname.h"
+
+using namespace rooms_testing;
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString nicknamePath = QStringLiteral("/Api/User/ChangeUserInfo");
+
+QJsonArray rooms(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(house(i == 5 ? QJsonValue(16) : QJsonValue(QStringLiteral("r%1").arg(i)), QStringLiteral("房间%1").arg(i),
+                          100 + i, QStringLiteral("A,B"), i == 5 ? QJsonValue(2) : QJsonValue(QStringLiteral("1"))));
+    return list;
+}
+
+class RoomListTest : public RoomsTest {
+protected:
+    HouseListViewController *openList(const QJsonArray &result)
+    {
+        server.on("GET", roomsPath, FakeReply::json(listReply(result)));
+        auto *list = new HouseListViewController;
+        list->setLotteryID(3);
+        list->setParentID(35);
+        navigation->pushViewController(list, false);
+        return list;
+    }
+    bool answered(int requests = 1)
+    {
+        return server.waitForRequests(roomsPath, requests) && waitUntil([] { return overlaysLeft() == 0; });
+    }
+    static HouseListCell *rowCell(HouseListViewController *list, int row)
+    {
+        list->myTableView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Bottom, false);
+        return static_cast<HouseListCell *>(list->myTableView()->cellForRow(IndexPath{0, row}));
+    }
+    ChatRoomViewController *openedRoom() const
+    {
+        return qobject_cast<ChatRoomViewController *>(navigation->topViewController());
+    }
+};
+
+}  // namespace
+
+TEST_F(RoomListTest, RoomsGoTwoToARowWithTheirPicturesInTurnAndAnOddLastRoomAlone)
+{
+    struct Case {
+        int rooms;
+        int rows;
+        bool lastRightShown;
+    } cases[] = {{0, 0, false}, {5, 3, false}, {6, 3, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rooms);
+        server.clear();
+        navigation->popToRootViewController(false);
+        HouseListViewController *list = openList(rooms(c.rooms));
+        ASSERT_TRUE(answered());
+        const QUrlQuery query = server.requests(roomsPath).first().query;
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("parentID")), QStringLiteral("35"));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("lottery_id")), QStringLiteral("3"));
+        ASSERT_EQ(list->myTableView()->numberOfRows(0), c.rows);
+        if (c.rows == 0)
+            continue;
+        EXPECT_DOUBLE_EQ(list->myTableView()->rectForRow(IndexPath{0, 0}).height(), (Screen::width() - 16) / 2 * 51 / 38);
+        if (c.rooms == 6)
+            view_testing::saveShot(QStringLiteral("room_list"));
+        for (int index = 0; index < c.rooms; ++index) {
+            HouseListCell *cell = rowCell(list, index / 2);
+            ASSERT_TRUE(cell);
+            Button *button = cell->button(index % 2);
+            EXPECT_FALSE(button->isHidden());
+            EXPECT_EQ(Images::nameOf(button->backgroundImage()), QStringLiteral("fjlb_tu%1").arg(index % 4));
+            EXPECT_EQ(cell->nameLabel(index % 2)->text(), QStringLiteral("房间%1").arg(index));
+            EXPECT_EQ(cell->peopleLabel(index % 2)->text(), QStringLiteral("在线 %1 人").arg(100 + index));
+        }
+        EXPECT_EQ(!rowCell(list, 2)->houseBtn->isHidden(), c.lastRightShown);
+    }
+}
+
+TEST_F(RoomListTest, TheRightButtonOfTheThirdRowOpensTheSixthRoomWithItsValuesInOrder)
+{
+    HouseListViewController *list = openList(rooms(6));
+    ASSERT_TRUE(answered());
+    server.on("GET", entryPath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    ASSERT_TRUE(view_testing::tap(rowCell(list, 2)->houseBtn));
+    ASSERT_TRUE(waitUntil([&] { return openedRoom() != nullptr; }));
+    const RecordedRequest check = server.requests(entryPath).first();
+    EXPECT_EQ(check.query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("16"));
+    EXPECT_EQ(check.query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded), awkwardMemberID);
+    EXPECT_EQ(check.query.queryItems().size(), 3);
+    EXPECT_EQ(rawQueryValue(entryPath, QStringLiteral("client_Ip")), clientIp);
+    const ChatRoom::Inputs &inputs = openedRoom()->room()->inputs();
+    EXPECT_EQ(inputs.titleStr, QStringLiteral("房间5"));
+    EXPECT_EQ(inputs.roomID, QStringLiteral("16")) << "the number id as text";
+    EXPECT_EQ(inputs.roomID2, 35);
+    EXPECT_EQ(inputs.lotteryID, 3);
+    EXPECT_EQ(inputs.titleArray, (QStringList{"A", "B"}));
+    EXPECT_EQ(inputs.room_level, QStringLiteral("2"));
+}
+
+TEST_F(RoomListTest, AMemberWithoutANicknameNamesHimselfFirstAndThenEntersWithoutASecondTap)
+{
+    server.on("GET", entryPath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    server.on("POST", nicknamePath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    for (const bool stores : {false, true}) {
+        SCOPED_TRACE(stores ? "stored" : "cancelled");
+        UserManager::sharedUser()->setNick_name({});
+        UserManager::resetForTesting();  // the field as absent as after a sign-in without one
+        navigation->popToRootViewController(false);
+        HouseListViewController *list = openList(rooms(3));
+        ASSERT_TRUE(answered(stores ? 2 : 1));
+        ASSERT_TRUE(view_testing::tap(rowCell(list, 1)->button(0)));
+        ASSERT_TRUE(waitUntil([alert] { return alert->nickView() != nullptr; }));
+        spin(100);
+        EXPECT_TRUE(server.requests(entryPath).isEmpty()) << "no entry check before the nickname";
+        if (!stores) {
+            alert->quxiaoNick();
+            spin(200);
+            EXPECT_TRUE(server.requests(entryPath).isEmpty());
+            EXPECT_EQ(navigation->topViewController(), list);
+            continue;
+        }
+        alert->nickView()->nickText->setText(QStringLiteral("阿强"));
+        ASSERT_TRUE(view_testing::tap(alert->nickView()->querenBut));
+        ASSERT_TRUE(waitUntil([&] { return openedRoom() != nullptr; }));
+        EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("阿强"));
+        EXPECT_EQ(server.requests(entryPath).first().query.queryItemValue(QStringLiteral("roomid")), QStringLiteral("r2"));
+    }
+}
+
+TEST_F(RoomListTest, APullWhileARequestIsOnItsWayLeavesNoOverlayAndAnOverlayGoesWithItsScreen)
+{
+    server.on("GET", roomsPath, FakeReply::json(listReply(rooms(4))).delayed(600));
+    auto *list = new HouseListViewController;
+    list->setParentID(35);
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(server.waitForRequests(roomsPath, 1));
+    list->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(roomsPath, 2));
+    EXPECT_EQ(overlaysLeft(), 2) << "each request shows its own";
+    ASSERT_TRUE(waitUntil([] { return overlaysLeft() == 0; }, 3000)) << "both went";
+    EXPECT_FALSE(list->refreshHeader()->isRefreshing());
+    EXPECT_EQ(list->dataArr().size(), 4);
+
+    server.on("GET", roomsPath, FakeReply::hang());
+    list->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(roomsPath, 3));
+    EXPECT_EQ(overlaysLeft(), 1);
+    navigation->popViewController(false);
+    EXPECT_TRUE(waitUntil([] { return overlaysLeft() == 0; })) << "the overlay went with its screen";
+}
+
+TEST_F(RoomListTest, ARefreshThatBringsNoRoomsKeepsTheRowsAndEveryAnswerEndsThePull)
+{
+    HouseListViewController *list = openList(rooms(4));
+    ASSERT_TRUE(answered());
+    const FakeReply answers[] = {
+        FakeReply::json(listReply({})),
+        FakeReply::json(QJsonObject{{"flag", 1}, {"result", "none"}}),
+        FakeReply::json(QJsonObject{{"flag", 0}, {"result", rooms(1)}}),
+        FakeReply::drop(),
+    };
+    int asked = 1;
+    for (const FakeReply &answer : answers) {
+        server.on("GET", roomsPath, answer);
+        list->refreshHeader()->beginRefreshing();
+        ASSERT_TRUE(server.waitForRequests(roomsPath, ++asked));
+        ASSERT_TRUE(waitUntil([&] { return !list->refreshHeader()->isRefreshing() && overlaysLeft() == 0; }));
+        EXPECT_EQ(list->dataArr().size(), 4);
+        EXPECT_EQ(list->myTableView()->numberOfRows(0), 2);
+    }
+    server.on("GET", roomsPath, FakeReply::json(listReply(rooms(1))));
+    list->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return list->dataArr().size() == 1; }));
+    EXPECT_EQ(list->myTableView()->numberOfRows(0), 1) << "rooms that come replace the rows";
+}
