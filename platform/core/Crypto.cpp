@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +15,13 @@ void loadProviders()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
+        static OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        // Runs before OpenSSL's own clean-up, which loading registered first.
+        std::atexit([] {
+            OSSL_PROVIDER_unload(standard);
+            OSSL_PROVIDER_unload(legacy);
+        });
     });
 }
 
