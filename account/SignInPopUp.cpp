@@ -19,6 +19,8 @@
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 
+#include <QNetworkInterface>
+
 namespace {
 
 constexpr double kPanelSeconds = 0.3;
@@ -313,4 +315,13 @@ void SignInPopUp::jihuoanniu()
 {
     restoreLoginButton();
     restoreRegisterButton();
+}
+
+QString SignInPopUp::getIPAddress()
+{
+    const QNetworkInterface en0 = QNetworkInterface::interfaceFromName(QStringLiteral("en0"));
+    for (const QNetworkAddressEntry &entry : en0.addressEntries())
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+            return entry.ip().toString();
+    return QStringLiteral("error");
 }

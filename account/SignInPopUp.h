@@ -68,6 +68,8 @@ public:
     void textFieldDidEndEditing(TextField *field);
     // Makes the log-in and registration buttons usable again.
     void jihuoanniu();
+    // The IPv4 address of interface "en0", or "error" when it has none.
+    static QString getIPAddress();
 
     // Log-in: a client-credential token first, then the request.
     void trueLoginClick();

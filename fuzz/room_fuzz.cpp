@@ -2,7 +2,6 @@
 // the room's dispatch, issue replies through the draw clock, and bet-card
 // bodies and result times through the row builders. The first byte picks
 // the path; the rest is the input.
-#include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
 #include "Common/XMPPManager.h"
@@ -37,7 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     AppDataFolder::setPath(QDir::tempPath() + QStringLiteral("/tavoran-room-fuzz"));
-    AppState::shared()->IP = QStringLiteral("127.0.0.1");
+    // A host list of empty hosts: the room's requests fail before reaching the
+    // network, so no network thread is left running when the process ends.
+    qputenv("TAVORAN_HOST_LIST", ",");
     UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
     // One room for the whole run: its list must stay bounded however much arrives.
     room = new ChatRoom({{}, QStringLiteral("12"), 2, 3, {}, QStringLiteral("1")}, std::make_shared<CountingMeasurer>(),

@@ -1,5 +1,6 @@
 #pragma once
 #include "betting/Lottery10Model.h"
+#include "betting/RecentlyTenQiView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,6 @@
 class Button;
 class ChatCoverView;
 class ImageView;
-class RecentlyTenQiView;
 class View;
 class ViewController;
 

@@ -2,6 +2,7 @@
 
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 
@@ -92,10 +93,8 @@ CollectionViewCell *ImagePickerController::cellForItem(CollectionView &collectio
     CollectionViewCell *cell = collection.dequeueReusableCell(kCellIdentifier);
     auto *picture = static_cast<ImageView *>(cell->contentView()->viewWithTag(kPictureTag));
     picture->setFrame(QRectF(QPointF(), collection.itemSize()));
-    picture->setImage(m_pictures->thumbnail(indexPath.item(), collection.itemSize().toSize() * 2));
-    // A broken picture: a grey cell.
-    cell->contentView()->setBackgroundColor(m_pictures->isBroken(indexPath.item()) ? QColor(200, 200, 200)
-                                                                                    : QColor(Qt::transparent));
+    const QImage thumbnail = m_pictures->thumbnail(indexPath.item(), collection.itemSize().toSize() * 2);
+    picture->setImage(m_pictures->isBroken(indexPath.item()) ? Images::brokenPicture() : thumbnail);
     return cell;
 }
 

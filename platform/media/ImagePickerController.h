@@ -31,7 +31,7 @@ public:
 
 // Picks a picture from the photo album: presented modally, it shows the
 // album's pictures in a grid, newest first. A file that is not a picture
-// shows as a grey cell that cannot be picked. There is no camera here.
+// shows as the broken picture and cannot be picked. There is no camera here.
 class ImagePickerController : public ViewController, private CollectionViewDataSource, private CollectionViewDelegate {
     Q_OBJECT
 public:

@@ -5,8 +5,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
-
-#include <memory>
+#include <QThreadStorage>
 
 namespace NetworkAccess {
 
@@ -20,10 +19,11 @@ QNetworkAccessManager &forThisThread()
             main = new QNetworkAccessManager(QCoreApplication::instance());
         return *main;
     }
-    thread_local std::unique_ptr<QNetworkAccessManager> own;
-    if (!own)
-        own = std::make_unique<QNetworkAccessManager>();
-    return *own;
+    // Deleted when its thread finishes, before QThread::wait returns.
+    static QThreadStorage<QNetworkAccessManager *> own;
+    if (!own.hasLocalData())
+        own.setLocalData(new QNetworkAccessManager);
+    return *own.localData();
 }
 
 }  // namespace NetworkAccess

@@ -33,6 +33,8 @@ QVariant interpolate(Property property, const QVariant &from, const QVariant &to
     }
     case Property::Alpha:
     case Property::Rotation:
+    case Property::RotationX:
+    case Property::RotationY:
         return mix(from.toReal(), to.toReal(), t);
     case Property::Translation:
     case Property::Scale:

@@ -63,6 +63,11 @@ void GestureRecognizer::touchCancelled(const Touch &)
         setState(State::Cancelled);
 }
 
+bool GestureRecognizer::receivesTouchOn(View &touchedView)
+{
+    return !m_shouldReceiveTouch || m_shouldReceiveTouch(*this, touchedView);
+}
+
 bool GestureRecognizer::isActive() const
 {
     return m_tracking && (m_state == State::Possible || m_state == State::Began || m_state == State::Changed);

@@ -7,14 +7,17 @@
 #include <QPointer>
 #include <functional>
 
-// The base of tap, pan and long-press recognisers. A recogniser is attached
-// to a view (View::addGestureRecognizer, which owns it) and sees every
-// touch that lands on that view or inside it, before the touched view
+// The base of tap, pan, long-press and swipe recognisers. A recogniser is
+// attached to a view (View::addGestureRecognizer, which owns it) and sees
+// every touch that lands on that view or inside it, before the touched view
 // does. The views between the touched one and the recogniser's view may
 // keep a touch from it (View::allowsGestureRecognizer): controls and text
 // inputs keep taps.
 //
 // Arbitration:
+// - setShouldReceiveTouch: asked when a touch begins, with the view it
+//   landed on; false keeps the whole touch from this recogniser, which
+//   then neither sees it nor cancels it in the view.
 // - setShouldBegin: asked when the recogniser would begin (or, for a
 //   discrete one, be recognised); false makes it fail.
 // - requireToFail(other): this one waits, and begins only once `other` has
@@ -28,7 +31,8 @@
 //   of it.
 //
 // The action runs on every state change that is not a failure: Began,
-// Changed, Ended and Cancelled for pan and long press, Ended for a tap.
+// Changed, Ended and Cancelled for pan and long press, Ended for a tap or
+// a swipe.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +40,7 @@ public:
     using Action = std::function<void(GestureRecognizer &recognizer)>;
     using ShouldBegin = std::function<bool(GestureRecognizer &recognizer)>;
     using Simultaneous = std::function<bool(GestureRecognizer &recognizer, GestureRecognizer &other)>;
+    using ShouldReceiveTouch = std::function<bool(GestureRecognizer &recognizer, View &touchedView)>;
 
     explicit GestureRecognizer(Action action = {});
     ~GestureRecognizer() override;
@@ -45,6 +50,7 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     void setAction(Action action) { m_action = std::move(action); }
+    void setShouldReceiveTouch(ShouldReceiveTouch hook) { m_shouldReceiveTouch = std::move(hook); }
     void setShouldBegin(ShouldBegin hook) { m_shouldBegin = std::move(hook); }
     void setShouldRecognizeSimultaneously(Simultaneous hook) { m_simultaneous = std::move(hook); }
     void requireToFail(GestureRecognizer *other);
@@ -78,6 +84,7 @@ private:
     friend class View;
     friend class TouchTracker;
     void attach(View *view);
+    bool receivesTouchOn(View &touchedView);
     bool isActive() const;
     bool mayRunWith(GestureRecognizer &other);
     void commit(State state);
@@ -95,6 +102,7 @@ private:
     bool m_pendingEnd = false;
     Touch m_last;
     Action m_action;
+    ShouldReceiveTouch m_shouldReceiveTouch;
     ShouldBegin m_shouldBegin;
     Simultaneous m_simultaneous;
     QList<QPointer<GestureRecognizer>> m_mustFail;

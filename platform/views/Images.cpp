@@ -54,6 +54,14 @@ QImage named(const QString &name)
 
 QString nameOf(const QImage &image) { return image.text(kNameKey); }
 
+QImage brokenPicture()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(QColor(200, 200, 200));
+    image.setText(kNameKey, QStringLiteral("broken picture"));
+    return image;
+}
+
 QImage resizable(const QImage &image, const QMarginsF &capInsets)
 {
     QImage copy = image;

@@ -23,6 +23,8 @@ QImage resizable(const QImage &image, const QMarginsF &capInsets);
 QMarginsF capInsetsOf(const QImage &image);
 // Draws `image` filling `target`, by its cap insets when it has them.
 void draw(QPainter &painter, const QRectF &target, const QImage &image);
+// What a picture that cannot be shown is drawn as: plain grey, named "broken picture".
+QImage brokenPicture();
 // The resource file of a picture (svg, png, jpg or gif), or empty when there is none.
 QString pathOf(const QString &name);
 

@@ -2,8 +2,11 @@
 
 #include "platform/views/Font.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,32 @@ public:
 private:
     std::function<bool(const QString &)> m_allows;
 };
+
+// The characters of a pad; empty for the full keyboard.
+QString padCharacters(TextField::KeyboardType type)
+{
+    switch (type) {
+    case TextField::KeyboardType::NumberPad:
+        return QStringLiteral("0123456789");
+    case TextField::KeyboardType::DecimalPad:
+        return QStringLiteral("0123456789.");
+    case TextField::KeyboardType::PhonePad:
+        return QStringLiteral("0123456789*#+");
+    case TextField::KeyboardType::Default:
+        break;
+    }
+    return {};
+}
+
+// True when the key would type a character the pad lacks. Commands (with
+// Control or Meta) and keys that type no character, as backspace, are not typing.
+bool typesOutsidePad(const QKeyEvent &key, const QString &pad)
+{
+    if (pad.isEmpty() || (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QString typed = key.text();
+    return std::any_of(typed.begin(), typed.end(), [&](QChar c) { return c.isPrint() && !pad.contains(c); });
+}
 
 }  // namespace
 
@@ -54,6 +83,14 @@ void TextField::setText(const QString &text)
     m_settingText = true;
     m_lineEdit->setText(text);
     m_settingText = false;
+}
+
+bool TextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineEdit && event->type() == QEvent::KeyPress
+        && typesOutsidePad(*static_cast<QKeyEvent *>(event), padCharacters(m_keyboardType)))
+        return true;
+    return TextInput::eventFilter(watched, event);
 }
 
 void TextField::setBlankLeftView(qreal width)

@@ -4,12 +4,18 @@
 class QLineEdit;
 
 // A one-line text input (a QLineEdit inside) with secure
-// entry and a return key. shouldReturn is asked when the member presses
-// return. The font is the widget's font (the system font of 17 points at first).
+// entry, a return key and a keyboard type. shouldReturn is asked when the
+// member presses return. The font is the widget's font (the system font of
+// 17 points at first).
+//
+// The number, decimal and phone pads have only digits, digits and ".", and
+// digits, "*", "#" and "+": typed keys outside the pad are dropped. Pasted
+// text and text set by the code are kept as they are.
 class TextField : public TextInput {
     Q_OBJECT
 public:
     enum class ReturnKey { Default, Done, Go, Next, Search, Send };
+    enum class KeyboardType { Default, NumberPad, DecimalPad, PhonePad };
     using ShouldReturn = std::function<bool()>;
 
     explicit TextField(const QRectF &frame = {}, QWidget *parent = nullptr);
@@ -25,11 +31,16 @@ public:
     ReturnKey returnKeyType() const { return m_returnKey; }
     void setReturnKeyType(ReturnKey key) { m_returnKey = key; }
     void setShouldReturn(ShouldReturn hook) { m_shouldReturn = std::move(hook); }
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
     // A blank left view of that width, always shown: the text starts after it.
     void setBlankLeftView(qreal width);
     qreal blankLeftViewWidth() const { return m_blankLeftWidth; }
 
     QLineEdit *lineEdit() const { return m_lineEdit; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_lineEdit;
@@ -38,6 +49,7 @@ private:
     QString m_accepted;
     bool m_settingText = false;
     ReturnKey m_returnKey = ReturnKey::Default;
+    KeyboardType m_keyboardType = KeyboardType::Default;
     qreal m_blankLeftWidth = 0;
     ShouldReturn m_shouldReturn;
 };

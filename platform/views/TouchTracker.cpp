@@ -98,7 +98,7 @@ void TouchTracker::begin(View *window, const Touch &touch)
             bool allowed = recognizer->isEnabled();
             for (View *inside = m_view; allowed && inside != owner; inside = inside->superview())
                 allowed = inside->allowsGestureRecognizer(*recognizer);
-            if (allowed)
+            if (allowed && recognizer->receivesTouchOn(*m_view))
                 m_recognizers.append(recognizer);
         }
     }

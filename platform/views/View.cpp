@@ -25,10 +25,27 @@ QRect pixelRect(const QRectF &rect)
     return QRect(left, top, qRound(rect.right()) - left, qRound(rect.bottom()) - top);
 }
 
-// Scale, then rotation: the transform without its translation.
-QTransform linearPart(const QPointF &scale, qreal rotation)
+// A turn about X, then one about Y, of the plane z = 0, projected from an
+// eye at `distance` on the z axis (towards the viewer), or flat when 0.
+QTransform turned(qreal aboutX, qreal aboutY, qreal distance)
 {
-    return QTransform::fromScale(scale.x(), scale.y()) * QTransform().rotateRadians(rotation);
+    const qreal cx = std::cos(aboutX), sx = std::sin(aboutX);
+    const qreal cy = std::cos(aboutY), sy = std::sin(aboutY);
+    // (x, y) goes to (x cy - y sx sy, y cx) at the depth x sy + y sx cy.
+    const qreal perEye = distance > 0 ? 1 / distance : 0;
+    return QTransform(cy, 0, -sy * perEye, -sx * sy, cx, -sx * cy * perEye, 0, 0, 1);
+}
+
+// The turns that give the perspective part (m13, m23) of a matrix at
+// `distance`, each within a quarter turn; none when drawn flat.
+QPointF turnsOf(const QTransform &matrix, qreal distance)
+{
+    if (distance <= 0)
+        return {};
+    const qreal aboutY = std::asin(qBound<qreal>(-1, -matrix.m13() * distance, 1));
+    const qreal cy = std::cos(aboutY);
+    const qreal aboutX = qFuzzyIsNull(cy) ? 0 : std::asin(qBound<qreal>(-1, -matrix.m23() * distance / cy, 1));
+    return QPointF(aboutX, aboutY);
 }
 
 // `linear` applied about the centre of a rectangle of `size` at the origin.
@@ -123,14 +140,34 @@ void View::setUserInteractionEnabled(bool enabled)
     applyTouchability();
 }
 
-QTransform View::transform() const
+QTransform View::linearPart(const Animatable &values) const
 {
-    return linearPart(m_model.scale, m_model.rotation)
-        * QTransform::fromTranslate(m_model.translation.x(), m_model.translation.y());
+    return turned(values.rotationX, values.rotationY, m_perspectiveDistance)
+        * QTransform::fromScale(values.scale.x(), values.scale.y()) * QTransform().rotateRadians(values.rotation);
 }
 
-void View::setTransform(const QTransform &transform)
+QTransform View::transform() const
 {
+    return linearPart(m_model) * QTransform::fromTranslate(m_model.translation.x(), m_model.translation.y());
+}
+
+void View::setTransform(const QTransform &matrix)
+{
+    if (qFuzzyIsNull(matrix.m33()))
+        return;  // no plane to read
+    QTransform transform = matrix;
+    transform /= matrix.m33();
+    const QPointF translation(transform.dx(), transform.dy());
+    // Without the translation, the perspective part is the turns' alone.
+    transform = QTransform(transform.m11() - transform.m13() * translation.x(),
+                           transform.m12() - transform.m13() * translation.y(), transform.m13(),
+                           transform.m21() - transform.m23() * translation.x(),
+                           transform.m22() - transform.m23() * translation.y(), transform.m23(), 0, 0, 1);
+    const QPointF turns = turnsOf(transform, m_perspectiveDistance);
+    bool invertible = false;
+    const QTransform unturned = turned(turns.x(), turns.y(), m_perspectiveDistance).inverted(&invertible);
+    // Edge-on, the scale and rotation cannot be read.
+    transform = invertible ? unturned * transform : QTransform();
     QPointF scale(transform.m11(), transform.m22());
     qreal rotation = 0;
     // A mirror stays a scale; both axes turned over is a half turn.
@@ -139,9 +176,11 @@ void View::setTransform(const QTransform &transform)
         scale = QPointF(std::hypot(transform.m11(), transform.m12()),
                         transform.m22() * std::cos(rotation) - transform.m21() * std::sin(rotation));
     }
+    setRotationX(turns.x());
+    setRotationY(turns.y());
     setScale(scale.x(), scale.y());
     setRotation(rotation);
-    setTranslation(QPointF(transform.dx(), transform.dy()));
+    setTranslation(translation);
 }
 
 void View::setTranslation(const QPointF &translation)
@@ -166,6 +205,28 @@ void View::setRotation(qreal radians)
     m_model.rotation = radians;
     if (!ViewAnimator::capture(this, ViewAnimator::Property::Rotation, from, radians))
         showRotation(radians);
+}
+
+void View::setRotationX(qreal radians)
+{
+    const qreal from = m_shown.rotationX;
+    m_model.rotationX = radians;
+    if (!ViewAnimator::capture(this, ViewAnimator::Property::RotationX, from, radians))
+        showRotationX(radians);
+}
+
+void View::setRotationY(qreal radians)
+{
+    const qreal from = m_shown.rotationY;
+    m_model.rotationY = radians;
+    if (!ViewAnimator::capture(this, ViewAnimator::Property::RotationY, from, radians))
+        showRotationY(radians);
+}
+
+void View::setPerspectiveDistance(qreal distance)
+{
+    m_perspectiveDistance = qMax(0.0, distance);
+    applyEffect();
 }
 
 View *View::viewWithTag(int tag)
@@ -305,7 +366,7 @@ QTransform View::toSuperview() const
     if (isWindow())
         return {};
     const QRectF &frame = m_shown.frame;
-    return aboutCentre(linearPart(m_shown.scale, m_shown.rotation), frame.size())
+    return aboutCentre(linearPart(m_shown), frame.size())
         * QTransform::fromTranslate(frame.x() + m_shown.translation.x(), frame.y() + m_shown.translation.y());
 }
 
@@ -520,6 +581,18 @@ void View::showRotation(qreal rotation)
     applyEffect();
 }
 
+void View::showRotationX(qreal rotation)
+{
+    m_shown.rotationX = rotation;
+    applyEffect();
+}
+
+void View::showRotationY(qreal rotation)
+{
+    m_shown.rotationY = rotation;
+    applyEffect();
+}
+
 void View::showBackgroundColor(const QColor &color)
 {
     m_shown.backgroundColor = color;
@@ -552,7 +625,7 @@ void View::applyVisibility()
 
 void View::applyEffect()
 {
-    const QTransform linear = linearPart(m_shown.scale, m_shown.rotation);
+    const QTransform linear = linearPart(m_shown);
     if (linear.isIdentity() && m_shown.alpha >= 1.0) {
         if (m_effect) {
             setGraphicsEffect(nullptr);  // deletes the effect
@@ -602,6 +675,12 @@ void ViewAnimator::show(View *view, Property property, const QVariant &value)
         break;
     case Property::Rotation:
         view->showRotation(value.toReal());
+        break;
+    case Property::RotationX:
+        view->showRotationX(value.toReal());
+        break;
+    case Property::RotationY:
+        view->showRotationY(value.toReal());
         break;
     case Property::BackgroundColor:
         view->showBackgroundColor(value.value<QColor>());

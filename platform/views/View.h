@@ -25,11 +25,13 @@ class ViewEffect;
 // draw outside their parent); clipsToBounds also clips them to the rounded
 // corners.
 //
-// Transform: a scale, then a rotation, then a translation, about the
-// view's centre; the frame is the view's place without it. It applies to
-// the view and all its subviews, as drawn and as hit. Alpha, frame,
-// background colour, translation, scale and rotation animate (Animation.h),
-// each as its own value, so a rotation may run over several turns.
+// Transform: a turn about the view's horizontal axis (X), then one about
+// its vertical axis (Y), seen from the perspective distance; then a scale,
+// a rotation in the plane and a translation; all about the view's centre.
+// The frame is the view's place without it. It applies to the view and all
+// its subviews, as drawn and as hit. Alpha, frame, background colour,
+// translation, scale, rotation and the turns animate (Animation.h), each as
+// its own value, so a rotation or a turn may run over several turns.
 //
 // Hidden: QWidget's setHidden, setVisible, show, hide and isHidden, whichever
 // type they are called through. A view without a superview is not on
@@ -56,8 +58,9 @@ public:
     void setCenter(const QPointF &center);
 
     // The transform as a matrix. setTransform keeps its translation, scale
-    // and rotation (a shear is dropped); several turns read as none, so
-    // spins use setRotation.
+    // and rotation (a shear is dropped), and reads its perspective part as
+    // turns about X and Y at the view's perspective distance (a view drawn
+    // flat reads none); several turns read as none, so spins use the angles.
     QTransform transform() const;
     void setTransform(const QTransform &transform);
     QPointF translation() const { return m_model.translation; }
@@ -69,6 +72,20 @@ public:
     // In radians, clockwise on the screen, not wrapped.
     qreal rotation() const { return m_model.rotation; }
     void setRotation(qreal radians);
+    // Turns about the view's horizontal and vertical axes through its
+    // centre, in radians, not wrapped: a quarter turn shows the view edge-on
+    // (nothing drawn, nothing hit), a half turn shows it mirrored. A
+    // positive turn about Y brings the right edge towards the eye, one
+    // about X the bottom edge.
+    qreal rotationX() const { return m_model.rotationX; }
+    void setRotationX(qreal radians);
+    qreal rotationY() const { return m_model.rotationY; }
+    void setRotationY(qreal radians);
+    // The distance in points from the eye to the view's plane that turns are
+    // seen from; 0 (the default) draws them flat, without perspective. It
+    // should exceed half the view's size. Not animated.
+    qreal perspectiveDistance() const { return m_perspectiveDistance; }
+    void setPerspectiveDistance(qreal distance);
 
     // Appearance.
     QColor backgroundColor() const { return m_model.backgroundColor; }
@@ -183,7 +200,11 @@ private:
         QPointF translation;
         QPointF scale{1, 1};
         qreal rotation = 0;
+        qreal rotationX = 0;
+        qreal rotationY = 0;
     };
+    // The transform without its translation, about the origin.
+    QTransform linearPart(const Animatable &values) const;
     // What the screen shows; differs from the model while an animation runs.
     void showFrame(const QRectF &frame);
     void showAlpha(qreal alpha);
@@ -191,6 +212,8 @@ private:
     void showTranslation(const QPointF &translation);
     void showScale(const QPointF &scale);
     void showRotation(qreal rotation);
+    void showRotationX(qreal rotation);
+    void showRotationY(qreal rotation);
     // This view's coordinates to its superview's, as shown.
     QTransform toSuperview() const;
     // This view's coordinates to its window's (the top-level view's), as shown.
@@ -205,6 +228,7 @@ private:
     Animatable m_model;
     Animatable m_shown;
     ViewEffect *m_effect = nullptr;
+    qreal m_perspectiveDistance = 0;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;

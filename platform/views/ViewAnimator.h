@@ -7,7 +7,7 @@ class View;
 // view's setters hand their old and new values here instead of showing them.
 class ViewAnimator {
 public:
-    enum class Property { Frame, Alpha, BackgroundColor, Translation, Scale, Rotation };
+    enum class Property { Frame, Alpha, BackgroundColor, Translation, Scale, Rotation, RotationX, RotationY };
 
     // True when an animation is collecting changes; it then tweens the
     // shown value from `from` to `to`. False otherwise, after stopping any

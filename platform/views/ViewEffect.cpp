@@ -34,13 +34,20 @@ QRectF ViewEffect::boundingRectFor(const QRectF &rect) const
 
 void ViewEffect::draw(QPainter *painter)
 {
-    if (m_opacity <= 0)
+    // Transparent, or edge-on: nothing to draw.
+    if (m_opacity <= 0 || !m_transform.isInvertible())
         return;
-    // Rendered as sharp as the largest stretch of the transform needs.
-    const qreal stretch = qMax<qreal>(1, qMax(std::hypot(m_transform.m11(), m_transform.m12()),
-                                              std::hypot(m_transform.m21(), m_transform.m22())));
-    const qreal ratio = stretch * painter->device()->devicePixelRatioF();
     const QSize size = m_source->size();
+    // Rendered as sharp as the largest stretch of the transform needs, at
+    // the corner nearest the eye when it is seen in perspective.
+    qreal nearest = 1;
+    for (const QPointF corner : {QPointF(0, 0), QPointF(size.width(), 0), QPointF(0, size.height()),
+                                 QPointF(size.width(), size.height())})
+        nearest = qMin(nearest, m_transform.m13() * corner.x() + m_transform.m23() * corner.y() + m_transform.m33());
+    const qreal stretch = qMax<qreal>(1, qMax(std::hypot(m_transform.m11(), m_transform.m12()),
+                                              std::hypot(m_transform.m21(), m_transform.m22())))
+        / qMax<qreal>(nearest, 0.1);
+    const qreal ratio = stretch * painter->device()->devicePixelRatioF();
     QPixmap pixmap(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
     if (pixmap.isNull())
         return;

@@ -3,7 +3,7 @@
 #include <QTransform>
 
 // Draws a view and its subviews faded and turned or scaled: the view's
-// alpha and the scale and rotation of its transform (about its centre, in
+// alpha and its transform without the translation (about its centre, in
 // the view's coordinates). Installed by View while either differs from none.
 class ViewEffect : public QGraphicsEffect {
 public:

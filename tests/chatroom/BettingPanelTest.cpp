@@ -75,8 +75,9 @@ protected:
     RecordedRequest bet(const QString &amount)
     {
         panel->textField()->setText(amount);
-        EXPECT_TRUE(view_testing::tap(panel->touZhuButton()));
+        // Counted before the tap: the order may arrive while the tap is delivered.
         const int before = int(server.requests(orderPath).size());
+        EXPECT_TRUE(view_testing::tap(panel->touZhuButton()));
         EXPECT_TRUE(server.waitForRequests(orderPath, before + 1));
         return server.requests(orderPath).value(before);
     }

@@ -1,4 +1,5 @@
 #include "platform/views/Animation.h"
+#include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"

@@ -2,6 +2,8 @@
 #include "platform/media/PhotoAlbum.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/platform/media/PicturesFolder.h"
@@ -152,6 +154,13 @@ TEST_F(Picker, AFileThatIsNotAPictureIsABrokenCellThatCannotBePicked)
     ASSERT_EQ(picker->collectionView()->numberOfItems(0), 2);
     EXPECT_TRUE(picker->isBrokenItem(0));
     EXPECT_FALSE(picker->isBrokenItem(1));
+    picker->collectionView()->layoutIfNeeded();
+    const auto shown = [&](int item) {
+        return picker->collectionView()->cellForItem(IndexPath{0, item})->findChild<ImageView *>()->image();
+    };
+    EXPECT_EQ(Images::nameOf(shown(0)), Images::nameOf(Images::brokenPicture()));
+    EXPECT_FALSE(shown(1).isNull());
+    EXPECT_TRUE(Images::nameOf(shown(1)).isEmpty());
     ASSERT_TRUE(tapItem(picker, 0));
     EXPECT_FALSE(delegate.picked);
     EXPECT_EQ(root->presentedViewController(), picker);

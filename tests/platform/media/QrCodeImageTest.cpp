@@ -1,5 +1,5 @@
 #include "platform/media/QrCodeImage.h"
-#include "tests/platform/media/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

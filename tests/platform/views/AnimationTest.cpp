@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtMath>
 
+#include <functional>
+
 namespace {
 
 struct Target {
@@ -105,7 +107,49 @@ qreal shownAngle(const View &view, const View &parent)
     return std::atan2(edge.y() - centre.y(), edge.x() - centre.x());
 }
 
+// The turn about Y a square view with a perspective distance shows, read
+// from where its right-hand edge is drawn: its midpoint says the cosine, its
+// top corner how near the edge is (the sine).
+qreal shownTurnAboutY(const View &view, const View &parent)
+{
+    const qreal half = view.bounds().width() / 2;
+    const QPointF centre = view.convertPoint(view.bounds().center(), &parent);
+    const QPointF middle = view.convertPoint(QPointF(2 * half, half), &parent) - centre;
+    const QPointF corner = view.convertPoint(QPointF(2 * half, 0), &parent) - centre;
+    const qreal w = -half / corner.y();
+    return std::atan2((1 - w) * view.perspectiveDistance() / half, middle.x() * w / half);
+}
+
+// The angle a running animation turns `shown` through, counted step by
+// step until `done`, so that whole turns count.
+qreal turnedUntilDone(const bool &done, const std::function<qreal()> &shown)
+{
+    qreal turned = 0, last = shown();
+    while (!done) {
+        testing_support::spin(5);
+        const qreal now = shown();
+        turned += std::remainder(now - last, 2 * M_PI);
+        last = now;
+    }
+    return turned;
+}
+
 }  // namespace
+
+TEST(Animation, TurnsAboutAnAxisRunThroughEveryAngleToTheirEnd)
+{
+    View parent(QRectF(0, 0, 300, 300));
+    auto *view = new View(QRectF(100, 100, 100, 100), &parent);
+    view->setPerspectiveDistance(200);
+    bool done = false;
+    Animation::animate(&parent, {.duration = 0.7, .curve = Animation::linear()},
+                       [&] { view->setRotationY(1.6 * M_PI); }, [&](bool finished) { done = finished; });
+    EXPECT_DOUBLE_EQ(view->rotationY(), 1.6 * M_PI);
+    EXPECT_NEAR(shownTurnAboutY(*view, parent), 0, 1e-9) << "the screen starts from where it was";
+    // Counted as shown: through the half turn, not the short way back.
+    EXPECT_NEAR(turnedUntilDone(done, [&] { return shownTurnAboutY(*view, parent); }), 1.6 * M_PI, 1e-6);
+    EXPECT_DOUBLE_EQ(view->rotationY(), 1.6 * M_PI);
+}
 
 TEST(Animation, TurnsAndScalesMoveAsValuesNotAsMatrices)
 {
@@ -126,16 +170,9 @@ TEST(Animation, TurnsAndScalesMoveAsValuesNotAsMatrices)
     // Two turns, counted as they are shown.
     view->setTransform({});
     done = false;
-    qreal turned = 0, last = shownAngle(*view, parent);
     Animation::animate(&parent, {.duration = 0.8, .curve = Animation::linear()}, [&] { view->setRotation(4 * M_PI); },
                        [&](bool) { done = true; });
-    while (!done) {
-        testing_support::spin(5);
-        const qreal now = shownAngle(*view, parent);
-        turned += std::remainder(now - last, 2 * M_PI);
-        last = now;
-    }
-    EXPECT_NEAR(turned, 4 * M_PI, 1e-6);
+    EXPECT_NEAR(turnedUntilDone(done, [&] { return shownAngle(*view, parent); }), 4 * M_PI, 1e-6);
     EXPECT_DOUBLE_EQ(view->rotation(), 4 * M_PI);
 
     // A scale from 1 to a tenth shrinks steadily.

@@ -1,6 +1,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/LongPressGesture.h"
 #include "platform/views/PanGesture.h"
+#include "platform/views/SwipeGesture.h"
 #include "platform/views/TapGesture.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -177,4 +178,39 @@ TEST_F(GestureTest, TapsOnPlainViewsButNotOnControlsWhichKeepTheirOwn)
     area->gestureRecognizers().first()->setEnabled(false);
     view_testing::tapAt(QPointF(200, 300));
     EXPECT_EQ(states.size(), 1u);
+}
+
+TEST_F(GestureTest, ASwipeIsAQuickLongEnoughStrokeInItsOwnDirection)
+{
+    using Direction = SwipeGesture::Direction;
+    struct Case {
+        const char *name;
+        Direction direction;
+        QPointF from, to;
+        double seconds;
+        bool recognised;
+    } cases[] = {
+        {"up", Direction::Up, {187, 450}, {187, 350}, 0.1, true},
+        {"up, a little slanted", Direction::Up, {187, 450}, {217, 350}, 0.1, true},
+        {"down", Direction::Down, {187, 200}, {187, 300}, 0.1, true},
+        {"left", Direction::Left, {300, 300}, {100, 300}, 0.1, true},
+        {"right", Direction::Right, {100, 300}, {300, 300}, 0.1, true},
+        {"too short", Direction::Up, {187, 450}, {187, 410}, 0.1, false},
+        // 60 points in a second: half of them are gone when half a second is up.
+        {"too slow", Direction::Up, {187, 450}, {187, 390}, 1.0, false},
+        {"the opposite way", Direction::Up, {187, 200}, {187, 400}, 0.1, false},
+        {"across", Direction::Up, {100, 300}, {300, 300}, 0.1, false},
+        {"slanted by 45 degrees", Direction::Up, {100, 450}, {200, 350}, 0.1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<State> states;
+        auto *swipe = new SwipeGesture(record(states));
+        swipe->setDirection(c.direction);
+        area->addGestureRecognizer(swipe);
+        view_testing::drag(c.from, c.to, c.seconds, 10);
+        EXPECT_EQ(states, c.recognised ? std::vector<State>{State::Ended} : std::vector<State>{});
+        EXPECT_EQ(swipe->state(), State::Possible);
+        delete swipe;
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -298,4 +300,46 @@ TEST_F(KeyboardTest, SecureFieldHidesTextAndFieldsSayWhatTheyAre)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->role(), QAccessible::EditableText);
     EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("请输入密码"));
+}
+
+TEST_F(KeyboardTest, APadDropsTypedKeysItLacks)
+{
+    using Type = TextField::KeyboardType;
+    const struct {
+        Type type;
+        QString typed, kept;
+    } cases[] = {
+        {Type::NumberPad, "a1.2", "12"},
+        {Type::DecimalPad, "a1.2", "1.2"},
+        {Type::DecimalPad, "1,0.5 $", "10.5"},
+        {Type::PhonePad, "+86 138-0*#", "+861380*#"},
+        {Type::Default, "a1.2", "a1.2"},
+    };
+    for (const auto &c : cases) {
+        auto *field = new TextField(QRectF(10, 100, 200, 30));
+        field->setKeyboardType(c.type);
+        screen->addSubview(field);
+        ASSERT_TRUE(view_testing::typeInto(field, c.typed));
+        EXPECT_EQ(field->text(), c.kept) << c.typed.toStdString();
+        delete field;
+    }
+}
+
+TEST_F(KeyboardTest, APadKeepsPastedTextAndItsEditingKeys)
+{
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    field->setKeyboardType(TextField::KeyboardType::NumberPad);
+    screen->addSubview(field);
+    int returns = 0;
+    field->setShouldReturn([&] { return ++returns, true; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("a1"));
+    ASSERT_TRUE(view_testing::typeInto(field, QStringLiteral("7")));
+    QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("7a1"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Left);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
 }

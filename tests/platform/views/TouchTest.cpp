@@ -152,6 +152,58 @@ TEST_F(TouchTest, ARecogniserThatTakesTheTouchCancelsItInTheView)
     }
 }
 
+TEST_F(TouchTest, ARecogniserThatDeclinesATouchNeitherSeesItNorCancelsIt)
+{
+    // A list whose pan declines touches on article rows (1990) and form bubbles (1991).
+    auto *list = new TouchRecorder(window.bounds());
+    window.addSubview(list);
+    int panActions = 0;
+    auto *pan = new PanGesture([&](GestureRecognizer &) { ++panActions; });
+    QList<View *> askedWith;
+    pan->setShouldReceiveTouch([&](GestureRecognizer &, View &touched) {
+        askedWith.append(&touched);
+        return touched.tag() != 1990 && touched.tag() != 1991;
+    });
+    list->addGestureRecognizer(pan);
+    const auto row = [&](int tag, qreal top, View *parent) {
+        auto *view = new TouchRecorder(QRectF(0, top, 375, 60));
+        view->setTag(tag);
+        parent->addSubview(view);
+        return view;
+    };
+    TouchRecorder *plainRow = row(0, 0, list);
+    TouchRecorder *articleRow = row(1990, 100, list);
+    TouchRecorder *formBubble = row(1991, 200, list);
+    // Only the deepest view counts: a label inside an article row is no article row.
+    TouchRecorder *insideArticleRow = row(0, 0, row(1990, 300, list));
+    insideArticleRow->setFrame(QRectF(0, 0, 375, 30));
+
+    const QStringList taken{QStringLiteral("began"), QStringLiteral("cancelled")};
+    const QStringList kept{QStringLiteral("began"), QStringLiteral("moved"), QStringLiteral("ended")};
+    struct Case {
+        const char *name;
+        TouchRecorder *touched;
+        qreal y;
+        bool received;
+    } cases[] = {
+        {"a plain row", plainRow, 30, true},
+        {"an article row", articleRow, 130, false},
+        {"a form bubble", formBubble, 230, false},
+        {"a label inside an article row", insideArticleRow, 315, true},
+        {"the list's own background", list, 500, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        askedWith.clear();
+        panActions = 0;
+        c.touched->kinds.clear();
+        view_testing::drag(QPointF(20, c.y), QPointF(200, c.y), 0.1, 5);
+        EXPECT_EQ(askedWith, QList<View *>{c.touched});
+        EXPECT_EQ(panActions > 0, c.received);
+        EXPECT_EQ(c.touched->kinds, c.received ? taken : kept);
+    }
+}
+
 TEST_F(TouchTest, EditorsInsideTransformedViewsTakeTheFocusWhereTheyAreDrawn)
 {
     // A field on screen from (50, 190) to (250, 230), beyond the editor widget's own place.

@@ -47,9 +47,9 @@ protected:
 
 bool near(const QTransform &a, const QTransform &b)
 {
-    const qreal as[] = {a.m11(), a.m12(), a.m21(), a.m22(), a.dx(), a.dy()};
-    const qreal bs[] = {b.m11(), b.m12(), b.m21(), b.m22(), b.dx(), b.dy()};
-    for (int i = 0; i < 6; ++i)
+    const qreal as[] = {a.m11(), a.m12(), a.m13(), a.m21(), a.m22(), a.m23(), a.dx(), a.dy(), a.m33()};
+    const qreal bs[] = {b.m11(), b.m12(), b.m13(), b.m21(), b.m22(), b.m23(), b.dx(), b.dy(), b.m33()};
+    for (int i = 0; i < 9; ++i)
         if (qAbs(as[i] - bs[i]) > 1e-9)
             return false;
     return true;
@@ -117,6 +117,67 @@ TEST_F(TransformTest, ScaledAndTurnedSubtreesAreHitWhereTheyAreDrawn)
     }
 }
 
+TEST_F(TransformTest, TurnsAboutTheVerticalAxisShowTheCardEdgeOnThenMirrored)
+{
+    // The left half red; flat and seen from 600 points.
+    for (const qreal distance : {0.0, 600.0}) {
+        SCOPED_TRACE(distance);
+        Button *red = addRed(QRectF(0, 0, 100, 200));
+        card->setPerspectiveDistance(distance);
+
+        card->setRotationY(M_PI / 2);
+        const QImage edgeOn = window.grab().toImage();
+        int redPixels = 0;
+        for (int y = 0; y < edgeOn.height(); ++y)
+            for (int x = 0; x < edgeOn.width(); ++x)
+                redPixels += edgeOn.pixelColor(x, y).red() > 128 && edgeOn.pixelColor(x, y).blue() < 128;
+        EXPECT_EQ(redPixels, 0) << "edge-on, nothing is drawn";
+        for (const QPointF point : {QPointF(150, 200), QPointF(200, 200), QPointF(250, 200)})
+            EXPECT_EQ(window.hitTest(point), behind);
+        behindTaps = redTaps = 0;
+        view_testing::tapAt(QPointF(200, 200));
+        EXPECT_EQ(behindTaps, 1);
+        EXPECT_EQ(redTaps, 0);
+
+        card->setRotationY(M_PI);
+        EXPECT_TRUE(isRedAt(QPointF(250, 200))) << "mirrored: the left half shows on the right";
+        EXPECT_FALSE(isRedAt(QPointF(150, 200)));
+        EXPECT_EQ(window.hitTest(QPointF(250, 200)), red);
+        EXPECT_EQ(window.hitTest(QPointF(150, 200)), card);
+        EXPECT_TRUE(view_testing::tap(red));
+        EXPECT_EQ(redTaps, 1);
+
+        card->setRotationY(0);
+        delete red;
+    }
+}
+
+TEST_F(TransformTest, TurnsSeenFromNearDrawAndHitTheNearerEdgeTaller)
+{
+    addRed(QRectF(0, 0, 200, 200));
+    card->setPerspectiveDistance(600);
+    struct Turn {
+        const char *name;
+        std::function<void(View *)> turn;
+        QPointF nearCorner, farCorner;  // just past the unturned card's corners
+    } turns[] = {
+        {"right edge towards the eye", [](View *v) { v->setRotationY(M_PI / 4); }, {275, 95}, {140, 100}},
+        {"bottom edge towards the eye", [](View *v) { v->setRotationX(M_PI / 4); }, {95, 275}, {100, 140}},
+    };
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(t.name);
+        t.turn(card);
+        EXPECT_TRUE(isRedAt(t.nearCorner));
+        EXPECT_FALSE(isRedAt(t.farCorner));
+        EXPECT_NE(window.hitTest(t.nearCorner), behind);
+        EXPECT_EQ(window.hitTest(t.farCorner), behind);
+        card->setRotationX(0);
+        card->setRotationY(0);
+    }
+    card->setRotationY(M_PI / 4);
+    view_testing::saveShot(QStringLiteral("views_card_turned_about_y"));
+}
+
 TEST_F(TransformTest, ScaledToNothingTakesNoTouches)
 {
     addRed(QRectF(0, 0, 200, 200));
@@ -155,4 +216,36 @@ TEST(TransformParts, SetTransformKeepsTranslationScaleAndRotation)
     view.setTransform({});
     view.setRotation(6 * M_PI);
     EXPECT_DOUBLE_EQ(view.rotation(), 6 * M_PI);
+    view.setRotationY(3.2 * M_PI);
+    EXPECT_DOUBLE_EQ(view.rotationY(), 3.2 * M_PI);
+}
+
+TEST(TransformParts, SetTransformReadsTurnsAtThePerspectiveDistance)
+{
+    struct Matrix {
+        const char *name;
+        QTransform transform;
+        qreal rotationX, rotationY, scale;
+        QPointF translation;
+    } matrices[] = {
+        {"about Y", QTransform().rotate(60, Qt::YAxis), 0, M_PI / 3, 1, {}},
+        {"about X", QTransform().rotate(-30, Qt::XAxis), -M_PI / 6, 0, 1, {}},
+        {"turned, scaled, moved", QTransform().rotate(45, Qt::YAxis) * QTransform::fromScale(2, 2) * QTransform::fromTranslate(5, 6),
+         0, M_PI / 4, 2, {5, 6}},
+    };
+    View view(QRectF(0, 0, 10, 10));
+    // The distance QTransform::rotate sees its turns from.
+    view.setPerspectiveDistance(1024);
+    for (const Matrix &m : matrices) {
+        SCOPED_TRACE(m.name);
+        view.setTransform(m.transform);
+        EXPECT_NEAR(view.rotationX(), m.rotationX, 1e-9);
+        EXPECT_NEAR(view.rotationY(), m.rotationY, 1e-9);
+        EXPECT_NEAR(view.scaleX(), m.scale, 1e-9);
+        EXPECT_NEAR(view.scaleY(), m.scale, 1e-9);
+        EXPECT_NEAR(view.rotation(), 0, 1e-9);
+        EXPECT_NEAR(view.translation().x(), m.translation.x(), 1e-9);
+        EXPECT_NEAR(view.translation().y(), m.translation.y(), 1e-9);
+        EXPECT_TRUE(near(view.transform(), m.transform));
+    }
 }

@@ -188,16 +188,73 @@ TEST(ViewHierarchy, LayoutIfNeededLaysOutTheSubtreeTopDown)
     EXPECT_EQ(innermost->widths.size(), 2);
 }
 
-TEST(ScreenProfile, TallScreenIsExactly812High)
+namespace {
+
+// Leaves the screen to the environment, and the environment without a size.
+class ScreenProfile : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        qunsetenv("TAVORAN_SCREEN");
+        Screen::resetSize();
+    }
+
+    static void expectScreen(const QSizeF &size)
+    {
+        EXPECT_EQ(Screen::width(), size.width());
+        EXPECT_EQ(Screen::height(), size.height());
+        EXPECT_EQ(Screen::bounds(), QRectF(QPointF(0, 0), size));
+        EXPECT_EQ(Screen::isTallScreen(), size.height() == 812) << "tall is exactly 812 high";
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenProfile, EachSizeSetsTheScreenAndTheWindowsMadeAfter)
 {
-    EXPECT_EQ(Screen::bounds(), QRectF(0, 0, 375, 667));
-    EXPECT_FALSE(Screen::isTallScreen());
+    expectScreen(QSizeF(375, 667));
+    for (const QSizeF size : {QSizeF(320, 480), QSizeF(320, 568), QSizeF(375, 667), QSizeF(375, 812), QSizeF(414, 736)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(Screen::setSize(size));
+        expectScreen(size);
+        Window window;
+        window.makeKeyAndVisible();
+        ASSERT_EQ(Window::key(), &window);
+        EXPECT_EQ(Window::key()->frame().size(), size);
+        EXPECT_EQ(Window::key()->size(), size.toSize());
+    }
+    // Sizes the app is not laid out for change nothing.
+    for (const QSizeF size : {QSizeF(400, 800), QSizeF(812, 375), QSizeF()})
+        EXPECT_FALSE(Screen::setSize(size));
+    expectScreen(QSizeF(414, 736));
     Screen::setTall(true);
-    EXPECT_EQ(Screen::height(), 812);
-    EXPECT_TRUE(Screen::isTallScreen());
-    Window tall;
-    EXPECT_EQ(tall.frame().size(), QSizeF(375, 812));
+    expectScreen(QSizeF(375, 812));
     Screen::setTall(false);
+    expectScreen(QSizeF(375, 667));
+}
+
+TEST_F(ScreenProfile, TheEnvironmentPicksASizeByItsNameOrItsWidthAndHeight)
+{
+    struct Setting {
+        const char *value;
+        QSizeF size;
+    } settings[] = {
+        {"tall", {375, 812}},     {"TALL", {375, 812}},     {"320x480", {320, 480}},
+        {" 414X736 ", {414, 736}}, {"320 x 568", {320, 568}}, {"375x812", {375, 812}},
+        {"", {375, 667}},         {"400x800", {375, 667}},  {"320x", {375, 667}},
+        {"x568", {375, 667}},     {"320x568x2", {375, 667}}, {"wide", {375, 667}},
+    };
+    for (const Setting &setting : settings) {
+        SCOPED_TRACE(setting.value);
+        qputenv("TAVORAN_SCREEN", setting.value);
+        expectScreen(setting.size);
+    }
+    // A size set in the program wins until it is reset.
+    qputenv("TAVORAN_SCREEN", "tall");
+    Screen::setSize(QSizeF(320, 480));
+    expectScreen(QSizeF(320, 480));
+    Screen::resetSize();
+    expectScreen(QSizeF(375, 812));
 }
 
 TEST_F(HitTest, HidingThroughTheWidgetOrTheViewIsTheSame)

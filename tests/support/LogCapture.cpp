@@ -1,4 +1,4 @@
-#include "tests/platform/media/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QMutex>
 #include <QMutexLocker>
