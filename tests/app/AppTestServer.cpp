@@ -4,8 +4,11 @@
 #include "Common/Common.h"
 #include "Common/LCPanNavigationController.h"
 #include "app/AppDelegate.h"
+#include "app/CustomTabBarViewController.h"
+#include "lobby/HallViewController.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Application.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
@@ -72,6 +75,13 @@ void settle()
         testing_support::spin(10);
     }
     Application::setURLOpener({});
+    // The first start's guide over the window.
+    if (CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar()) {
+        NavigationController *homeTab = tabBar->viewControllers().value(0);
+        auto *home = homeTab ? qobject_cast<HallViewController *>(homeTab->viewControllers().value(0)) : nullptr;
+        if (home && home->backTiShiImg)
+            home->backTiShiImgPressed();
+    }
     Common::unShowNoNetWork();
     Common::unShowLoginSuccView();
     if (QWidget *focused = QApplication::focusWidget())

@@ -13,7 +13,7 @@ FakeOperator &server();
 void launchApp();
 // Lets the replies still on their way arrive (a home screen's version check
 // included), then closes every pop-up and toast
-// (opening nothing) and the keyboard.
+// (opening nothing), the home screen's first-use guide and the keyboard.
 void settle();
 // Scripts replies to the home screen's configuration and version requests
 // that change nothing, so that a rebuilt root shows no prompt of its own.

@@ -34,8 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        if (home() && home()->backTiShiImg)
-            home()->backTiShiImgPressed();
         app_testing::server().clear();
         app_testing::rebuildRoot();
     }
