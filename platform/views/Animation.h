@@ -28,6 +28,12 @@ QEasingCurve easeIn();
 QEasingCurve easeOut();
 QEasingCurve easeInOut();
 QEasingCurve cubicBezier(qreal x1, qreal y1, qreal x2, qreal y2);
+// The keyboard's own curve: quick to start, long to settle.
+QEasingCurve keyboard();
+// The curve of an animation-curve value, as the keyboard notifications
+// carry it: 0 ease-in-out, 1 ease-in, 2 ease-out, 3 linear, 7 the
+// keyboard's own; any other value gives ease-in-out.
+QEasingCurve curveForValue(int value);
 
 struct Options {
     double duration = 0;  // seconds
