@@ -278,17 +278,17 @@ TEST(Animation, OnTheRealClockFramesComeAtTheDisplayRate)
     View parent(QRectF(0, 0, 300, 300));
     auto *view = new View(QRectF(0, 0, 10, 10), &parent);
     bool done = false;
-    Animation::animate(&parent, {.duration = 0.3, .curve = Animation::linear()},
-                       [&] { view->setFrame(QRectF(300, 0, 10, 10)); }, [&](bool) { done = true; });
     QElapsedTimer elapsed;
     elapsed.start();
+    Animation::animate(&parent, {.duration = 0.3, .curve = Animation::linear()},
+                       [&] { view->setFrame(QRectF(300, 0, 10, 10)); }, [&](bool) { done = true; });
     std::set<int> shown;
     while (!done && elapsed.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         shown.insert(view->geometry().x());
     }
     ASSERT_TRUE(done);
-    EXPECT_GE(elapsed.elapsed(), 300);
+    EXPECT_GE(elapsed.elapsed(), 299);  // timers count whole milliseconds
     // At 60 frames a second, 18 frames; a busy machine drops some.
     EXPECT_GE(shown.size(), 6u);
     EXPECT_EQ(view->geometry().x(), 300);
