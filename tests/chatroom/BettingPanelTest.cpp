@@ -4,6 +4,7 @@
 #include "betting/TeShuImageView.h"
 #include "chatroom/views/BettingPanel.h"
 #include "Common/MessageModel.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -141,6 +142,7 @@ TEST_F(BettingPanelTest, ABetReachesTheOperatorAsConfirmedAndTheCardKeepsTheIssu
 
 TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
 {
+    ManualClock clock;
     answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 900}}));
     struct OddsCase {
         int page;
@@ -160,7 +162,7 @@ TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
             panel->touRightBtnClick();
         while (panel->scrollIndex() > c.page)
             panel->touLeftBtnClick();
-        testing_support::spin(400);
+        clock.advance(400);  // the pages glide
         BetPickerPage *page = c.page == 0   ? static_cast<BetPickerPage *>(panel->danShuangImgView())
                               : c.page == 1 ? static_cast<BetPickerPage *>(panel->shuZiImgView())
                                             : static_cast<BetPickerPage *>(panel->teShuImgView());
@@ -178,15 +180,16 @@ TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
 
 TEST_F(BettingPanelTest, ScreenshotsOfEachPickerPageAndTheOddsSheet)
 {
+    ManualClock clock;
     panel->touZhuBtnClick();
     panel->textField()->setText(QStringLiteral("100"));
     panel->touRightBtnClick();
-    testing_support::spin(500);
+    clock.advance(300);  // the page glides
     EXPECT_EQ(panel->scrollIndex(), 1);
     view_testing::saveShot(QStringLiteral("betting_panel_page1"));
     panel->touRightBtnClick();
     panel->touRightBtnClick();
-    testing_support::spin(500);
+    clock.advance(300);
     EXPECT_EQ(panel->scrollIndex(), 2) << "the right arrow stops at page 2";
     panel->teShuImgView()->cellBtnClick(panel->teShuImgView()->cellButton(3));
     view_testing::saveShot(QStringLiteral("betting_panel_page2"));
