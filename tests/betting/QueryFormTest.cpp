@@ -1,7 +1,6 @@
 #include "betting/recordResultVC.h"
 #include "betting/recordVC.h"
 #include "platform/core/Clock.h"
-#include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/DatePicker.h"
 #include "platform/views/ImageView.h"
@@ -35,7 +34,7 @@ protected:
     recordResultVC *openedList() const { return qobject_cast<recordResultVC *>(navigation->topViewController()); }
     // Turns a date wheel one row up (earlier) by a tap on the row above the
     // middle, and lets the wheel glide there.
-    static void turnEarlier(DatePicker *picker, int wheel, ManualClock &clock)
+    void turnEarlier(DatePicker *picker, int wheel)
     {
         const QPointF middle = picker->pointOfRow(wheel, picker->columnTexts(wheel).last());
         view_testing::tapAt(picker->convertPoint(middle - QPointF(0, DatePicker::rowHeight), nullptr));
@@ -66,12 +65,11 @@ TEST_F(QueryFormTest, TheSameDayTwiceOpensTheListOfThatGameAndDay)
 
 TEST_F(QueryFormTest, AFirstDayAfterTheLastShowsThePopUpAndOpensNothing)
 {
-    ManualClock clock(Clock::nowMs());  // on the day the fixture set
     recordVC *form = open();
     ASSERT_TRUE(view_testing::tap(form->choiceButton(3)));
     ASSERT_TRUE(form->datePicker());
     EXPECT_EQ(form->arrow(3)->accessibilityLabel(), QStringLiteral("img_jlcx_xl_sanjiao-an"));
-    turnEarlier(form->datePicker(), 2, clock);
+    turnEarlier(form->datePicker(), 2);
     EXPECT_EQ(form->endTimeField()->text(), QStringLiteral("2017-05-01"));
     form->viewRemove();
 
@@ -124,11 +122,10 @@ TEST_F(QueryFormTest, DropDownsChooseTheGameAndTheOnlyRecordKind)
 
 TEST_F(QueryFormTest, TheDatePanelOffersDaysFrom2015ToTodayAndWritesTheField)
 {
-    ManualClock clock(Clock::nowMs());  // on the day the fixture set
     recordVC *form = open();
     // A first day chosen before: opening its panel shows today at once.
     ASSERT_TRUE(view_testing::tap(form->choiceButton(2)));
-    turnEarlier(form->datePicker(), 2, clock);
+    turnEarlier(form->datePicker(), 2);
     EXPECT_EQ(form->startTimeField()->text(), QStringLiteral("2017-05-01"));
     form->viewRemove();
     ASSERT_TRUE(view_testing::tap(form->choiceButton(2)));
@@ -144,7 +141,7 @@ TEST_F(QueryFormTest, TheDatePanelOffersDaysFrom2015ToTodayAndWritesTheField)
     EXPECT_EQ(picker->columnTexts(1).last(), QStringLiteral("5月"));
     EXPECT_EQ(picker->columnTexts(2).last(), QStringLiteral("2日"));
 
-    turnEarlier(picker, 1, clock);
+    turnEarlier(picker, 1);
     EXPECT_EQ(form->startTimeField()->text(), QStringLiteral("2017-04-02"));
     EXPECT_EQ(form->endTimeField()->text(), QStringLiteral("2017-05-02")) << "only the panel's own field";
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("bet_record_query_form")).isEmpty());

@@ -4,7 +4,6 @@
 #include "betting/TeShuImageView.h"
 #include "chatroom/views/BettingPanel.h"
 #include "Common/MessageModel.h"
-#include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -142,7 +141,6 @@ TEST_F(BettingPanelTest, ABetReachesTheOperatorAsConfirmedAndTheCardKeepsTheIssu
 
 TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
 {
-    ManualClock clock;
     answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 900}}));
     struct OddsCase {
         int page;
@@ -180,7 +178,6 @@ TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
 
 TEST_F(BettingPanelTest, ScreenshotsOfEachPickerPageAndTheOddsSheet)
 {
-    ManualClock clock;
     panel->touZhuBtnClick();
     panel->textField()->setText(QStringLiteral("100"));
     panel->touRightBtnClick();
