@@ -13,6 +13,10 @@
 // dropped when `context` is destroyed first; the views still move to the
 // end. A new animation of a property takes over from where it is shown.
 //
+// Delays and durations run on the timer queue's timeline (TimelineAnimation):
+// frames at the display's rate in real time, and only as a test moves a
+// held clock (ManualClock).
+//
 // Instant mode (for tests): every animation applies its changes and runs
 // started and completion before animate() returns, ignoring duration and delay.
 namespace Animation {
