@@ -8,7 +8,6 @@
 #include "platform/views/ScrollView.h"
 #include "platform/views/View.h"
 
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -30,11 +29,10 @@ QImage snapshot(View *view) { return view->grab().toImage(); }
 }  // namespace
 
 LCPanNavigationController::LCPanNavigationController(ViewController *root, QObject *parent)
-    : NavigationController(root, parent), m_animationTimer(new QTimer(this))
+    : NavigationController(root, parent),
+      m_animationTimer(new DispatchTimer(markMs, false, [this] { finishedAnimated(); }, this))
 {
     setNavigationBarHidden(true);
-    m_animationTimer->setSingleShot(true);
-    connect(m_animationTimer, &QTimer::timeout, this, &LCPanNavigationController::finishedAnimated);
 }
 
 LCPanNavigationController::~LCPanNavigationController()
@@ -122,7 +120,8 @@ QList<LCPanNavigationController::Shot> LCPanNavigationController::shotStack() co
 void LCPanNavigationController::startAnimated(bool animated)
 {
     m_animatedFlag = true;
-    m_animationTimer->start(animated ? animatedMarkMs : markMs);
+    m_animationTimer->setInterval(animated ? animatedMarkMs : markMs);
+    m_animationTimer->start();
 }
 
 void LCPanNavigationController::finishedAnimated() { m_animatedFlag = false; }

@@ -11,7 +11,7 @@ class GestureRecognizer;
 class ImageView;
 class LCPanGestureRecognizer;
 class LCPanNavigationController;
-class QTimer;
+class DispatchTimer;
 
 // Hooks a screen on a pan-back navigation controller may implement.
 class PanBackScreen {
@@ -86,6 +86,6 @@ private:
     double m_showViewOffsetScale = 1.0 / 3;
     double m_showViewOffset = 0;
     bool m_animatedFlag = false;
-    QTimer *m_animationTimer = nullptr;
+    DispatchTimer *m_animationTimer = nullptr;
     bool m_isPopRoot = false;
 };

@@ -62,6 +62,8 @@ public:
     void stop();
     bool isActive() const { return m_id != 0; }
     int interval() const { return m_intervalMs; }
+    // Taken at the next start.
+    void setInterval(int intervalMs) { m_intervalMs = intervalMs; }
 
 private:
     void tick();

@@ -2,9 +2,10 @@
 #include <QDateTime>
 
 // Time for tests: it stands still until the test moves it. While one lives,
-// Clock reads it and the dispatch timers (mainAfter, DispatchTimer) follow it,
-// so a two-minute countdown runs by advancing two minutes. Main thread only;
-// one at a time.
+// Clock reads it and everything on the timer queue follows it: the dispatch
+// timers (mainAfter, DispatchTimer) and, above, animations, their delays,
+// the long press and scroll glides. A two-minute countdown runs by advancing
+// two minutes. Main thread only; one at a time.
 class ManualClock {
 public:
     explicit ManualClock(qint64 startMs = QDateTime::currentMSecsSinceEpoch());

@@ -1,11 +1,11 @@
 #include "platform/views/Animation.h"
 
+#include "platform/core/TimerQueue.h"
+#include "platform/views/TimelineAnimation.h"
 #include "platform/views/View.h"
 #include "platform/views/ViewAnimator.h"
 
 #include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <vector>
 
@@ -53,11 +53,15 @@ class Tween : public QObject {
 public:
     Tween(std::vector<Change> changes, QObject *context, Animation::Started started, Animation::Completion completion)
         : m_changes(std::move(changes)), m_context(context), m_started(std::move(started)),
-          m_completion(std::move(completion))
+          m_completion(std::move(completion)), m_animation([this](qreal t) { step(t); }, [this] { finish(); })
     {
         running().push_back(this);
     }
-    ~Tween() override { std::erase(running(), this); }
+    ~Tween() override
+    {
+        TimerQueue::cancel(m_delay);
+        std::erase(running(), this);
+    }
 
     static std::vector<Tween *> &running()
     {
@@ -75,15 +79,14 @@ public:
 
     void start(const Animation::Options &options)
     {
-        m_animation.setDuration(qMax(0, int(options.duration * 1000)));
-        m_animation.setStartValue(0.0);
-        m_animation.setEndValue(1.0);
+        m_animation.setDuration(qMax<qint64>(0, qRound64(options.duration * 1000)));
         m_animation.setEasingCurve(options.curve);
-        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
-                         [this](const QVariant &t) { step(t.toReal()); });
-        QObject::connect(&m_animation, &QVariantAnimation::finished, this, [this] { finish(); });
-        if (options.delay > 0)
-            QTimer::singleShot(int(options.delay * 1000), this, [this] { begin(); });
+        const qint64 delayMs = qRound64(options.delay * 1000);
+        if (delayMs > 0)
+            m_delay = TimerQueue::schedule(delayMs, 0, [this] {
+                m_delay = 0;
+                begin();
+            });
         else
             begin();
     }
@@ -107,7 +110,6 @@ private:
 
     void finish()
     {
-        step(1.0);
         const Animation::Completion completion = std::move(m_completion);
         const bool finished = !m_interrupted;
         deleteLater();
@@ -120,7 +122,8 @@ private:
     QPointer<QObject> m_context;
     Animation::Started m_started;
     Animation::Completion m_completion;
-    QVariantAnimation m_animation;
+    TimelineAnimation m_animation;
+    TimerQueue::Id m_delay = 0;
     bool m_interrupted = false;
 };
 
@@ -172,6 +175,23 @@ QEasingCurve linear() { return cubicBezier(0, 0, 1, 1); }
 QEasingCurve easeIn() { return cubicBezier(0.42, 0, 1, 1); }
 QEasingCurve easeOut() { return cubicBezier(0, 0, 0.58, 1); }
 QEasingCurve easeInOut() { return cubicBezier(0.42, 0, 0.58, 1); }
+QEasingCurve keyboard() { return cubicBezier(0.2, 0.6, 0.2, 1); }
+
+QEasingCurve curveForValue(int value)
+{
+    switch (value) {
+    case 1:
+        return easeIn();
+    case 2:
+        return easeOut();
+    case 3:
+        return linear();
+    case 7:
+        return keyboard();
+    default:
+        return easeInOut();
+    }
+}
 
 void animate(QObject *context, double durationSec, Changes changes, Completion completion)
 {

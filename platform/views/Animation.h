@@ -13,6 +13,10 @@
 // dropped when `context` is destroyed first; the views still move to the
 // end. A new animation of a property takes over from where it is shown.
 //
+// Delays and durations run on the timer queue's timeline (TimelineAnimation):
+// frames at the display's rate in real time, and only as a test moves a
+// held clock (ManualClock).
+//
 // Instant mode (for tests): every animation applies its changes and runs
 // started and completion before animate() returns, ignoring duration and delay.
 namespace Animation {
@@ -28,6 +32,12 @@ QEasingCurve easeIn();
 QEasingCurve easeOut();
 QEasingCurve easeInOut();
 QEasingCurve cubicBezier(qreal x1, qreal y1, qreal x2, qreal y2);
+// The keyboard's own curve: quick to start, long to settle.
+QEasingCurve keyboard();
+// The curve of an animation-curve value, as the keyboard notifications
+// carry it: 0 ease-in-out, 1 ease-in, 2 ease-out, 3 linear, 7 the
+// keyboard's own; any other value gives ease-in-out.
+QEasingCurve curveForValue(int value);
 
 struct Options {
     double duration = 0;  // seconds

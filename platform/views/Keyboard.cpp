@@ -34,7 +34,10 @@ QRectF downFrame() { return frame().translated(0, height); }
 void post(const QString &name, const QRectF &begin, const QRectF &end)
 {
     NotificationCenter::defaultCenter().post(
-        name, QVariantMap{{frameBeginKey, begin}, {frameEndKey, end}, {animationDurationKey, animationDuration}});
+        name, QVariantMap{{frameBeginKey, begin},
+                          {frameEndKey, end},
+                          {animationDurationKey, animationDuration},
+                          {animationCurveKey, animationCurve}});
 }
 
 }  // namespace

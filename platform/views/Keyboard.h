@@ -13,7 +13,8 @@ class TextInput;
 //
 // Notifications (NotificationCenter), each with a QVariantMap userInfo of
 // the begin and end frames (QRectF; up: 216 points high at the bottom of the
-// screen, down: just below it) and the animation duration (0.25 s):
+// screen, down: just below it), the animation duration (0.25 s) and the
+// animation-curve value (7, the keyboard's own; Animation::curveForValue):
 // will-change-frame when it goes up or down, then will-show or will-hide.
 namespace Keyboard {
 
@@ -23,9 +24,11 @@ inline const QString willChangeFrameNotification = QStringLiteral("UIKeyboardWil
 inline const QString frameBeginKey = QStringLiteral("UIKeyboardFrameBeginUserInfoKey");
 inline const QString frameEndKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
 inline const QString animationDurationKey = QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
+inline const QString animationCurveKey = QStringLiteral("UIKeyboardAnimationCurveUserInfoKey");
 
 constexpr qreal height = 216;
 constexpr double animationDuration = 0.25;
+constexpr int animationCurve = 7;
 
 // The frame when up.
 QRectF frame();

@@ -6,14 +6,15 @@ namespace {
 constexpr qreal kPressAllowableMovement = 10;
 }
 
-LongPressGesture::LongPressGesture(Action action) : GestureRecognizer(std::move(action))
+LongPressGesture::LongPressGesture(Action action)
+    : GestureRecognizer(std::move(action)), m_timer(500, false, [this] { setState(State::Began); })
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, [this] { setState(State::Began); });
 }
 
-void LongPressGesture::setMinimumPressDuration(double seconds) { m_timer.setInterval(qMax(0, int(seconds * 1000))); }
+void LongPressGesture::setMinimumPressDuration(double seconds)
+{
+    m_timer.setInterval(qMax(0, qRound(seconds * 1000)));
+}
 
 void LongPressGesture::touchBegan(const Touch &touch)
 {

@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/core/Dispatch.h"
 #include "platform/views/GestureRecognizer.h"
 
-#include <QTimer>
-
 // A touch held for half a second within 10 points of where it went down:
-// Began then, Changed on moves, Ended when it lifts.
+// Began then, Changed on moves, Ended when it lifts. The half second falls
+// due on the timer queue, so a held clock moves it.
 class LongPressGesture : public GestureRecognizer {
     Q_OBJECT
 public:
@@ -18,6 +18,6 @@ protected:
     void reset() override;
 
 private:
-    QTimer m_timer;
+    DispatchTimer m_timer;
     QPointF m_start;
 };

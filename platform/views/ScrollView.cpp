@@ -1,9 +1,9 @@
 #include "platform/views/ScrollView.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/views/Color.h"
 #include "platform/views/PanGesture.h"
 
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -42,9 +42,10 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
     : View(frame, parent),
       m_content(new View(QRectF(QPointF(0, 0), frame.size()), this)),
       m_pan(new PanGesture),
+      m_glide([this](qreal t) { applyOffset(m_glideFrom + (m_glideTo - m_glideFrom) * t); }, [this] { glideEnded(); }),
       m_verticalIndicator(new View),
       m_horizontalIndicator(new View),
-      m_indicatorFade(new QTimer(this))
+      m_indicatorFade(new DispatchTimer(kIndicatorFadeMs, false, [this] { fadeIndicators(); }, this))
 {
     setClipsToBounds(true);
     m_pan->setAction([this](GestureRecognizer &) { panned(); });
@@ -56,17 +57,6 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
     });
     addGestureRecognizer(m_pan);
     m_glide.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_glide, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { applyOffset(value.toPointF()); });
-    connect(&m_glide, &QVariantAnimation::finished, this, [this] {
-        keepOffsetInside();
-        if (!m_scrollDelegate)
-            return;
-        if (m_glideDecelerates)
-            m_scrollDelegate->scrollViewDidEndDecelerating(*this);
-        else
-            m_scrollDelegate->scrollViewDidEndScrollingAnimation(*this);
-    });
     for (View *indicator : {m_verticalIndicator, m_horizontalIndicator}) {
         indicator->setBackgroundColor(Color::rgb(0, 0, 0, 0.35));
         indicator->setCornerRadius(kIndicatorThickness / 2);
@@ -74,14 +64,14 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
         indicator->setHidden(true);
         addFixedSubview(indicator);
     }
-    m_indicatorFade->setSingleShot(true);
-    m_indicatorFade->setInterval(kIndicatorFadeMs);
-    connect(m_indicatorFade, &QTimer::timeout, this, [this] {
-        if (m_dragging || isDecelerating())
-            return m_indicatorFade->start();
-        m_verticalIndicator->setHidden(true);
-        m_horizontalIndicator->setHidden(true);
-    });
+}
+
+void ScrollView::fadeIndicators()
+{
+    if (m_dragging || isDecelerating())
+        return m_indicatorFade->start();
+    m_verticalIndicator->setHidden(true);
+    m_horizontalIndicator->setHidden(true);
 }
 
 ScrollView::~ScrollView() = default;
@@ -182,7 +172,7 @@ void ScrollView::setScrollEnabled(bool enabled)
         m_pan->cancel();
 }
 
-bool ScrollView::isDecelerating() const { return m_glide.state() == QAbstractAnimation::Running; }
+bool ScrollView::isDecelerating() const { return m_glide.isRunning(); }
 
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
@@ -237,10 +227,21 @@ void ScrollView::glideTo(const QPointF &offset, double seconds, bool deceleratin
 {
     m_glide.stop();
     m_glideDecelerates = decelerating;
-    m_glide.setDuration(int(seconds * 1000));
-    m_glide.setStartValue(m_offset);
-    m_glide.setEndValue(offset);
+    m_glideFrom = m_offset;
+    m_glideTo = offset;
+    m_glide.setDuration(qRound64(seconds * 1000));
     m_glide.start();
+}
+
+void ScrollView::glideEnded()
+{
+    keepOffsetInside();
+    if (!m_scrollDelegate)
+        return;
+    if (m_glideDecelerates)
+        m_scrollDelegate->scrollViewDidEndDecelerating(*this);
+    else
+        m_scrollDelegate->scrollViewDidEndScrollingAnimation(*this);
 }
 
 void ScrollView::panned()

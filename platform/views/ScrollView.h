@@ -1,11 +1,10 @@
 #pragma once
+#include "platform/views/TimelineAnimation.h"
 #include "platform/views/View.h"
 
 #include <QMarginsF>
-#include <QVariantAnimation>
 
-class QTimer;
-
+class DispatchTimer;
 class PanGesture;
 class ScrollView;
 
@@ -117,12 +116,16 @@ private:
     void panned();
     void released();
     void glideTo(const QPointF &offset, double seconds, bool decelerating);
+    void glideEnded();
+    void fadeIndicators();
     void showIndicators();
     void placeIndicators();
 
     View *m_content;
     PanGesture *m_pan;
-    QVariantAnimation m_glide;
+    TimelineAnimation m_glide;
+    QPointF m_glideFrom;
+    QPointF m_glideTo;
     bool m_glideDecelerates = false;
     QSizeF m_contentSize;
     QPointF m_offset;
@@ -137,6 +140,6 @@ private:
     bool m_dragging = false;
     View *m_verticalIndicator;
     View *m_horizontalIndicator;
-    QTimer *m_indicatorFade;
+    DispatchTimer *m_indicatorFade;
     ScrollViewDelegate *m_scrollDelegate = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/views/TapGesture.h"
 
 #include <QHash>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -252,7 +253,7 @@ void TableView::shiftRows(int section, int row, int by)
         m_selected->row += by;
 }
 
-void TableView::insertRows(const QList<IndexPath> &rows)
+void TableView::insertRows(const QList<IndexPath> &rows, RowAnimation animation)
 {
     if (!m_loaded)
         return reloadData();
@@ -270,8 +271,22 @@ void TableView::insertRows(const QList<IndexPath> &rows)
     for (int s = 0; s < numberOfSections(); ++s)
         if (m_dataSource && m_dataSource->numberOfRows(*this, s) != numberOfRows(s))
             return reloadData();
+    const QHash<TableViewCell *, QRectF> shownAt = visibleFrames();
     placeSections();
     layoutVisibleRows();
+    if (animation == RowAnimation::None)
+        return;
+    for (const IndexPath &indexPath : sorted) {
+        if (TableViewCell *cell = cellForRow(indexPath); cell && !shownAt.contains(cell)) {
+            cell->setAlpha(0);
+            const QPointer<TableViewCell> arriving = cell;
+            Animation::animate(cell, kRowSlideSeconds, [arriving] {
+                if (arriving)
+                    arriving->setAlpha(1);
+            });
+        }
+    }
+    moveFromWhereTheyStood(shownAt);
 }
 
 void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
@@ -284,7 +299,7 @@ void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
         if (!isValid(*it))
             return reloadData();
-        if (TableViewCell *cell = animation == RowAnimation::Left ? m_cells.take(*it) : nullptr)
+        if (TableViewCell *cell = animation != RowAnimation::None ? m_cells.take(*it) : nullptr)
             leaving.append(cell);
         else
             m_cells.recycle(*it);
@@ -300,16 +315,26 @@ void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
                 m_cells.keepForReuse(cell);
             return reloadData();
         }
-    QHash<TableViewCell *, QRectF> shownAt;
-    for (TableViewCell *cell : m_cells.visibleCells())
-        shownAt.insert(cell, cell->frame());
+    const QHash<TableViewCell *, QRectF> shownAt = visibleFrames();
     placeSections();
     layoutVisibleRows();
     if (animation == RowAnimation::None)
         return;
     for (TableViewCell *cell : leaving)
-        slideOut(cell);
-    // The rows that stay move from where they stood.
+        animateOut(cell, animation);
+    moveFromWhereTheyStood(shownAt);
+}
+
+QHash<TableViewCell *, QRectF> TableView::visibleFrames() const
+{
+    QHash<TableViewCell *, QRectF> frames;
+    for (TableViewCell *cell : m_cells.visibleCells())
+        frames.insert(cell, cell->frame());
+    return frames;
+}
+
+void TableView::moveFromWhereTheyStood(const QHash<TableViewCell *, QRectF> &shownAt)
+{
     for (TableViewCell *cell : m_cells.visibleCells()) {
         const auto before = shownAt.constFind(cell);
         if (before == shownAt.constEnd() || *before == cell->frame())
@@ -324,20 +349,26 @@ void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
     }
 }
 
-void TableView::slideOut(TableViewCell *cell)
+void TableView::animateOut(TableViewCell *cell, RowAnimation animation)
 {
     QRectF out = cell->frame();
     out.moveLeft(-out.width());
     const QPointer<TableViewCell> leaving = cell;
     Animation::animate(
         this, kRowSlideSeconds,
-        [leaving, out] {
-            if (leaving)
+        [leaving, out, animation] {
+            if (!leaving)
+                return;
+            if (animation == RowAnimation::Fade)
+                leaving->setAlpha(0);
+            else
                 leaving->setFrame(out);
         },
         [this, leaving](bool) {
-            if (leaving)
-                m_cells.keepForReuse(leaving);
+            if (!leaving)
+                return;
+            leaving->setAlpha(1);
+            m_cells.keepForReuse(leaving);
         });
 }
 

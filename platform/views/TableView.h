@@ -4,6 +4,7 @@
 #include "platform/views/ScrollView.h"
 #include "platform/views/TableViewCell.h"
 
+#include <QHash>
 #include <QPointer>
 #include <optional>
 #include <vector>
@@ -47,8 +48,10 @@ public:
     enum class ScrollPosition { None, Top, Middle, Bottom };
     enum class SeparatorStyle { None, SingleLine };
     // Left: a deleted row's cell slides out to the left while the rows
-    // below it move up; None: the rows change at once.
-    enum class RowAnimation { None, Left };
+    // below it move up; Fade: an inserted row's cell fades in while the rows
+    // below it move down, and a deleted row's fades out while they move up;
+    // None: the rows change at once.
+    enum class RowAnimation { None, Left, Fade };
 
     explicit TableView(const QRectF &frame = {}, QWidget *parent = nullptr);
     ~TableView() override;
@@ -76,7 +79,7 @@ public:
     void reloadData();
     // The data source already holds the change when these are called.
     void reloadRows(const QList<IndexPath> &rows);
-    void insertRows(const QList<IndexPath> &rows);
+    void insertRows(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
     void deleteRows(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
 
     int numberOfSections() const { return int(m_sections.size()); }
@@ -122,7 +125,10 @@ private:
     void rowTapped();
     // Moves the visible cells and the selection after rows were inserted or deleted in `section` at `row`.
     void shiftRows(int section, int row, int by);
-    void slideOut(TableViewCell *cell);
+    void animateOut(TableViewCell *cell, RowAnimation animation);
+    // The cells of `shownAt` that stay move from where they stood to their rows.
+    void moveFromWhereTheyStood(const QHash<TableViewCell *, QRectF> &shownAt);
+    QHash<TableViewCell *, QRectF> visibleFrames() const;
 
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_delegate = nullptr;

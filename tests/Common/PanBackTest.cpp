@@ -1,5 +1,6 @@
 #include "Common/AppState.h"
 #include "Common/LCPanNavigationController.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/PanGesture.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/Window.h"
@@ -163,15 +164,22 @@ TEST_F(PanBack, ReleaseDirectionDecidesThePop)
 
 TEST_F(PanBack, RefusedRightAfterAPushWhileTheScreenRefusesOrTheWheelSpins)
 {
-    navigation->pushViewController(new RecordingScreen(QStringLiteral("pushed"), &log, Qt::red), true);
-    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
-    EXPECT_EQ(depth(), 2);
-    testing_support::spin(400);
-    ASSERT_EQ(navigation->shotStack().size(), 1);
-    EXPECT_FALSE(navigation->shotStack().first().content.isNull());
-    testing_support::spin(450);
-    view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
-    EXPECT_EQ(depth(), 1);
+    {
+        // An animated push holds pan-backs off for 0.8 s, on the clock.
+        ManualClock clock;
+        navigation->pushViewController(new RecordingScreen(QStringLiteral("pushed"), &log, Qt::red), true);
+        view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+        EXPECT_EQ(depth(), 2);
+        clock.advance(400);
+        ASSERT_EQ(navigation->shotStack().size(), 1);
+        EXPECT_FALSE(navigation->shotStack().first().content.isNull());
+        clock.advance(399);
+        view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+        EXPECT_EQ(depth(), 2);
+        clock.advance(1);
+        view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
+        EXPECT_EQ(depth(), 1);
+    }
 
     pushSettled(new HookedScreen(&log, false));
     view_testing::drag({40, 300}, {200, 300}, 0.1, 10);

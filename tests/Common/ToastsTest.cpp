@@ -1,12 +1,11 @@
 #include "Common/Common.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -19,31 +18,33 @@ View *toastShowing(const QString &text)
 QPointF windowCentre() { return Window::key()->bounds().center(); }
 
 // Every removal a test asks for comes 1.5 s after its toast and takes off
-// whatever the slot holds then: a test waits for its own before it ends.
+// whatever the slot holds then: a test lets its own come before it ends.
 class Toasts : public ::testing::Test {
 protected:
-    void TearDown() override { testing_support::spin(1600); }
+    void TearDown() override { clock.advance(1600); }
+
+    ManualClock clock;
 };
 
 }  // namespace
 
 TEST_F(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
 {
-    QElapsedTimer clock;
-    clock.start();
     Common::showNoNetWorkView(QStringLiteral("网络不给力"));
     View *toast = toastShowing(QStringLiteral("网络不给力"));
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->frame().size(), QSizeF(150, 40));
     EXPECT_EQ(toast->center(), windowCentre());
 
-    testing_support::spin(1000);
+    clock.advance(1000);
     Common::showNoNetWorkView(QStringLiteral("第二条"));
     EXPECT_EQ(toastShowing(QStringLiteral("第二条")), nullptr);
     EXPECT_NE(toastShowing(QStringLiteral("网络不给力")), nullptr);
 
-    ASSERT_TRUE(testing_support::waitUntil([] { return !toastShowing(QStringLiteral("网络不给力")); }, 3000));
-    EXPECT_LT(clock.elapsed(), 2200) << "removed 1.5 s after the first call";
+    clock.advance(499);
+    EXPECT_NE(toastShowing(QStringLiteral("网络不给力")), nullptr);
+    clock.advance(1);
+    EXPECT_EQ(toastShowing(QStringLiteral("网络不给力")), nullptr) << "removed 1.5 s after the first call";
 }
 
 TEST_F(Toasts, ShapesAndPlacesOfTheFourToasts)

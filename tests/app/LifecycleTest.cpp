@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "lobby/HallViewController.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/View.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -81,11 +83,12 @@ protected:
             return it.key() + QStringLiteral(" ") + it.value() + QStringLiteral(" without its did");
         return {};
     }
-    // Waits out every transition of the window's screens.
-    void waitForTransitions()
+    // Moves the held clock past every transition of the window's screens.
+    static void endTransitions(ManualClock &clock)
     {
-        testing_support::spin(500);
-        ASSERT_TRUE(testing_support::waitUntil([] { return !app_testing::rootNavigation()->isTransitioning(); }));
+        clock.advance(500);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(app_testing::rootNavigation()->isTransitioning());
     }
     ViewController *tabScreen(int index) const
     {
@@ -200,14 +203,15 @@ TEST_F(Lifecycle, ATabSwitchInTheMiddleOfATransitionEndsEveryAppearance)
          3, false},
         {"animated dismissal", [&] { modal->dismissViewController(true); }, 0, true},
     };
+    ManualClock clock;
     Animation::setInstant(false);
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         step.start();
-        testing_support::spin(130);
+        clock.advance(130);
         tabBar->setSelectedIndex(step.switchTo);
-        waitForTransitions();
-        testing_support::spin(300);
+        endTransitions(clock);
+        clock.advance(300);
         EXPECT_EQ(unpairedCall().toStdString(), "") << log.join(", ").toStdString();
         for (int index = 0; index < 4; ++index)
             EXPECT_EQ(tabScreen(index)->isVisible(), step.tabRootShows && index == step.switchTo) << index;
@@ -220,9 +224,10 @@ TEST_F(Lifecycle, TouchesAreIgnoredWhileAPopAnimates)
     CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     auto *pushed = new RecordingScreen("p", &log);
     navigation->pushViewController(pushed, false);
+    ManualClock clock;
     Animation::setInstant(false);
     navigation->popViewController(true);
-    testing_support::spin(130);
+    clock.advance(130);
     // A tab button that the screen going away no longer covers.
     const QRectF covering = pushed->view()->convertRect(pushed->view()->bounds(), nullptr);
     std::optional<QPointF> uncovered;
@@ -234,7 +239,7 @@ TEST_F(Lifecycle, TouchesAreIgnoredWhileAPopAnimates)
     }
     ASSERT_TRUE(uncovered) << "the popped screen covers every tab button";
     view_testing::tapAt(*uncovered);
-    waitForTransitions();
+    endTransitions(clock);
     EXPECT_EQ(tabBar->selectedIndex(), 0);
     EXPECT_TRUE(tabScreen(0)->isVisible());
     EXPECT_EQ(unpairedCall().toStdString(), "") << log.join(", ").toStdString();

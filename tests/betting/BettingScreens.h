@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/UserManager.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TableView.h"
@@ -69,23 +70,25 @@ protected:
         screen->view()->layoutIfNeeded();
     }
 
-    // Scrolls the table to its top and drags the content down from there.
-    static void pullDown(TableView *table)
+    // Scrolls the table to its top, drags the content down from there and
+    // lets it spring back.
+    void pullDown(TableView *table)
     {
         table->setContentOffset(table->minimumContentOffset());
         const QRectF area = table->convertRect(table->bounds(), nullptr);
         view_testing::drag(QPointF(180, area.top() + 40), QPointF(180, area.top() + 300), 0.3, 12);
-        testing_support::spin(500);
+        clock.advance(500);
     }
-    // Scrolls the table to its end and drags the content up from there.
-    static void pullUp(TableView *table)
+    // Scrolls the table to its end, drags the content up from there and lets it settle.
+    void pullUp(TableView *table)
     {
         table->setContentOffset(table->maximumContentOffset());
         const QRectF area = table->convertRect(table->bounds(), nullptr);
         view_testing::drag(QPointF(180, area.bottom() - 40), QPointF(180, area.bottom() - 300), 0.3, 12);
-        testing_support::spin(500);
+        clock.advance(500);
     }
 
+    ManualClock clock;  // held: the glides and delays of the screens move with it
     FakeOperator server;
     QString listPath;
     QMap<int, FakeReply> pages;  // replies by page number

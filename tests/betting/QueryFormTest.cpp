@@ -32,12 +32,13 @@ protected:
     }
     // The list screen the confirm button opened, or nullptr.
     recordResultVC *openedList() const { return qobject_cast<recordResultVC *>(navigation->topViewController()); }
-    // Turns a date wheel one row up (earlier) by a tap on the row above the middle.
-    static void turnEarlier(DatePicker *picker, int wheel)
+    // Turns a date wheel one row up (earlier) by a tap on the row above the
+    // middle, and lets the wheel glide there.
+    void turnEarlier(DatePicker *picker, int wheel)
     {
         const QPointF middle = picker->pointOfRow(wheel, picker->columnTexts(wheel).last());
         view_testing::tapAt(picker->convertPoint(middle - QPointF(0, DatePicker::rowHeight), nullptr));
-        testing_support::spin(450);
+        clock.advance(450);
     }
 };
 

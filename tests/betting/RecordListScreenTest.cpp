@@ -129,6 +129,7 @@ TEST_F(RecordListScreenTest, APullOnAnEmptyListRefreshesIt)
     ASSERT_TRUE(testing_support::waitUntil([&] { return rows(screen) == 2; }));
     EXPECT_EQ(askedPages(), (QList<int>{1, 1}));
     EXPECT_TRUE(screen->smgLabel()->isHidden());
+    clock.advance(500);
     EXPECT_EQ(screen->tableView()->contentOffset(), QPointF(0, 0)) << "the header gave its room back";
 }
 

@@ -161,7 +161,7 @@ TEST_F(BettingPanelTest, OddsAreSentWithThePagesDecimals)
             panel->touRightBtnClick();
         while (panel->scrollIndex() > c.page)
             panel->touLeftBtnClick();
-        testing_support::spin(400);
+        clock.advance(400);  // the pages glide
         BetPickerPage *page = c.page == 0   ? static_cast<BetPickerPage *>(panel->danShuangImgView())
                               : c.page == 1 ? static_cast<BetPickerPage *>(panel->shuZiImgView())
                                             : static_cast<BetPickerPage *>(panel->teShuImgView());
@@ -182,12 +182,12 @@ TEST_F(BettingPanelTest, ScreenshotsOfEachPickerPageAndTheOddsSheet)
     panel->touZhuBtnClick();
     panel->textField()->setText(QStringLiteral("100"));
     panel->touRightBtnClick();
-    testing_support::spin(500);
+    clock.advance(300);  // the page glides
     EXPECT_EQ(panel->scrollIndex(), 1);
     view_testing::saveShot(QStringLiteral("betting_panel_page1"));
     panel->touRightBtnClick();
     panel->touRightBtnClick();
-    testing_support::spin(500);
+    clock.advance(300);
     EXPECT_EQ(panel->scrollIndex(), 2) << "the right arrow stops at page 2";
     panel->teShuImgView()->cellBtnClick(panel->teShuImgView()->cellButton(3));
     view_testing::saveShot(QStringLiteral("betting_panel_page2"));

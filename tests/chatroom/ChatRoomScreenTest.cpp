@@ -409,7 +409,9 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
     ASSERT_EQ(rows(screen), RoomMessageList::capacity);
     EXPECT_EQ(room->list().arrModelData().last().lines.first().text, QStringLiteral("通知 1099"));
     const QRectF lastRow = screen->chatTableView->rectForRow({0, rows(screen) - 1});
+    // The scroll is animated, on the clock.
     EXPECT_TRUE(waitUntil([&] {
+        time.advance(20);
         return screen->chatTableView->contentOffset().y() + screen->chatTableView->bounds().height() >= lastRow.bottom() - 1;
     })) << "new notices scroll to the end";
     EXPECT_LT(screen->chatTableView->visibleCells().size(), 30) << "cells are reused";

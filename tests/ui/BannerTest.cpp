@@ -108,6 +108,8 @@ protected:
     }
     static QPointF windowPoint(View *view, const QPointF &point) { return view->convertPoint(point, nullptr); }
     void tick(int periods = 1) { clock->advance(qint64(4000) * periods); }
+    // Long enough for an animated scroll or the glide after a drag to end.
+    void settle() { clock->advance(400); }
 
     QStringList pictureAddresses(int count) const
     {
@@ -253,8 +255,10 @@ TEST_F(BannerTest, ADragReleasedOnAPageBoundaryStartsTheTimerAgain)
     const QPointF from = windowPoint(banner, QPointF(320, 75));
     view_testing::drag(from, from - QPointF(300, 0), 0.3, 10);
     // The drag took the strip 300 of its 325 points: it settles on page 2 by gliding.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return page(banner) == 2; }));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return banner->adLoopTimer() != nullptr; }));
+    EXPECT_NE(page(banner), 2);
+    settle();
+    EXPECT_EQ(page(banner), 2);
+    ASSERT_NE(banner->adLoopTimer(), nullptr);
 
     // Exactly one page: nothing left to glide, so no deceleration follows.
     const QPointF exact = windowPoint(banner, QPointF(325, 75)) - QPointF(1, 0);
@@ -313,14 +317,16 @@ TEST_F(BannerTest, TheCarouselWrapsAtOnceAfterTheLastPictureAndSlidesOn)
 
     for (int expected : {2, 3}) {
         clock->advance(3000);
-        ASSERT_TRUE(testing_support::waitUntil([&] { return item() == expected; })) << expected;
+        settle();
+        EXPECT_EQ(item(), expected);
         EXPECT_EQ(carousel->pageview()->currentPage(), expected - 1);
     }
     clock->advance(3000);  // after the last: the first, at once
     EXPECT_EQ(item(), 1);
     EXPECT_EQ(carousel->pageview()->currentPage(), 0);
     clock->advance(3000);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return item() == 2; }));
+    settle();
+    EXPECT_EQ(item(), 2);
 
     auto *empty = new CarouselView(QRectF(0, 400, 375, 100));
     screen->view()->addSubview(empty);
@@ -376,7 +382,8 @@ TEST_F(BannerTest, ACarouselDragReleasedOnAnItemBoundaryStartsTheTimerAgain)
     EXPECT_EQ(carousel->pageview()->currentPage(), 1);
     ASSERT_NE(carousel->time1(), nullptr) << "the timer runs again after the drag";
     clock->advance(3000);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return item() == 3; }));
+    settle();
+    EXPECT_EQ(item(), 3);
     EXPECT_EQ(carousel->pageview()->currentPage(), 2);
 
     // Exactly one item to the right from the first picture: onto the copy of the last, which it becomes.

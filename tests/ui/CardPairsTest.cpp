@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Keyboard.h"
 #include "tests/ui/AlertTesting.h"
@@ -174,19 +175,22 @@ TEST_F(CardPairsTest, EveryPairOfCardsClosesInEitherOrderLeavingNothingBehind)
 
 TEST_F(CardPairsTest, ANoticeArrivingWhileACardClosesKeepsTheDimViewUntilItGoes)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     alert()->gegnxinNicknameWith({}, {});
-    testing_support::spin(350);
+    clock.advance(350);
     alert()->quxiaoNick();
     alert()->droppedNotice();
-    ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->nickView(); }));
-    testing_support::spin(350);
+    clock.advance(300);
+    ASSERT_FALSE(alert()->nickView());
+    clock.advance(350);
     ASSERT_TRUE(alert()->dro());
     ASSERT_TRUE(alert()->tishiBottonView());
     EXPECT_NEAR(alert()->tishiBottonView()->backgroundColor().alphaF(), 0.7, 0.001);
 
     alert()->iknow();
-    ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->dro(); }));
+    clock.advance(300);
+    ASSERT_FALSE(alert()->dro());
     EXPECT_FALSE(alert()->tishiBottonView());
     ASSERT_TRUE(view_testing::tap(screenButton));
     EXPECT_EQ(screenTaps, 1);

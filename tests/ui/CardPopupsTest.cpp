@@ -1,6 +1,7 @@
 #include "Common/AppHooks.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Screen.h"
 #include "tests/ui/AlertTesting.h"
 #include "ui/EnvelopePopUps.h"
@@ -69,13 +70,15 @@ TEST_F(CardPopupsTest, DroppedNoticeShowsOnceAndItsButtonSignsOut)
 
 TEST_F(CardPopupsTest, DroppedNoticeButtonPressedTwiceWhileClosingSignsOutOnce)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     alert()->droppedNotice();
-    testing_support::spin(350);
+    clock.advance(350);
     alert()->iknow();
     alert()->iknow();
-    ASSERT_TRUE(testing_support::waitUntil([] { return !alert()->dro(); }));
-    testing_support::spin(400);
+    clock.advance(300);
+    ASSERT_FALSE(alert()->dro());
+    clock.advance(400);
     EXPECT_EQ(signOutRests, 1);
 }
 
@@ -110,6 +113,7 @@ TEST_F(CardPopupsTest, EnvelopePopUpsAreTheSharedAlertAndTheDroppedNotice)
 
 TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     bool cardGoneWhenRun = false;
     alert()->urlDownViewclickOkBlock(recorder("first"));
@@ -119,11 +123,11 @@ TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
     });
     EXPECT_EQ(cardsOnScreen("UrlDownView"), 1);
     EXPECT_EQ(alert()->urlDown()->frame(), QRectF((Screen::width() - 280) / 2, 170, 280, 182));
-    testing_support::spin(350);
+    clock.advance(350);
 
     ASSERT_TRUE(tap(alert()->urlDown()->downAction));
     EXPECT_TRUE(ran.isEmpty());
-    ASSERT_TRUE(testing_support::waitUntil([this] { return !ran.isEmpty(); }));
+    clock.advance(300);
     EXPECT_EQ(ran, QStringList{"second:更新"});
     EXPECT_TRUE(cardGoneWhenRun);
 }

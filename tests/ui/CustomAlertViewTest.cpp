@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -181,22 +182,27 @@ TEST_F(AlertTest, TouchesBesideThePanelDoNothingAndTheScreenIsFreeAfterwards)
 
 TEST_F(AlertTest, AnAlertAskedForWhileOneClosesWaitsForTheClosingOnesBlock)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     alert()->alertViewWithTitle("提示", "第一条", recorder("first"));
-    testing_support::spin(450);
+    clock.advance(450);
     ASSERT_TRUE(tap(findButton(kOk)));
-    testing_support::spin(100);
+    clock.advance(100);
     alert()->alertViewWithTitle("提示", "第二条", recorder("second"));
     EXPECT_EQ(findLabel(QStringLiteral("第二条")), nullptr);
     alert()->DetermineTishi();  // a second OK while closing changes nothing
 
-    ASSERT_TRUE(testing_support::waitUntil([] { return findLabel(QStringLiteral("第二条")) != nullptr; }));
+    clock.advance(299);
+    EXPECT_EQ(findLabel(QStringLiteral("第二条")), nullptr) << "the first closes in 0.4 s";
+    clock.advance(1);
+    ASSERT_NE(findLabel(QStringLiteral("第二条")), nullptr);
     EXPECT_EQ(ran, QStringList{"first:一点击"});
-    testing_support::spin(450);
+    clock.advance(450);
     alert()->cancelBtnClick();
-    testing_support::spin(300);
+    clock.advance(499);
     EXPECT_NE(alert()->blackView(), nullptr) << "cancel takes 0.5 s";
-    ASSERT_TRUE(testing_support::waitUntil([] { return alert()->blackView() == nullptr; }));
+    clock.advance(1);
+    ASSERT_EQ(alert()->blackView(), nullptr);
     EXPECT_EQ(ran, QStringList{"first:一点击"});
     view_testing::tapAt(QPointF(10, 10));
     EXPECT_EQ(screenTaps, 1);

@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/GifView.h"
 #include "platform/views/Label.h"
@@ -80,16 +81,18 @@ TEST_F(LoadVeilTest, TouchesReachNothingWhileShownAndTheScreenAfterDismiss)
 
 TEST_F(LoadVeilTest, ShowWhileShownFadesOutFullyThenInAgain)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     veil()->show();
-    testing_support::spin(350);
+    clock.advance(350);
     const int fullyShownGrey = Window::key()->grab().toImage().pixelColor(5, 5).red();
     veil()->show();
-    testing_support::spin(200);
+    clock.advance(200);
     EXPECT_GT(Window::key()->grab().toImage().pixelColor(5, 5).red(), fullyShownGrey + 50) << "fading out";
     EXPECT_TRUE(veil()->shown());
-    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
-    testing_support::spin(700);
+    clock.advance(300);  // the fade-in
+    ASSERT_EQ(veil()->alpha(), 1);
+    clock.advance(700);
     EXPECT_TRUE(veil()->shown());
     EXPECT_EQ(veil()->alpha(), 1);
     EXPECT_TRUE(veil()->imageView()->isAnimating());
@@ -99,26 +102,27 @@ TEST_F(LoadVeilTest, ShowWhileShownFadesOutFullyThenInAgain)
 // once every earlier fade has run out.
 TEST_F(LoadVeilTest, TheLastCallDecidesHowTheOverlayEnds)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     veil()->show();
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->dismiss();  // during the fade-in
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->show();  // during the fade-out
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->dismiss();  // during the second fade-out, before the fade-in
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->show();
-    testing_support::spin(1200);
+    clock.advance(1200);
     EXPECT_TRUE(veil()->shown());
     EXPECT_EQ(veil()->alpha(), 1);
 
     veil()->dismiss();
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->show();
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->dismiss();
-    testing_support::spin(1200);
+    clock.advance(1200);
     EXPECT_FALSE(veil()->shown());
     EXPECT_EQ(veil()->alpha(), 0);
     view_testing::tapAt(QPointF(100, 100));
@@ -185,13 +189,15 @@ TEST_F(LoadVeilTest, TheDimmingLayerLiesUnderTheOverlayUntilDismissed)
 
 TEST_F(LoadVeilTest, DismissWithABlockRunsItAfterTheFadeOutOrAtOnceWhenHidden)
 {
+    ManualClock clock;
     int runs = 0;
     veil()->dismiss([&] { ++runs; });
     EXPECT_EQ(runs, 1) << "hidden: at once";
 
     Animation::setInstant(false);
     veil()->showWithOverlay();
-    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    clock.advance(300);  // the fade-in
+    ASSERT_EQ(veil()->alpha(), 1);
     bool shownInBlock = true;
     View *overlayInBlock = nullptr;
     veil()->dismiss([&] {
@@ -199,18 +205,21 @@ TEST_F(LoadVeilTest, DismissWithABlockRunsItAfterTheFadeOutOrAtOnceWhenHidden)
         shownInBlock = veil()->shown();
         overlayInBlock = veil()->overlayView()->superview();
     });
-    testing_support::spin(150);
+    clock.advance(150);
     EXPECT_EQ(runs, 1) << "not before the fade-out has ended";
     EXPECT_EQ(veil()->overlayView()->superview(), Window::key());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return runs == 2; }, 2000));
+    clock.advance(150);
+    ASSERT_EQ(runs, 2);
     EXPECT_FALSE(shownInBlock);
     EXPECT_EQ(overlayInBlock, nullptr);
 
     veil()->show();
-    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    clock.advance(300);  // the fade-in
+    ASSERT_EQ(veil()->alpha(), 1);
     bool fadedBlockRan = false;
     veil()->fadeOutComplate([&] { fadedBlockRan = true; });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return fadedBlockRan; }, 2000));
+    clock.advance(300);
+    ASSERT_TRUE(fadedBlockRan);
     EXPECT_FALSE(veil()->shown());
     EXPECT_EQ(veil()->alpha(), 0);
 }
@@ -219,14 +228,16 @@ TEST_F(LoadVeilTest, DismissWithABlockRunsItAfterTheFadeOutOrAtOnceWhenHidden)
 // caller's block still runs, once, and the show decides how the overlay ends.
 TEST_F(LoadVeilTest, ABlockRunsOnceEvenWhenALaterShowTakesOverItsFadeOut)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     veil()->show();
-    ASSERT_TRUE(testing_support::waitUntil([] { return veil()->alpha() == 1; }));
+    clock.advance(300);  // the fade-in
+    ASSERT_EQ(veil()->alpha(), 1);
     int runs = 0;
     veil()->dismiss([&] { ++runs; });
-    testing_support::spin(100);
+    clock.advance(100);
     veil()->show();
-    testing_support::spin(1200);
+    clock.advance(1200);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(veil()->shown());
     EXPECT_EQ(veil()->alpha(), 1);

@@ -3,13 +3,13 @@
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/support/TestSupport.h"
 #include "ui/LSPaoMaView.h"
 #include "ui/NoticeLabe.h"
 #include "ui/YFRollingLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 
 namespace {
@@ -63,8 +63,20 @@ TEST(MarqueeTest, FourCopiesOfTheSpacedTextRestSideBySide)
     EXPECT_EQ(notice.labelArr()[0]->textColor(), QColor(68, 68, 68));
 }
 
+namespace {
+
+// Moves the held clock on by `ms` and lets a cycle that ended on the way start the next.
+void runFor(ManualClock &clock, qint64 ms)
+{
+    clock.advance(ms);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 TEST(MarqueeTest, StartingARunningMarqueeKeepsOneChainOfCycles)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     LSPaoMaView marquee(QRectF(0, 0, 375, 30), QString());  // 1.5 s cycles
     const QList<Label *> before = marquee.labelArr();
@@ -76,7 +88,7 @@ TEST(MarqueeTest, StartingARunningMarqueeKeepsOneChainOfCycles)
     EXPECT_EQ(marquee.labelArr(), before);
 
     // One cycle later the row has turned exactly once.
-    testing_support::spin(1600);
+    runFor(clock, 1600);
     const QList<Label *> after = marquee.labelArr();
     EXPECT_EQ(after[0], before[1]);
     EXPECT_EQ(after[3], before[0]);
@@ -84,18 +96,20 @@ TEST(MarqueeTest, StartingARunningMarqueeKeepsOneChainOfCycles)
 
 TEST(MarqueeTest, StopLetsTheCycleEndAtRestAndStartResumesFromThere)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     NoticeLabe notice(QRectF(0, 0, 375, 30), QString());
     notice.stop();
-    testing_support::spin(1600);
+    runFor(clock, 1600);
     ASSERT_TRUE(restsInOrder(notice));
     const QList<Label *> stopped = notice.labelArr();
-    testing_support::spin(1600);
+    runFor(clock, 1600);
     EXPECT_EQ(notice.labelArr(), stopped);
 
     notice.start();
     EXPECT_EQ(notice.labelArr()[0], stopped[1]);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return notice.labelArr()[0] == stopped[2]; }, 2500));
+    runFor(clock, 2500);
+    EXPECT_EQ(notice.labelArr()[0], stopped[2]);
 }
 
 TEST(MarqueeTest, SixtySecondsAfterItWasMadeTheOwnerIsToldOnce)

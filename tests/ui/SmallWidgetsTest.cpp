@@ -5,7 +5,6 @@
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/support/TestSupport.h"
 #include "platform/views/Label.h"
 #include "ui/CellView.h"
 #include "ui/ColorGetImage.h"
@@ -45,6 +44,7 @@ public:
 
 TEST(MytableTest, ADragFromARowButtonScrollsAndATapReachesTheButtonAtOnce)
 {
+    ManualClock clock;
     Animation::setInstant(true);
     auto *screen = new ViewController;
     Window::key()->setRootViewController(screen);
@@ -61,7 +61,7 @@ TEST(MytableTest, ADragFromARowButtonScrollsAndATapReachesTheButtonAtOnce)
     EXPECT_GT(table->contentOffset().y(), 100);
     EXPECT_EQ(rows.taps, 0);
 
-    testing_support::spin(600);  // let the glide after the release end
+    clock.advance(600);  // the glide after the release ends
     view_testing::tapAt(QPointF(100, 330));
     EXPECT_EQ(rows.taps, 1);
 }
@@ -99,6 +99,7 @@ TEST(CellViewTest, AViewGoneBeforeTheDelayIsNotCalled)
 
 TEST(myScrollViewTest, ADragFromAButtonScrollsAndATapReachesTheButtonAtOnce)
 {
+    ManualClock clock;
     Animation::setInstant(true);
     auto *screen = new ViewController;
     Window::key()->setRootViewController(screen);
@@ -117,7 +118,7 @@ TEST(myScrollViewTest, ADragFromAButtonScrollsAndATapReachesTheButtonAtOnce)
     EXPECT_GT(scroll->contentOffset().y(), 100);
     EXPECT_EQ(taps, 0);
 
-    testing_support::spin(600);  // let the glide after the release end
+    clock.advance(600);  // the glide after the release ends
     view_testing::tapAt(QPointF(100, 330));
     EXPECT_EQ(taps, 1);
 }

@@ -1,5 +1,7 @@
 #include "platform/views/testing/ViewTesting.h"
 
+#include "platform/core/ManualClock.h"
+
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
@@ -104,12 +106,12 @@ void drag(const QPointF &from, const QPointF &to, double seconds, int steps)
     QTest::mouseRelease(window, Qt::LeftButton, {}, point(to), 1);
 }
 
-void press(const QPointF &windowPoint, double seconds)
+void press(const QPointF &windowPoint, ManualClock &clock, qint64 holdMs)
 {
     QWindow *window = keyWindowHandle();
     QTest::mousePress(window, Qt::LeftButton, {}, point(windowPoint));
-    testing_support::spin(int(seconds * 1000));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, point(windowPoint));
+    clock.advance(holdMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point(windowPoint), int(holdMs));
 }
 
 bool typeInto(TextInput *input, const QString &text)

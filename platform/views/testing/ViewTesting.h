@@ -6,6 +6,7 @@
 
 class Button;
 class Label;
+class ManualClock;
 class NavigationController;
 class TextInput;
 class View;
@@ -31,8 +32,8 @@ void tapAt(const QPointF &windowPoint);
 // A touch that goes down at `from`, moves in `steps` steps to `to` over
 // `seconds`, and lifts there (window coordinates).
 void drag(const QPointF &from, const QPointF &to, double seconds = 0.2, int steps = 10);
-// Presses, holds `seconds`, lifts.
-void press(const QPointF &windowPoint, double seconds);
+// Presses, holds while `clock` moves on `holdMs`, lifts.
+void press(const QPointF &windowPoint, ManualClock &clock, qint64 holdMs);
 
 // Taps the text field or text view (giving it the focus through the
 // window, as a member would) and types `text` into it key by key. False when

@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/DatePicker.h"
 #include "platform/views/Window.h"
@@ -47,13 +48,14 @@ protected:
             const qreal middle = picker->bounds().height() / 2;
             const qreal step = qBound(-DatePicker::rowHeight, point.y() - middle, DatePicker::rowHeight);
             view_testing::tapAt(picker->convertPoint(QPointF(point.x(), middle + step), nullptr));
-            testing_support::spin(450);
+            clock.advance(450);
             if (qAbs(point.y() - middle) <= DatePicker::rowHeight)
                 return;
         }
         FAIL() << "never reached " << text.toStdString();
     }
 
+    ManualClock clock;
     Window window;
     DatePicker *picker = nullptr;
     QList<QDate> changes;
@@ -100,8 +102,8 @@ TEST_F(DatePickerTest, ADraggedWheelSettlesOnARow)
 {
     const QPointF middle = picker->convertPoint(picker->pointOfRow(Day, QStringLiteral("20日")), nullptr);
     view_testing::drag(middle, middle + QPointF(0, 2 * DatePicker::rowHeight + 6), 0.5, 20);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !changes.isEmpty(); }, 3000));
-    testing_support::spin(300);
+    clock.advance(1000);
+    ASSERT_FALSE(changes.isEmpty());
     EXPECT_EQ(picker->date().month(), 5);
     EXPECT_LT(picker->date().day(), 20) << "dragged down, the wheel shows earlier days";
     EXPECT_EQ(changes.last(), picker->date());

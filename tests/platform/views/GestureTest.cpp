@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/LongPressGesture.h"
 #include "platform/views/PanGesture.h"
@@ -5,7 +6,6 @@
 #include "platform/views/TapGesture.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,7 @@ TEST_F(GestureTest, AShouldBeginRefusalLeavesTheTouchToTheButton)
 
 TEST_F(GestureTest, APanToldToWaitBeginsOnlyOnceTheOtherFails)
 {
+    ManualClock clock;
     std::vector<State> panStates, pressStates;
     auto *press = new LongPressGesture(record(pressStates));
     press->setMinimumPressDuration(0.3);
@@ -107,9 +108,12 @@ TEST_F(GestureTest, APanToldToWaitBeginsOnlyOnceTheOtherFails)
     EXPECT_EQ(panStates.back(), State::Ended);
     EXPECT_TRUE(pressStates.empty());
 
-    // Held still, the press is recognised and the pan fails.
+    // Held still for less than its time, nothing is recognised...
     panStates.clear();
-    view_testing::press(QPointF(100, 300), 0.5);
+    view_testing::press(QPointF(100, 300), clock, 299);
+    EXPECT_TRUE(pressStates.empty());
+    // ...and for its time, the press is, and the pan fails.
+    view_testing::press(QPointF(100, 300), clock, 300);
     EXPECT_EQ(pressStates, (std::vector<State>{State::Began, State::Ended}));
     EXPECT_TRUE(panStates.empty());
 }

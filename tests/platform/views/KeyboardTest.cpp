@@ -1,7 +1,10 @@
+#include "platform/core/ManualClock.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/views/Animation.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
+#include "platform/views/TimelineAnimation.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
@@ -133,8 +136,42 @@ TEST_F(KeyboardTest, GoingUpAndDownChangesTheFrameFromBeginToEnd)
             EXPECT_EQ(posted[i].userInfo.value(Keyboard::frameBeginKey).toRectF(), begin);
             EXPECT_EQ(posted[i].userInfo.value(Keyboard::frameEndKey).toRectF(), end);
             EXPECT_DOUBLE_EQ(posted[i].userInfo.value(Keyboard::animationDurationKey).toDouble(), 0.25);
+            EXPECT_EQ(posted[i].userInfo.value(Keyboard::animationCurveKey), QVariant(7));
         }
     }
+}
+
+TEST_F(KeyboardTest, AnAnimationGivenTheKeyboardsCurveFollowsIt)
+{
+    ManualClock clock;
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    auto *bar = new View(QRectF(0, 617, 375, 50));
+    screen->addSubview(field);
+    screen->addSubview(bar);
+    NotificationCenter::defaultCenter().addObserver(&observer, show, [bar](const QVariant &info) {
+        const QVariantMap keyboard = info.toMap();
+        Animation::Options options;
+        options.duration = keyboard.value(Keyboard::animationDurationKey).toDouble();
+        options.curve = Animation::curveForValue(keyboard.value(Keyboard::animationCurveKey).toInt());
+        Animation::animate(bar, options, [bar] { bar->setFrame(QRectF(0, 617 - 216, 375, 50)); });
+    });
+    ASSERT_TRUE(view_testing::tap(field));
+
+    // Checked on frames, where the screen is exactly on the curve.
+    const qint64 frame = TimelineAnimation::frameInterval();
+    const QEasingCurve curve = Animation::keyboard();
+    qint64 shownMs = 0;
+    for (int frames : {2, 4, 6, 10}) {
+        clock.advance(frames * frame - shownMs);
+        shownMs = frames * frame;
+        const qreal progress = curve.valueForProgress(shownMs / 250.0);
+        SCOPED_TRACE(shownMs);
+        EXPECT_NEAR(bar->convertPoint(QPointF(0, 0), screen).y(), 617 - 216 * progress, 0.5);
+    }
+    // The keyboard's curve is not the default one.
+    EXPECT_GT(curve.valueForProgress(0.2) - Animation::easeInOut().valueForProgress(0.2), 0.2);
+    clock.advance(250 - shownMs);
+    EXPECT_EQ(bar->convertPoint(QPointF(0, 0), screen).y(), 617 - 216);
 }
 
 TEST_F(KeyboardTest, TheKeyboardGoesDownOnceWithTheFieldBeingEdited)

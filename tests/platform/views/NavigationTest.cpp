@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
@@ -40,7 +41,7 @@ class NavigationTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        // Instant mode, or real animations that the test waits for.
+        // Instant mode, or real animations on the held clock.
         Animation::setInstant(!GetParam());
         window.makeKeyAndVisible();
         navigation = new NavigationController(new JournalScreen(QStringLiteral("root"), journal));
@@ -53,17 +54,26 @@ protected:
     }
 
     JournalScreen *screen(const char *name) { return new JournalScreen(QLatin1String(name), journal); }
+    // Moves the clock past any transition and lets the screens it ended go.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        clock.advance(1000);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // The journal so far, emptied, once transitions and deletions are done.
     QString take()
     {
-        testing_support::waitUntil([&] { return !navigation->isTransitioning(); }, 2000);
-        testing_support::spin(GetParam() ? 400 : 1);
+        settle();
+        EXPECT_FALSE(navigation->isTransitioning());
         const QString events = journal.join(QLatin1Char(' '));
         journal.clear();
         return events;
     }
 
     QStringList journal;  // outlives the screens, which write to it when destroyed
+    ManualClock clock;
     Window window;
     NavigationController *navigation = nullptr;
 };
@@ -145,7 +155,8 @@ TEST_P(NavigationTest, ModalPresentationCoversTheWindowAndDismissalDestroysIt)
 
     // Dismissing from the presenter takes the whole chain away.
     navigation->dismissViewController(true, [&] { ++dismissed; });
-    testing_support::waitUntil([&] { return modal.isNull(); }, 2000);
+    settle();
+    EXPECT_TRUE(modal.isNull());
     EXPECT_EQ(take(), events({"second:willDisappear", "root:willAppear", "second:didDisappear", "root:didAppear",
                               "modal:destroyed", "second:destroyed"}));
     EXPECT_EQ(dismissed, 1);
@@ -191,7 +202,7 @@ TEST_P(NavigationTest, ReplacingTheRootDuringAPushIsSafe)
     window.setRootViewController(new ViewController);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The push animation ends after its controller is gone.
-    testing_support::spin(GetParam() ? 500 : 1);
+    settle();
     EXPECT_TRUE(journal.contains(QStringLiteral("a:destroyed")));
     EXPECT_TRUE(journal.contains(QStringLiteral("root:destroyed")));
 }

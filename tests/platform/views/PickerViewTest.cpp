@@ -83,6 +83,7 @@ TEST(PickerViewTest, WheelsStandSideBySideAndSettleOnTheRowTheMemberMovesTo)
     picker->reloadComponent(0);
     EXPECT_EQ(picker->selectedRow(0), -1);
     EXPECT_EQ(picker->viewForRow(0, 0), nullptr);
+    Animation::setInstant(false);
 }
 
 TEST(PickerViewTest, RowTextShrinksUntilItFitsDownToHalfSize)

@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
@@ -128,14 +129,15 @@ TEST_F(ProgressHudTest, AHudMadeOnceIsShownAndHiddenAgainAndAShowDuringTheFadeOu
     }
     EXPECT_EQ(hud->superview(), view());
 
+    ManualClock clock;
     Animation::setInstant(false);
     hud->setRemovesFromSuperviewOnHide(true);
     hud->show(true);
-    testing_support::spin(100);
+    clock.advance(100);
     hud->hide(true);
-    testing_support::spin(100);
+    clock.advance(100);
     hud->show(true);
-    testing_support::spin(600);
+    clock.advance(600);
     ASSERT_FALSE(hud.isNull());
     EXPECT_TRUE(hud->isShowing());
     EXPECT_EQ(hud->alpha(), 1);
@@ -143,5 +145,6 @@ TEST_F(ProgressHudTest, AHudMadeOnceIsShownAndHiddenAgainAndAShowDuringTheFadeOu
 
     hud->hide(true);
     EXPECT_EQ(hud->alpha(), 0);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return hud.isNull(); }, 2000));
+    clock.advance(600);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return hud.isNull(); }, 100)) << "let go once faded out";
 }

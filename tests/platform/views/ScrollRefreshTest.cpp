@@ -1,10 +1,10 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
 #include "platform/views/RefreshControl.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,10 @@ protected:
         view_testing::drag(QPointF(180, from), QPointF(180, from + distance), 0.3, 12);
         settle();
     }
-    static void settle() { testing_support::spin(600); }
+    // Longer than the glide or spring-back after a release.
+    void settle() { clock.advance(600); }
 
+    ManualClock clock;
     Window window;
     ScrollView *scroll = nullptr;
 };
@@ -96,7 +98,10 @@ TEST_F(ScrollRefreshTest, IndicatorsShowWhileTheContentMovesWhenTheirFlagIsOn)
     scroll->setShowsVerticalScrollIndicator(true);
     view_testing::drag(QPointF(180, 250), QPointF(180, 50), 0.2, 10);
     EXPECT_EQ(shownBars(), 1);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return shownBars() == 0; }, 3000)) << "it fades once still";
+    clock.advance(400);
+    EXPECT_EQ(shownBars(), 1) << "shown while the content glides";
+    clock.advance(400);
+    EXPECT_EQ(shownBars(), 0) << "it fades once still";
 }
 
 TEST_F(ScrollRefreshTest, APullOnTheHeaderRefreshesAndEndingGivesTheRoomBack)

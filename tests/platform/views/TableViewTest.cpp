@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
@@ -173,6 +174,7 @@ TEST_F(TableViewTest, InsertingAndDeletingRowsKeepsCellsWithTheirRows)
 
 TEST_F(TableViewTest, ADeletedRowSlidesOutLeftAndItsCellIsReusedOnlyAfterwards)
 {
+    ManualClock clock;
     Animation::setInstant(false);
     load(4);
     TableViewCell *leaving = table->cellForRow({0, 1});
@@ -190,7 +192,9 @@ TEST_F(TableViewTest, ADeletedRowSlidesOutLeftAndItsCellIsReusedOnlyAfterwards)
     table->insertRows({{0, 3}});
     EXPECT_NE(table->cellForRow({0, 3}), leaving);
 
-    testing_support::spin(500);
+    clock.advance(299);
+    EXPECT_FALSE(leaving->isHidden());
+    clock.advance(1);
     EXPECT_TRUE(leaving->isHidden());
     EXPECT_EQ(titleAt(1), QStringLiteral("2"));
     rows->titles.push_back(QStringLiteral("after"));
@@ -198,6 +202,59 @@ TEST_F(TableViewTest, ADeletedRowSlidesOutLeftAndItsCellIsReusedOnlyAfterwards)
     table->insertRows({{0, 4}});
     EXPECT_EQ(table->cellForRow({0, 4}), leaving);
     EXPECT_EQ(rows->made, made);
+}
+
+TEST_F(TableViewTest, AnInsertedRowFadesInWhileTheRowsBelowMoveDown)
+{
+    ManualClock clock;
+    Animation::setInstant(false);
+    load(4);
+    TableViewCell *below = table->cellForRow({0, 1});
+    ASSERT_NE(below, nullptr);
+    const qreal belowTop = below->convertPoint(QPointF(0, 0), table).y();
+    rows->titles.insert(rows->titles.begin() + 1, QStringLiteral("new"));
+    table->insertRows({{0, 1}}, TableView::RowAnimation::Fade);
+    TableViewCell *inserted = table->cellForRow({0, 1});
+    ASSERT_NE(inserted, nullptr);
+    inserted->setBackgroundColor(Qt::red);
+    EXPECT_EQ(table->cellForRow({0, 2}), below);
+    const qreal movedTop = table->rectForRow({0, 2}).top();
+    ASSERT_GT(movedTop, belowTop);
+
+    // The inserted row's colour over the table's white: its green falls as its alpha rises.
+    const QPoint inRow(360, int(table->rectForRow({0, 1}).center().y()));
+    auto green = [&] { return table->grab().toImage().pixelColor(inRow).green(); };
+    auto shownTop = [&] { return below->convertPoint(QPointF(0, 0), table).y(); };
+    EXPECT_EQ(green(), 255);
+    EXPECT_EQ(shownTop(), belowTop);
+    clock.advance(150);
+    EXPECT_GT(green(), 30);
+    EXPECT_LT(green(), 225);
+    EXPECT_GT(shownTop(), belowTop);
+    EXPECT_LT(shownTop(), movedTop);
+    clock.advance(150);
+    EXPECT_EQ(green(), 0);
+    EXPECT_EQ(shownTop(), movedTop);
+    EXPECT_DOUBLE_EQ(inserted->alpha(), 1);
+}
+
+TEST_F(TableViewTest, ADeletedRowFadesOutAndItsCellComesBackOpaque)
+{
+    ManualClock clock;
+    Animation::setInstant(false);
+    load(4);
+    TableViewCell *leaving = table->cellForRow({0, 1});
+    ASSERT_NE(leaving, nullptr);
+    rows->titles.erase(rows->titles.begin() + 1);
+    table->deleteRows({{0, 1}}, TableView::RowAnimation::Fade);
+    EXPECT_DOUBLE_EQ(leaving->alpha(), 0);
+    EXPECT_FALSE(leaving->isHidden());
+    clock.advance(300);
+    EXPECT_TRUE(leaving->isHidden());
+    rows->titles.push_back(QStringLiteral("after"));
+    table->insertRows({{0, 3}});
+    EXPECT_EQ(table->cellForRow({0, 3}), leaving);
+    EXPECT_DOUBLE_EQ(leaving->alpha(), 1);
 }
 
 TEST_F(TableViewTest, TapSelectsTheRowButButtonsInCellsKeepTheirTaps)
