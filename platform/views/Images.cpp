@@ -1,10 +1,10 @@
 #include "platform/views/Images.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QHash>
-#include <QPainter>
 #include <QStringList>
-#include <QSvgRenderer>
 
 #include <array>
 #include <utility>
@@ -15,24 +15,16 @@ namespace {
 const QString kNameKey = QStringLiteral("name");
 const QString kCapInsetsKey = QStringLiteral("capInsets");
 
-QImage renderSvg(const QString &path)
-{
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
 QImage load(const QString &name)
 {
     const QString path = pathOf(name);
-    if (path.endsWith(QLatin1String(".svg")))
-        return renderSvg(path);
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty())
+        return {};
+    // The suffix names the format; guessing it from the contents would load
+    // every picture plug-in to ask each one.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace
@@ -118,7 +110,7 @@ QString pathOf(const QString &name)
     if (name.isEmpty())
         return {};
     const QString base = QStringLiteral(":/images/") + name;
-    for (const char *suffix : {".svg", ".png", ".jpg", ".gif", ""}) {
+    for (const char *suffix : {".png", ".svg", ".jpg", ".gif", ""}) {
         const QString path = base + QLatin1String(suffix);
         if (QFile::exists(path))
             return path;

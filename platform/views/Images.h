@@ -6,7 +6,8 @@
 class QPainter;
 class QRectF;
 
-// Pictures by name from the app's resources (":/images/<name>.svg" or ".png").
+// Pictures by name from the app's resources (":/images/<name>.png", which the
+// build draws from the SVG sources, or another picture format).
 // A missing picture is a null image. Each image carries its name as the
 // text key "name" (QImage::text), so views can tell what they show.
 // Pictures are loaded once and kept; main thread only.
