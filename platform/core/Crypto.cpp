@@ -10,8 +10,9 @@
 namespace Crypto {
 namespace {
 
-// CAST and DES live in OpenSSL 3's legacy provider.
-void loadProviders()
+// CAST and DES live in OpenSSL 3's legacy provider, loaded when first asked
+// for: loading it costs start-up, which needs only AES.
+void loadLegacyProvider()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -43,7 +44,8 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
                               const QByteArray &iv, const QByteArray &data)
 {
-    loadProviders();
+    if (cipher != Cipher::Aes128)
+        loadLegacyProvider();
     const EVP_CIPHER *evp = evpCipher(cipher);
     if (!evp || key.size() != EVP_CIPHER_get_key_length(evp) || iv.size() != EVP_CIPHER_get_iv_length(evp))
         return std::nullopt;

@@ -75,3 +75,14 @@ TEST(CommonCiphers, DesDigestAndDesWithKeyAsIvMatchKnownAnswers)
     EXPECT_TRUE(Common::encryptUseDES(QString(1024, QLatin1Char('a')), QStringLiteral("Qr4%pZt!")).isNull());
     EXPECT_FALSE(Common::encryptUseDES(QString(1023, QLatin1Char('a')), QStringLiteral("Qr4%pZt!")).isNull());
 }
+
+TEST(CommonCiphers, TheOlderCiphersStillWorkAfterAesWasUsedFirst)
+{
+    // AES needs none of the older ciphers' provider; asking for DES later loads it.
+    EXPECT_EQ(EncryptUtil::decryptAES(EncryptUtil::encryptAES(QStringLiteral("127.0.0.1"), hostListKey), hostListKey),
+              QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Common::encryptUseDES(QStringLiteral("10.20.30.40"), QStringLiteral("Qr4%pZt!")),
+              QStringLiteral("aD+eXySJ64IcAjRHn/pFCA=="));
+    EXPECT_EQ(Common::encryptWithContent(QStringLiteral("hello"), 0, QStringLiteral("abcdefgh")),
+              QStringLiteral("DGOaHDNuRm8="));
+}
