@@ -5,6 +5,7 @@
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "lobby/MessageCountVC.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
