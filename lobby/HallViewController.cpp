@@ -137,21 +137,12 @@ void HallViewController::haveMessageNotification() { showKeFuDot(keFuMenuBtn, tr
 
 void HallViewController::dispatchGroupCheckVersionAndAppInfo()
 {
-    auto *veil = new LoadVeil;
-    veil->setGifWithImageName(QStringLiteral("load.gif"));
-    veil->show();
-    // A home screen thrown away with its root takes its requests along: the
-    // overlay goes with it instead of covering the window for good.
-    connect(this, &QObject::destroyed, veil, &QObject::deleteLater);
-    // The overlay goes once both requests have been answered, either way.
+    // The overlay goes with a home screen thrown away with its root, or once
+    // both requests have been answered, either way.
     auto pending = std::make_shared<int>(2);
-    auto leave = [pending, veil = QPointer<LoadVeil>(veil)] {
-        if (--*pending != 0 || !veil)
-            return;
-        veil->dismiss([veil] {
-            if (veil)
-                veil->deleteLater();
-        });
+    auto leave = [pending, veil = QPointer<LoadVeil>(LoadVeil::showForRequest(this))] {
+        if (--*pending == 0 && veil)
+            veil->dismissAndDelete();
     };
 
     HttpSession::get(
