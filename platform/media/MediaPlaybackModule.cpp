@@ -1,8 +1,8 @@
 #include "platform/media/MediaPlaybackModule.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/core/PluginModule.h"
 
-#include <QPluginLoader>
 #include <QWidget>
 
 namespace {
@@ -64,12 +64,10 @@ private:
 
 MediaPlayback *loadPlayback()
 {
-    // Never unloaded: the multimedia libraries stay mapped until the process ends.
-    static QPluginLoader loader(QStringLiteral(TAVORAN_MEDIA_PLAYBACK_MODULE));
-    if (auto *playback = qobject_cast<MediaPlayback *>(loader.instance()))
+    QString reason;
+    if (auto *playback = qobject_cast<MediaPlayback *>(
+            PluginModule::load(QStringLiteral(TAVORAN_MEDIA_PLAYBACK_MODULE), QStringLiteral("playback"), reason)))
         return playback;
-    const QString reason = QStringLiteral("The playback module cannot be loaded: %1").arg(loader.errorString());
-    qCritical("%s", qPrintable(reason));
     static AbsentPlayback absent(reason);
     return &absent;
 }
