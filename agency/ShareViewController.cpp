@@ -13,7 +13,6 @@
 #include "platform/views/Font.h"
 #include "platform/views/ImageCache.h"
 #include "platform/views/ImageView.h"
-#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/LongPressGesture.h"
 #include "platform/views/NavigationController.h"
@@ -31,9 +30,15 @@ QString memberOrNull()
     return FormEncoding::encodedText(memberid.isEmpty() ? QStringLiteral("(null)") : memberid);
 }
 
-bool isWholeAddress(const QString &address)
+Button *newWideButton(const QRectF &frame, const QString &title)
 {
-    return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
+    auto *button = new Button(frame);
+    button->setBackgroundColor(Color::rgb(59, 133, 255));
+    button->setCornerRadius(frame.height() / 2);
+    button->setFont(Font::system(16));
+    button->setTitle(title);
+    button->setTitleColor(Color::white());
+    return button;
 }
 
 void showTip(const QString &text) { CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), text, {}); }
@@ -83,17 +88,11 @@ void ShareViewController::buildLayout()
     card->addSubview(zhenErwei);
 
     const qreal buttonTop = card->frame().bottom() + 30;
-    downBut = new Button(QRectF(30, buttonTop, width - 60, 44));
-    downBut->setBackgroundImage(Images::named(QStringLiteral("img_zcxzh_anniuqd_chang")));
-    downBut->setTitle(QStringLiteral("保存二维码"));
-    downBut->setTitleColor(Color::white());
+    downBut = newWideButton(QRectF(30, buttonTop, width - 60, 44), QStringLiteral("保存二维码"));
     downBut->setHidden(true);
     downBut->setAction([this] { baocunButton(); });
     view()->addSubview(downBut);
-    shareBut = new Button(QRectF(30, buttonTop + 60, width - 60, 44));
-    shareBut->setBackgroundImage(Images::named(QStringLiteral("img_zcxzh_anniuqd_chang")));
-    shareBut->setTitle(QStringLiteral("分享给好友"));
-    shareBut->setTitleColor(Color::white());
+    shareBut = newWideButton(QRectF(30, buttonTop + 60, width - 60, 44), QStringLiteral("分享给好友"));
     shareBut->setAction([this] { disanfangShare(); });
     view()->addSubview(shareBut);
 }
@@ -112,9 +111,16 @@ void ShareViewController::readDataWithUrl()
             if (!AgencyRequests::flagIsOne(reply))
                 return;
             const QString address = AgencyRequests::topText(reply, QStringLiteral("shareqrcode"));
-            loadQrImage(isWholeAddress(address) ? address : GetIPUtil::getImgIP() + address);
+            loadQrImage(qrImageAddress(address));
         },
         {});
+}
+
+QString ShareViewController::qrImageAddress(const QString &shareqrcode)
+{
+    if (shareqrcode.startsWith(QLatin1String("http://")) || shareqrcode.startsWith(QLatin1String("https://")))
+        return shareqrcode;
+    return GetIPUtil::getImgIP() + shareqrcode;
 }
 
 // Whatever the load gives, the save button and the long press are on afterwards.

@@ -27,6 +27,10 @@ public:
     void baocunerweima(GestureRecognizer &press);
     void baocunButton();
 
+    // Where the QR image of a "shareqrcode" value is: a whole http or https
+    // address as it stands, anything else after the image base.
+    static QString qrImageAddress(const QString &shareqrcode);
+
     const std::optional<ShareResouseModel> &shareModel() const { return m_shareModel; }
 
     ImageView *zhenErwei = nullptr;

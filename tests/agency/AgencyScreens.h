@@ -1,9 +1,12 @@
 #pragma once
 #include "Common/Common.h"
 #include "Common/UserManager.h"
+#include "agency/ShareSheet.h"
 #include "platform/media/PhotoAlbum.h"
+#include "platform/views/ActionSheet.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageCache.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/SystemAlert.h"
@@ -29,6 +32,7 @@ protected:
     void SetUp() override
     {
         Animation::setInstant(true);
+        ImageCache::shared().clearMemory();
         ASSERT_TRUE(server.listen());
         server.useAsServer();
         agency_replies::serve(server, agency_replies::dataSet());
@@ -42,6 +46,12 @@ protected:
     void TearDown() override
     {
         closeAlerts();
+        // Sheets and system alerts stand on the window, over whatever root comes next.
+        for (View *overlay : view_testing::findViews([](View *view) {
+                 return qobject_cast<ShareSheet *>(view) || qobject_cast<ActionSheet *>(view) ||
+                        qobject_cast<SystemAlert *>(view);
+             }))
+            delete overlay;
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
         PhotoAlbum::setWriter({});
