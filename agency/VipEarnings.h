@@ -25,6 +25,8 @@ public:
     const QList<VipEmode> &dataArr() const { return m_earnings.records(); }
     int page() const { return m_earnings.page(); }
     int gueren() const { return m_earnings.lastCount(); }
+    // A page is on its way.
+    bool isLoading() const { return m_earnings.isLoading(); }
 
     TableView *downTable = nullptr;
     Label *tishiLab = nullptr;
