@@ -1,6 +1,7 @@
 #include "agency/DeleBackCell.h"
 
 #include "platform/views/Button.h"
+#include "platform/views/Color.h"
 #include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
@@ -20,6 +21,7 @@ DeleBackCell::DeleBackCell(QWidget *parent)
       backBut(new Button)
 {
     setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Color::clear());
     lab->setFont(Font::bold(18));
     backBut->setCornerRadius(5);
     backBut->setClipsToBounds(true);
