@@ -4,6 +4,8 @@
 #include "Common/GetIPUtil.h"
 #include "agency/AgencyRequests.h"
 #include "agency/DeleBackCell.h"
+#include "agency/IncomeAnalysisVC.h"
+#include "agency/LowerUserVC.h"
 #include "agency/ProtocolDele.h"
 #include "betting/ServerRecord.h"
 #include "platform/core/Strings.h"
@@ -124,6 +126,12 @@ void DeleBackgroundVC::backbuttonWith(Button *button)
 {
     ViewController *target = nullptr;
     switch (button->tag()) {
+    case 0:
+        target = new IncomeAnalysisVC;
+        break;
+    case 1:
+        target = new LowerUserVC;
+        break;
     case 2:
         target = new ProtocolDele;
         break;

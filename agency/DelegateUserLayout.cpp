@@ -113,7 +113,9 @@ void DelegateUserViewController::buildLinkPanel()
     lianjieView->addSubview(lianjieLab);
     lianjieCopyBut = new Button(QRectF(width - centreMargin - copyWidth, 3, copyWidth, 30));
     lianjieCopyBut->setBackgroundImage(Images::named(QStringLiteral("img_tianxiecunkuan_fuzhi-2")));
-    lianjieCopyBut->setAccessibleName(QStringLiteral("复制"));
+    lianjieCopyBut->setFont(Font::system(14));
+    lianjieCopyBut->setTitle(QStringLiteral("复制"));
+    lianjieCopyBut->setTitleColor(Color::white());
     lianjieCopyBut->setAction([this] { lianjieCopy(); });
     lianjieView->addSubview(lianjieCopyBut);
 

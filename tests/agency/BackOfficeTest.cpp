@@ -1,5 +1,7 @@
 #include "agency/DeleBackCell.h"
 #include "agency/DeleBackgroundVC.h"
+#include "agency/IncomeAnalysisVC.h"
+#include "agency/LowerUserVC.h"
 #include "agency/ProtocolDele.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
@@ -73,9 +75,21 @@ TEST_F(BackOfficeTest, ThreeRowsInTheirOrderAndTheAgreementLoadsWithoutHeaders)
     }
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("back_office")).isEmpty());
 
-    ASSERT_TRUE(view_testing::tap(office->tableV->cellForRow({0, 2})));
-    auto *agreement = qobject_cast<ProtocolDele *>(navigation->topViewController());
-    ASSERT_TRUE(agreement);
+    // Each tap pushes a new screen of its row's kind.
+    const std::function<bool(ViewController *)> kinds[] = {
+        [](ViewController *top) { return qobject_cast<IncomeAnalysisVC *>(top) != nullptr; },
+        [](ViewController *top) { return qobject_cast<LowerUserVC *>(top) != nullptr; },
+        [](ViewController *top) { return qobject_cast<ProtocolDele *>(top) != nullptr; },
+    };
+    for (int row : {1, 0, 1, 2}) {
+        ASSERT_TRUE(view_testing::tap(office->tableV->cellForRow({0, row}))) << row;
+        EXPECT_EQ(navigation->viewControllers().size(), 3) << row;
+        EXPECT_TRUE(kinds[row](navigation->topViewController())) << row;
+        if (row != 2) {
+            navigation->popViewController(false);
+            testing_support::spin(20);
+        }
+    }
     ASSERT_TRUE(server.waitForRequests(agency_replies::agreementPath, 1, 20000));
     const RecordedRequest request = server.requests(agency_replies::agreementPath).first();
     EXPECT_EQ(request.port, server.imagePort());
