@@ -144,7 +144,7 @@ void LowerUserVC::freshLoad()
 
 void LowerUserVC::readDataWithUrl()
 {
-    if (m_list.month() == QLatin1String("全部"))
+    if (m_list.month() == QStringLiteral("全部"))
         m_list.setMonth(QStringLiteral("0"));
     m_tishiImag->setHidden(true);
     m_list.requestPage();
