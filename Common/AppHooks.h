@@ -26,6 +26,10 @@ struct AppHooks {
     // Pushes a new recharge hub, reached from `enterType` (1: the recharge
     // alert's link), on the navigation controller of the four-tab root.
     std::function<void(int enterType)> openRechargeHub;
+    // Push the phone-binding form and the withdrawal-password screen on the
+    // navigation controller of the four-tab root (the withdrawal gate's OK).
+    Action openPhoneBinding;
+    Action openWithdrawalPassword;
     // Asks the member whether the chat user `from` may add them as a friend;
     // `answer` gets true for yes. Not installed, no request is answered.
     std::function<void(const QString &from, std::function<void(bool accepted)> answer)> friendRequest;
