@@ -40,8 +40,8 @@ void BackWaterRule::viewDidLoad()
     setNavTitleImg(QStringLiteral("pingtaifanshuiguize-zi"));
     setNavLeftMenuBtn(QStringLiteral("back"));
     m_plus = 0;
-    m_topLine = Screen::isTallScreen() ? 104 : 80;
-    m_contentView = new ScrollView(QRectF(0, m_topLine, Screen::width(), Screen::height() - m_topLine));
+    const qreal topLine = Screen::isTallScreen() ? 104 : 80;
+    m_contentView = new ScrollView(QRectF(0, topLine, Screen::width(), Screen::height() - topLine));
     m_contentView->setShowsVerticalScrollIndicator(false);
     view()->addSubview(m_contentView);
 

@@ -105,5 +105,4 @@ private:
     qreal m_tableNewHeight = 0;
     qreal m_contentHei = 0;
     qreal m_rowHeight = 0;
-    qreal m_topLine = 0;
 };
