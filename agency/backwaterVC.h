@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
 #include "agency/RebateRecordList.h"
+#include "platform/views/ProgressHud.h"
 #include "platform/views/TableView.h"
 
 #include <QJsonArray>
@@ -9,7 +10,6 @@
 
 class Button;
 class Label;
-class ProgressHud;
 class RefreshFooter;
 class RefreshHeader;
 
