@@ -24,7 +24,8 @@ IdnFunctions &idn()
 std::optional<QString> prepared(const QString &text, const char *profile)
 {
     char *out = nullptr;
-    if (idn().stringprep_profile(text.toUtf8().constData(), &out, profile, Stringprep_profile_flags(0)) != STRINGPREP_OK) {
+    if (idn().stringprep_profile(text.toUtf8().constData(), &out, profile, Stringprep_profile_flags(0))
+        != STRINGPREP_OK) {
         std::free(out);
         return std::nullopt;
     }

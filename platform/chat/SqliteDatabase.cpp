@@ -53,8 +53,9 @@ SqliteDatabase::SqliteDatabase(const QString &path)
         qWarning("chat store: cannot make %s owner-only", qPrintable(path));
         return;
     }
-    if (sqlite().sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    const int opened =
+        sqlite().sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
         qWarning("chat store: cannot open %s: %s", qPrintable(path), sqlite().sqlite3_errmsg(m_db));
         sqlite().sqlite3_close(m_db);
         m_db = nullptr;
@@ -118,7 +119,8 @@ QList<QVariantList> SqliteDatabase::rows(const QString &sql, const QVariantList 
                 row.append(qint64(sqlite().sqlite3_column_int64(statement, column)));
                 break;
             default:
-                row.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite().sqlite3_column_text(statement, column))));
+                const unsigned char *text = sqlite().sqlite3_column_text(statement, column);
+                row.append(QString::fromUtf8(reinterpret_cast<const char *>(text)));
             }
         }
         found.append(row);

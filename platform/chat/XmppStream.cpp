@@ -174,7 +174,8 @@ bool XmppStream::isSecured() const { return m_conn && strophe().xmpp_conn_is_sec
 void XmppStream::send(const XmlElement &stanza)
 {
     const QString id = stanza.attribute(QStringLiteral("id"));
-    xmpp_stanza_t *queued = m_signedIn ? strophe().xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
+    xmpp_stanza_t *queued =
+        m_signedIn ? strophe().xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
     if (!queued) {
         if (!id.isEmpty())
             later([this, id] { emit notWritten(id); });
