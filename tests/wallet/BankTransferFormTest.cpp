@@ -34,12 +34,14 @@ protected:
     }
     // Opens the method picker, turns the wheel one row down when `turn`
     // says so, and taps "完成".
-    static void pickMethod(XxyinlianVC *form, bool turn)
+    static void pickMethod(XxyinlianVC *form, bool turn, const QString &shot = {})
     {
         form->fangshiWithPickview();
         ASSERT_TRUE(ZPickView::sharedZPick()->isShown());
         if (turn)
             view_testing::tapAt(QPointF(Screen::width() / 2, Screen::height() - 204 + 44 + 80 + 46));
+        if (!shot.isEmpty())
+            EXPECT_FALSE(view_testing::saveShot(shot).isEmpty());
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("完成"))));
         testing_support::spin(20);
     }
@@ -205,7 +207,7 @@ TEST_F(BankTransferFormTest, TheMethodIsPickedAndSentAsItsNumber)
 {
     XxyinlianVC *form = openBankForm();
     EXPECT_EQ(form->fangshiText->text(), QStringLiteral("网银转账"));
-    pickMethod(form, true);
+    pickMethod(form, true, QStringLiteral("bank_transfer_method_picker"));
     EXPECT_EQ(form->fangshiText->text(), QStringLiteral("银行柜台"));
     EXPECT_EQ(form->rowint, 1);
     server.on("GET", OfflineWalletDesk::submitPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "稍后"}}));
