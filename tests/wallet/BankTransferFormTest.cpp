@@ -4,6 +4,7 @@
 #include "platform/media/Pasteboard.h"
 #include "platform/views/PickerView.h"
 #include "platform/views/Screen.h"
+#include "platform/views/ScrollView.h"
 #include "tests/wallet/TransferForms.h"
 #include "ui/ZPickView.h"
 #include "wallet/DepositorNames.h"
@@ -321,4 +322,25 @@ TEST_F(BankTransferFormTest, CopyButtonsTheKeyboardKindsAndTheLengthLimits)
     EXPECT_TRUE(form->jineText->isFirstResponder());
     QTest::keyClick(form->jineText->editor(), Qt::Key_Return);
     EXPECT_FALSE(form->jineText->isFirstResponder());
+}
+
+TEST_F(BankTransferFormTest, TheFieldBeingEditedStaysClearOfTheKeyboard)
+{
+    XxyinlianVC *form = openBankForm();
+    ScrollView *scroll = form->scrollView;
+    const QSizeF contentSize = scroll->contentSize();
+    ASSERT_TRUE(form->jineText->becomeFirstResponder());
+    testing_support::spin(400);  // the content glides there
+    EXPECT_EQ(scroll->contentInset().bottom(), 216) << "the keyboard's height over the form";
+    const qreal visible = scroll->bounds().height() - 216;
+    const qreal expected = std::min(form->jineText->frame().top() - std::max(20.0, (visible - 40) / 2),
+                                    contentSize.height() - visible);
+    EXPECT_NEAR(scroll->contentOffset().y(), expected, 0.5) << "the field in the middle of what stays visible";
+    form->jineText->resignFirstResponder();
+    testing_support::spin(50);
+    EXPECT_EQ(scroll->contentInset(), QMarginsF()) << "the insets as they were before the keyboard";
+    EXPECT_EQ(scroll->contentSize(), contentSize);
+    ASSERT_TRUE(form->accText->becomeFirstResponder());
+    testing_support::spin(400);
+    EXPECT_EQ(scroll->contentInset().bottom(), 216) << "saved and lifted again after the hide";
 }
