@@ -57,6 +57,13 @@ void handleEnvelope(Method method, const QJsonValue &reply)
 
 AFHttpRequestManager::AFHttpRequestManager(QObject *parent) : QObject(parent) {}
 
+void AFHttpRequestManager::handleSignOutCodes(const QJsonValue &reply)
+{
+    const qint64 flag = Strings::integerValue(reply.toObject().value(QStringLiteral("flag")));
+    if (flag == -2 || flag == -3 || flag == -4)
+        handleEnvelope(Method::Post, reply);
+}
+
 const QString &AFHttpRequestManager::getFailureText()
 {
     static const QString text = QStringLiteral("网络不给力,请检查网络");

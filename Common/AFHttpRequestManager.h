@@ -41,6 +41,11 @@ public:
     // Asks the customer-service vendor's welcome text; the reply is only logged.
     void getKeFuHuanYingYu(const QString &token, QObject *context, Success success);
 
+    // For a reply that came outside this client (a connection of its own):
+    // the pop-ups and sign-out of the sign-out codes (-2, -3, -4), as for a
+    // POST; other flags show nothing.
+    static void handleSignOutCodes(const QJsonValue &reply);
+
     static const QString &getFailureText();   // "网络不给力,请检查网络"
     static const QString &postFailureText();  // "亲,网络不给力呦"
 };
