@@ -97,7 +97,7 @@ View *GViewController::buildHeader()
     topImg->setScale(1.5);
     topImg->setHidden(true);
 
-    photoImg = new ImageView(QRectF((width - 50) / 2, 70, 50, 50));
+    photoImg = new ImageView(QRectF((width - 50) / 2, 70 - 25, 50, 50));
     photoImg->setCornerRadius(25);
     photoImg->setClipsToBounds(true);
     photoImg->setImageUrl(QUrl(UserManager::sharedUser()->userlogo()), Images::named(QStringLiteral("img_touxiang_moren")));

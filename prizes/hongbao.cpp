@@ -25,18 +25,13 @@ constexpr qreal lastTurnSeconds = 0.7;
 constexpr qreal lastTurnAngle = 5.026548245743669;  // 1.6π
 constexpr int selectedPictureDelayMs = 160;
 
-Label *packetLabel(const QRectF &frame, const QFont &font)
+Label *packetLabel(const QFont &font)
 {
-    auto *label = new Label(frame);
+    auto *label = new Label;
     label->setFont(font);
     label->setTextColor(EnvelopeParts::gold());
     label->setTextAlignment(Qt::AlignCenter);
     return label;
-}
-
-QRectF centredAt(const QPointF &centre, const QSizeF &size)
-{
-    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
 }
 
 // Where the flap flies when the envelope opens, by screen width.
@@ -49,26 +44,34 @@ qreal flightHeight()
     return -250;
 }
 
-void moveCentreY(View *view, qreal y) { view->setCenter(QPointF(view->center().x(), y)); }
-
 }  // namespace
 
 hongbao::hongbao(const QRectF &frame, QWidget *parent)
     : View(frame, parent),
-      backImg(new ImageView(centredAt(frame.center(), QSizeF(280, 375)))),
-      lab(packetLabel(centredAt(QPointF(140, 200), QSizeF(260, 35)), Font::bold(21))),
-      levelLab(packetLabel(centredAt(QPointF(140, 170), QSizeF(260, 25)), Font::system(15))),
-      btnImg(new Button(centredAt(QPointF(140, 285), QSizeF(100, 100)))),
-      topImg(new ImageView(QRectF(0, 0, 280, 300))),
-      botImg(new ImageView(QRectF(0, 250, 280, 150))),
-      photoImg(new ImageView(centredAt(QPointF(140, 80), QSizeF(50, 50)))),
-      nameLab(packetLabel(centredAt(QPointF(140, 130), QSizeF(260, 35)), Font::system(15))),
-      failLab(packetLabel(QRectF(10, 340, 260, 30), Font::system(14))),
-      closeBtn(new Button(QRectF(220, 8, 52, 30)))
+      backImg(new ImageView(QRectF(QPointF(0, 0), frame.size()))),
+      lab(packetLabel(Font::bold(21))),
+      levelLab(packetLabel(Font::system(15))),
+      btnImg(new Button),
+      topImg(new ImageView),
+      botImg(new ImageView),
+      photoImg(new ImageView),
+      nameLab(packetLabel(Font::system(15))),
+      failLab(packetLabel(Font::system(14))),
+      closeBtn(new Button),
+      m_cardOrigin((frame.width() - 280) / 2, (frame.height() - 375) / 2)
 {
     setBackgroundColor(Color::clear());
     backImg->setUserInteractionEnabled(true);
     addSubview(backImg);
+    placeOnCard(topImg, QPointF(140, 150), QSizeF(280, 300));
+    placeOnCard(botImg, QPointF(140, 325), QSizeF(280, 150));
+    placeOnCard(btnImg, QPointF(140, 285), QSizeF(100, 100));
+    placeOnCard(photoImg, QPointF(140, 80), QSizeF(50, 50));
+    placeOnCard(nameLab, QPointF(140, 130), QSizeF(260, 35));
+    placeOnCard(levelLab, QPointF(140, 170), QSizeF(260, 25));
+    placeOnCard(lab, QPointF(140, 200), QSizeF(260, 35));
+    placeOnCard(failLab, QPointF(140, 355), QSizeF(260, 30));
+    placeOnCard(closeBtn, QPointF(246, 23), QSizeF(52, 30));
 
     topImg->setImage(EnvelopeParts::upperFlap());
     botImg->setImage(EnvelopeParts::lowerPart());
@@ -101,14 +104,24 @@ hongbao::hongbao(const QRectF &frame, QWidget *parent)
     rememberPlaces();
 }
 
+void hongbao::placeOnCard(View *view, const QPointF &centre, const QSizeF &size) const
+{
+    view->setFrame(QRectF(m_cardOrigin + centre - QPointF(size.width() / 2, size.height() / 2), size));
+}
+
+void hongbao::moveToCardY(View *view, qreal y) const
+{
+    view->setCenter(QPointF(view->center().x(), m_cardOrigin.y() + y));
+}
+
 void hongbao::rememberPlaces()
 {
-    upy = topImg->center().y();
-    dowy = botImg->center().y();
-    labup = lab->center().y();
-    namey = nameLab->center().y();
-    level = levelLab->center().y();
-    photoy = photoImg->center().y();
+    upy = cardY(topImg);
+    dowy = cardY(botImg);
+    labup = cardY(lab);
+    namey = cardY(nameLab);
+    level = cardY(levelLab);
+    photoy = cardY(photoImg);
 }
 
 void hongbao::beganAction(int style)
@@ -230,16 +243,16 @@ void hongbao::openEnvelope()
     const qreal a = flightHeight();
     rememberPlaces();
     Animation::animate(this, 0.4, [this, a] {
-        moveCentreY(topImg, a);
+        moveToCardY(topImg, a);
         topImg->setScale(1.5);
         for (View *line : std::initializer_list<View *>{lab, nameLab, levelLab})
-            moveCentreY(line, a + 100);
-        moveCentreY(photoImg, a + 200);
+            moveToCardY(line, a + 100);
+        moveToCardY(photoImg, a + 200);
     });
     Animation::animate(
         this, 0.5,
         [this] {
-            moveCentreY(botImg, 600);
+            moveToCardY(botImg, 600);
             botImg->setScale(1.5);
         },
         [this](bool finished) { animationDidStop(QString(), finished); });
@@ -248,14 +261,14 @@ void hongbao::openEnvelope()
 void hongbao::closePacket()
 {
     removeFromSuperview();
-    moveCentreY(topImg, upy);
+    moveToCardY(topImg, upy);
     topImg->setScale(1);
-    moveCentreY(botImg, dowy);
+    moveToCardY(botImg, dowy);
     botImg->setAlpha(1);
     botImg->setScale(1);
     const QList<std::pair<View *, qreal>> remembered{{lab, labup}, {nameLab, namey}, {levelLab, level}, {photoImg, photoy}};
     for (const auto &[part, y] : remembered) {
-        moveCentreY(part, y);
+        moveToCardY(part, y);
         part->setAlpha(1);
     }
     btnImg->setAlpha(1);

@@ -41,6 +41,8 @@ public:
     // The claim of the gift being opened was accepted.
     bool getResouce = false;
 
+    // The envelope card, 280 × 375 points centred on the screen; its view
+    // spans the screen so that the parts fly beyond the card when it opens.
     ImageView *backImg;
     Label *lab;
     Label *levelLab;
@@ -53,7 +55,9 @@ public:
     Label *failLab;
     Button *closeBtn;
 
-    // Centres (y) of the flap, the lower part, the packet, name and level
+    // Where the card's top left corner lies in backImg.
+    QPointF cardOrigin() const { return m_cardOrigin; }
+    // Centres (y, in card points) of the flap, the lower part, the packet, name and level
     // lines and the picture, kept while the envelope is open.
     qreal upy = 0;
     qreal dowy = 0;
@@ -74,5 +78,11 @@ private:
     void closePacket();
     void claimAnswered(const QString &giftid, bool accepted);
 
+    // Places `view` of `size` centred at the card point `centre`.
+    void placeOnCard(View *view, const QPointF &centre, const QSizeF &size) const;
+    qreal cardY(View *view) const { return view->center().y() - m_cardOrigin.y(); }
+    void moveToCardY(View *view, qreal y) const;
+
+    QPointF m_cardOrigin;
     Claim m_claim = Claim::None;
 };

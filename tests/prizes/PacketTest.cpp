@@ -229,21 +229,22 @@ TEST_F(Packet, TheEnvelopeFliesApartByScreenWidthAndComesBackForTheNextGift)
         hongbao *packet = wheel->bao;
         const QList<std::pair<View *, qreal>> home{{packet->topImg, 150}, {packet->botImg, 325}, {packet->lab, 200},
                                                    {packet->nameLab, 130}, {packet->levelLab, 170}, {packet->photoImg, 80}};
+        const auto cardY = [packet](View *part) { return part->center().y() - packet->cardOrigin().y(); };
         tapCoinAndAnswer(packet, 100);
         clock.advance(330 + 700 + 10);
-        EXPECT_DOUBLE_EQ(packet->topImg->center().y(), c.a);
+        EXPECT_DOUBLE_EQ(cardY(packet->topImg), c.a);
         EXPECT_DOUBLE_EQ(packet->topImg->scaleX(), 1.5);
-        EXPECT_DOUBLE_EQ(packet->botImg->center().y(), 600);
+        EXPECT_DOUBLE_EQ(cardY(packet->botImg), 600);
         for (View *line : {static_cast<View *>(packet->lab), static_cast<View *>(packet->nameLab),
                            static_cast<View *>(packet->levelLab)})
-            EXPECT_DOUBLE_EQ(line->center().y(), c.a + 100);
-        EXPECT_DOUBLE_EQ(packet->photoImg->center().y(), c.a + 200);
+            EXPECT_DOUBLE_EQ(cardY(line), c.a + 100);
+        EXPECT_DOUBLE_EQ(cardY(packet->photoImg), c.a + 200);
         EXPECT_DOUBLE_EQ(packet->btnImg->alpha(), 0);
 
         clock.advance(600);
         EXPECT_FALSE(packetShown(wheel));
         for (const auto &[part, y] : home) {
-            EXPECT_DOUBLE_EQ(part->center().y(), y);
+            EXPECT_DOUBLE_EQ(cardY(part), y);
             EXPECT_DOUBLE_EQ(part->alpha(), 1);
             EXPECT_DOUBLE_EQ(part->scaleX(), 1);
         }
