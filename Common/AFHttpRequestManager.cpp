@@ -57,10 +57,15 @@ void handleEnvelope(Method method, const QJsonValue &reply)
 
 AFHttpRequestManager::AFHttpRequestManager(QObject *parent) : QObject(parent) {}
 
-void AFHttpRequestManager::handleSignOutCodes(const QJsonValue &reply)
+bool AFHttpRequestManager::signsOut(const QJsonValue &reply)
 {
     const qint64 flag = Strings::integerValue(reply.toObject().value(QStringLiteral("flag")));
-    if (flag == -2 || flag == -3 || flag == -4)
+    return flag == -2 || flag == -3 || flag == -4;
+}
+
+void AFHttpRequestManager::handleSignOutCodes(const QJsonValue &reply)
+{
+    if (signsOut(reply))
         handleEnvelope(Method::Post, reply);
 }
 
