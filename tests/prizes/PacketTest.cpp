@@ -257,3 +257,25 @@ TEST_F(Packet, TheEnvelopeFliesApartByScreenWidthAndComesBackForTheNextGift)
         server.on("GET", rulesPath, FakeReply::json(rulesReply()));
     }
 }
+
+TEST_F(Packet, ThePacketAndTheLockGoWithTheWheelScreen)
+{
+    // A root rebuilt mid-spin (a forced sign-out) leaves the back-swipe working.
+    LotteryViewController *wheel = openWheel(gifts({gift("g1", 2), gift("g2", 3)}));
+    clock.advance(400);
+    ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
+    clock.advance(1000);
+    ASSERT_TRUE(AppState::shared()->isAnima);
+    Window::key()->setRootViewController(navigation = new LCPanNavigationController(new ViewController));
+    testing_support::spin(20);
+    EXPECT_FALSE(AppState::shared()->isAnima);
+
+    // A packet on the window goes with its screen.
+    wheel = popPacket(gifts({gift("g1", 2)}));
+    const QPointer<hongbao> packet = wheel->bao;
+    ASSERT_TRUE(packetShown(wheel));
+    Window::key()->setRootViewController(navigation = new LCPanNavigationController(new ViewController));
+    testing_support::spin(20);
+    EXPECT_TRUE(packet.isNull());
+    EXPECT_TRUE(view_testing::findViews([](View *view) { return qobject_cast<hongbao *>(view) != nullptr; }).isEmpty());
+}
