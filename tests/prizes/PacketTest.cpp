@@ -153,9 +153,11 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
     AppHooks::installed().droppedNotice = {};
 }
 
-TEST_F(Packet, WithoutASignedInMemberNothingIsClaimed)
+TEST_F(Packet, WithoutTokensNothingIsClaimedAndWithoutANicknameTheNameLineSaysSo)
 {
+    UserManager::sharedUser()->setNick_name(QString());
     LotteryViewController *wheel = popPacket(gifts({gift("g1", 2)}));
+    EXPECT_EQ(wheel->bao->nameLab->text(), QStringLiteral("暂无昵称"));
     UserManager::sharedUser()->setSessionToken(QString());
     ASSERT_TRUE(view_testing::tap(wheel->bao->btnImg));
     testing_support::spin(50);
