@@ -1,5 +1,6 @@
 #include "tests/prizes/PrizesTesting.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/views/AttributedString.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
