@@ -36,6 +36,7 @@ struct XmppStreamCallbacks {
             return;
         const bool refused = !stream->m_signedIn && stream->m_authRefused;
         stream->m_signedIn = false;
+        stream->m_openUnsigned = false;
         if (error)
             qWarning("chat: connection closed: %s", std::strerror(error));
         stream->failPending();
@@ -44,6 +45,53 @@ struct XmppStreamCallbacks {
                 emit stream->signInFailed();
             emit stream->closed();
         });
+    }
+
+    // The connection of openUnsigned(): the stream is opened by hand.
+    static void unsignedConnection(xmpp_conn_t *conn, xmpp_conn_event_t event, int error,
+                                   xmpp_stream_error_t *streamError, void *self)
+    {
+        if (event == XMPP_CONN_RAW_CONNECT) {
+            xmpp_conn_open_stream_default(conn);
+            return;
+        }
+        if (event == XMPP_CONN_CONNECT) {
+            xmpp_handler_add(conn, features, XMPP_NS_STREAMS, "features", nullptr, self);
+            return;
+        }
+        connection(conn, event, error, streamError, self);
+    }
+
+    static int features(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *self)
+    {
+        auto *stream = static_cast<XmppStream *>(self);
+        if (xmpp_conn_is_secured(conn)) {
+            stream->m_openUnsigned = true;
+            stream->later([stream] { emit stream->openedUnsigned(); });
+            return 0;
+        }
+        xmpp_stanza_t *starttls = xmpp_stanza_get_child_by_name_and_ns(stanza, "starttls", XMPP_NS_TLS);
+        if (!starttls) {
+            qWarning("chat: the server offers no TLS; nothing is sent in the clear");
+            xmpp_disconnect(conn);
+            return 0;
+        }
+        xmpp_handler_add(conn, proceed, XMPP_NS_TLS, nullptr, nullptr, self);
+        xmpp_stanza_t *start = xmpp_stanza_new(stream->m_ctx);
+        xmpp_stanza_set_name(start, "starttls");
+        xmpp_stanza_set_ns(start, XMPP_NS_TLS);
+        xmpp_send(conn, start);
+        xmpp_stanza_release(start);
+        return 0;
+    }
+
+    static int proceed(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *)
+    {
+        if (std::strcmp(xmpp_stanza_get_name(stanza), "proceed") == 0 && xmpp_conn_tls_start(conn) == 0)
+            xmpp_conn_open_stream_default(conn);
+        else
+            xmpp_disconnect(conn);  // a failed handshake spoils the connection
+        return 0;
     }
 
     static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
@@ -100,20 +148,41 @@ XmppStream::~XmppStream()
     xmpp_ctx_free(m_ctx);
 }
 
-bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
-                      const QString &caFile)
+bool XmppStream::prepare(const QString &jid, const QString &caFile)
 {
     if (m_conn)
         return false;
     m_conn = xmpp_conn_new(m_ctx);
     streamsByConnection().insert(m_conn, this);
     xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
-    xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
     if (!caFile.isEmpty())
         xmpp_conn_set_cafile(m_conn, caFile.toUtf8().constData());
     xmpp_conn_set_sockopt_callback(m_conn, XmppStreamCallbacks::socket);
-    if (xmpp_connect_client(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::connection, this) !=
-        XMPP_EOK) {
+    return true;
+}
+
+bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
+                      const QString &caFile)
+{
+    if (!prepare(jid, caFile))
+        return false;
+    xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    return started(xmpp_connect_client(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::connection, this),
+                   host, port);
+}
+
+bool XmppStream::openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile)
+{
+    if (!prepare(domain, caFile))
+        return false;
+    return started(
+        xmpp_connect_raw(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::unsignedConnection, this),
+        host, port);
+}
+
+bool XmppStream::started(int connectResult, const QString &host, quint16 port)
+{
+    if (connectResult != XMPP_EOK) {
         qWarning("chat: cannot connect to %s:%u", qPrintable(host), port);
         return false;
     }
@@ -126,6 +195,7 @@ bool XmppStream::open(const QString &jid, const QString &password, const QString
 void XmppStream::close()
 {
     m_signedIn = false;
+    m_openUnsigned = false;
     if (isOpen())
         xmpp_disconnect(m_conn);
     refreshWatch();
@@ -140,7 +210,7 @@ bool XmppStream::isSecured() const { return m_conn && xmpp_conn_is_secured(m_con
 void XmppStream::send(const XmlElement &stanza)
 {
     const QString id = stanza.attribute(QStringLiteral("id"));
-    xmpp_stanza_t *queued = m_signedIn ? xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
+    xmpp_stanza_t *queued = m_signedIn || m_openUnsigned ? xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
     if (!queued) {
         if (!id.isEmpty())
             later([this, id] { emit notWritten(id); });
