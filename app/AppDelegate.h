@@ -79,9 +79,9 @@ public:
     // A desk notice ("weichat" {"notification": true} in the ext), not a message from customer service.
     static bool isNotificationMessage(const CustomerServiceClient::Message &message);
     // The new-message sound and a vibration, at most once in 3 s.
-    void playSoundAndVibration();
+    void _playSoundAndVibration();
     // A local notification of the first message, and the badge one up.
-    void showNotificationWithMessage(const QList<CustomerServiceClient::Message> &messages);
+    void _showNotificationWithMessage(const QList<CustomerServiceClient::Message> &messages);
 
 signals:
     void launchFinished();

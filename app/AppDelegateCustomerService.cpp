@@ -145,9 +145,9 @@ void AppDelegate::messagesDidReceive(const QList<CustomerServiceClient::Message>
         return;
     announceServiceMessage();
     if (ApplicationLifecycle::applicationState() == ApplicationState::Active)
-        playSoundAndVibration();
+        _playSoundAndVibration();
     else
-        showNotificationWithMessage(messages);
+        _showNotificationWithMessage(messages);
 }
 
 void AppDelegate::cmdMessagesDidReceive(const QList<CustomerServiceClient::Message> &messages)
@@ -156,7 +156,7 @@ void AppDelegate::cmdMessagesDidReceive(const QList<CustomerServiceClient::Messa
         qInfo("receive cmd message: %s", QJsonDocument(message.ext).toJson(QJsonDocument::Compact).constData());
 }
 
-void AppDelegate::playSoundAndVibration()
+void AppDelegate::_playSoundAndVibration()
 {
     const qint64 now = Clock::nowMs();
     if (lastPlaySoundDate && now - *lastPlaySoundDate < soundIntervalMs) {
@@ -169,7 +169,7 @@ void AppDelegate::playSoundAndVibration()
     Sounds::vibrate();
 }
 
-void AppDelegate::showNotificationWithMessage(const QList<CustomerServiceClient::Message> &messages)
+void AppDelegate::_showNotificationWithMessage(const QList<CustomerServiceClient::Message> &messages)
 {
     const CustomerServiceClient::Message &message = messages.first();
     LocalNotifications::Notification notification;

@@ -1,13 +1,19 @@
 // The customer-service client against the chat server and its service desk.
 #include "platform/outside/CustomerServiceClient.h"
 
+#include "platform/core/AppDataFolder.h"
+#include "platform/core/Keychain.h"
 #include "tests/fixtures/desk/ServiceDesk.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -138,6 +144,33 @@ TEST_F(CustomerServiceClientTest, LogsInFromAnyThreadWithTheDesksTokenAndLogsOut
     EXPECT_TRUE(desk().visitor(user).value("unbound").toBool());
     // Nothing is left to resume.
     EXPECT_FALSE(started()->isLoggedInBefore());
+}
+
+TEST_F(CustomerServiceClientTest, TheLogInIsKeptInTheKeychainOnlyAndNeverLogged)
+{
+    const QString password = QStringLiteral("a1b2c3");
+    LogCapture log;
+    {
+        auto client = started();
+        const QString user = unique(QStringLiteral("member"));
+        ASSERT_TRUE(client->registerUser(user, password).isNull());
+        EXPECT_FALSE(client->login(user, QStringLiteral("wrong")).isNull());
+        ASSERT_TRUE(client->login(user, password).isNull());
+        ASSERT_TRUE(desk().write(text(user, QStringLiteral("您好"))));
+        ASSERT_TRUE(waitUntil([&] { return client->unreadMessagesCount(ServiceDesk::serviceAccount) == 1; }));
+    }
+    EXPECT_TRUE(Keychain::password(QStringLiteral("customerService.login")).value_or(QString()).contains(password));
+    QDirIterator files(AppDataFolder::path(), QDir::Files, QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << qPrintable(file.fileName());
+        ++read;
+    }
+    EXPECT_GT(read, 0) << "the store is there";
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.contains(password)) << qPrintable(line);
 }
 
 TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFromStartUp)
