@@ -37,6 +37,7 @@ protected:
         qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
         AppState::shared()->IP = server->host();
         desk().setAgents({QStringLiteral("kefu01"), QStringLiteral("kefu02")});
+        desk().setAnswers(false);
     }
     void TearDown() override
     {
@@ -157,4 +158,18 @@ TEST_F(ServiceDeskTest, TheOperatorMakesTheMembersDeskAccountOnceFromTheNameAlon
     EXPECT_EQ(password.size(), 6);
     EXPECT_EQ(password, Common::memberServicePassword(name.toUpper()));
     signIn(name.toLower(), password, QStringLiteral("service"));
+}
+
+TEST_F(ServiceDeskTest, UnderTheLocalRunTheAgentAnswersEachText)
+{
+    desk().setAnswers(true);
+    const QString user = unique(QStringLiteral("visitor"));
+    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    UserManager::sharedUser()->setUser_name(user);
+    signIn(user, QStringLiteral("pw"), QStringLiteral("0|kefu"));
+    ASSERT_TRUE(waitUntil([&] { return accepted.size() == 1; }));
+    chat()->sendMessageWithJID(accepted.first().messageTo(), QStringLiteral("提现多久到账"), &owner, {});
+    ASSERT_TRUE(waitUntil([&] { return accepted.size() == 2; }));
+    EXPECT_EQ(accepted.last().messageTo(), QStringLiteral("kefu01"));
+    EXPECT_TRUE(accepted.last().messageContent().contains(QStringLiteral("提现多久到账")));
 }

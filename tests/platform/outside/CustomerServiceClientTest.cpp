@@ -42,7 +42,11 @@ class CustomerServiceClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
     static void TearDownTestSuite() { delete server; }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << qPrintable(server->log()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
+        desk().setAnswers(false);
+    }
 
     static CustomerServiceClient::Options options()
     {
