@@ -100,7 +100,7 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     }
     if (kept) {
         QMetaObject::invokeMethod(m_connection, [this, kept = *kept] {
-            m_connection->login(kept.user, kept.password, [this](const QString &error) {
+            m_connection->login(kept.user, kept.password, true, [this](const QString &error) {
                 if (error.startsWith(QLatin1String("the server refused")))
                     forgetLogin();
             });
@@ -197,7 +197,7 @@ QString CustomerServiceClient::registerUser(const QString &userName, const QStri
 QString CustomerServiceClient::login(const QString &userName, const QString &password)
 {
     const QString error = blocking([userName, password](CustomerServiceConnection &connection, auto done) {
-        connection.login(userName, password, done);
+        connection.login(userName, password, false, done);
     });
     if (error.isNull())
         keepLogin(userName, password);

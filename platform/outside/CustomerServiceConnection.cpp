@@ -69,13 +69,13 @@ QString CustomerServiceConnection::serviceAddress() const
     return m_options.serviceAccount + QLatin1Char('@') + m_options.host;
 }
 
-void CustomerServiceConnection::login(const QString &user, const QString &password, Done done)
+void CustomerServiceConnection::login(const QString &user, const QString &password, bool keepTrying, Done done)
 {
-    if (m_signInDone)
-        m_signInDone(QStringLiteral("another log-in began"));
+    finishSignIn(QStringLiteral("another log-in began"));
     m_user = user;
     m_password = password;
     m_wanted = true;
+    m_keepTrying = keepTrying;
     m_signInDone = std::move(done);
     signIn();
 }
@@ -99,9 +99,7 @@ void CustomerServiceConnection::signIn()
     connect(m_stream, &XmppStream::closed, this, &CustomerServiceConnection::closed);
     connect(m_stream, &XmppStream::received, this, &CustomerServiceConnection::received);
     if (!address || !m_stream->open(*address, m_password, m_options.host, m_options.port, m_options.caFile)) {
-        finishSignIn(QStringLiteral("server is not reachable"));
-        if (m_wanted)
-            m_reconnect.start();
+        unreachable();
         return;
     }
     m_timeout.start();
@@ -139,10 +137,14 @@ void CustomerServiceConnection::finishSignIn(const QString &error)
 void CustomerServiceConnection::closed()
 {
     m_answers.clear();
+    unreachable();
+}
+
+void CustomerServiceConnection::unreachable()
+{
     if (m_signInDone) {
         finishSignIn(QStringLiteral("server is not reachable"));
-        m_wanted = false;
-        return;
+        m_wanted = m_keepTrying;
     }
     if (m_wanted)
         m_reconnect.start();
@@ -196,7 +198,16 @@ void CustomerServiceConnection::logout(bool unbindDeviceToken, Done done)
     m_wanted = false;
     m_reconnect.stop();
     finishSignIn(QStringLiteral("logged out"));
-    if (!m_stream || !m_stream->isSignedIn()) {
+    XmppStream *stream = std::exchange(m_stream, nullptr);
+    if (!stream) {
+        done({});
+        return;
+    }
+    stream->disconnect(this);
+    m_answers.clear();
+    if (!stream->isSignedIn()) {
+        stream->close();
+        stream->deleteLater();
         done({});
         return;
     }
@@ -204,13 +215,11 @@ void CustomerServiceConnection::logout(bool unbindDeviceToken, Done done)
         XmlElement unbind = iq(QStringLiteral("set"), m_options.host,
                                XmlElement(QStringLiteral("unbind"), CustomerServiceWire::pushNamespace));
         unbind.setAttribute(QStringLiteral("id"), QStringLiteral("unbind-%1").arg(++m_nextId));
-        m_stream->send(unbind);
+        stream->send(unbind);
     }
     XmlElement unavailable(QStringLiteral("presence"));
     unavailable.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
-    m_stream->send(unavailable);
-    XmppStream *stream = std::exchange(m_stream, nullptr);
-    stream->disconnect(this);
+    stream->send(unavailable);
     connect(stream, &XmppStream::closed, this, [stream, done] {
         stream->deleteLater();
         done({});

@@ -25,7 +25,8 @@ public:
     CustomerServiceConnection(CustomerServiceClient &client, const CustomerServiceClient::Options &options);
     ~CustomerServiceConnection() override;
 
-    void login(const QString &user, const QString &password, Done done);
+    // `keepTrying`: a kept log-in, which connects again after a failure too.
+    void login(const QString &user, const QString &password, bool keepTrying, Done done);
     void registerUser(const QString &user, const QString &password, Done done);
     void logout(bool unbindDeviceToken, Done done);
     void updatePushDisplayStyle(int style, Done done);
@@ -38,6 +39,8 @@ private:
     void signedIn();
     void finishSignIn(const QString &error);
     void closed();
+    // The sign-in under way fails; a log-in in force connects again later.
+    void unreachable();
     void received(const XmlElement &stanza);
     void receivedMessage(const XmlElement &stanza);
     // Sends an iq; `answer` gets the reply (a result or an error).
@@ -51,6 +54,7 @@ private:
     QString m_user;
     QString m_password;
     bool m_wanted = false;  // a log-in is in force: stay connected
+    bool m_keepTrying = false;
     bool m_inactive = false;
     Done m_signInDone;
     QString m_token;
