@@ -2,6 +2,12 @@
 // and behind, with the client against the chat server's service desk.
 #include "Common/AppState.h"
 #include "app/AppDelegate.h"
+#include "app/CustomTabBarViewController.h"
+#include "lobby/HallViewController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "tests/app/AppTestServer.h"
+#include "tests/fixtures/HallReplies.h"
 #include "platform/core/Clock.h"
 #include "platform/media/SoundOutput.h"
 #include "platform/media/Sounds.h"
@@ -23,6 +29,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QWidget>
 
 #include <memory>
@@ -83,7 +90,7 @@ protected:
         ASSERT_TRUE(client().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
         Sounds::setOutput(&sounds);
         app()->registerNotifications();
-        appState()->assistiveTouch = &floating;
+        appState()->assistiveTouch = floating;
     }
     void TearDown() override
     {
@@ -116,6 +123,8 @@ protected:
         window.activateWindow();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(waitUntil([] { return ApplicationLifecycle::applicationState() == ApplicationState::Active; }));
+        // A home screen of an app launched earlier in the process may have built its own button meanwhile.
+        appState()->assistiveTouch = floating;
     }
     // The app behind, its notifications to a service of this case.
     void sendToBackground()
@@ -133,8 +142,10 @@ protected:
     static ProsodyFixture *server;
     qint64 now = 0;
     RecordingOutput sounds;
-    View floating{QRectF(325, 557, 50, 50)};
-    Button *touchButton = new Button(floating.bounds(), &floating);
+    // On a window of its own, so that a home screen of the app takes it for no old button of its own.
+    View screen{QRectF(0, 0, 375, 667)};
+    View *floating = new View(QRectF(325, 557, 50, 50), &screen);
+    Button *touchButton = new Button(floating->bounds(), floating);
     QWidget window;
     ApplicationLifecycle lifecycle{&window, nullptr};
     PrivateBus bus;
@@ -272,6 +283,7 @@ TEST_F(ServiceHubTest, AMessageFromTheDeskLeftUnreadTurnsTheButtonRedAtTheNextLa
     ASSERT_TRUE(client().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
     ASSERT_EQ(client().currentUsername(), user);
     PostedNotifications posted({"haveMessageNotification", "isHaveKeFuMessage"});
+    appState()->assistiveTouch = floating;
     app()->registerNotifications();
     EXPECT_TRUE(appState()->isHaveKeFuMessage);
     EXPECT_EQ(redDots(touchButton), 3);
@@ -284,4 +296,36 @@ TEST_F(ServiceHubTest, AMessageFromTheDeskLeftUnreadTurnsTheButtonRedAtTheNextLa
     app()->registerNotifications();
     EXPECT_FALSE(appState()->isHaveKeFuMessage);
     EXPECT_EQ(posted.posted.size(), 2);
+}
+
+TEST_F(ServiceHubTest, TheLaunchedAppHearsTheDeskOverTheKeptLogIn)
+{
+    // An earlier run logged in and kept it.
+    QString user;
+    {
+        CustomerServiceClient earlier;
+        ASSERT_TRUE(earlier.initializeSDK(AppDelegate::customerServiceOptions()).isNull());
+        static int count = 0;
+        user = QStringLiteral("launch%1x%2").arg(++count).arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(earlier.registerUser(user, QStringLiteral("pw")).isNull());
+        ASSERT_TRUE(earlier.login(user, QStringLiteral("pw")).isNull());
+    }
+    hall_replies::script(app_testing::server());
+    app_testing::launchApp();
+    // This launch, whether or not the process launched the app before.
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+    ASSERT_TRUE(finished.wait(5000));
+    app_testing::settle();
+    ASSERT_EQ(client().currentUsername(), user);
+    ASSERT_TRUE(waitUntil([] { return !CustomerServiceClient::shared().accessToken().isEmpty(); }));
+
+    desk().write({{"to", user}, {"kind", 1}, {"body", "您的充值已到账"}});
+    auto *home = qobject_cast<HallViewController *>(
+        AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+    ASSERT_TRUE(home && home->keFuMenuBtn);
+    ASSERT_TRUE(waitUntil([&] { return Images::nameOf(home->keFuMenuBtn->backgroundImage()) == "nav_kefu_hongdian"; }));
+    EXPECT_TRUE(appState()->isHaveKeFuMessage);
+    EXPECT_EQ(client().unreadMessagesCount(serviceAccount), 1);
+    view_testing::saveShot(QStringLiteral("service_message_on_the_home_screen"));
 }
