@@ -283,7 +283,20 @@ TEST_F(ServiceHubTest, AMessageFromTheDeskLeftUnreadTurnsTheButtonRedAtTheNextLa
     ASSERT_TRUE(client().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
     ASSERT_EQ(client().currentUsername(), user);
     PostedNotifications posted({"haveMessageNotification", "isHaveKeFuMessage"});
+    // With the service chat open, or before the home screen made the button: the flag alone.
+    appState()->assistiveTouch = nullptr;
+    app()->registerNotifications();
+    EXPECT_TRUE(appState()->isHaveKeFuMessage);
+    appState()->isHaveKeFuMessage = false;
+    appState()->isInKeFuVC = true;
     appState()->assistiveTouch = floating;
+    app()->registerNotifications();
+    EXPECT_TRUE(appState()->isHaveKeFuMessage);
+    EXPECT_EQ(redDots(touchButton), 0);
+    EXPECT_EQ(posted.posted.size(), 2) << "the two of the launch before the button was there";
+    posted.posted.clear();
+    appState()->isHaveKeFuMessage = false;
+    appState()->isInKeFuVC = false;
     app()->registerNotifications();
     EXPECT_TRUE(appState()->isHaveKeFuMessage);
     EXPECT_EQ(redDots(touchButton), 3);
