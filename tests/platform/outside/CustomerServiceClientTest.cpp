@@ -194,6 +194,20 @@ TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFr
     EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("您好"));
 }
 
+TEST_F(CustomerServiceClientTest, ALogInInForceConnectsAgainAfterADrop)
+{
+    Recorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    ASSERT_EQ(desk().drop(user), 1);
+    // Meanwhile the desk keeps what it writes; once back, it arrives.
+    ASSERT_TRUE(waitUntil([&] { return desk().visitor(user).value("available").toInt() == 0; }));
+    EXPECT_FALSE(desk().write(text(user, QStringLiteral("还在吗"))));
+    EXPECT_TRUE(client->isLoggedInBefore());
+    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }, 10000));
+    EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("还在吗"));
+}
+
 TEST_F(CustomerServiceClientTest, ThePushDisplayStyleIsTheDesksAndComesWithTheLogIn)
 {
     QString user;
