@@ -20,6 +20,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
+#include "platform/views/FontConfigWarmUp.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -50,8 +51,10 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The home screen's first request deciphers the host list; the cipher's
-    // set-up runs beside the building of the first frame.
+    // The font configuration and the cipher that the home screen's first
+    // request deciphers the host list with are set up beside the building of
+    // the first frame.
+    FontConfigWarmUp::start();
     QThreadPool::globalInstance()->start([] { Crypto::prepareAes(); });
     installHooks();
     Window *window = Window::key();
