@@ -20,8 +20,8 @@ void ShowPhone::viewDidLoad()
     phone->setTextAlignment(Qt::AlignCenter);
     phone->setText(QStringLiteral("手机号: %1").arg(m_phoneStr));
     view()->addSubview(phone);
-    Button *confirm = addWideButton(y + rowHeight + 40, QStringLiteral("img_xgzl_queding"),
+    quedingBtn = addWideButton(y + rowHeight + 40, QStringLiteral("img_xgzl_queding"),
                                     QStringLiteral("img_xgzl_queding_an"));
-    confirm->setAccessibleName(QStringLiteral("确定"));
-    confirm->setAction([this] { queding(); });
+    quedingBtn->setAccessibleName(QStringLiteral("确定"));
+    quedingBtn->setAction([this] { queding(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "account/AccountScreen.h"
 
+class Button;
 class Label;
 
 // Shows the mobile number already bound; its button and the back button close it.
@@ -13,6 +14,7 @@ public:
     void setPhoneStr(const QString &phoneStr) { m_phoneStr = phoneStr; }
     const QString &phoneStr() const { return m_phoneStr; }
     Label *phone = nullptr;
+    Button *quedingBtn = nullptr;
 
     void queding() { popScreen(); }
 

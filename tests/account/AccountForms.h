@@ -2,6 +2,7 @@
 #include "Common/AppHooks.h"
 #include "Common/Common.h"
 #include "Common/UserManager.h"
+#include "platform/media/Pasteboard.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/Animation.h"
@@ -108,6 +109,15 @@ protected:
             }
             start = end;
         }
+    }
+    // Replaces what the field holds with `text` pasted from the pasteboard
+    // (a pad takes pasted characters it has no key for).
+    static void paste(TextField *field, const QString &text)
+    {
+        field->setText(QString());
+        ASSERT_TRUE(view_testing::typeInto(field, QString())) << qPrintable(field->placeholder());
+        Pasteboard::setString(text);
+        QTest::keyClick(field->editor(), Qt::Key_V, Qt::ControlModifier);
     }
     // The last request to `path`, after waiting for `count` of them.
     RecordedRequest lastRequest(const QString &path, int count = 1)
