@@ -65,6 +65,9 @@ void AboutUsVC::layOut()
         (*label)->setFrame(QRectF(80, y, width - 80 - 90, rowHeight));
         *button = new Button(QRectF(width - 80, y + 7, 65, 30));
         (*button)->setBackgroundImage(Images::named(copyLook));
+        (*button)->setTitle(QStringLiteral("复制"));
+        (*button)->setTitleColor(Color::white());
+        (*button)->setFont(Font::system(13));
         (*button)->setAccessibleName(QStringLiteral("复制") + caption.chopped(1));
         (*button)->setAction([this, action = action] { (this->*action)(); });
         view()->addSubview(*button);

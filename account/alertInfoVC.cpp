@@ -114,7 +114,7 @@ void alertInfoVC::changeAnswered(const QByteArray &body, const QString &sentNick
 
 void alertInfoVC::updateForUI(const QString &message)
 {
-    if (message == QLatin1String("修改成功")) {
+    if (message == QStringLiteral("修改成功")) {
         tip(message, [this] { popScreen(); });
         return;
     }

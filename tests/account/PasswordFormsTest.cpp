@@ -61,6 +61,7 @@ TEST_F(PasswordFormsTest, ANewLoginPasswordArrivesAsTypedAndIsStoredAsTheServerG
     type(screen->oldPassField, loginPassword);
     type(screen->NPassField, awkward);
     type(screen->confirmPassField, awkward);
+    view_testing::saveShot(QStringLiteral("login-password"));
     ASSERT_TRUE(view_testing::tap(screen->setBtn));
     const RecordedRequest request = lastRequest(account_replies::changePwdPath);
     EXPECT_EQ(decoded(request, QStringLiteral("oldpwd")), loginPassword);

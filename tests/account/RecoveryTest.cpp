@@ -80,6 +80,8 @@ TEST_F(RecoveryFormTest, TheFirstFailingCheckIsShownUnderTheForm)
         EXPECT_TRUE(view_testing::isShown(screen->tishiLab));
         EXPECT_EQ(screen->tishiLab->text(), check.refusal);
         EXPECT_TRUE(screen->querenBut->isUserInteractionEnabled());
+        if (check.refusal == QStringLiteral("新密码不一致"))
+            view_testing::saveShot(QStringLiteral("password-recovery-refused"));
     }
     EXPECT_TRUE(server.requests(account_replies::findPasswordPath).isEmpty());
 }
@@ -91,6 +93,7 @@ TEST_F(RecoveryFormTest, ARecoveryHandsBackTheUserNameThatWasSent)
     RecoveryForm form = valid;
     form.code = QStringLiteral("1");
     fill(form);
+    view_testing::saveShot(QStringLiteral("password-recovery"));
     ASSERT_TRUE(view_testing::tap(screen->querenBut));
     EXPECT_FALSE(view_testing::isShown(screen->tishiLab));
     EXPECT_EQ(look(screen->querenBut), QStringLiteral("img_xgzl_queding_hui"));
