@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
+#include <tuple>
 
 namespace {
 

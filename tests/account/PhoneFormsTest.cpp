@@ -177,3 +177,12 @@ TEST_F(PhoneFormsTest, TheBoundNumberScreenShowsItAndCloses)
     ASSERT_TRUE(view_testing::tap(screen->quedingBtn));
     EXPECT_FALSE(stillOpen(screen));
 }
+
+TEST_F(PhoneFormsTest, ATapBesideTheFieldsPutsTheKeyboardAway)
+{
+    auto *screen = open(new setPhoneVC);
+    type(screen->setPhoneField, QStringLiteral("138"));
+    ASSERT_TRUE(screen->setPhoneField->isFirstResponder());
+    view_testing::tapAt(QPointF(180, 560));
+    EXPECT_FALSE(screen->setPhoneField->isFirstResponder());
+}

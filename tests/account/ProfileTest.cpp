@@ -1,6 +1,8 @@
 #include "account/alertInfoVC.h"
 #include "tests/account/AccountForms.h"
 
+#include <tuple>
+
 class ProfileTest : public AccountFormTest {
 protected:
     void SetUp() override
