@@ -2,6 +2,7 @@
 #include "account/AboutUsVC.h"
 #include "platform/core/ManualClock.h"
 #include "platform/media/Pasteboard.h"
+#include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "tests/account/AccountForms.h"
 #include "tests/platform/media/QrDecoding.h"

@@ -17,6 +17,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/account/AccountReplies.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
@@ -130,16 +131,10 @@ protected:
     {
         return request.query.queryItemValue(key, QUrl::FullyDecoded);
     }
-    // The text of the app's alert on screen, or empty.
+    // The text of the app's alert on screen without its title "提示", or empty.
     static QString alertText()
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        if (!alert->blackView())
-            return {};
-        QStringList texts;
-        for (View *view : view_testing::findViews([](View *view) { return qobject_cast<Label *>(view) != nullptr; }))
-            if (view->isDescendantOf(alert->tishiImag()))
-                texts << static_cast<Label *>(view)->text();
+        QStringList texts = alert_testing::alertLabels();
         texts.removeAll(QStringLiteral("提示"));
         return texts.join(QLatin1Char('|'));
     }
@@ -150,13 +145,7 @@ protected:
         CustomAlertView::sharedAlert()->DetermineTishi();
         testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); });
     }
-    static void closeAlerts()
-    {
-        for (int i = 0; i < 100 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(10);
-        }
-    }
+    static void closeAlerts() { alert_testing::closeAlerts(); }
     static QString look(const Button *button) { return Images::nameOf(button->backgroundImage()); }
     // Still on the navigation stack.
     bool stillOpen(ViewController *screen) const { return navigation->viewControllers().contains(screen); }

@@ -1,6 +1,7 @@
 #include "account/alertInfoVC.h"
 #include "tests/account/AccountForms.h"
 
+#include <QJsonArray>
 #include <tuple>
 
 class ProfileTest : public AccountFormTest {
