@@ -11,6 +11,7 @@ namespace {
 
 const QString accountReuseIdentifier = QStringLiteral("Account");
 const QColor plainAmountColour = Color::rgb(51, 51, 51);
+constexpr qreal accountRowHeight = 60;
 
 }  // namespace
 
@@ -29,7 +30,7 @@ void AccountViewController::viewDidLoad()
                  QStringLiteral("红包"),   QStringLiteral("其它"),     QStringLiteral("其它"),
                  QStringLiteral("其它")};
     RecordListVC::viewDidLoad();
-    tableView()->setRowHeight(AccountTableViewCell::rowHeight);
+    tableView()->setRowHeight(accountRowHeight);
     tableView()->registerCell(accountReuseIdentifier,
                               [] { return new AccountTableViewCell(accountReuseIdentifier); });
     tishiLab()->setHidden(false);
@@ -60,6 +61,7 @@ int AccountViewController::numberOfRows(TableView &, int) { return int(dataArr()
 TableViewCell *AccountViewController::cellForRow(TableView &table, const IndexPath &indexPath)
 {
     auto *cell = static_cast<AccountTableViewCell *>(table.dequeueReusableCell(accountReuseIdentifier));
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     fillCell(*cell, dataArr().at(indexPath.row));
     return cell;
 }

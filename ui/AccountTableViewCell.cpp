@@ -6,13 +6,16 @@
 
 namespace {
 
-Label *rowLabel(View *cell, qreal pointSize, const QColor &colour)
+constexpr qreal recordRowInset = 15;
+constexpr qreal recordDateWidth = 100;
+constexpr qreal recordColumnWidth = 130;
+
+Label *recordLabel(qreal size, const QColor &colour, Qt::Alignment alignment)
 {
     auto *label = new Label;
-    label->setFont(Font::system(pointSize));
+    label->setFont(Font::system(size));
     label->setTextColor(colour);
-    label->setTextAlignment(Qt::AlignCenter);
-    cell->addSubview(label);
+    label->setTextAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
 
@@ -20,30 +23,28 @@ Label *rowLabel(View *cell, qreal pointSize, const QColor &colour)
 
 AccountTableViewCell::AccountTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent),
-      nianyueLab(rowLabel(this, 13, Color::rgb(51, 51, 51))),
-      timeLab(rowLabel(this, 12, Color::rgb(153, 153, 153))),
-      chongLab(rowLabel(this, 15, Color::rgb(51, 51, 51))),
-      jineLab(rowLabel(this, 15, Color::rgb(51, 51, 51))),
-      touzhuLab(rowLabel(this, 13, Color::rgb(102, 102, 102))),
-      qiLab(rowLabel(this, 12, Color::rgb(153, 153, 153))),
-      m_separator(new View)
+      nianyueLab(recordLabel(13, Color::rgb(51, 51, 51), Qt::AlignLeft)),
+      timeLab(recordLabel(12, Color::rgb(153, 153, 153), Qt::AlignLeft)),
+      jineLab(recordLabel(14, Color::rgb(51, 51, 51), Qt::AlignHCenter)),
+      touzhuLab(recordLabel(11, Color::rgb(153, 153, 153), Qt::AlignHCenter)),
+      qiLab(recordLabel(11, Color::rgb(153, 153, 153), Qt::AlignRight)),
+      chongLab(recordLabel(14, Color::rgb(51, 51, 51), Qt::AlignRight))
 {
-    setSelectionStyle(SelectionStyle::None);
-    m_separator->setBackgroundColor(Color::rgb(230, 230, 230));
-    addSubview(m_separator);
+    for (View *label : std::initializer_list<View *>{nianyueLab, timeLab, jineLab, touzhuLab, qiLab, chongLab})
+        addSubview(label);
 }
 
 void AccountTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
-    const QRectF bounds = this->bounds();
-    const qreal column = bounds.width() / 3;
-    const qreal half = bounds.height() / 2;
-    nianyueLab->setFrame(QRectF(0, 8, column, half - 8));
-    timeLab->setFrame(QRectF(0, half, column, half - 8));
-    chongLab->setFrame(QRectF(column, 0, column, bounds.height()));
-    touzhuLab->setFrame(QRectF(column, 8, column, half - 8));
-    qiLab->setFrame(QRectF(column, half, column, half - 8));
-    jineLab->setFrame(QRectF(2 * column, 0, column, bounds.height()));
-    m_separator->setFrame(QRectF(0, bounds.height() - 1, bounds.width(), 1));
+    const QRectF area = bounds();
+    const qreal middle = area.height() / 2;
+    nianyueLab->setFrame(QRectF(recordRowInset, middle - 19, recordDateWidth, 20));
+    timeLab->setFrame(QRectF(recordRowInset, middle + 1, recordDateWidth, 18));
+    const qreal columnLeft = (area.width() - recordColumnWidth) / 2;
+    jineLab->setFrame(QRectF(columnLeft, 0, recordColumnWidth, area.height()));
+    touzhuLab->setFrame(QRectF(columnLeft, middle + 8, recordColumnWidth, 16));
+    const qreal right = area.width() - recordRowInset - recordColumnWidth;
+    chongLab->setFrame(QRectF(right, 0, recordColumnWidth, area.height()));
+    qiLab->setFrame(QRectF(right, middle + 8, recordColumnWidth, 16));
 }

@@ -3,26 +3,22 @@
 
 class Label;
 
-// A row of six labels and no behaviour of its own: the date over the time
-// at the left, the kind in the middle, the amount at the right, and two
-// spare labels (touzhuLab, qiLab) beside the kind that its users keep hidden.
+// A row of a money record: the date over the time of day at the left, a
+// middle column and a right column, and two small lines under them that
+// the records using the row may keep hidden. It has no behaviour of its
+// own; each list fills (or hides) the labels itself.
 class AccountTableViewCell : public TableViewCell {
     Q_OBJECT
 public:
-    static constexpr qreal rowHeight = 60;
-
-    explicit AccountTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    explicit AccountTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     Label *nianyueLab;
     Label *timeLab;
-    Label *chongLab;
     Label *jineLab;
     Label *touzhuLab;
     Label *qiLab;
+    Label *chongLab;
 
 protected:
     void layoutSubviews() override;
-
-private:
-    View *m_separator;
 };
