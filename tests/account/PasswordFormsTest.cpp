@@ -2,6 +2,7 @@
 #include "account/safePassVC.h"
 #include "platform/core/ManualClock.h"
 #include "tests/account/AccountForms.h"
+#include "tests/support/LogCapture.h"
 #include "ui/SubmitGuard.h"
 
 using PasswordFormsTest = AccountFormTest;
@@ -57,6 +58,7 @@ TEST_F(PasswordFormsTest, LoginPasswordLadder)
 
 TEST_F(PasswordFormsTest, ANewLoginPasswordArrivesAsTypedAndIsStoredAsTheServerGotIt)
 {
+    const LogCapture log;
     auto *screen = open(new alterPassVC);
     type(screen->oldPassField, loginPassword);
     type(screen->NPassField, awkward);
@@ -73,6 +75,10 @@ TEST_F(PasswordFormsTest, ANewLoginPasswordArrivesAsTypedAndIsStoredAsTheServerG
     EXPECT_EQ(request.headers.value("authorization"), QByteArray("Bearer a1"));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(UserManager::sharedUser()->password(), decoded(request, QStringLiteral("newpwd")));
+    for (const QString &line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("pw")) || line.contains(QStringLiteral("newpwd"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QString::fromLatin1(QUrl::toPercentEncoding(awkward)))) << line.toStdString();
+    }
     pressOk();
     EXPECT_FALSE(stillOpen(screen));
 }
@@ -261,4 +267,17 @@ TEST_F(PasswordFormsTest, ADroppedSignInLeavesTheWithdrawalButtonBlockedWithoutA
     EXPECT_EQ(alertText(), QString());
     EXPECT_FALSE(screen->setBtn->isUserInteractionEnabled());
     EXPECT_NE(UserManager::sharedUser()->IsSetPass(), QStringLiteral("1"));
+}
+
+TEST_F(PasswordFormsTest, AnAlertOutlivingItsScreenDoesNothingOnOk)
+{
+    auto *screen = open(new alterPassVC);
+    ASSERT_TRUE(view_testing::tap(screen->setBtn));
+    ASSERT_TRUE(waitForAlert());
+    QPointer<alterPassVC> gone(screen);
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gone.isNull(); }));
+    pressOk();
+    EXPECT_EQ(alertText(), QString());
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
