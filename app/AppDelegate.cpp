@@ -8,6 +8,7 @@
 #include "Common/CustomNavigationBarController.h"
 #include "Common/LCPanNavigationController.h"
 #include "Common/XMPPManager.h"
+#include "account/AccountViewController.h"
 #include "account/MineViewController.h"
 #include "account/safePassVC.h"
 #include "account/setPhoneVC.h"
@@ -103,6 +104,10 @@ void AppDelegate::installHooks()
     };
     hooks.openPhoneBinding = [this] { pushOnTabRoot(customTabBar(), new setPhoneVC); };
     hooks.openWithdrawalPassword = [this] { pushOnTabRoot(customTabBar(), new safePassVC); };
+    hooks.openAccountRecords = [](ViewController *from) {
+        if (from && from->navigationController())
+            from->navigationController()->pushViewController(new AccountViewController, true);
+    };
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)
