@@ -317,7 +317,7 @@ void ChatRechargeTVC::statusArrived(const QJsonValue &reply)
         navigation->pushViewController(result, true);
     } else if (flag == 0 && object.contains(QLatin1String("flag"))) {
         const QString message = replyText(object.value(QLatin1String("msg")));
-        if (message == QLatin1String("充值失败")) {
+        if (message == QStringLiteral("充值失败")) {
             if (navigation)
                 navigation->pushViewController(new PayFailViewController, true);
         } else {
