@@ -8,9 +8,9 @@ public:
     // With the member's authentication headers while the member record
     // holds a session token.
     static HttpRequestOptions sharedClient();
-    // With both of the member's headers, whatever the member record holds:
-    // the plain requests that always send them.
-    static HttpRequestOptions memberClient();
     // Without any headers of its own.
     static HttpRequestOptions plainClient();
+    // With the member's two authentication headers always, as the plain
+    // requests of the balance and the withdrawal counts send them.
+    static HttpRequestOptions memberClient();
 };

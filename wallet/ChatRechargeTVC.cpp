@@ -3,13 +3,11 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppSettings.h"
 #include "Common/Common.h"
-#include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "platform/core/Strings.h"
 #include "platform/media/ImageEncoding.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/media/QrCodeImage.h"
-#include "platform/net/FormEncoding.h"
 #include "platform/net/HttpSession.h"
 #include "platform/views/Application.h"
 #include "platform/views/Button.h"
@@ -26,10 +24,12 @@
 #include "ui/LoadVeil.h"
 #include "wallet/ChatResultVC.h"
 #include "wallet/PayFailViewController.h"
+#include "wallet/NavigationTitle.h"
 #include "wallet/PayTypes.h"
 #include "wallet/RechargeLabels.h"
 #include "wallet/ProviderReply.h"
 #include "wallet/ReplyText.h"
+#include "wallet/WalletApi.h"
 #include "wallet/WalletApps.h"
 
 #include <QJsonObject>
@@ -69,7 +69,7 @@ void ChatRechargeTVC::viewDidLoad()
     topLine = Screen::isTallScreen() ? 98 : 74;
     buildContent();
     titleL->setText(QStringLiteral("%1支付扫码信息:").arg(name));
-    RechargeLabels::addChannelTitle(this, name);
+    addNavigationTitle(navigationView(), QStringLiteral("%1支付").arg(name));
     textV->setLineSpacing(8);
     textV->setText(remarkStr);
     smL2->setText(QStringLiteral("2.打开%1,扫一扫").arg(name));
@@ -298,11 +298,8 @@ void ChatRechargeTVC::requestData()
     // The status of this page's own order: a later order may have been made since.
     if (dingdan.isEmpty())
         return setPaidBusy(false);
-    const QString url = QStringLiteral("%1/api/User/GetRechargeStatus?memberid=%2&orderid=%3")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()),
-                                 FormEncoding::encodedText(dingdan));
     httpManager->httpGetManager(
-        url, {}, this, [this](const QJsonValue &reply) { statusArrived(reply); },
+        WalletApi::rechargeStatus(dingdan), {}, this, [this](const QJsonValue &reply) { statusArrived(reply); },
         [this](const QString &) { setPaidBusy(false); });
 }
 

@@ -3,12 +3,10 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
-#include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/net/FormEncoding.h"
 #include "platform/net/HttpSession.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -22,9 +20,11 @@
 #include "ui/CustomAlertView.h"
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/PayTypes.h"
+#include "wallet/NavigationTitle.h"
 #include "wallet/RechargeLabels.h"
 #include "wallet/RechargeAmount.h"
 #include "wallet/ReplyText.h"
+#include "wallet/WalletApi.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -57,7 +57,7 @@ void ChatRechargeVC::viewDidLoad()
     const QString channel = page ? QStringLiteral("%1支付").arg(name) : QStringLiteral("%1支付(扫一扫直接到账)").arg(name);
     smZhifu->setText(channel);
     tishiLab->setText(channel + QStringLiteral(":方便快捷,支付完成立即到账。"));
-    RechargeLabels::addChannelTitle(this, name);
+    addNavigationTitle(navigationView(), QStringLiteral("%1支付").arg(name));
 
     diView->addGestureRecognizer(new TapGesture([this](GestureRecognizer &) { quxiaoAciton(); }));
     czMoneyText->setTextDidChange([this] { changeWithEdit(); });
@@ -123,9 +123,7 @@ void ChatRechargeVC::leftMenuBtnClick()
 void ChatRechargeVC::getAmount()
 {
     moneyLab->setText(QStringLiteral("获取中..."));
-    const QString url = QStringLiteral("%1/Api/User/GetUserAmount?guid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->guid()));
-    HttpSession::get(url, {}, WPHTTPSessionManager::memberClient(), this, [this](const QJsonValue &reply) {
+    HttpSession::get(WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), this, [this](const QJsonValue &reply) {
         const QJsonObject object = reply.toObject();
         if (Strings::textForm(object.value(QLatin1String("flag"))) == QLatin1String("1"))
             updataMoneyWithStr(Strings::textForm(object.value(QLatin1String("result"))));
@@ -170,11 +168,9 @@ void ChatRechargeVC::goZhifuBut(Button *sender)
 void ChatRechargeVC::getPayNumbTypeWith(Button *sender)
 {
     ResolveTemp = resolve2;
-    const QString url = QStringLiteral("%1/api/Betting/GetPayState?memberid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
     QPointer<Button> button(sender);
     m_http->httpGetManager(
-        url, {}, this,
+        WalletApi::payState(), {}, this,
         [this, button](const QJsonValue &reply) {
             const QJsonObject object = reply.toObject();
             if (Strings::integerValue(object.value(QLatin1String("flag"))) != 1) {
@@ -193,13 +189,9 @@ void ChatRechargeVC::getPayNumbTypeWith(Button *sender)
 
 void ChatRechargeVC::readDatazhifuWith(Button *sender)
 {
-    const QString url = QStringLiteral("%1/api/User/ReCharge?amount=%2&guid=%3&client_Ip=%4&payment_id=%5")
-                            .arg(GetIPUtil::getIP(), QString::number(trueMoney),
-                                 FormEncoding::encodedText(UserManager::sharedUser()->guid()),
-                                 AppState::shared()->WANIPAdress.get(), QString::number(type));
     QPointer<Button> button(sender);
     m_http->httpGetManager(
-        url, {}, this,
+        WalletApi::reCharge(trueMoney, type), {}, this,
         [this, button](const QJsonValue &reply) {
             setBusy(button, false);
             orderArrived(reply);

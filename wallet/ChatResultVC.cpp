@@ -8,7 +8,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
-#include "wallet/WalletScreens.h"
+#include "wallet/RechLog.h"
 
 void ChatResultVC::viewDidLoad()
 {
@@ -42,7 +42,15 @@ void ChatResultVC::viewDidLoad()
     view()->addSubview(wanchengBut);
 }
 
-void ChatResultVC::wanchengAction() { WalletScreens::pushOnlineRecords(); }
+void ChatResultVC::wanchengAction()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *records = new RechLog;
+    records->isChatRechargeTV = true;
+    navigation->pushViewController(records, true);
+}
 
 void ChatResultVC::leftMenuBtnClick()
 {

@@ -27,18 +27,22 @@ const std::array<PayKind, 7> &payKinds()
 
 const PayKind *kindOf(int payType)
 {
-    return payType >= 1 && payType <= 7 ? &payKinds()[payType - 1] : nullptr;
+    return PayTypes::isKnown(payType) ? &payKinds()[payType - PayTypes::first] : nullptr;
 }
 
 }  // namespace
 
 namespace PayTypes {
 
+bool isKnown(int payType) { return payType >= first && payType <= last; }
+
 QString channelName(int payType)
 {
     const PayKind *kind = kindOf(payType);
-    return kind ? QString::fromUtf16(kind->name) : QStringLiteral("在线");
+    return kind ? QString::fromUtf16(kind->name) : QString();
 }
+
+bool isBankKind(int payType) { return payType == 1 || payType == 7; }
 
 const QStringList &xianxiaImgArr()
 {
@@ -51,7 +55,7 @@ const QStringList &xianxiaImgArr()
     return icons;
 }
 
-QString icon(int payType) { return payType >= 1 && payType <= 7 ? xianxiaImgArr().at(payType - 1) : QString(); }
+QString icon(int payType) { return isKnown(payType) ? xianxiaImgArr().at(payType - first) : QString(); }
 
 QString walletScheme(int payType)
 {

@@ -3,13 +3,20 @@
 #include <QStringList>
 #include <QUrl>
 
-// The wallet kinds a channel's "PayType" names (1 bank, 2 Alipay, 3 WeChat,
-// 4 QQ, 5 JD wallet, 6 Baidu wallet, 7 UnionPay wallet): their names in
+// The wallet kinds of a pay channel ("PayType"): 1 bank, 2 Alipay, 3 WeChat,
+// 4 QQ, 5 JD wallet, 6 Baidu wallet, 7 UnionPay wallet: their names in
 // titles and prompts, their row icons and the schemes of their apps.
 namespace PayTypes {
 
-// "银联" to "银联钱包"; "在线" for a kind outside 1 to 7.
+constexpr int first = 1;
+constexpr int last = 7;
+
+bool isKnown(int payType);
+// The channel name that titles and prompts put in ("银联" for 1 and so on);
+// empty for a kind outside 1 to 7.
 QString channelName(int payType);
+// Bank kinds (1 and 7) report a bank transfer; the others a wallet transfer.
+bool isBankKind(int payType);
 // The seven row icons, icon i - 1 for kind i.
 const QStringList &xianxiaImgArr();
 // The row icon of a kind; empty outside 1 to 7.

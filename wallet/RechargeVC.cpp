@@ -3,14 +3,12 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
-#include "Common/GetIPUtil.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "customer_service/KeFuEntry.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/net/FormEncoding.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -28,8 +26,10 @@
 #include "wallet/PayTypes.h"
 #include "wallet/RechargeCell.h"
 #include "wallet/RechargeNotice.h"
+#include "wallet/RechargeRecordVC.h"
 #include "wallet/ReplyText.h"
-#include "wallet/WalletScreens.h"
+#include "wallet/WalletApi.h"
+#include "wallet/XianTableView.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -171,9 +171,7 @@ void RechargeVC::leftMenuBtnClick()
 
 void RechargeVC::askAccountState()
 {
-    const QString url = QStringLiteral("%1/api/user/GetOauthUserState?guid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->guid()));
-    (new AFHttpRequestManager(this))->httpGetManager(url, {}, this, [](const QJsonValue &reply) {
+    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::oauthUserState(), {}, this, [](const QJsonValue &reply) {
         const QJsonObject object = reply.toObject();
         if (Strings::integerValue(object.value(QLatin1String("flag"))) == 1)
             AppState::shared()->state = int(Strings::integerValue(object.value(QLatin1String("state"))));
@@ -182,9 +180,7 @@ void RechargeVC::askAccountState()
 
 void RechargeVC::getPayNumbType()
 {
-    const QString url = QStringLiteral("%1/api/Betting/GetPayState?memberid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
-    (new AFHttpRequestManager(this))->httpGetManager(url, {}, this, [this](const QJsonValue &reply) {
+    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::payState(), {}, this, [this](const QJsonValue &reply) {
         channelsArrived(reply);
     }, {});
 }
@@ -272,9 +268,11 @@ void RechargeVC::didSelectRow(TableView &table, const IndexPath &indexPath)
     }
     const int row = indexPath.row;
     afterAccountCheck([this, row] {
-        WalletScreens::pushReceivingAccounts(int(Strings::integerValue(m_channels.typeNew2.at(row))),
-                                             Strings::doubleValue(m_channels.maxArrXia.at(row)),
-                                             Strings::doubleValue(m_channels.xinArrXia.at(row)));
+        auto *accounts = new XianTableView;
+        accounts->payType = int(Strings::integerValue(m_channels.typeNew2.at(row)));
+        accounts->max = Strings::doubleValue(m_channels.maxArrXia.at(row));
+        accounts->min = Strings::doubleValue(m_channels.xinArrXia.at(row));
+        pushOnTabRoot(accounts);
     });
 }
 
@@ -295,9 +293,6 @@ void RechargeVC::afterAccountCheck(const std::function<void()> &open)
 void RechargeVC::gozhifuAction()
 {
     afterAccountCheck([this] {
-        TabBarRoot *tabBar = AppState::shared()->customTabBar;
-        if (!tabBar || !tabBar->navigationController())
-            return;
         auto *amount = new ChatRechargeVC;
         amount->type = PayType;
         amount->typeArr = m_channels.type1Pay;
@@ -306,11 +301,21 @@ void RechargeVC::gozhifuAction()
         amount->payType = zhifuname;
         amount->resolveType = m_channels.ResolveType;
         amount->remarkStr = remarkStr;
-        tabBar->navigationController()->pushViewController(amount, true);
+        pushOnTabRoot(amount);
     });
 }
 
-void RechargeVC::jiluAction() { WalletScreens::pushOfflineRecords(); }
+void RechargeVC::pushOnTabRoot(ViewController *screen)
+{
+    TabBarRoot *tabBar = AppState::shared()->customTabBar;
+    if (!tabBar || !tabBar->navigationController()) {
+        delete screen;
+        return;
+    }
+    tabBar->navigationController()->pushViewController(screen, true);
+}
+
+void RechargeVC::jiluAction() { pushOnTabRoot(new RechargeRecordVC); }
 
 void RechargeVC::kefuActionWith(Button *sender)
 {
@@ -327,9 +332,7 @@ void RechargeVC::addLayerMaskWithdate()
 
 void RechargeVC::readRechargeMsg()
 {
-    const QString url = QStringLiteral("%1/api/user/GetTransBankRate?memberid=%2")
-                            .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()));
-    (new AFHttpRequestManager(this))->httpGetManager(url, {}, this, [this](const QJsonValue &reply) {
+    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::transBankRate(), {}, this, [this](const QJsonValue &reply) {
         noticeArrived(reply);
     }, {});
 }

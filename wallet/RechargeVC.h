@@ -80,6 +80,8 @@ private:
     void askAccountState();
     // Runs `open` when the member's account state lets them recharge.
     void afterAccountCheck(const std::function<void()> &open);
+    // Pushes `screen`, animated, on the four-tab root's navigation controller.
+    void pushOnTabRoot(ViewController *screen);
     View *makeFooter();
     void buildGuide(View *mask, qreal textHeight);
 

@@ -90,7 +90,7 @@ TEST_F(AmountEntryTest, TheScreenShowsTheChannelOfTheLastMatchingEntryAndTheBala
     navigation->popViewController(false);
     for (const qint64 resolve : {4, 5}) {
         ChatRechargeVC *page = openEntry(5000, resolve, 9);
-        EXPECT_EQ(page->smZhifu->text(), QStringLiteral("在线支付"));
+        EXPECT_EQ(page->smZhifu->text(), QStringLiteral("支付")) << "a kind without a name";
         navigation->popViewController(false);
     }
 }

@@ -237,12 +237,12 @@ TEST(RechargeNoticeTest, TheRateBeforeTheFirstAndLastPercentIsColouredAndANearSt
     }
 }
 
-TEST(PayTypesTest, KindsOutsideOneToSevenHaveANameButNoIconOrWallet)
+TEST(PayTypesTest, KindsOutsideOneToSevenHaveNoNameIconOrWallet)
 {
     EXPECT_EQ(PayTypes::channelName(2), QStringLiteral("支付宝"));
     EXPECT_EQ(PayTypes::walletScheme(7), QStringLiteral("chsp.widget:"));
     for (const int kind : {0, 8, -1}) {
-        EXPECT_EQ(PayTypes::channelName(kind), QStringLiteral("在线"));
+        EXPECT_TRUE(PayTypes::channelName(kind).isEmpty());
         EXPECT_TRUE(PayTypes::icon(kind).isEmpty());
         EXPECT_TRUE(PayTypes::walletScheme(kind).isEmpty());
     }

@@ -6,7 +6,9 @@
 #include "wallet/ChatRechargeVC.h"
 #include "wallet/RechargeCell.h"
 #include "wallet/RechargeNotice.h"
+#include "wallet/RechargeRecordVC.h"
 #include "wallet/RechargeVC.h"
+#include "wallet/XianTableView.h"
 
 #include <QTimeZone>
 
@@ -134,19 +136,37 @@ TEST_F(RechargeHubTest, OpeningAFlowWaitsForTheAccountState)
         root->bindingPanels = 0;
         RechargeVC *hub = openHub(mixedChannels(), c.state);
         spin(30);
-        const int stack = int(navigation->viewControllers().size());
+        // An offline row, then the go-pay button.
         tapRow(hub, 1, 0);
-        if (c.refused) {
-            EXPECT_TRUE(alertShows(QStringLiteral("网络不畅,请稍后再试")));
-            pressAlertOk();
+        auto *accounts = qobject_cast<XianTableView *>(navigation->topViewController());
+        EXPECT_EQ(accounts != nullptr, c.opens);
+        if (accounts) {
+            EXPECT_EQ(accounts->payType, 1);
+            EXPECT_EQ(accounts->max, 50000.5);
+            EXPECT_EQ(accounts->min, 100);
+            navigation->popViewController(false);
+            spin(20);
         }
+        EXPECT_EQ(alertShows(QStringLiteral("网络不畅,请稍后再试")), c.refused);
+        if (c.refused)
+            pressAlertOk();
         ASSERT_TRUE(view_testing::tap(hub->zhifuBut));
         EXPECT_EQ(root->bindingPanels, c.bindingPanels);
         EXPECT_EQ(alertShows(QStringLiteral("网络不畅,请稍后再试")), c.refused);
         if (c.refused)
             pressAlertOk();
-        EXPECT_EQ(int(navigation->viewControllers().size()) > stack, c.opens);
+        EXPECT_EQ(qobject_cast<ChatRechargeVC *>(navigation->topViewController()) != nullptr, c.opens);
     }
+}
+
+TEST_F(RechargeHubTest, TheRecordButtonOpensTheOfflineRecords)
+{
+    openHub(mixedChannels());
+    const QList<View *> records = view_testing::findViews(
+        [](View *v) { return qobject_cast<Button *>(v) && v->accessibilityLabel() == QLatin1String("img_cz_chakanjilu"); });
+    ASSERT_EQ(records.size(), 1);
+    ASSERT_TRUE(view_testing::tap(records.first()));
+    EXPECT_TRUE(waitUntil([this] { return qobject_cast<RechargeRecordVC *>(navigation->topViewController()); }));
 }
 
 // The notice is asked at each appearance until the member closes its guide
