@@ -26,7 +26,7 @@
 #include "wallet/PayFailViewController.h"
 #include "wallet/NavigationTitle.h"
 #include "wallet/PayTypes.h"
-#include "wallet/RechargeLabels.h"
+#include "wallet/WalletLabel.h"
 #include "wallet/ProviderReply.h"
 #include "wallet/ReplyText.h"
 #include "wallet/WalletApi.h"
@@ -92,25 +92,25 @@ void ChatRechargeTVC::buildContent()
     View *page = view();
     const QColor dark = Color::rgb(51, 51, 51);
     const QColor grey = Color::rgb(137, 137, 137);
-    titleL = RechargeLabels::add(page, QRectF(15, topLine, width - 30, 22), 15, dark);
-    dingdanLab = RechargeLabels::add(page, QRectF(15, topLine + 28, width - 30, 18), 13, dark);
-    jineLab = RechargeLabels::add(page, QRectF(15, topLine + 50, width - 30, 18), 13, dark);
+    titleL = addWalletLabel(page, QRectF(15, topLine, width - 30, 22), 15, dark);
+    dingdanLab = addWalletLabel(page, QRectF(15, topLine + 28, width - 30, 18), 13, dark);
+    jineLab = addWalletLabel(page, QRectF(15, topLine + 50, width - 30, 18), 13, dark);
     erweimaIma = new ImageView(QRectF((width - qrSide) / 2, topLine + 78, qrSide, qrSide));
     erweimaIma->setBackgroundColor(Color::white());
     erweimaIma->setContentMode(ImageView::ContentMode::AspectFit);
     erweimaIma->setImageNamed(QStringLiteral("img_erweima_morenfenxiang"));
     page->addSubview(erweimaIma);
-    buzhou = RechargeLabels::add(page, QRectF(15, topLine + 228, width - 30, 18), 14, dark, QStringLiteral("支付步骤:"));
+    buzhou = addWalletLabel(page, QRectF(15, topLine + 228, width - 30, 18), 14, dark, QStringLiteral("支付步骤:"));
     const QStringList steps{QStringLiteral("1.点击立即充值,二维码将保存到相册"), QString(),
                             QStringLiteral("3.从相册选取刚保存的二维码"), QStringLiteral("4.支付完成后,点击已支付")};
     QList<Label *> stepLabels;
     for (int i = 0; i < steps.size(); ++i)
-        stepLabels << RechargeLabels::add(page, QRectF(15, topLine + 250 + i * 19, width - 30, 17), 12, grey, steps[i]);
+        stepLabels << addWalletLabel(page, QRectF(15, topLine + 250 + i * 19, width - 30, 17), 12, grey, steps[i]);
     smL1 = stepLabels[0];
     smL2 = stepLabels[1];
     smL3 = stepLabels[2];
     smL4 = stepLabels[3];
-    textV = RechargeLabels::add(page, QRectF(15, topLine + 328, width - 30, 60), 12, grey);
+    textV = addWalletLabel(page, QRectF(15, topLine + 328, width - 30, 60), 12, grey);
     textV->setNumberOfLines(0);
 
     const qreal half = (width - 45) / 2;

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
 #include "platform/web/WebDelegates.h"
+#include "ui/LoadVeil.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -11,7 +12,6 @@ class AFHttpRequestManager;
 class Button;
 class ImageView;
 class Label;
-class LoadVeil;
 class WebView;
 struct HttpBytesReply;
 

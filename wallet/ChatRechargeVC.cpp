@@ -21,7 +21,7 @@
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/PayTypes.h"
 #include "wallet/NavigationTitle.h"
-#include "wallet/RechargeLabels.h"
+#include "wallet/WalletLabel.h"
 #include "wallet/RechargeAmount.h"
 #include "wallet/ReplyText.h"
 #include "wallet/WalletApi.h"
@@ -72,19 +72,19 @@ void ChatRechargeVC::buildContent()
     account->setBackgroundColor(Color::white());
     diView->addSubview(account);
     const QColor dark = Color::rgb(51, 51, 51);
-    RechargeLabels::add(account, QRectF(15, 10, 80, 25), 15, dark, QStringLiteral("充值账号:"));
-    userLab = RechargeLabels::add(account, QRectF(95, 10, width - 110, 25), 15, dark);
-    RechargeLabels::add(account, QRectF(15, 45, 80, 25), 15, dark, QStringLiteral("账户余额:"));
-    moneyLab = RechargeLabels::add(account, QRectF(95, 45, width - 150, 25), 15, Color::rgb(255, 102, 0));
+    addWalletLabel(account, QRectF(15, 10, 80, 25), 15, dark, QStringLiteral("充值账号:"));
+    userLab = addWalletLabel(account, QRectF(95, 10, width - 110, 25), 15, dark);
+    addWalletLabel(account, QRectF(15, 45, 80, 25), 15, dark, QStringLiteral("账户余额:"));
+    moneyLab = addWalletLabel(account, QRectF(95, 45, width - 150, 25), 15, Color::rgb(255, 102, 0));
     shuaxinBut = new Button(QRectF(width - 50, 42, 30, 30));
     shuaxinBut->setImage(Images::named(QStringLiteral("img_cz_shuaxin")), Button::State::Normal);
     shuaxinBut->setAction([this] { shauxinB(); });
     account->addSubview(shuaxinBut);
 
-    smZhifu = RechargeLabels::add(diView, QRectF(15, 105, width - 30, 22), 15, dark);
-    tishiLab = RechargeLabels::add(diView, QRectF(15, 130, width - 30, 36), 12, Color::rgb(137, 137, 137));
+    smZhifu = addWalletLabel(diView, QRectF(15, 105, width - 30, 22), 15, dark);
+    tishiLab = addWalletLabel(diView, QRectF(15, 130, width - 30, 36), 12, Color::rgb(137, 137, 137));
     tishiLab->setNumberOfLines(2);
-    smJin = RechargeLabels::add(diView, QRectF(15, 168, width - 30, 20), 12, Color::rgb(255, 102, 0),
+    smJin = addWalletLabel(diView, QRectF(15, 168, width - 30, 20), 12, Color::rgb(255, 102, 0),
                          QStringLiteral("金额范围:"));
 
     czMoneyText = new TextField(QRectF(15, 196, width - 30, 44));

@@ -1,11 +1,9 @@
-#include "wallet/RechargeLabels.h"
+#include "wallet/WalletLabel.h"
 
 #include "platform/views/Font.h"
 #include "platform/views/Label.h"
 
-namespace RechargeLabels {
-
-Label *add(View *parent, const QRectF &frame, qreal fontSize, const QColor &colour, const QString &text)
+Label *addWalletLabel(View *parent, const QRectF &frame, qreal fontSize, const QColor &colour, const QString &text)
 {
     auto *label = new Label(frame);
     label->setFont(Font::system(fontSize));
@@ -14,5 +12,3 @@ Label *add(View *parent, const QRectF &frame, qreal fontSize, const QColor &colo
     parent->addSubview(label);
     return label;
 }
-
-}  // namespace RechargeLabels
