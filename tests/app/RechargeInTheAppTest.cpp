@@ -10,6 +10,8 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/fixtures/RechargeReplies.h"
+#include "tests/fixtures/local/LocalRecharge.h"
+#include "tests/fixtures/local/LocalRooms.h"
 #include "tests/support/TestSupport.h"
 #include "ui/LoadVeil.h"
 #include "ui/Mytable.h"
@@ -139,4 +141,46 @@ TEST_F(RechargeInTheApp, AFailedOrderReturnsToThePaymentPageWithAUsablePaidButto
     ASSERT_TRUE(view_testing::tap(page->yizhifuBut));
     EXPECT_TRUE(app_testing::server().waitForRequests(statusPath, asked + 1));
     EXPECT_TRUE(waitUntil([] { return qobject_cast<ChatResultVC *>(top()); }));
+}
+
+// The local run's own data set: its channels of both kinds fill the hub,
+// and each online channel's order reaches a payment page that fills.
+TEST_F(RechargeInTheApp, TheLocalRunsChannelsFillTheHubAndTheirPaymentPages)
+{
+    FakeOperator &server = app_testing::server();
+    server.clear();
+    server.on("GET", balancePath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", "88.00"}}));
+    local_recharge::serve(server, local_rooms::readDataSet(local_recharge::defaultDataSetFile()));
+    UserDefaults::standard().removeObject(QStringLiteral("today2"));
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(101)));
+    auto *hub = qobject_cast<RechargeVC *>(tabBar->viewControllers().value(1)->viewControllers().value(0));
+    ASSERT_TRUE(hub && waitUntil([hub] { return hub->channels().onlineCount() == 5; }));
+    EXPECT_EQ(hub->channels().offlineCount(), 3);
+    ASSERT_TRUE(waitUntil([tabBar] { return tabBar->czmask != nullptr; }));
+    EXPECT_TRUE(view_testing::isShown(tabBar->czdiImag)) << "the strip dims the tab bar";
+    view_testing::saveShot(QStringLiteral("recharge_local_hub_guide"));
+    ASSERT_TRUE(view_testing::tap(tabBar->czmask));
+    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0; }));
+    view_testing::saveShot(QStringLiteral("recharge_local_hub"));
+
+    for (int row = 0; row < hub->channels().onlineCount(); ++row) {
+        SCOPED_TRACE(row);
+        app_testing::rootNavigation()->popToRootViewController(false);
+        spin(50);
+        hub->tabelView->scrollToRow({0, row}, TableView::ScrollPosition::None, false);
+        ASSERT_TRUE(view_testing::tap(hub->tabelView->cellForRow({0, row})));
+        hub->tabelView->scrollToRow({0, hub->channels().onlineCount()}, TableView::ScrollPosition::None, false);
+        ASSERT_TRUE(view_testing::tap(hub->zhifuBut));
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeVC *>(top()); }));
+        auto *entry = qobject_cast<ChatRechargeVC *>(top());
+        ASSERT_TRUE(view_testing::typeInto(entry->czMoneyText, QString::number(entry->minInt)));
+        ASSERT_TRUE(view_testing::tap(entry->nextBut));
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeTVC *>(top()); }));
+        auto *page = qobject_cast<ChatRechargeTVC *>(top());
+        ASSERT_TRUE(waitUntil([page] { return page->wancheng; }, 8000));
+        EXPECT_TRUE(page->yizhifuBut->isUserInteractionEnabled());
+        EXPECT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); }, 8000));
+        view_testing::saveShot(QStringLiteral("recharge_local_page_%1").arg(row));
+    }
 }

@@ -1,3 +1,4 @@
+#include "customer_service/KeFuViewController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/TableView.h"
@@ -258,4 +259,13 @@ TEST_F(RechargeHubTest, TheStoredNoticeShowsOverAnotherTabOverTheWholeWindow)
     EXPECT_EQ(root->czmask->frame(), Screen::bounds());
     EXPECT_FALSE(view_testing::isShown(root->czdiImag));
     EXPECT_EQ(root->czlab1->attributedText().rangesOf(TextAttribute::ForegroundColor), (QList<TextRange>{{2, 2}, {7, 4}}));
+}
+
+TEST_F(RechargeHubTest, TheServiceButtonOpensTheServiceChatThroughTheSharedEntry)
+{
+    RechargeVC *hub = openHub(mixedChannels());
+    ASSERT_TRUE(hub->hud);
+    ASSERT_TRUE(view_testing::tap(hub->lianxikefu));
+    EXPECT_TRUE(waitUntil([this] { return qobject_cast<KeFuViewController *>(navigation->topViewController()); }));
+    EXPECT_TRUE(waitUntil([hub] { return hub->lianxikefu->isUserInteractionEnabled(); }));
 }
