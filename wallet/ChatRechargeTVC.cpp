@@ -57,6 +57,7 @@ ChatRechargeTVC::ChatRechargeTVC(QObject *parent) : FatherViewController(parent)
 
 ChatRechargeTVC::~ChatRechargeTVC()
 {
+    m_web.reset();
     if (hud)
         hud->dismissAndDelete();
 }

@@ -74,7 +74,7 @@ Button *imageButton(const QRectF &frame, const QString &image, const QString &pr
 
 }  // namespace
 
-RechargeVC::RechargeVC(QObject *parent) : FatherViewController(parent) {}
+RechargeVC::RechargeVC(QObject *parent) : FatherViewController(parent), m_http(new AFHttpRequestManager(this)) {}
 
 RechargeVC::~RechargeVC() = default;
 
@@ -171,7 +171,7 @@ void RechargeVC::leftMenuBtnClick()
 
 void RechargeVC::askAccountState()
 {
-    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::oauthUserState(), {}, this, [](const QJsonValue &reply) {
+    m_http->httpGetManager(WalletApi::oauthUserState(), {}, this, [](const QJsonValue &reply) {
         const QJsonObject object = reply.toObject();
         if (Strings::integerValue(object.value(QLatin1String("flag"))) == 1)
             AppState::shared()->state = int(Strings::integerValue(object.value(QLatin1String("state"))));
@@ -180,7 +180,7 @@ void RechargeVC::askAccountState()
 
 void RechargeVC::getPayNumbType()
 {
-    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::payState(), {}, this, [this](const QJsonValue &reply) {
+    m_http->httpGetManager(WalletApi::payState(), {}, this, [this](const QJsonValue &reply) {
         channelsArrived(reply);
     }, {});
 }
@@ -241,7 +241,6 @@ TableViewCell *RechargeVC::cellForRow(TableView &table, const IndexPath &indexPa
     if (online && indexPath.row == m_channels.onlineCount()) {
         TableViewCell *cell = table.dequeueReusableCell(goPayCellIdentifier);
         cell->addSubview(zhifuBut);
-        m_goPayCell = cell;
         return cell;
     }
     auto *cell = static_cast<RechargeCell *>(table.dequeueReusableCell(RechargeCell::reuseIdentifier));
@@ -332,7 +331,7 @@ void RechargeVC::addLayerMaskWithdate()
 
 void RechargeVC::readRechargeMsg()
 {
-    (new AFHttpRequestManager(this))->httpGetManager(WalletApi::transBankRate(), {}, this, [this](const QJsonValue &reply) {
+    m_http->httpGetManager(WalletApi::transBankRate(), {}, this, [this](const QJsonValue &reply) {
         noticeArrived(reply);
     }, {});
 }

@@ -3,8 +3,7 @@
 #include "platform/views/TableView.h"
 #include "wallet/RechargeChannels.h"
 
-#include <QPointer>
-
+class AFHttpRequestManager;
 class Button;
 class Label;
 class Mytable;
@@ -85,6 +84,6 @@ private:
     View *makeFooter();
     void buildGuide(View *mask, qreal textHeight);
 
+    AFHttpRequestManager *m_http;
     RechargeChannels m_channels;
-    QPointer<TableViewCell> m_goPayCell;
 };

@@ -6,6 +6,8 @@
 #include "app/CustomTabBarViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Label.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
