@@ -103,6 +103,7 @@ TEST_F(RechargeInTheApp, APaidOrderEndsOnSuccessAndBackReachesTheFourTabRoot)
     ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatResultVC *>(top()); }));
     EXPECT_EQ(qobject_cast<ChatResultVC *>(top())->czMoney->text(), QStringLiteral("充值金额 100 元"));
     EXPECT_EQ(app_testing::rootNavigation()->viewControllers().size(), 4);
+    view_testing::saveShot(QStringLiteral("recharge_success"));
     tapBack();
     ASSERT_TRUE(waitUntil([] { return app_testing::rootNavigation()->viewControllers().size() == 1; }));
     EXPECT_EQ(top(), AppDelegate::shared()->customTabBar());
@@ -131,6 +132,7 @@ TEST_F(RechargeInTheApp, AFailedOrderReturnsToThePaymentPageWithAUsablePaidButto
     for (const bool contentButton : {false, true}) {
         ASSERT_TRUE(view_testing::tap(page->yizhifuBut));
         ASSERT_TRUE(waitUntil([] { return qobject_cast<PayFailViewController *>(top()); }));
+        view_testing::saveShot(QStringLiteral("recharge_failure"));
         if (contentButton)
             ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_ccsb_fanhui"))));
         else
