@@ -1,7 +1,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Images.h"
 #include "platform/web/WebView.h"
-#include "tests/platform/media/QrReading.h"
+#include "tests/platform/media/QrDecoding.h"
 #include "tests/wallet/RechargeTesting.h"
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/ChatResultVC.h"
@@ -76,7 +76,7 @@ TEST_F(PaymentPageTest, ThePageShowsTheOrderAndTheQrCodeOfTheProvidersText)
     EXPECT_EQ(page->dingdanLab->text(), QStringLiteral("订单号: R1"));
     EXPECT_EQ(page->jineLab->text(), QStringLiteral("充值金额: 00100 元"));
     EXPECT_EQ(page->erweimaIma->image().size(), QSize(140, 140));
-    EXPECT_EQ(readQrCodes(page->erweimaIma->image()), QStringList{qrText()});
+    EXPECT_EQ(decodedQrCodes(page->erweimaIma->image()), QStringList{qrText()});
     EXPECT_TRUE(page->wancheng);
     EXPECT_TRUE(released(page));
     EXPECT_FALSE(page->buzhou->isHidden());
@@ -122,7 +122,7 @@ TEST_F(PaymentPageTest, EveryKindOfProviderAnswerEndsInItsOwnContentOrRefusal)
         spin(50);
         const QImage shown = page->erweimaIma->image();
         switch (c.shows) {
-        case Shows::Qr: EXPECT_EQ(readQrCodes(shown), QStringList{c.kind == "qr" ? qrText() : c.paymentId == 13 ? "x" : qrText()}); break;
+        case Shows::Qr: EXPECT_EQ(decodedQrCodes(shown), QStringList{c.kind == "qr" ? qrText() : c.paymentId == 13 ? "x" : qrText()}); break;
         case Shows::Picture: EXPECT_EQ(shown.size(), QSize(24, 24)); break;
         case Shows::Placeholder: EXPECT_EQ(Images::nameOf(shown), QStringLiteral("img_erweima_morenfenxiang")); break;
         case Shows::HandOff: EXPECT_EQ(Images::nameOf(shown), QStringLiteral("img_erweima_zhifu")); break;
@@ -262,7 +262,7 @@ TEST_F(PaymentPageTest, RechargeNowSavesTheShownCodeAndOpensTheWalletOrSaysWhatI
         ASSERT_TRUE(alertShows(QStringLiteral("将为您保存二维码并打开支付宝,是否立即充值?")));
         pressAlertOk();
         ASSERT_TRUE(waitUntil([this] { return !saved.isEmpty(); }));
-        EXPECT_EQ(readQrCodes(saved.first()), QStringList{qrText()});
+        EXPECT_EQ(decodedQrCodes(saved.first()), QStringList{qrText()});
         ASSERT_TRUE(waitUntil([this, &c] { return opened == c.opened; }));
         if (c.refuses) {
             ASSERT_TRUE(alertShows(c.told));

@@ -1,5 +1,5 @@
 #include "platform/media/QrCodeImage.h"
-#include "tests/platform/media/QrReading.h"
+#include "tests/platform/media/QrDecoding.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
-
 namespace {
-
 
 // The most bytes that level M holds in one code.
 constexpr int kLevelMBytes = 2331;
@@ -33,7 +31,7 @@ TEST(QrCodeImage, ReadsBackTheTextItWasMadeOf)
         const QImage image = QrCodeImage::make(c.text, c.side);
         ASSERT_FALSE(image.isNull()) << c.text.size();
         EXPECT_EQ(image.size(), QSize(c.side, c.side));
-        EXPECT_EQ(readQrCodes(image), QStringList{c.text}) << c.text.left(40).toStdString();
+        EXPECT_EQ(decodedQrCodes(image), QStringList{c.text}) << c.text.left(40).toStdString();
     }
 }
 

@@ -1,8 +1,8 @@
-#include "tests/platform/media/QrReading.h"
+#include "tests/platform/media/QrDecoding.h"
 
 #include <zbar.h>
 
-QStringList readQrCodes(const QImage &image)
+QStringList decodedQrCodes(const QImage &image)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     QByteArray pixels;
