@@ -3,6 +3,7 @@
 #include "Common/AppState.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/View.h"
 
 TabBarRoot::~TabBarRoot()
@@ -38,4 +39,18 @@ bool TabBarRoot::numberLabIsHidden()
 {
     const TabBarRoot *root = AppState::shared()->customTabBar;
     return !root || !root->numberLab || root->numberLab->isHidden();
+}
+
+NavigationController *TabBarRoot::rootNavigation()
+{
+    TabBarRoot *root = AppState::shared()->customTabBar;
+    return root ? root->navigationController() : nullptr;
+}
+
+void TabBarRoot::push(ViewController *screen)
+{
+    if (NavigationController *navigation = rootNavigation())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
 }
