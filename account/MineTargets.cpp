@@ -10,6 +10,7 @@
 #include "agency/backwaterVC.h"
 #include "betting/recordVC.h"
 #include "platform/views/Button.h"
+#include "prizes/LotteryViewController.h"
 #include "wallet/purseVC.h"
 
 namespace {
@@ -32,6 +33,8 @@ ViewController *targetOf(int value)
         return new purseVC;
     case 2:
         return new backwaterVC;
+    case 3:
+        return new LotteryViewController;
     case 5:
         return new recordVC;
     case 6:

@@ -11,6 +11,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/views/Button.h"
+#include "prizes/LotteryViewController.h"
 #include "tests/account/MemberTesting.h"
 #include "ui/Mytable.h"
 #include "wallet/purseVC.h"
@@ -127,6 +128,7 @@ TEST_F(MemberPageTest, ReloadTabAddsAndRemovesTheLuckyDrawAtOnceWithoutARequest)
     EXPECT_EQ(rowTitles(), elevenRows);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("幸运抽奖")));
     EXPECT_EQ(server.requests().size(), requestsBefore);
+    view_testing::saveShot(QStringLiteral("member-page-group-3"));
 
     AppState::shared()->enabled = 2;
     NotificationCenter::defaultCenter().post(QStringLiteral("reloadTab"));
@@ -154,6 +156,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
     } rows[] = {
         {"3", "钱包", [](ViewController *s) { return qobject_cast<purseVC *>(s); }},
         {"3", "我的回水", [](ViewController *s) { return qobject_cast<backwaterVC *>(s); }},
+        {"3", "幸运抽奖", [](ViewController *s) { return qobject_cast<LotteryViewController *>(s); }},
         {"3", "游戏记录", [](ViewController *s) { return qobject_cast<recordVC *>(s); }},
         {"3", "我要分享", [](ViewController *s) { return qobject_cast<ShareViewController *>(s); }},
         {"2", "VIP 分享",
@@ -174,6 +177,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
         SCOPED_TRACE(row.title);
         backToRoot();
         AppState::shared()->grouptype = QString::fromLatin1(row.grouptype);
+        AppState::shared()->enabled = 1;
         showPage();
         ASSERT_TRUE(tapRow(QString::fromUtf8(row.title)));
         spin(50);
