@@ -147,9 +147,8 @@ void MineViewController::headimagchange(Button *button)
 void MineViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
                                                                            const PickedPicture &picked)
 {
-    Q_UNUSED(picker);
     uploadAvatar(picked.editedImage.isNull() ? picked.originalImage : picked.editedImage);
-    dismissViewController(true);
+    picker.dismissViewController(true);
 }
 
 void MineViewController::uploadAvatar(const QImage &edited)

@@ -56,8 +56,6 @@ public:
     void quxiaotouAction();
     void headimagchange(Button *button);
     void removeTishiViewWithTime();
-    // Uploads the picked square as the member's avatar.
-    void uploadAvatar(const QImage &edited);
 
 protected:
     void viewDidLoad() override;
@@ -72,6 +70,8 @@ private:
 
     void showHeaderTexts();
     void showAvatar(const QImage &image);
+    // Uploads the picked square as the member's avatar.
+    void uploadAvatar(const QImage &edited);
     void showWalletText(const QString &text);
 
     // The wallet row's text: "获取中..." or the balance.

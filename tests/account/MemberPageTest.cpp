@@ -13,9 +13,11 @@
 #include "platform/views/Button.h"
 #include "prizes/LotteryViewController.h"
 #include "tests/account/MemberTesting.h"
+#include "tests/platform/media/PicturesFolder.h"
 #include "ui/Mytable.h"
 #include "wallet/purseVC.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -266,14 +268,23 @@ TEST_F(MemberPageTest, TheAvatarSheetOffersTheAlbumAndClosesOnCancel)
     EXPECT_TRUE(qobject_cast<ImagePickerController *>(navigation->presentedViewController()));
 }
 
-TEST_F(MemberPageTest, TheUploadSendsA128SquareJpegInLinesOf64AndKeepsTheNewAddress)
+TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)
 {
+    PicturesFolder pictures;
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(150, 0, 150, 200, Qt::blue);
+    QDir().mkpath(pictures.album());
+    ASSERT_TRUE(picture.save(QDir(pictures.album()).filePath("picked.png")));
     account_replies::serveUploadAndLogout(server);
     showPage();
-    QImage picked(300, 200, QImage::Format_RGB32);
-    picked.fill(Qt::red);
-    QPainter(&picked).fillRect(150, 0, 150, 200, Qt::blue);
-    page->uploadAvatar(picked);
+
+    ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("相册"))));
+    auto *picker = qobject_cast<ImagePickerController *>(navigation->presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(view_testing::tap(picker->collectionView()->cellForItem(IndexPath{0, 0})));
 
     ASSERT_TRUE(server.waitForRequests(account_replies::postPicPath, 1));
     const RecordedRequest upload = server.requests(account_replies::postPicPath).value(0);
@@ -287,6 +298,7 @@ TEST_F(MemberPageTest, TheUploadSendsA128SquareJpegInLinesOf64AndKeepsTheNewAddr
     EXPECT_EQ(QColor(sent.pixel(10, 64)).red() > 200, true);
     EXPECT_EQ(QColor(sent.pixel(118, 64)).blue() > 200, true);
 
+    EXPECT_TRUE(waitUntil([this] { return !navigation->presentedViewController(); }));
     const QString logo = GetIPUtil::getImgIP() + QStringLiteral("/upload/g%2F1%2B2%26x.jpg");
     ASSERT_TRUE(waitUntil([&] { return UserManager::sharedUser()->userlogo() == logo; }));
     // The next appearance keeps the picture just chosen; the one after loads the address.
