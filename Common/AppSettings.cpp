@@ -24,6 +24,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("customerServiceWelcomeHost"), QStringLiteral("kefu.tavoran.invalid")},
         {QStringLiteral("customerServicePushCertName"), QStringLiteral("apnsCerName")},
         {QStringLiteral("customerServiceGuestPassword"), QStringLiteral("907258")},
+        {QStringLiteral("customerServicePasswordStart"), QStringLiteral("8")},
         {QStringLiteral("wechatChatPassword"), QStringLiteral("907258")},
         {QStringLiteral("pushAppKey"), QStringLiteral("e47c2a90f3d8b15e6a0c94d2")},
         {QStringLiteral("pushChannel"), QStringLiteral("App Store")},

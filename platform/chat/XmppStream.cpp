@@ -17,13 +17,16 @@ struct StropheFunctions {
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_disconnected)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_secured)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_new)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_conn_open_stream_default)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_release)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_send_queue_len)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_cafile)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_jid)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_pass)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_sockopt_callback)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_conn_tls_start)
     TAVORAN_LAZY_FUNCTION(library, xmpp_connect_client)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_connect_raw)
     TAVORAN_LAZY_FUNCTION(library, xmpp_ctx_free)
     TAVORAN_LAZY_FUNCTION(library, xmpp_ctx_new)
     TAVORAN_LAZY_FUNCTION(library, xmpp_disconnect)
@@ -32,8 +35,13 @@ struct StropheFunctions {
     TAVORAN_LAZY_FUNCTION(library, xmpp_initialize)
     TAVORAN_LAZY_FUNCTION(library, xmpp_run_once)
     TAVORAN_LAZY_FUNCTION(library, xmpp_send)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_get_child_by_name_and_ns)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_get_name)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_new)
     TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_new_from_string)
     TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_release)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_set_name)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_set_ns)
     TAVORAN_LAZY_FUNCTION(library, xmpp_stanza_to_text)
 };
 
@@ -70,6 +78,7 @@ struct XmppStreamCallbacks {
             return;
         const bool refused = !stream->m_signedIn && stream->m_authRefused;
         stream->m_signedIn = false;
+        stream->m_openUnsigned = false;
         if (error)
             qWarning("chat: connection closed: %s", std::strerror(error));
         stream->failPending();
@@ -78,6 +87,54 @@ struct XmppStreamCallbacks {
                 emit stream->signInFailed();
             emit stream->closed();
         });
+    }
+
+    // The connection of openUnsigned(): the stream is opened by hand.
+    static void unsignedConnection(xmpp_conn_t *conn, xmpp_conn_event_t event, int error,
+                                   xmpp_stream_error_t *streamError, void *self)
+    {
+        if (event == XMPP_CONN_RAW_CONNECT) {
+            strophe().xmpp_conn_open_stream_default(conn);
+            return;
+        }
+        if (event == XMPP_CONN_CONNECT) {
+            strophe().xmpp_handler_add(conn, features, XMPP_NS_STREAMS, "features", nullptr, self);
+            return;
+        }
+        connection(conn, event, error, streamError, self);
+    }
+
+    static int features(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *self)
+    {
+        auto *stream = static_cast<XmppStream *>(self);
+        if (strophe().xmpp_conn_is_secured(conn)) {
+            stream->m_openUnsigned = true;
+            stream->later([stream] { emit stream->openedUnsigned(); });
+            return 0;
+        }
+        xmpp_stanza_t *starttls = strophe().xmpp_stanza_get_child_by_name_and_ns(stanza, "starttls", XMPP_NS_TLS);
+        if (!starttls) {
+            qWarning("chat: the server offers no TLS; nothing is sent in the clear");
+            strophe().xmpp_disconnect(conn);
+            return 0;
+        }
+        strophe().xmpp_handler_add(conn, proceed, XMPP_NS_TLS, nullptr, nullptr, self);
+        xmpp_stanza_t *start = strophe().xmpp_stanza_new(stream->m_ctx);
+        strophe().xmpp_stanza_set_name(start, "starttls");
+        strophe().xmpp_stanza_set_ns(start, XMPP_NS_TLS);
+        strophe().xmpp_send(conn, start);
+        strophe().xmpp_stanza_release(start);
+        return 0;
+    }
+
+    static int proceed(xmpp_conn_t *conn, xmpp_stanza_t *stanza, void *)
+    {
+        if (std::strcmp(strophe().xmpp_stanza_get_name(stanza), "proceed") == 0
+            && strophe().xmpp_conn_tls_start(conn) == 0)
+            strophe().xmpp_conn_open_stream_default(conn);
+        else
+            strophe().xmpp_disconnect(conn);  // a failed handshake spoils the connection
+        return 0;
     }
 
     static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *self)
@@ -134,20 +191,43 @@ XmppStream::~XmppStream()
     strophe().xmpp_ctx_free(m_ctx);
 }
 
-bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
-                      const QString &caFile)
+bool XmppStream::prepare(const QString &jid, const QString &caFile)
 {
     if (m_conn)
         return false;
     m_conn = strophe().xmpp_conn_new(m_ctx);
     streamsByConnection().insert(m_conn, this);
     strophe().xmpp_conn_set_jid(m_conn, jid.toUtf8().constData());
-    strophe().xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
     if (!caFile.isEmpty())
         strophe().xmpp_conn_set_cafile(m_conn, caFile.toUtf8().constData());
     strophe().xmpp_conn_set_sockopt_callback(m_conn, XmppStreamCallbacks::socket);
-    if (strophe().xmpp_connect_client(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::connection, this) !=
-        XMPP_EOK) {
+    return true;
+}
+
+bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
+                      const QString &caFile)
+{
+    if (!prepare(jid, caFile))
+        return false;
+    strophe().xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    return started(strophe().xmpp_connect_client(m_conn, host.toUtf8().constData(), port,
+                                                  XmppStreamCallbacks::connection, this),
+                   host, port);
+}
+
+bool XmppStream::openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile)
+{
+    if (!prepare(domain, caFile))
+        return false;
+    return started(
+        strophe().xmpp_connect_raw(m_conn, host.toUtf8().constData(), port, XmppStreamCallbacks::unsignedConnection,
+                                   this),
+        host, port);
+}
+
+bool XmppStream::started(int connectResult, const QString &host, quint16 port)
+{
+    if (connectResult != XMPP_EOK) {
         qWarning("chat: cannot connect to %s:%u", qPrintable(host), port);
         return false;
     }
@@ -160,6 +240,7 @@ bool XmppStream::open(const QString &jid, const QString &password, const QString
 void XmppStream::close()
 {
     m_signedIn = false;
+    m_openUnsigned = false;
     if (isOpen())
         strophe().xmpp_disconnect(m_conn);
     refreshWatch();
@@ -174,8 +255,9 @@ bool XmppStream::isSecured() const { return m_conn && strophe().xmpp_conn_is_sec
 void XmppStream::send(const XmlElement &stanza)
 {
     const QString id = stanza.attribute(QStringLiteral("id"));
-    xmpp_stanza_t *queued =
-        m_signedIn ? strophe().xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData()) : nullptr;
+    xmpp_stanza_t *queued = m_signedIn || m_openUnsigned
+                                ? strophe().xmpp_stanza_new_from_string(m_ctx, stanza.toXml().constData())
+                                : nullptr;
     if (!queued) {
         if (!id.isEmpty())
             later([this, id] { emit notWritten(id); });
