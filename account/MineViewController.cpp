@@ -87,27 +87,27 @@ void MineViewController::addTableHeaderView()
     mineFaceBtn->setAction([this] { chageMineFaceBtnClick(); });
     header->addSubview(mineFaceBtn);
 
+    // The names area: the labels under a transparent button of the area's size.
     const QRectF area(mineFaceBtn->frame().right() + 12, 90, width - mineFaceBtn->frame().right() - 12, 44);
-    auto *names = new Button(area);
-    names->setAction([this] { changeSignBtnClick(); });
-    header->addSubview(names);
-
-    nickNameLab = new Label(QRectF(0, 0, area.width() - 50, 20));
+    nickNameLab = new Label(QRectF(area.left(), area.top(), area.width() - 50, 20));
     nickNameLab->setFont(Font::system(18));
     nickNameLab->setTextColor(Color::white());
-    names->addSubview(nickNameLab);
-    auto *edit = new ImageView(QRectF(0, 26, 18, 18));
+    header->addSubview(nickNameLab);
+    auto *edit = new ImageView(QRectF(area.left(), nickNameLab->frame().bottom() + 6, 18, 18));
     edit->setImageNamed(QStringLiteral("img_wd_bianji"));
-    names->addSubview(edit);
-    signLab = new Label(QRectF(24, 26, area.width() - 50 - 24, 36));
+    header->addSubview(edit);
+    signLab = new Label(QRectF(edit->frame().right() + 6, edit->frame().top(), area.width() - 50 - 24, 36));
     signLab->setFont(Font::system(14));
     signLab->setTextColor(Color::white());
     signLab->setNumberOfLines(2);
     signLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
-    names->addSubview(signLab);
-    auto *arrow = new ImageView(QRectF(area.width() - 10 - 18, (area.height() - 21) / 2, 18, 21));
+    header->addSubview(signLab);
+    auto *arrow = new ImageView(QRectF(area.right() - 10 - 18, area.center().y() - 10.5, 18, 21));
     arrow->setImageNamed(QStringLiteral("wd-tx-jiantou"));
-    names->addSubview(arrow);
+    header->addSubview(arrow);
+    auto *names = new Button(area);
+    names->setAction([this] { changeSignBtnClick(); });
+    header->addSubview(names);
     myTable->setTableHeaderView(header);
 }
 
