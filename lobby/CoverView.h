@@ -8,6 +8,7 @@
 class AFHttpRequestManager;
 class Button;
 class ScrollView;
+class ViewController;
 
 // The home screen's cover menu: a small panel under the top-right corner
 // with recharge and withdraw (behind the menus' copy of the withdrawal
