@@ -51,7 +51,7 @@ protected:
     {
         page = new MineViewController;
         navigation->pushViewController(page, false);
-        waitUntil([this] { return !server.requests(account_replies::amountPath).isEmpty(); });
+        waitUntil([this] { return !server.requests(member_replies::amountPath).isEmpty(); });
         spin(50);
         return page;
     }
@@ -197,7 +197,7 @@ TEST_F(MemberPageTest, TheWalletRowShowsTheBalanceAskedWithTheMembersHeaders)
 {
     showPage();
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("1288.5 元宝")); }));
-    const RecordedRequest request = server.requests(account_replies::amountPath).value(0);
+    const RecordedRequest request = server.requests(member_replies::amountPath).value(0);
     EXPECT_EQ(request.query.queryItemValue("guid", QUrl::FullyDecoded), "g/1+2&x");
     EXPECT_EQ(request.headers.value("session-token"), "10001|sess");
     EXPECT_EQ(request.headers.value("authorization"), "Bearer acc");
@@ -206,7 +206,7 @@ TEST_F(MemberPageTest, TheWalletRowShowsTheBalanceAskedWithTheMembersHeaders)
     AppState::shared()->networkStatus = QStringLiteral("NotReachable");
     appearAgain();
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("哎呦，网络开小差了")));
-    EXPECT_EQ(server.requests(account_replies::amountPath).size(), 1);
+    EXPECT_EQ(server.requests(member_replies::amountPath).size(), 1);
 }
 
 TEST_F(MemberPageTest, HeaderTextsStandInForMissingNicknameAndSignature)
@@ -276,7 +276,7 @@ TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAd
     QPainter(&picture).fillRect(150, 0, 150, 200, Qt::blue);
     QDir().mkpath(pictures.album());
     ASSERT_TRUE(picture.save(QDir(pictures.album()).filePath("picked.png")));
-    account_replies::serveUploadAndLogout(server);
+    member_replies::serveUploadAndLogout(server);
     showPage();
 
     ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
@@ -286,14 +286,14 @@ TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAd
     picker->collectionView()->layoutIfNeeded();
     ASSERT_TRUE(view_testing::tap(picker->collectionView()->cellForItem(IndexPath{0, 0})));
 
-    ASSERT_TRUE(server.waitForRequests(account_replies::postPicPath, 1));
-    const RecordedRequest upload = server.requests(account_replies::postPicPath).value(0);
-    EXPECT_EQ(account_replies::formField(upload, "guid"), "g/1+2&x");
-    const QStringList lines = account_replies::formField(upload, "base64").split(QStringLiteral("\r\n"));
+    ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
+    const RecordedRequest upload = server.requests(member_replies::postPicPath).value(0);
+    EXPECT_EQ(member_replies::formField(upload, "guid"), "g/1+2&x");
+    const QStringList lines = member_replies::formField(upload, "base64").split(QStringLiteral("\r\n"));
     ASSERT_GT(lines.size(), 1);
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].size(), 64) << "line " << i;
-    const QImage sent = account_replies::uploadedPicture(upload);
+    const QImage sent = member_replies::uploadedPicture(upload);
     EXPECT_EQ(sent.size(), QSize(128, 128));
     EXPECT_EQ(QColor(sent.pixel(10, 64)).red() > 200, true);
     EXPECT_EQ(QColor(sent.pixel(118, 64)).blue() > 200, true);

@@ -10,7 +10,7 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
-#include "tests/fixtures/account/AccountReplies.h"
+#include "tests/fixtures/member/MemberReplies.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 
@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(server.listen());
         server.useAsServer();
         server.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 1}, {"msg", ""}, {"result", QJsonArray()}}));
-        account_replies::scriptMember(server, 1288.5);
+        member_replies::scriptMember(server, 1288.5);
         AppState::shared()->networkStatus = QStringLiteral("WiFi");
         UserManager *user = UserManager::sharedUser();
         user->setMemberid(QStringLiteral("10001"));

@@ -31,8 +31,8 @@ protected:
         settings = new setUpVC;
         navigation->pushViewController(settings, false);
         waitUntil([&] {
-            return server.requests(account_replies::payPasswordPath).size() +
-                       server.requests(account_replies::telephonePath).size() >=
+            return server.requests(member_replies::payPasswordPath).size() +
+                       server.requests(member_replies::telephonePath).size() >=
                    factReplies;
         });
         spin(50);
@@ -57,16 +57,16 @@ TEST_F(SettingsTest, BankCardAndWithdrawalPasswordPassTheGatesFirstSteps)
 {
     const struct {
         const char *name;
-        std::optional<account_replies::Facts> facts;  // none: the replies never come
+        std::optional<member_replies::Facts> facts;  // none: the replies never come
         const char *bankRefusal;                     // nullptr: the bank-card screen in mode 2
         const char *passwordRefusal;                 // nullptr: the withdrawal-password screen
     } cases[] = {
         {"before any reply", std::nullopt, nullptr, nullptr},
-        {"all set", account_replies::Facts{0, 1, 0}, nullptr, nullptr},
-        {"no phone", account_replies::Facts{1, 0, 1}, "为了您的资金安全，请绑定手机号", "为了您的资金安全，请绑定手机号"},
-        {"phone state as text", account_replies::Facts{"0", "1", 1}, nullptr, nullptr},
-        {"no withdrawal password", account_replies::Facts{0, 0, 1}, "请先设置提现密码", nullptr},
-        {"password reply without a flag", account_replies::Facts{0, QJsonValue::Undefined, 1}, "请先设置提现密码", nullptr},
+        {"all set", member_replies::Facts{0, 1, 0}, nullptr, nullptr},
+        {"no phone", member_replies::Facts{1, 0, 1}, "为了您的资金安全，请绑定手机号", "为了您的资金安全，请绑定手机号"},
+        {"phone state as text", member_replies::Facts{"0", "1", 1}, nullptr, nullptr},
+        {"no withdrawal password", member_replies::Facts{0, 0, 1}, "请先设置提现密码", nullptr},
+        {"password reply without a flag", member_replies::Facts{0, QJsonValue::Undefined, 1}, "请先设置提现密码", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,13 +75,13 @@ TEST_F(SettingsTest, BankCardAndWithdrawalPasswordPassTheGatesFirstSteps)
         server.clear();
         server.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray()}}));
         if (c.facts) {
-            account_replies::scriptMember(server, 10, *c.facts);
+            member_replies::scriptMember(server, 10, *c.facts);
             if (c.facts->passwordFlag.isUndefined())
-                server.on("GET", account_replies::payPasswordPath, FakeReply::json(QJsonObject{{"msg", ""}}));
+                server.on("GET", member_replies::payPasswordPath, FakeReply::json(QJsonObject{{"msg", ""}}));
             showSettings();
         } else {
-            server.on("GET", account_replies::payPasswordPath, FakeReply::hang());
-            server.on("GET", account_replies::telephonePath, FakeReply::hang());
+            server.on("GET", member_replies::payPasswordPath, FakeReply::hang());
+            server.on("GET", member_replies::telephonePath, FakeReply::hang());
             showSettings(0);
         }
 
@@ -122,9 +122,9 @@ TEST_F(SettingsTest, BothFactsAreAskedAtEveryAppearance)
     ASSERT_TRUE(tapRow(QStringLiteral("提现密码")));
     ASSERT_TRUE(waitUntil([this] { return qobject_cast<safePassVC *>(top()); }));
     navigation->popViewController(false);
-    ASSERT_TRUE(waitUntil([this] { return server.requests(account_replies::telephonePath).size() == 2; }));
-    EXPECT_EQ(server.requests(account_replies::payPasswordPath).size(), 2);
-    EXPECT_EQ(server.requests(account_replies::telephonePath).value(1).query.queryItemValue("memberid"), "10001");
+    ASSERT_TRUE(waitUntil([this] { return server.requests(member_replies::telephonePath).size() == 2; }));
+    EXPECT_EQ(server.requests(member_replies::payPasswordPath).size(), 2);
+    EXPECT_EQ(server.requests(member_replies::telephonePath).value(1).query.queryItemValue("memberid"), "10001");
     view_testing::saveShot(QStringLiteral("settings"));
 }
 
@@ -179,7 +179,7 @@ protected:
         ASSERT_TRUE(chatServer->isRunning()) << qPrintable(chatServer->log());
         qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chatServer->port()));
         qputenv("TAVORAN_chatCaFile", chatServer->certificateFile().toUtf8());
-        account_replies::serveUploadAndLogout(server);
+        member_replies::serveUploadAndLogout(server);
     }
     void TearDown() override
     {
@@ -236,8 +236,8 @@ TEST_F(SignOutTest, SignOutSendsTheMembersLogoutThenLeavesSignedOutOnTheHomeTabW
     spin(50);
     expectSignedOutOnTheHomeTab();
 
-    ASSERT_TRUE(server.waitForRequests(account_replies::logoutPath, 1));
-    const RecordedRequest logout = server.requests(account_replies::logoutPath).value(0);
+    ASSERT_TRUE(server.waitForRequests(member_replies::logoutPath, 1));
+    const RecordedRequest logout = server.requests(member_replies::logoutPath).value(0);
     EXPECT_EQ(logout.query.queryItemValue("memberid"), "10001");
     EXPECT_EQ(logout.headers.value("session-token"), "10001|sess");
     EXPECT_EQ(logout.headers.value("authorization"), "Bearer acc");
@@ -249,7 +249,7 @@ TEST_F(SignOutTest, WithoutTheOperatorTheMemberIsSignedOutAllTheSame)
     const QString user = chatIn();
     root->numberLab->setHidden(false);
     showSettings();
-    server.on("GET", account_replies::logoutPath, FakeReply::drop());
+    server.on("GET", member_replies::logoutPath, FakeReply::drop());
     AppState::shared()->networkStatus = QStringLiteral("NotReachable");
     ASSERT_TRUE(tapRow(QStringLiteral("退出登录")));
     spin(50);

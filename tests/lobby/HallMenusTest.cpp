@@ -6,7 +6,7 @@
 #include "platform/views/Images.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/fixtures/account/AccountReplies.h"
+#include "tests/fixtures/member/MemberReplies.h"
 #include "tests/lobby/HallTesting.h"
 #include "wallet/purseVC.h"
 #include "wallet/withdrawCashVC.h"
@@ -40,31 +40,31 @@ protected:
     // The top notice would stand over the menus.
     void withoutTopNotice() { server.on("GET", hall_replies::topNoticePath, FakeReply::json(QJsonObject{{"flag", 0}})); }
     // The facts each menu asks for: all four, or none when they never come.
-    void scriptFacts(const std::optional<account_replies::Facts> &facts)
+    void scriptFacts(const std::optional<member_replies::Facts> &facts)
     {
         if (facts) {
-            account_replies::scriptMember(server, "1288.5", *facts);
+            member_replies::scriptMember(server, "1288.5", *facts);
             return;
         }
-        for (const QString &path : {account_replies::bankCardPath, account_replies::payPasswordPath,
-                                    account_replies::telephonePath})
+        for (const QString &path : {member_replies::bankCardPath, member_replies::payPasswordPath,
+                                    member_replies::telephonePath})
             server.on("GET", path, FakeReply::hang());
     }
     MenueCoverView *openSideMenu(HallViewController *hall)
     {
-        const int asked = int(server.requests(account_replies::telephonePath).size());
+        const int asked = int(server.requests(member_replies::telephonePath).size());
         if (!view_testing::tap(hall->leftMenuImgView()))
             return nullptr;
-        waitUntil([&] { return server.requests(account_replies::telephonePath).size() > asked; });
+        waitUntil([&] { return server.requests(member_replies::telephonePath).size() > asked; });
         spin(50);
         return hall->menue;
     }
     CoverView *openCover(HallViewController *hall)
     {
-        const int asked = int(server.requests(account_replies::telephonePath).size());
+        const int asked = int(server.requests(member_replies::telephonePath).size());
         if (!view_testing::tap(hall->rightMenuImgView()))
             return nullptr;
-        waitUntil([&] { return server.requests(account_replies::telephonePath).size() > asked; });
+        waitUntil([&] { return server.requests(member_replies::telephonePath).size() > asked; });
         spin(50);
         return hall->coverV;
     }
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(HallMenusTest, TheSideMenuUnrollsWithTheBalanceAndTheUnreadDot)
 {
-    scriptFacts(account_replies::Facts{});
+    scriptFacts(member_replies::Facts{});
     HallViewController *hall = showHall();
     MenueCoverView *menu = openSideMenu(hall);
     ASSERT_TRUE(menu);
@@ -108,23 +108,23 @@ TEST_F(HallMenusTest, TheSideMenuUnrollsWithTheBalanceAndTheUnreadDot)
     EXPECT_TRUE(view_testing::isShown(menu->yuanbLab));
     EXPECT_TRUE(waitUntil([&] { return view_testing::isShown(menu->messPoint); }));
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("试玩会员")));
-    const RecordedRequest balance = server.requests(account_replies::amountPath).last();
+    const RecordedRequest balance = server.requests(member_replies::amountPath).last();
     EXPECT_EQ(balance.headers.value("session-token"), "10001|");
     EXPECT_EQ(balance.query.queryItemValue("guid", QUrl::FullyDecoded), "g/1+2");
     view_testing::saveShot(QStringLiteral("hall-side-menu"));
 
     // The wallet opens over it; back, the menu is still there and asks again.
-    const qsizetype cardAsks = server.requests(account_replies::bankCardPath).size();
+    const qsizetype cardAsks = server.requests(member_replies::bankCardPath).size();
     ASSERT_TRUE(view_testing::tap(view_testing::findLabel(QStringLiteral("我的钱包"))));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<purseVC *>(top()); }));
     navigation->popViewController(false);
-    ASSERT_TRUE(waitUntil([&] { return server.requests(account_replies::bankCardPath).size() > cardAsks + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requests(member_replies::bankCardPath).size() > cardAsks + 1; }));
     EXPECT_EQ(hall->menue, menu);
 }
 
 TEST_F(HallMenusTest, AnUpwardSwipeClosesTheSideMenuAndADownwardOneDoesNot)
 {
-    scriptFacts(account_replies::Facts{});
+    scriptFacts(member_replies::Facts{});
     HallViewController *hall = showHall();
     QPointer<MenueCoverView> menu = openSideMenu(hall);
     ASSERT_TRUE(menu);
@@ -141,16 +141,16 @@ TEST_F(HallMenusTest, BothMenusWithdrawBehindTheirCopyOfTheGate)
 {
     const struct {
         const char *name;
-        std::optional<account_replies::Facts> facts;
+        std::optional<member_replies::Facts> facts;
         const char *refusal;  // nullptr: the withdrawal form opens
         bool bindCardButton;
         int phoneBindings, passwordScreens;  // what the pop-up's OK opened
     } cases[] = {
         {"before any reply", std::nullopt, nullptr, false, 0, 0},
-        {"all set", account_replies::Facts{0, 1, 1}, nullptr, false, 0, 0},
-        {"no phone", account_replies::Facts{1, 0, 0}, "为了您的资金安全，请绑定手机号", false, 1, 0},
-        {"no withdrawal password", account_replies::Facts{0, 0, 0}, "请设置提现密码", false, 0, 1},
-        {"no bank card", account_replies::Facts{0, 1, 0}, "请绑定银行卡", true, 0, 0},
+        {"all set", member_replies::Facts{0, 1, 1}, nullptr, false, 0, 0},
+        {"no phone", member_replies::Facts{1, 0, 0}, "为了您的资金安全，请绑定手机号", false, 1, 0},
+        {"no withdrawal password", member_replies::Facts{0, 0, 0}, "请设置提现密码", false, 0, 1},
+        {"no bank card", member_replies::Facts{0, 1, 0}, "请绑定银行卡", true, 0, 0},
     };
     for (const auto &c : cases) {
         for (const bool cover : {false, true}) {
@@ -188,7 +188,7 @@ TEST_F(HallMenusTest, BothMenusWithdrawBehindTheirCopyOfTheGate)
 
 TEST_F(HallMenusTest, TheCoverGrowsFromTheCornerAndAnOutsideTouchClosesIt)
 {
-    scriptFacts(account_replies::Facts{});
+    scriptFacts(member_replies::Facts{});
     HallViewController *hall = showHall();
     QPointer<CoverView> cover = openCover(hall);
     ASSERT_TRUE(cover);
@@ -203,7 +203,7 @@ TEST_F(HallMenusTest, TheCoverGrowsFromTheCornerAndAnOutsideTouchClosesIt)
 
 TEST_F(HallMenusTest, AGuestSignsInFirstThenTheMenuOpens)
 {
-    scriptFacts(account_replies::Facts{});
+    scriptFacts(member_replies::Facts{});
     UserManager::sharedUser()->setGuid({});
     HallViewController *hall = showHall();
     ASSERT_TRUE(view_testing::tap(hall->leftMenuImgView()));
