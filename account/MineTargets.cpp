@@ -2,6 +2,9 @@
 
 #include "Common/Common.h"
 #include "Common/TabBarRoot.h"
+#include "account/AboutUsVC.h"
+#include "account/AccountViewController.h"
+#include "account/alertInfoVC.h"
 #include "account/setUpVC.h"
 #include "agency/DeleBackgroundVC.h"
 #include "agency/DelegateUserViewController.h"
@@ -35,6 +38,8 @@ ViewController *targetOf(int value)
         return new backwaterVC;
     case 3:
         return new LotteryViewController;
+    case 4:
+        return new AccountViewController;
     case 5:
         return new recordVC;
     case 6:
@@ -49,6 +54,8 @@ ViewController *targetOf(int value)
         return new DeleBackgroundVC;
     case 12:
         return new setUpVC;
+    case 13:
+        return new AboutUsVC;
     default:
         return nullptr;
     }
@@ -70,4 +77,4 @@ void MineViewController::cellBtnClicked(Button *button)
         TabBarRoot::push(target);
 }
 
-void MineViewController::changeSignBtnClick() {}
+void MineViewController::changeSignBtnClick() { TabBarRoot::push(new alertInfoVC); }

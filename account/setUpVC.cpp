@@ -8,6 +8,8 @@
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "account/CacheClearing.h"
+#include "account/ShowPhone.h"
+#include "account/alterPassVC.h"
 #include "account/safePassVC.h"
 #include "account/setPhoneVC.h"
 #include "platform/net/FormEncoding.h"
@@ -127,7 +129,7 @@ void setUpVC::bankBtnClick()
     navigationController()->pushViewController(bank, true);
 }
 
-void setUpVC::alterPassBtnCllick() {}
+void setUpVC::alterPassBtnCllick() { navigationController()->pushViewController(new alterPassVC, true); }
 
 void setUpVC::safePass()
 {
@@ -139,8 +141,13 @@ void setUpVC::safePass()
 void setUpVC::phoneBtnClick()
 {
     const QString phone = UserManager::sharedUser()->phone();
-    if (phone.size() < 3)
+    if (phone.size() < 3) {
         navigationController()->pushViewController(new setPhoneVC, true);
+        return;
+    }
+    auto *shown = new ShowPhone;
+    shown->setPhoneStr(phone);
+    navigationController()->pushViewController(shown, true);
 }
 
 void setUpVC::clearBtnClick(Button *button)

@@ -1,5 +1,8 @@
 #include "Common/GetIPUtil.h"
+#include "account/AboutUsVC.h"
+#include "account/AccountViewController.h"
 #include "account/MineCell.h"
+#include "account/alertInfoVC.h"
 #include "account/MineViewController.h"
 #include "account/setUpVC.h"
 #include "agency/DeleBackgroundVC.h"
@@ -159,6 +162,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
         {"3", "钱包", [](ViewController *s) { return qobject_cast<purseVC *>(s); }},
         {"3", "我的回水", [](ViewController *s) { return qobject_cast<backwaterVC *>(s); }},
         {"3", "幸运抽奖", [](ViewController *s) { return qobject_cast<LotteryViewController *>(s); }},
+        {"3", "帐变记录", [](ViewController *s) { return qobject_cast<AccountViewController *>(s); }},
         {"3", "游戏记录", [](ViewController *s) { return qobject_cast<recordVC *>(s); }},
         {"3", "我要分享", [](ViewController *s) { return qobject_cast<ShareViewController *>(s); }},
         {"2", "VIP 分享",
@@ -174,6 +178,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
          }},
         {"3", "代理后台", [](ViewController *s) { return qobject_cast<DeleBackgroundVC *>(s); }},
         {"3", "设置", [](ViewController *s) { return qobject_cast<setUpVC *>(s); }},
+        {"3", "关于", [](ViewController *s) { return qobject_cast<AboutUsVC *>(s); }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.title);
@@ -191,6 +196,12 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
     ASSERT_TRUE(tapRow(QStringLiteral("表情")));
     EXPECT_EQ(top(), page);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("此功能暂未开放")));
+
+    // The names area opens the profile editor.
+    page->myTable->setContentOffset({0, 0});
+    spin(20);
+    ASSERT_TRUE(view_testing::tap(page->nickNameLab));
+    EXPECT_TRUE(waitUntil([this] { return qobject_cast<alertInfoVC *>(top()); }));
 }
 
 TEST_F(MemberPageTest, TheWalletRowShowsTheBalanceAskedWithTheMembersHeaders)

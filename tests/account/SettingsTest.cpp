@@ -1,4 +1,6 @@
 #include "Common/XMPPManager.h"
+#include "account/ShowPhone.h"
+#include "account/alterPassVC.h"
 #include "account/safePassVC.h"
 #include "account/setPhoneVC.h"
 #include "account/setUpVC.h"
@@ -128,12 +130,22 @@ TEST_F(SettingsTest, BothFactsAreAskedAtEveryAppearance)
     view_testing::saveShot(QStringLiteral("settings"));
 }
 
-TEST_F(SettingsTest, APhoneOfFewerThanThreeCharactersOpensTheBindingForm)
+TEST_F(SettingsTest, ThePhoneRowBindsOrShowsTheNumberAndTheLoginPasswordOpensItsForm)
 {
     UserManager::sharedUser()->setPhone(QStringLiteral("13"));
     showSettings();
     ASSERT_TRUE(tapRow(QStringLiteral("手机绑定")));
     EXPECT_TRUE(waitUntil([this] { return qobject_cast<setPhoneVC *>(top()); }));
+
+    navigation->popToViewController(settings, false);
+    UserManager::sharedUser()->setPhone(QStringLiteral("13800138000"));
+    ASSERT_TRUE(waitUntil([] { return tapRow(QStringLiteral("手机绑定")); }));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<ShowPhone *>(top()); }));
+    EXPECT_EQ(qobject_cast<ShowPhone *>(top())->phoneStr(), "13800138000");
+
+    navigation->popToViewController(settings, false);
+    ASSERT_TRUE(waitUntil([] { return tapRow(QStringLiteral("登录密码")); }));
+    EXPECT_TRUE(waitUntil([this] { return qobject_cast<alterPassVC *>(top()); }));
 }
 
 TEST_F(SettingsTest, ClearCacheRemovesOnlyTheCachesEntriesAndCountsFoldersByTheirFiles)
