@@ -24,7 +24,7 @@ SCFreshView::SCFreshView(ScrollView *scrollView) : RefreshControl(scrollView, re
     setBackgroundColor(Color::rgb(235, 235, 235));
     stateLabel()->setHidden(true);
     spinner()->setHidden(true);
-    connect(scrollView, &ScrollView::didScroll, this, &SCFreshView::observeValueForKeyPath);
+    connect(scrollView, &ScrollView::didScroll, this, [this] { observeValueForKeyPath(this->scrollView()->contentOffset().y()); });
     place();
 }
 
@@ -50,9 +50,8 @@ void SCFreshView::place()
     update();
 }
 
-void SCFreshView::observeValueForKeyPath()
+void SCFreshView::observeValueForKeyPath(qreal y)
 {
-    const qreal y = scrollView()->contentOffset().y();
     place();
     if (!m_animating && !m_freshing) {
         if (y < -pullThreshold)

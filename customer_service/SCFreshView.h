@@ -35,6 +35,8 @@ public:
     // Told when a refresh starts (the control's value-changed).
     std::function<void()> valueChanged;
 
+    // Follows the scroll view's content offset (negative while pulled down).
+    void observeValueForKeyPath(qreal contentOffsetY);
     void beginRefresh();
     void changeBack();
     void endRefresh();
@@ -49,7 +51,6 @@ protected:
     void keepRoom(bool keep) override;
 
 private:
-    void observeValueForKeyPath();
     void drawRect(QPainter &painter);
 
     bool m_animating = false;
