@@ -3,6 +3,7 @@
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
+#include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -61,7 +62,7 @@ Button *entryButton()
 {
     auto *button = new Button;
     button->setTitleColor(Color::rgb(36, 149, 207));
-    button->setFont(QFont(button->font().family(), 14));
+    button->setFont(Font::system(14));
     return button;
 }
 

@@ -117,7 +117,6 @@ class LocationBubble : public MessageBubble {
 public:
     LocationBubble() : m_address(bubbles::label(12, Qt::white, 2))
     {
-        m_address->setBackgroundColor(QColor(0, 0, 0, 120));
         addSubview(m_address);
         setClipsToBounds(true);
         setCornerRadius(6);
@@ -125,7 +124,7 @@ public:
 
 protected:
     void modelChanged() override { m_address->setText(model()->message.body.address); }
-    void layoutSubviews() override { m_address->setFrame(QRectF(0, bounds().height() - 34, bounds().width(), 34)); }
+    void layoutSubviews() override { m_address->setFrame(addressStrip().adjusted(8, 0, -8, 0)); }
     void draw(QPainter &painter) override
     {
         painter.fillRect(bounds(), Color::rgb(214, 232, 205));
@@ -136,9 +135,12 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(Color::rgb(230, 60, 50));
         painter.drawEllipse(QPointF(bounds().width() / 2, 40), 9, 9);
+        painter.fillRect(addressStrip(), QColor(0, 0, 0, 120));
     }
 
 private:
+    QRectF addressStrip() const { return QRectF(0, bounds().height() - 34, bounds().width(), 34); }
+
     Label *m_address;
 };
 
