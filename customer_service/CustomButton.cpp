@@ -14,10 +14,10 @@ void CustomButton::setImageRect(const QRectF &rect)
 
 QRectF CustomButton::titleRectForContentRect(const QRectF &contentRect) const
 {
-    return m_titleRect.isEmpty() ? Button::titleRectForContentRect(contentRect) : m_titleRect;
+    return m_titleRect.isEmpty() ? Button::placeTitle(contentRect) : m_titleRect;
 }
 
 QRectF CustomButton::imageRectForContentRect(const QRectF &contentRect) const
 {
-    return m_imageRect.isEmpty() ? Button::imageRectForContentRect(contentRect) : m_imageRect;
+    return m_imageRect.isEmpty() ? Button::placeImage(contentRect) : m_imageRect;
 }

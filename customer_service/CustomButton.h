@@ -13,9 +13,13 @@ public:
     QRectF imageRect() const { return m_imageRect; }
     void setImageRect(const QRectF &rect);
 
+    // The title's rectangle when set, else the standard placement; the same for the image.
+    QRectF titleRectForContentRect(const QRectF &contentRect) const;
+    QRectF imageRectForContentRect(const QRectF &contentRect) const;
+
 protected:
-    QRectF titleRectForContentRect(const QRectF &contentRect) const override;
-    QRectF imageRectForContentRect(const QRectF &contentRect) const override;
+    QRectF placeTitle(const QRectF &contentRect) const override { return titleRectForContentRect(contentRect); }
+    QRectF placeImage(const QRectF &contentRect) const override { return imageRectForContentRect(contentRect); }
 
 private:
     QRectF m_titleRect;

@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/chatkit/MessageBubble.h"
 
+#include <QImage>
+#include <QJsonObject>
+
 class Button;
 class Label;
 

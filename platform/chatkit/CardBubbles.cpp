@@ -1,5 +1,6 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/MessageCellDelegate.h"
+#include "platform/chatkit/WebAddress.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -78,7 +79,7 @@ protected:
         m_price->setText(content.price);
         const QUrl picture(content.picture);
         m_picture->setHidden(m_kind == BubbleKind::Form);
-        if (picture.scheme() == QLatin1String("http") || picture.scheme() == QLatin1String("https"))
+        if (isWebAddress(picture))
             m_picture->setImageUrl(picture, Images::named(model()->failImageName));
         else
             m_picture->setImage(Images::named(model()->failImageName));

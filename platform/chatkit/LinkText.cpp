@@ -1,5 +1,6 @@
 #include "platform/chatkit/LinkText.h"
 
+#include "platform/chatkit/WebAddress.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
 
@@ -68,8 +69,7 @@ std::optional<QString> LinkText::linkAt(const QPointF &point) const
 std::optional<QUrl> LinkText::openable(const QString &link)
 {
     const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!isWebAddress(url))
         return std::nullopt;
     return url;
 }

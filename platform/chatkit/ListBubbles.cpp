@@ -1,6 +1,7 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/LinkText.h"
 #include "platform/chatkit/MessageCellDelegate.h"
+#include "platform/chatkit/WebAddress.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -124,7 +125,7 @@ protected:
             picture->setClipsToBounds(true);
             picture->setBackgroundColor(Color::rgb(225, 225, 225));
             const QUrl picUrl(article.value(QStringLiteral("picurl")).toString());
-            if (picUrl.scheme() == QLatin1String("http") || picUrl.scheme() == QLatin1String("https"))
+            if (isWebAddress(picUrl))
                 picture->setImageUrl(picUrl, Images::named(model()->failImageName));
             row->addSubview(picture);
             row->addSubview(title);

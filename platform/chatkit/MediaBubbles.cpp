@@ -1,5 +1,6 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/MessageCellAppearance.h"
+#include "platform/chatkit/WebAddress.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
@@ -20,12 +21,6 @@ constexpr QSizeF kFileSize(220, 64);
 constexpr qreal kVoiceHeight = 40;
 constexpr qreal kVoiceMinWidth = 70;
 constexpr int kVoiceFrameMs = 300;
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 // The picture a media row shows: its thumbnail or file on this device, a
 // big emoji's address, or the failed-picture image.

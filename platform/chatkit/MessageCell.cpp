@@ -2,6 +2,7 @@
 
 #include "platform/chatkit/MessageCellAppearance.h"
 #include "platform/chatkit/MessageCellDelegate.h"
+#include "platform/chatkit/WebAddress.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Button.h"
@@ -105,8 +106,7 @@ void MessageCell::showAvatar()
 {
     const QImage picture = Images::named(m_model->avatarImage);
     const QUrl address(m_model->avatarURLPath);
-    if (!m_model->avatarURLPath.isEmpty() && (address.scheme() == QLatin1String("http")
-                                              || address.scheme() == QLatin1String("https")))
+    if (isWebAddress(address))
         m_avatar->setImageUrl(address, picture);
     else
         m_avatar->setImage(picture);

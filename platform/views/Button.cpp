@@ -171,9 +171,9 @@ Button::Placement Button::standardPlacement(const QRectF &area) const
     return placement;
 }
 
-QRectF Button::imageRectForContentRect(const QRectF &contentRect) const { return standardPlacement(contentRect).image; }
+QRectF Button::placeImage(const QRectF &contentRect) const { return standardPlacement(contentRect).image; }
 
-QRectF Button::titleRectForContentRect(const QRectF &contentRect) const { return standardPlacement(contentRect).title; }
+QRectF Button::placeTitle(const QRectF &contentRect) const { return standardPlacement(contentRect).title; }
 
 void Button::draw(QPainter &painter)
 {
@@ -186,10 +186,10 @@ void Button::draw(QPainter &painter)
     const Placement standard = standardPlacement(area);
     const QImage picture = image(state);
     if (!picture.isNull())
-        painter.drawImage(imageRectForContentRect(area), picture);
+        painter.drawImage(placeImage(area), picture);
     if (shownTitle(state).length() == 0)
         return;
-    const QRectF titleRect = titleRectForContentRect(area);
+    const QRectF titleRect = placeTitle(area);
     // A title moved by a subclass is cut to its own rectangle.
     const TextLayout shown = fittedTitle(state, titleRect == standard.title ? standard.titleRoom : titleRect.width());
     shown.draw(painter, QPointF(titleRect.left(), titleRect.top() + (titleRect.height() - shown.height()) / 2));

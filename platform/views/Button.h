@@ -55,8 +55,8 @@ protected:
     void draw(QPainter &painter) override;
     // Where the image and the title are drawn in `contentRect` (the bounds):
     // by default side by side, centred. Subclasses may place them elsewhere.
-    virtual QRectF imageRectForContentRect(const QRectF &contentRect) const;
-    virtual QRectF titleRectForContentRect(const QRectF &contentRect) const;
+    virtual QRectF placeImage(const QRectF &contentRect) const;
+    virtual QRectF placeTitle(const QRectF &contentRect) const;
 
 private:
     struct Placement {

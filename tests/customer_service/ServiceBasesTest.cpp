@@ -48,14 +48,14 @@ protected:
 class PlacedButton : public CustomButton {
 public:
     using CustomButton::CustomButton;
-    QRectF title() const { return titleRectForContentRect(bounds()); }
-    QRectF picture() const { return imageRectForContentRect(bounds()); }
+    QRectF title() const { return placeTitle(bounds()); }
+    QRectF picture() const { return placeImage(bounds()); }
 };
 class StandardButton : public Button {
 public:
     using Button::Button;
-    QRectF title() const { return titleRectForContentRect(bounds()); }
-    QRectF picture() const { return imageRectForContentRect(bounds()); }
+    QRectF title() const { return placeTitle(bounds()); }
+    QRectF picture() const { return placeImage(bounds()); }
 };
 
 }  // namespace
