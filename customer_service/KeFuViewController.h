@@ -8,6 +8,7 @@ public:
     using FatherViewController::FatherViewController;
 
     bool isFromRegistView = false;  // opened from a registration panel
+    bool isFromHomePage = false;
     // Opened from a room: the room whose id names the chat's resource.
     void setRoomID(const QString &roomID) { m_roomID = roomID; }
     QString roomID() const { return m_roomID; }

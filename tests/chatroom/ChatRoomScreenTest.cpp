@@ -8,7 +8,7 @@
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
-#include "chatroom/views/ChatCell.h"
+#include "ui/ChatCell.h"
 #include "customer_service/KeFuViewController.h"
 #include "chatroom/views/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"

@@ -30,11 +30,11 @@ public:
 // The room's emoji board: four pages of emoji that append their token to
 // the chat text, a delete button per page that takes a whole token, a page
 // control, and the tab strip (the emoji tab alone: there are no GIFs).
-class ChatRoomFaceBoard : public QObject, private ScrollViewDelegate {
+class FaceBoard : public QObject, private ScrollViewDelegate {
     Q_OBJECT
 public:
     // Builds the board in `roomView`, below the screen.
-    ChatRoomFaceBoard(View *roomView, TextView *textView, FaceBoardHost *host);
+    FaceBoard(View *roomView, TextView *textView, FaceBoardHost *host);
 
     static qreal boardHeight();  // 240 on the tall screen, else 210
     static constexpr int emojiCount = 108;
