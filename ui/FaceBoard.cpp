@@ -31,12 +31,12 @@ QRectF emojiCellFrame(int index, int page)
 
 }  // namespace
 
-FaceBoard::FaceBoard(View *roomView, TextView *textView, FaceBoardHost *host)
-    : QObject(roomView), textView(textView), m_host(host)
+FaceBoard::FaceBoard(View *chatView, TextView *textView, FaceBoardHost *host)
+    : QObject(chatView), textView(textView), m_host(host)
 {
     const qreal width = Screen::width();
     _faceBoardView = new faceView(QRectF(0, Screen::height(), width, boardHeight()));
-    roomView->addSubview(_faceBoardView);
+    chatView->addSubview(_faceBoardView);
     _faceBoardView->sendButton->setAction([this] { m_host->sendFaceEmojBtnClick(); });
 
     gifCount = int(std::ceil(gifArray.size() / 8.0));

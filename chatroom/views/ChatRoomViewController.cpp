@@ -6,7 +6,7 @@
 #include "chatroom/ChatRoomJinYan.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/RoomDropDowns.h"
-#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/EmojiTextMeasurer.h"
 #include "betting/DanShuangImageView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"

@@ -10,7 +10,7 @@
 #include "chatroom/menu/RoomDropDowns.h"
 #include "ui/ChatCell.h"
 #include "customer_service/KeFuViewController.h"
-#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
 #include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
