@@ -57,6 +57,12 @@ void handleEnvelope(Method method, const QJsonValue &reply)
 
 AFHttpRequestManager::AFHttpRequestManager(QObject *parent) : QObject(parent) {}
 
+bool AFHttpRequestManager::signsOut(const QJsonValue &reply)
+{
+    const qint64 flag = Strings::integerValue(reply.toObject().value(QStringLiteral("flag")));
+    return flag == -2 || flag == -3 || flag == -4;
+}
+
 const QString &AFHttpRequestManager::getFailureText()
 {
     static const QString text = QStringLiteral("网络不给力,请检查网络");

@@ -41,6 +41,10 @@ public:
     // Asks the customer-service vendor's welcome text; the reply is only logged.
     void getKeFuHuanYingYu(const QString &token, QObject *context, Success success);
 
+    // True when the reply carries a sign-out code (-2, -3, -4), whose pop-up
+    // this client shows itself: a form then adds no alert of its own.
+    static bool signsOut(const QJsonValue &reply);
+
     static const QString &getFailureText();   // "网络不给力,请检查网络"
     static const QString &postFailureText();  // "亲,网络不给力呦"
 };

@@ -23,3 +23,12 @@ HttpRequestOptions WPHTTPSessionManager::sharedClient()
     }
     return options;
 }
+
+HttpRequestOptions WPHTTPSessionManager::memberClient()
+{
+    HttpRequestOptions options = plainClient();
+    const UserManager *user = UserManager::sharedUser();
+    options.headers.append({"Session-Token", QStringLiteral("%1|%2").arg(user->memberid(), user->SessionToken()).toUtf8()});
+    options.headers.append({"Authorization", QStringLiteral("Bearer %1").arg(user->accessToken()).toUtf8()});
+    return options;
+}

@@ -10,4 +10,7 @@ public:
     static HttpRequestOptions sharedClient();
     // Without any headers of its own.
     static HttpRequestOptions plainClient();
+    // With the member's two authentication headers always, as the plain
+    // requests of the balance and the withdrawal counts send them.
+    static HttpRequestOptions memberClient();
 };

@@ -9,8 +9,11 @@
 #include "Common/LCPanNavigationController.h"
 #include "Common/XMPPManager.h"
 #include "account/MineViewController.h"
+#include "account/safePassVC.h"
+#include "account/setPhoneVC.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
+#include "customer_service/KeFuEntry.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/net/Reachability.h"
@@ -22,6 +25,20 @@
 #include "ui/EnvelopePopUps.h"
 #include "ui/FriendRequestPopUp.h"
 #include "wallet/RechargeVC.h"
+
+namespace {
+
+// Pushes `screen` on the navigation controller of the four-tab root, when there is one.
+void pushOnTabRoot(CustomTabBarViewController *tabBar, ViewController *screen)
+{
+    if (!tabBar || !tabBar->navigationController()) {
+        delete screen;
+        return;
+    }
+    tabBar->navigationController()->pushViewController(screen, true);
+}
+
+}  // namespace
 
 AppDelegate *AppDelegate::shared()
 {
@@ -76,6 +93,13 @@ void AppDelegate::installHooks()
         hub->enterType = enterType;
         tabBar->navigationController()->pushViewController(hub, true);
     };
+    hooks.openPhoneBinding = [this] { pushOnTabRoot(customTabBar(), new setPhoneVC); };
+    hooks.openWithdrawalPassword = [this] { pushOnTabRoot(customTabBar(), new safePassVC); };
+    hooks.rebatesCustomerService = {KeFuEntry::initHub, [this](ViewController *host, ProgressHud *hud) {
+        CustomTabBarViewController *tabBar = customTabBar();
+        KeFuEntry::open(KeFuEntry::Policy::rebates(),
+                        {tabBar ? tabBar->navigationController() : nullptr, host, nullptr, hud, {}});
+    }};
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

@@ -1,5 +1,6 @@
 #include "betting/recordVC.h"
 
+#include "betting/DropDownList.h"
 #include "betting/Lottery.h"
 #include "betting/recordCell.h"
 #include "betting/recordResultVC.h"
@@ -13,7 +14,6 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
-#include "platform/views/TapGesture.h"
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 
@@ -30,16 +30,6 @@ constexpr qreal formFieldLeft = 100;
 constexpr qreal formArrowSize = 12;
 
 QDate todayInGmt8() { return Gmt8::toGmt8(Clock::now()).date(); }
-
-// A black panel with rounded corners that clips its content.
-View *makeFormPanel(const QRectF &frame)
-{
-    auto *panel = new View(frame);
-    panel->setBackgroundColor(Color::black());
-    panel->setCornerRadius(8);
-    panel->setClipsToBounds(true);
-    return panel;
-}
 
 }  // namespace
 
@@ -165,19 +155,7 @@ View *recordVC::makeCover()
 {
     if (m_bgView)
         m_bgView->deleteLater();
-    m_bgView = new View(QRectF(0, 0, Screen::width(), Screen::height()));
-    auto *tap = new TapGesture([this](GestureRecognizer &) { singleGestClick(); });
-    // Taps on a row of a drop-down go to its table.
-    tap->setShouldBegin([](GestureRecognizer &recognizer) {
-        View *cover = recognizer.view();
-        for (View *touched = cover->hitTest(recognizer.locationInView(cover)); touched && touched != cover;
-             touched = touched->superview())
-            if (qobject_cast<TableViewCell *>(touched))
-                return false;
-        return true;
-    });
-    m_bgView->addGestureRecognizer(tap);
-    view()->addSubview(m_bgView);
+    m_bgView = DropDownList::makeCover(view(), [this] { singleGestClick(); });
     return m_bgView;
 }
 
@@ -185,18 +163,11 @@ View *recordVC::createType(Button *button, qreal height)
 {
     View *cover = makeCover();
     const QRectF at = button->frame();
-    View *panel = makeFormPanel(QRectF(at.x() + 15, at.y() + 36, at.width() - 40, height));
-    cover->addSubview(panel);
-    auto *table = new TableView(QRectF(0, 0, panel->bounds().width(), height - 8));
-    table->setBackgroundColor(Color::clear());
-    table->setBounces(false);
+    View *panel = DropDownList::makePanel(cover, QRectF(at.x() + 15, at.y() + 36, at.width() - 40, height));
+    TableView *table = DropDownList::makeList(panel, QRectF(0, 0, panel->bounds().width(), height - 8));
     table->setTag(button->tag());
-    table->setRowHeight(recordCell::rowHeight);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->registerCell(QStringLiteral("recordCell"), [] { return new recordCell; });
     table->setDataSource(this);
     table->setDelegate(this);
-    panel->addSubview(table);
     return panel;
 }
 
@@ -204,8 +175,7 @@ View *recordVC::createTime(Button *button)
 {
     View *cover = makeCover();
     const QRectF at = button->frame();
-    View *panel = makeFormPanel(QRectF(at.x() - 30, at.y() + 36, at.width() + 30, 100));
-    cover->addSubview(panel);
+    View *panel = DropDownList::makePanel(cover, QRectF(at.x() - 30, at.y() + 36, at.width() + 30, 100));
     m_datePicker = new DatePicker(panel->bounds());
     m_datePicker->setTextColor(Color::white());
     m_datePicker->setLocale(QLocale(QStringLiteral("zh_CN")));

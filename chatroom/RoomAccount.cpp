@@ -2,28 +2,13 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppHooks.h"
-#include "Common/AppSettings.h"
 #include "Common/UserManager.h"
+#include "Common/WPHTTPSessionManager.h"
 #include "betting/ServerRecord.h"
 #include "chatroom/RoomApi.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/net/HttpSession.h"
-
-namespace {
-
-// The balance request's own client: the member's two headers, always, and the usual time-out.
-HttpRequestOptions balanceOptions()
-{
-    const UserManager *user = UserManager::sharedUser();
-    HttpRequestOptions options;
-    options.timeoutMs = AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt();
-    options.headers.append({"Session-Token", QStringLiteral("%1|%2").arg(user->memberid(), user->SessionToken()).toUtf8()});
-    options.headers.append({"Authorization", QStringLiteral("Bearer %1").arg(user->accessToken()).toUtf8()});
-    return options;
-}
-
-}  // namespace
 
 RoomAccount::RoomAccount(RoomHeader &header, AFHttpRequestManager &httpManger, qint64 lotteryID, QObject *parent)
     : QObject(parent), m_header(header), m_http(httpManger), m_lotteryID(lotteryID)
@@ -42,7 +27,7 @@ void RoomAccount::getAmountClick()
 void RoomAccount::getAmount()
 {
     HttpSession::get(
-        RoomApi::getUserAmount(UserManager::sharedUser()->guid()), {}, balanceOptions(), this,
+        RoomApi::getUserAmount(UserManager::sharedUser()->guid()), {}, WPHTTPSessionManager::memberClient(), this,
         [this](const QJsonValue &reply) {
             const QJsonObject object = reply.toObject();
             const QString flag = Strings::textForm(object.value(QStringLiteral("flag")));
