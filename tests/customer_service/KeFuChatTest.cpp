@@ -6,6 +6,7 @@
 #include "platform/views/Keyboard.h"
 #include "platform/views/TableView.h"
 #include "platform/views/TextView.h"
+#include "platform/views/Window.h"
 #include "tests/customer_service/KeFuChatTesting.h"
 #include "ui/CellView.h"
 #include "ui/ChatCell.h"
@@ -307,4 +308,62 @@ TEST_F(KeFuChatTest, DeletionsAndTheLengthLimit)
     chat->textView()->setText(full);
     chat->faceBoard()->faceButton(qobject_cast<Button *>(chat->faceBoard()->faceBoardView()->scrollView->viewWithTag(1)));
     EXPECT_EQ(chat->textView()->text(), full + code) << "the board's emoji are not held to the limit";
+}
+
+// The bar at rest, over the board and over the keyboard, on both screen
+// heights, with both sides of the conversation.
+TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
+{
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall" : "normal");
+        Screen::setTall(tall);
+        Window::key()->setFixedSize(Screen::bounds().size().toSize());
+        Window::key()->setFrame(Screen::bounds());
+        navigation = view_testing::showNavigationRoot();
+        const QString me = signInMember(QStringLiteral("looker"), tall ? QStringLiteral("602") : QStringLiteral("601"));
+        DeskAgent agent(server, QStringLiteral("desk4"));
+        KeFuViewController *chat = openChat();
+        agent.say(me, QStringLiteral("您好，请问有什么可以帮您？[微笑]"));
+        ASSERT_TRUE(waitForRows(chat, 1));
+        chat->textView()->setText(QStringLiteral("充值没有到账"));
+        chat->sendFaceEmojBtnClick();
+        agent.say(me, QStringLiteral("请提供订单号，我们马上为您查询。"));
+        ASSERT_TRUE(waitForRows(chat, 3));
+        closeAlerts();
+
+        const qreal height = Screen::height(), top = tall ? 90 : 66, inset = tall ? 30 : 0, board = tall ? 240 : 210;
+        const auto listRunsToTheBar = [&] {
+            EXPECT_EQ(chat->chatTableView()->frame(), QRectF(0, top, Screen::width(), chat->bottomView()->frame().top() - top));
+        };
+        EXPECT_EQ(chat->bottomView()->frame().top(), height - 44 - inset);
+        listRunsToTheBar();
+        view_testing::saveShot(QStringLiteral("kefu-chat%1").arg(tall ? "-tall" : ""));
+
+        chat->faceBtnClick();
+        EXPECT_EQ(chat->bottomView()->frame().top(), height - board - 44);
+        EXPECT_EQ(chat->faceBoard()->faceBoardView()->frame().top(), height - board);
+        listRunsToTheBar();
+        view_testing::saveShot(QStringLiteral("kefu-board%1").arg(tall ? "-tall" : ""));
+
+        // The keyboard takes the board's place.
+        ASSERT_TRUE(view_testing::tap(chat->textView()));
+        EXPECT_EQ(chat->keyDownType(), 2);
+        spin(50);
+        EXPECT_EQ(chat->bottomView()->frame().top(), Keyboard::frame().top() - 44);
+        EXPECT_EQ(chat->faceBoard()->faceBoardView()->frame().top(), height);
+        listRunsToTheBar();
+        view_testing::saveShot(QStringLiteral("kefu-keyboard%1").arg(tall ? "-tall" : ""));
+
+        // A drag on the list puts the keyboard away; the bar rests again.
+        chat->scrollViewWillBeginDragging(*chat->chatTableView());
+        spin(50);
+        EXPECT_FALSE(Keyboard::isShown());
+        EXPECT_EQ(chat->bottomView()->frame().top(), height - 44 - inset);
+        listRunsToTheBar();
+        navigation->popToRootViewController(false);
+        spin(50);
+        closeAlerts();
+    }
+    Window::key()->setFixedSize(QSize(375, 667));
+    Window::key()->setFrame(QRectF(0, 0, 375, 667));
 }

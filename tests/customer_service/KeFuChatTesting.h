@@ -108,8 +108,22 @@ protected:
             prepare(*chat);
         navigation->pushViewController(chat, false);
         if (waitForSignIn)
-            testing_support::waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000);
+            memberIsOnline();
         return chat;
+    }
+    // Signed in, and the server has taken the available presence, so messages to the member reach it.
+    static bool memberIsOnline()
+    {
+        XMPPManager *chat = XMPPManager::sharedManager();
+        return testing_support::waitUntil([chat] {
+            if (!chat->isConnectIM())
+                return false;
+            const QString session = chat->streamBareJID() + QLatin1Char('/') + chat->streamResource();
+            for (const QJsonObject &p : server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()))
+                if (p.value(QStringLiteral("session")).toString() == session)
+                    return true;
+            return false;
+        }, 10000);
     }
     static bool waitForRows(KeFuViewController *chat, int count)
     {
