@@ -57,13 +57,13 @@ void KeFuViewController::viewDidLoad()
     setFloatingButtonAlpha(0);
     buildNavView();
     addInputChatView();
-    m_xmppManger = XMPPManager::sharedManager();
+    xmppManger = XMPPManager::sharedManager();
     loginXmpp();
     if (!isFromRegistView) {
         m_store = std::make_unique<KeFuConversationStore>(UserManager::sharedUser()->memberid());
         m_store->load(this, [this](KeFuConversationStore::History history) { updataMessageTab(history); });
     }
-    m_xmppManger->setAccept(this, [this](const MessageModel &message) { accepNewMeassge(message); });
+    xmppManger->setAccept(this, [this](const MessageModel &message) { accepNewMeassge(message); });
     buildFaceBoard();
 }
 
@@ -81,8 +81,8 @@ void KeFuViewController::viewDidAppear(bool animated)
 void KeFuViewController::viewWillDisappear(bool animated)
 {
     FatherViewController::viewWillDisappear(animated);
-    if (m_xmppManger)
-        m_xmppManger->disconnect();
+    if (xmppManger)
+        xmppManger->disconnect();
 }
 
 void KeFuViewController::leftMenuBtnClick()
@@ -100,7 +100,7 @@ void KeFuViewController::loginXmpp()
     const auto result = [this](const QString &text) { loginResult(text); };
     if (isFromRegistView) {
         const QString guest = AppSettings::value(QStringLiteral("kefuGuestChatUser"));
-        m_xmppManger->loginWithUserName(guest, AppSettings::value(QStringLiteral("kefuGuestChatPassword")), guest, this,
+        xmppManger->loginWithUserName(guest, AppSettings::value(QStringLiteral("kefuGuestChatPassword")), guest, this,
                                         result);
         return;
     }
@@ -108,10 +108,10 @@ void KeFuViewController::loginXmpp()
     UserManager *user = UserManager::sharedUser();
     switch (Strings::integerValue(QJsonValue(user->source_type()))) {
     case 0:
-        m_xmppManger->loginWithUserName(user->user_name(), user->password(), m_roomID, this, result);
+        xmppManger->loginWithUserName(user->user_name(), user->password(), m_roomID, this, result);
         break;
     case 1:
-        m_xmppManger->loginWithUserName(QStringLiteral("wx|%1").arg(user->wxOpen_id()),
+        xmppManger->loginWithUserName(QStringLiteral("wx|%1").arg(user->wxOpen_id()),
                                         AppSettings::value(QStringLiteral("wechatChatPassword")), m_roomID, this, result);
         break;
     default:
@@ -121,7 +121,7 @@ void KeFuViewController::loginXmpp()
 
 void KeFuViewController::againConectXmpp()
 {
-    m_xmppManger->againConnectImSucc(this, [this](const QString &text) { loginResult(text); });
+    xmppManger->againConnectImSucc(this, [this](const QString &text) { loginResult(text); });
 }
 
 void KeFuViewController::loginResult(const QString &result)
@@ -159,7 +159,7 @@ void KeFuViewController::sendFaceEmojBtnClick()
         Common::showNoNetWorkView(InputVerdict::blankToast());
         return;
     }
-    if (!m_xmppManger->isConnectIM()) {
+    if (!xmppManger->isConnectIM()) {
         putInputAway();
         askToReconnect();
         return;
@@ -170,7 +170,7 @@ void KeFuViewController::sendFaceEmojBtnClick()
 
 void KeFuViewController::sendKey()
 {
-    if (!m_xmppManger->isConnectIM()) {
+    if (!xmppManger->isConnectIM()) {
         putInputAway();
         askToReconnect();
         return;
@@ -202,9 +202,9 @@ bool KeFuViewController::sendToAgent(const QString &text, bool showWhenReported)
             markFailed(serial);
     };
     if (isFromRegistView)
-        m_xmppManger->sendNiMingMessageWithJID(m_toWhichKeFu, m_fromWhoNiMing, text, this, reported);
+        xmppManger->sendNiMingMessageWithJID(m_toWhichKeFu, m_fromWhoNiMing, text, this, reported);
     else
-        m_xmppManger->sendMessageWithJID(m_toWhichKeFu, text, this, reported);
+        xmppManger->sendMessageWithJID(m_toWhichKeFu, text, this, reported);
     return true;
 }
 
@@ -231,7 +231,7 @@ void KeFuViewController::append(const KeFuMessage &message, const KeFuRow &row)
 {
     m_messageModelArry.append(message);
     if (m_store) {
-        m_messageModelArryData.append(KeFuConversationStore::archive(message));
+        messageModelArryData.append(KeFuConversationStore::archive(message));
         storeConversation();
     }
     m_arrModelData.append(row);
@@ -247,7 +247,7 @@ void KeFuViewController::markFailed(quint64 serial)
         m_messageModelArry[i].failed = true;
         m_arrModelData[i].failed = true;
         if (m_store) {
-            m_messageModelArryData[i] = KeFuConversationStore::archive(m_messageModelArry[i]);
+            messageModelArryData[i] = KeFuConversationStore::archive(m_messageModelArry[i]);
             storeConversation();
         }
         m_chatTableView->reloadRows({IndexPath{0, int(i)}});
@@ -259,18 +259,18 @@ void KeFuViewController::markFailed(quint64 serial)
 void KeFuViewController::storeConversation()
 {
     if (m_historyRead)
-        m_store->write(m_messageModelArryData);
+        m_store->write(messageModelArryData);
 }
 
 void KeFuViewController::updataMessageTab(const KeFuConversationStore::History &history)
 {
     m_historyRead = true;
     if (history.messages.isEmpty()) {
-        if (!m_messageModelArryData.isEmpty())
+        if (!messageModelArryData.isEmpty())
             storeConversation();
         return;
     }
-    const bool arrivedMeanwhile = !m_messageModelArryData.isEmpty();
+    const bool arrivedMeanwhile = !messageModelArryData.isEmpty();
     QList<KeFuMessage> messages;
     QList<KeFuRow> rows;
     messages.reserve(history.messages.size() + m_messageModelArry.size());
@@ -284,7 +284,7 @@ void KeFuViewController::updataMessageTab(const KeFuConversationStore::History &
         rows.append(row);
     }
     m_messageModelArry = messages + m_messageModelArry;
-    m_messageModelArryData = history.items + m_messageModelArryData;
+    messageModelArryData = history.items + messageModelArryData;
     m_arrModelData = rows + m_arrModelData;
     if (arrivedMeanwhile)
         storeConversation();

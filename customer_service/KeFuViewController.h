@@ -123,12 +123,12 @@ private:
     QString m_toWhichKeFu;
     QString m_fromWhoNiMing;
     QList<KeFuMessage> m_messageModelArry;
-    QVariantList m_messageModelArryData;
+    QVariantList messageModelArryData;
     QList<KeFuRow> m_arrModelData;
     std::unique_ptr<KeFuConversationStore> m_store;
     bool m_historyRead = false;
     quint64 m_nextSerial = 1;
-    XMPPManager *m_xmppManger = nullptr;
+    XMPPManager *xmppManger = nullptr;
 
     TableView *m_chatTableView = nullptr;
     View *m_bottomView = nullptr;

@@ -3,6 +3,7 @@
 #include "Common/AppState.h"
 #include "Common/TabBarRoot.h"
 #include "customer_service/KeFuEntry.h"
+#include "customer_service/PersonalCenterView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -11,13 +12,16 @@
 #include "platform/views/PanGesture.h"
 #include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
+#include "platform/views/TapGesture.h"
 #include "platform/views/Window.h"
+#include "platform/views/Color.h"
 
 #include <algorithm>
 
 namespace {
 
 const QString showNotification = QStringLiteral("SUSPENSIONVIEWSHOW_NOTIFICATIONNAME");
+const QString closeNotification = QStringLiteral("SUSPENSIONVIEWDISAPPER_NOTIFICATIONNAME");
 
 // Wholly inside [0, limit] along one axis.
 bool inside(qreal start, qreal length, qreal limit) { return start >= 0 && start + length <= limit; }
@@ -43,12 +47,15 @@ SuspensionAssistiveTouch::SuspensionAssistiveTouch(const QRectF &frame)
     }));
     NotificationCenter::defaultCenter().addObserver(this, showNotification,
                                                     [this](const QVariant &) { suspensionAssistiveTouch(); });
+    NotificationCenter::defaultCenter().addObserver(this, closeNotification, [this](const QVariant &) { disapper(); });
 }
 
 SuspensionAssistiveTouch::~SuspensionAssistiveTouch()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
     delete m_hud.data();
+    delete m_topView.data();
+    delete m_backView.data();
 }
 
 qreal SuspensionAssistiveTouch::highestTop() { return Screen::isTallScreen() ? 88 : 64; }
@@ -114,4 +121,42 @@ void SuspensionAssistiveTouch::setY(qreal y) { slideTo(QPointF(frame().x(), y));
 void SuspensionAssistiveTouch::slideTo(const QPointF &origin)
 {
     Animation::animate(this, moveSeconds, [this, origin] { setFrame(QRectF(origin, frame().size())); });
+}
+
+PersonalCenterMainView *SuspensionAssistiveTouch::topView()
+{
+    if (!m_topView)
+        m_topView = new PersonalCenterMainView(QRectF(-0.82 * Screen::width(), 0, 0.82 * Screen::width(), Screen::height()));
+    return m_topView;
+}
+
+View *SuspensionAssistiveTouch::backView()
+{
+    if (!m_backView) {
+        m_backView = new View(Screen::bounds());
+        m_backView->setBackgroundColor(Color::black());
+        m_backView->setAlpha(0);
+        m_backView->addGestureRecognizer(new TapGesture([this](GestureRecognizer &) { disapper(); }));
+    }
+    return m_backView;
+}
+
+// The panel slides out to the left while the backdrop fades; both leave their superviews.
+void SuspensionAssistiveTouch::disapper()
+{
+    QPointer<View> panel = topView(), backdrop = backView();
+    const auto closed = [this, panel, backdrop] {
+        if (panel)
+            panel->setFrame(QRectF(QPointF(-0.82 * Screen::width(), panel->frame().y()), panel->frame().size()));
+        setAlpha(1);
+        if (backdrop)
+            backdrop->setAlpha(0);
+    };
+    Animation::animate(this, moveSeconds, closed, [closed, panel, backdrop](bool) {
+        closed();
+        if (panel)
+            panel->removeFromSuperview();
+        if (backdrop)
+            backdrop->removeFromSuperview();
+    });
 }

@@ -6,6 +6,7 @@
 
 class Button;
 class PanGesture;
+class PersonalCenterMainView;
 
 // The floating customer-service button on the app window, above every
 // screen: a tap (or the notification "SUSPENSIONVIEWSHOW_NOTIFICATIONNAME")
@@ -32,6 +33,11 @@ public:
     // Slide the button's x or y there.
     void setX(qreal x);
     void setY(qreal y);
+    // Closes the personal-centre panel (notification "SUSPENSIONVIEWDISAPPER_NOTIFICATIONNAME").
+    void disapper();
+    // The panel and its backdrop, made on first use; nothing puts them on a window.
+    PersonalCenterMainView *topView();
+    View *backView();
 
     // Highest and lowest top edge while dragging.
     static qreal highestTop();
@@ -43,4 +49,6 @@ private:
 
     Button *m_touchButton;
     QPointer<ProgressHud> m_hud;
+    QPointer<PersonalCenterMainView> m_topView;
+    QPointer<View> m_backView;
 };

@@ -204,7 +204,10 @@ TEST_F(KeFuChatTest, AGuestsSendShowsOnceReportedAndIsKeptNowhere)
 {
     server->addAccount(QStringLiteral("kefuguest"), QStringLiteral("quorblend"));
     DeskAgent agent(server, QStringLiteral("desk2"));
+    View floating;
+    AppState::shared()->assistiveTouch = &floating;
     KeFuViewController *chat = openChat([](KeFuViewController &screen) { screen.isFromRegistView = true; });
+    EXPECT_EQ(floating.alpha(), 0) << "the floating button hides while the chat is open";
     ASSERT_TRUE(XMPPManager::sharedManager()->isConnectIM());
     agent.say(QStringLiteral("kefuguest"), QStringLiteral("欢迎"));
     ASSERT_TRUE(waitForRows(chat, 1));
@@ -220,6 +223,9 @@ TEST_F(KeFuChatTest, AGuestsSendShowsOnceReportedAndIsKeptNowhere)
     EXPECT_TRUE(chat->KeFuModelStr().isEmpty());
     spin(100);
     EXPECT_FALSE(UserDefaults::standard().contains(KeFuConversationStore::keyFor(QString())));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return floating.alpha() == 1; }));
+    AppState::shared()->assistiveTouch = nullptr;
 }
 
 TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)

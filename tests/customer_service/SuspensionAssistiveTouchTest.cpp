@@ -3,6 +3,7 @@
 // observers at a time.
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
+#include "customer_service/PersonalCenterView.h"
 #include "customer_service/SuspensionAssistiveTouch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Animation.h"
@@ -147,4 +148,16 @@ TEST_F(FloatingButtonTest, TheRedButtonAtBothEdges)
         view_testing::saveShot(QStringLiteral("floating-left%1").arg(tall ? "-tall" : ""));
         delete button.data();
     }
+}
+
+TEST_F(FloatingButtonTest, ThePanelsClosingStepShowsTheButtonAndPutsThePanelAway)
+{
+    make();
+    button->setAlpha(0);
+    NotificationCenter::defaultCenter().post(QStringLiteral("SUSPENSIONVIEWDISAPPER_NOTIFICATIONNAME"));
+    EXPECT_EQ(button->alpha(), 1);
+    EXPECT_EQ(button->topView()->frame(), QRectF(-0.82 * Screen::width(), 0, 0.82 * Screen::width(), Screen::height()));
+    EXPECT_FALSE(button->topView()->superview());
+    EXPECT_EQ(button->backView()->alpha(), 0);
+    EXPECT_FALSE(button->backView()->superview());
 }
