@@ -16,6 +16,7 @@
 #include "customer_service/KeFuEntry.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
+#include "platform/core/Crypto.h"
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
@@ -25,6 +26,8 @@
 #include "ui/EnvelopePopUps.h"
 #include "ui/FriendRequestPopUp.h"
 #include "wallet/RechargeVC.h"
+
+#include <QThreadPool>
 
 namespace {
 
@@ -48,6 +51,9 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
+    // The home screen's first request deciphers the host list; the cipher's
+    // set-up runs beside the building of the first frame.
+    QThreadPool::globalInstance()->start([] { Crypto::prepareAes(); });
     installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());

@@ -11,6 +11,21 @@ function(tavoran_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# tavoran_module(<target> DEPENDS <targets...>)
+# A module of every .cpp/.h in the calling folder, loaded at run time with
+# QPluginLoader. It links only what DEPENDS names (Qt's libraries): a copy of
+# one of our static libraries in it would have state of its own.
+function(tavoran_module target)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} MODULE ${sources})
+  tavoran_moc_in_batches(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS})
+endfunction()
+
 # tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
 #              [PROCESSORS <n>])
 # One GoogleTest executable; CTest knows each of its cases as "<name>.<Suite>.<Case>",

@@ -41,6 +41,12 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 
 }  // namespace
 
+void prepareAes()
+{
+    if (EVP_CIPHER *aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr))
+        EVP_CIPHER_free(aes);
+}
+
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
                               const QByteArray &iv, const QByteArray &data)
 {

@@ -1,6 +1,6 @@
 #include "platform/media/MoviePlayerViewController.h"
 
-#include "platform/media/QtMoviePlayback.h"
+#include "platform/media/MediaPlaybackModule.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
@@ -22,7 +22,7 @@ MoviePlayerViewController::PlaybackFactory &replacedFactory()
 
 MoviePlayerViewController::MoviePlayerViewController(const QString &path, QObject *parent)
     : ViewController(parent), m_path(path),
-      m_playback(replacedFactory() ? replacedFactory()() : std::make_unique<QtMoviePlayback>())
+      m_playback(replacedFactory() ? replacedFactory()() : MediaPlaybackModule::playback().createMoviePlayback())
 {
 }
 

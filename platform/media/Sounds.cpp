@@ -1,7 +1,7 @@
 #include "platform/media/Sounds.h"
 
 #include "platform/core/Dispatch.h"
-#include "platform/media/SystemSoundOutput.h"
+#include "platform/media/MediaPlaybackModule.h"
 
 #include <QFile>
 #include <QPointer>
@@ -12,8 +12,10 @@ SoundOutput *replacedOutput = nullptr;
 
 SoundOutput &output()
 {
-    static SystemSoundOutput system;
-    return replacedOutput ? *replacedOutput : system;
+    if (replacedOutput)
+        return *replacedOutput;
+    static const std::unique_ptr<SoundOutput> system = MediaPlaybackModule::playback().createSoundOutput();
+    return *system;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/media/AmrDecoding.h"
-#include "platform/media/AudioSinkVoiceOutput.h"
+#include "platform/media/MediaPlaybackModule.h"
 
 #include <QFile>
 
@@ -14,8 +14,10 @@ VoicePlayer &VoicePlayer::shared()
 
 VoiceOutput &VoicePlayer::output()
 {
-    static AudioSinkVoiceOutput system;
-    return m_replaced ? *m_replaced : system;
+    if (m_replaced)
+        return *m_replaced;
+    static const std::unique_ptr<VoiceOutput> system = MediaPlaybackModule::playback().createVoiceOutput();
+    return *system;
 }
 
 void VoicePlayer::play(const QString &path, QObject *context, Completion completion)

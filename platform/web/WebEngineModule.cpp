@@ -1,6 +1,7 @@
 #include "platform/web/WebEngineModule.h"
 
-#include <QPluginLoader>
+#include "platform/core/PluginModule.h"
+
 #include <QTimer>
 
 namespace {
@@ -67,12 +68,10 @@ private:
 
 WebEngine *loadEngine()
 {
-    // Never unloaded: the engine's libraries stay mapped until the process ends.
-    static QPluginLoader loader(QStringLiteral(TAVORAN_WEB_ENGINE_MODULE));
-    if (auto *engine = qobject_cast<WebEngine *>(loader.instance()))
+    QString reason;
+    if (auto *engine = qobject_cast<WebEngine *>(
+            PluginModule::load(QStringLiteral(TAVORAN_WEB_ENGINE_MODULE), QStringLiteral("web engine"), reason)))
         return engine;
-    const QString reason = QStringLiteral("The web engine module cannot be loaded: %1").arg(loader.errorString());
-    qCritical("%s", qPrintable(reason));
     static AbsentEngine absent(reason);
     return &absent;
 }

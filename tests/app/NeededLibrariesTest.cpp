@@ -1,8 +1,9 @@
-// The app executable links no web engine, Quick or Qml library and no secret
-// store directly: the loader would map and relocate them before the first
-// frame, though no page shows and no secret is read at start-up. The web
-// engine comes with the first web view, the secret store with the first use
-// of the keychain.
+// The app executable links no web engine, multimedia, Quick or Qml library
+// and no secret store directly: the loader would map and relocate them before
+// the first frame, though no page shows, nothing plays and no secret is read
+// at start-up. The web engine comes with the first web view, the multimedia
+// libraries with the first sound, voice or movie, the secret store with the
+// first use of the keychain.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -64,13 +65,13 @@ NeededLibraries neededLibrariesOf(const QString &path)
     return {{}, QStringLiteral("%1 has no dynamic section").arg(path)};
 }
 
-TEST(NeededLibraries, TheAppLinksNoWebEngineQuickOrQml)
+TEST(NeededLibraries, TheAppLinksNoWebEngineMultimediaQuickOrQml)
 {
     const NeededLibraries needed = neededLibrariesOf(QStringLiteral(TAVORAN_APP_EXECUTABLE));
     ASSERT_TRUE(needed.error.isEmpty()) << qPrintable(needed.error);
     // Read right: the app does link Qt's widgets.
     ASSERT_TRUE(needed.names.contains(QStringLiteral("libQt6Widgets.so.6"))) << qPrintable(needed.names.join(", "));
-    static const QRegularExpression late(QStringLiteral("^libQt6(WebEngine|WebChannel|Quick|Qml)"));
+    static const QRegularExpression late(QStringLiteral("^libQt6(WebEngine|WebChannel|Multimedia|Quick|Qml)"));
     EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
 }
 

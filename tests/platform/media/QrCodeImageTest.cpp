@@ -1,4 +1,5 @@
 #include "platform/media/QrCodeImage.h"
+#include "tests/platform/media/QrDecoding.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -6,27 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include <zbar.h>
-
 namespace {
-
-// Every QR code that zbar reads in `image`.
-QStringList decoded(const QImage &image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray pixels;
-    for (int y = 0; y < grey.height(); ++y)
-        pixels.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-    zbar::ImageScanner scanner;
-    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::Image frame(grey.width(), grey.height(), "Y800", pixels.constData(), pixels.size());
-    scanner.scan(frame);
-    QStringList texts;
-    for (auto symbol = frame.symbol_begin(); symbol != frame.symbol_end(); ++symbol)
-        texts << QString::fromStdString(symbol->get_data());
-    return texts;
-}
 
 // The most bytes that level M holds in one code.
 constexpr int kLevelMBytes = 2331;
@@ -50,7 +31,7 @@ TEST(QrCodeImage, ReadsBackTheTextItWasMadeOf)
         const QImage image = QrCodeImage::make(c.text, c.side);
         ASSERT_FALSE(image.isNull()) << c.text.size();
         EXPECT_EQ(image.size(), QSize(c.side, c.side));
-        EXPECT_EQ(decoded(image), QStringList{c.text}) << c.text.left(40).toStdString();
+        EXPECT_EQ(decodedQrCodes(image), QStringList{c.text}) << c.text.left(40).toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/media/QtMoviePlayback.h"
+#include "platform/media/playback/QtMoviePlayback.h"
 
 #include <QFileInfo>
 #include <QMediaPlayer>

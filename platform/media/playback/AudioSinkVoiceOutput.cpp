@@ -1,4 +1,4 @@
-#include "platform/media/AudioSinkVoiceOutput.h"
+#include "platform/media/playback/AudioSinkVoiceOutput.h"
 
 #include "platform/media/AmrDecoding.h"
 

@@ -1,4 +1,4 @@
-#include "platform/media/SystemSoundOutput.h"
+#include "platform/media/playback/SystemSoundOutput.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
