@@ -8,6 +8,7 @@
 #include "customer_service/HDMessageViewController.h"
 #include "customer_service/KeFuEntry.h"
 #include "customer_service/KeFuViewController.h"
+#include "platform/core/ManualClock.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -72,6 +73,8 @@ protected:
     // Waits until the run has given the control back.
     bool settled() { return waitUntil([this] { return control->isUserInteractionEnabled() && !hud->isShowing(); }); }
 
+    // Held, so that a toast stays until a case takes it away.
+    ManualClock clock;
     FakeOperator server;
     NavigationController *navigation = nullptr;
     ViewController *screen = nullptr;
