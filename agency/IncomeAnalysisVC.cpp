@@ -31,30 +31,31 @@ void IncomeAnalysisVC::viewDidLoad()
     FatherViewController::viewDidLoad();
     setNavTitleImg(QStringLiteral("img_shouyifenxi_zi"));
     setNavLeftMenuBtn(QStringLiteral("back"));
-    m_labLine = Screen::width() * 0.3;
-    m_topLine = Screen::isTallScreen() ? 99 : 75;
-    m_bottomLine = Screen::isTallScreen() ? 24 : 2;
+    // The first column's width, the picker's top, the list's gap to the bottom.
+    const qreal labLine = Screen::width() * 0.3;
+    const qreal topLine = Screen::isTallScreen() ? 99 : 75;
+    const qreal bottomLine = Screen::isTallScreen() ? 24 : 2;
     m_dateStr = AgencyPickers::currentYear();
 
     const BackOfficeListParts::PickerFilter yearFilter = BackOfficeListParts::addPickerFilter(
-        view(), QRectF(Screen::width() / 4, m_topLine + 8, Screen::width() / 2, incomeFilterHeight),
+        view(), QRectF(Screen::width() / 4, topLine + 8, Screen::width() / 2, incomeFilterHeight),
         Screen::width() / 4 + 30, QStringLiteral("年份"));
     m_yearText = yearFilter.text;
     m_yearIma = yearFilter.arrow;
     m_yearBut = yearFilter.button;
     m_yearText->setText(QStringLiteral("%1 年").arg(m_dateStr));
 
-    const qreal headingTop = m_topLine + 8 + incomeFilterHeight + 8;
-    BackOfficeListParts::addHeading(view(), QRectF(0, headingTop, m_labLine, incomeHeadingHeight),
+    const qreal headingTop = topLine + 8 + incomeFilterHeight + 8;
+    BackOfficeListParts::addHeading(view(), QRectF(0, headingTop, labLine, incomeHeadingHeight),
                                     QStringLiteral("日期"));
-    const qreal rest = (Screen::width() - m_labLine) / 3;
+    const qreal rest = (Screen::width() - labLine) / 3;
     for (int column = 0; column < 3; ++column)
         BackOfficeListParts::addHeading(view(),
-                                        QRectF(m_labLine + column * rest, headingTop, rest, incomeHeadingHeight),
+                                        QRectF(labLine + column * rest, headingTop, rest, incomeHeadingHeight),
                                         QString::fromUtf8(incomeHeadings[column]));
     const qreal listTop = headingTop + incomeHeadingHeight;
     m_tableV = BackOfficeListParts::addList(
-        view(), QRectF(0, listTop, Screen::width(), Screen::height() - listTop - m_bottomLine), IncomeCell::rowHeight);
+        view(), QRectF(0, listTop, Screen::width(), Screen::height() - listTop - bottomLine), IncomeCell::rowHeight);
     m_tableV->registerCell(IncomeCell::identifier, [] { return new IncomeCell; });
     m_tableV->setDataSource(this);
     m_tableV->setDelegate(this);

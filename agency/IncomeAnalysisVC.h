@@ -54,8 +54,4 @@ private:
     RefreshFooter *m_footer = nullptr;
     QStringList m_yearArr;
     QString m_dateStr;
-    // Layout: the first column's width, the picker's top, the list's gap to the bottom.
-    qreal m_labLine = 0;
-    qreal m_topLine = 0;
-    qreal m_bottomLine = 0;
 };

@@ -33,7 +33,7 @@ private:
     void failedPage();
 
     QList<IncomeModel> m_dataArr;
-    QString m_hint;
+    QString m_hint = QStringLiteral("获取中...");
     // Whether the request under way was answered, and for which page it was.
     bool m_replied = false;
     int m_askedPage = 1;

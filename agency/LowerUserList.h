@@ -39,6 +39,6 @@ private:
     QString m_year;
     QString m_month;
     QList<LowerDeleModel> m_dataArr;
-    QString m_hint;
+    QString m_hint = QStringLiteral("获取中...");
     bool m_emptyPicture = false;
 };

@@ -28,9 +28,10 @@ LowerUserVC::LowerUserVC(QObject *parent) : FatherViewController(parent)
 void LowerUserVC::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
-    m_widthline = Screen::width() * 0.4;
-    m_imageline = Screen::width() * 0.13;
-    m_topLine = Screen::isTallScreen() ? 102 : 78;
+    // The user column's width, the arrows' place in their filters, the filters' top.
+    const qreal widthline = Screen::width() * 0.4;
+    const qreal imageline = Screen::width() * 0.13;
+    const qreal topLine = Screen::isTallScreen() ? 102 : 78;
     m_list.setMonth(QStringLiteral("全部"));
     m_dateStr = AgencyPickers::currentYear();
     m_list.setYear(m_dateStr);
@@ -39,10 +40,10 @@ void LowerUserVC::viewDidLoad()
 
     const qreal half = Screen::width() / 2;
     const BackOfficeListParts::PickerFilter yearFilter = BackOfficeListParts::addPickerFilter(
-        view(), QRectF(10, m_topLine + 6, half - 15, lowerFilterHeight), m_imageline + 40, QStringLiteral("年份"));
+        view(), QRectF(10, topLine + 6, half - 15, lowerFilterHeight), imageline + 40, QStringLiteral("年份"));
     const BackOfficeListParts::PickerFilter monthFilter =
-        BackOfficeListParts::addPickerFilter(view(), QRectF(half + 5, m_topLine + 6, half - 15, lowerFilterHeight),
-                                             m_imageline + 40, QStringLiteral("月份"));
+        BackOfficeListParts::addPickerFilter(view(), QRectF(half + 5, topLine + 6, half - 15, lowerFilterHeight),
+                                             imageline + 40, QStringLiteral("月份"));
     m_yearText = yearFilter.text;
     m_yearImag = yearFilter.arrow;
     m_yearBut = yearFilter.button;
@@ -52,11 +53,11 @@ void LowerUserVC::viewDidLoad()
     m_yearText->setText(QStringLiteral("%1 年").arg(m_dateStr));
     m_monthText->setText(QStringLiteral("全部"));
 
-    const qreal headingTop = m_topLine + 6 + lowerFilterHeight + 8;
-    BackOfficeListParts::addHeading(view(), QRectF(0, headingTop, m_widthline, lowerHeadingHeight),
+    const qreal headingTop = topLine + 6 + lowerFilterHeight + 8;
+    BackOfficeListParts::addHeading(view(), QRectF(0, headingTop, widthline, lowerHeadingHeight),
                                     QStringLiteral("用户"));
     BackOfficeListParts::addHeading(
-        view(), QRectF(m_widthline, headingTop, Screen::width() - m_widthline, lowerHeadingHeight),
+        view(), QRectF(widthline, headingTop, Screen::width() - widthline, lowerHeadingHeight),
         QStringLiteral("亏损金额"));
     const qreal listTop = headingTop + lowerHeadingHeight;
     m_tableXia = BackOfficeListParts::addList(
@@ -144,7 +145,7 @@ void LowerUserVC::freshLoad()
 
 void LowerUserVC::readDataWithUrl()
 {
-    if (m_list.month() == QLatin1String("全部"))
+    if (m_list.month() == QStringLiteral("全部"))
         m_list.setMonth(QStringLiteral("0"));
     m_tishiImag->setHidden(true);
     m_list.requestPage();

@@ -67,8 +67,4 @@ private:
     QStringList m_yearArr;
     QStringList m_monthArr;
     QString m_dateStr;
-    // Layout: the user column's width, the arrows' place in their filters, the filters' top.
-    qreal m_widthline = 0;
-    qreal m_imageline = 0;
-    qreal m_topLine = 0;
 };
