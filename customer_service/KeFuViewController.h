@@ -130,7 +130,7 @@ private:
     quint64 m_nextSerial = 1;
     XMPPManager *xmppManger = nullptr;
 
-    TableView *m_chatTableView = nullptr;
+    QPointer<TableView> m_chatTableView;  // the screen's view may go first
     View *m_bottomView = nullptr;
     TextView *m_textView = nullptr;
     Button *m_faceBtn = nullptr;
