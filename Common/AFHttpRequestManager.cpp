@@ -63,6 +63,12 @@ bool AFHttpRequestManager::signsOut(const QJsonValue &reply)
     return flag == -2 || flag == -3 || flag == -4;
 }
 
+void AFHttpRequestManager::handleSignOutCodes(const QJsonValue &reply)
+{
+    if (signsOut(reply))
+        handleEnvelope(Method::Post, reply);
+}
+
 const QString &AFHttpRequestManager::getFailureText()
 {
     static const QString text = QStringLiteral("网络不给力,请检查网络");

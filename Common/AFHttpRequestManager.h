@@ -44,6 +44,10 @@ public:
     // True when the reply carries a sign-out code (-2, -3, -4), whose pop-up
     // this client shows itself: a form then adds no alert of its own.
     static bool signsOut(const QJsonValue &reply);
+    // For a reply that came outside this client (a connection of its own):
+    // the pop-ups and sign-out of the sign-out codes, as for a POST; other
+    // flags show nothing.
+    static void handleSignOutCodes(const QJsonValue &reply);
 
     static const QString &getFailureText();   // "网络不给力,请检查网络"
     static const QString &postFailureText();  // "亲,网络不给力呦"

@@ -24,6 +24,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("customerServiceWelcomeHost"), QStringLiteral("kefu.tavoran.invalid")},
         {QStringLiteral("customerServicePushCertName"), QStringLiteral("apnsCerName")},
         {QStringLiteral("customerServiceGuestPassword"), QStringLiteral("907258")},
+        {QStringLiteral("customerServicePasswordStart"), QStringLiteral("8")},
         {QStringLiteral("wechatChatPassword"), QStringLiteral("907258")},
         {QStringLiteral("kefuGuestChatUser"), QStringLiteral("kefuguest")},
         {QStringLiteral("kefuGuestChatPassword"), QStringLiteral("quorblend")},

@@ -1,6 +1,7 @@
 #include "Common/Common.h"
 
 #include "Common/AppHooks.h"
+#include "Common/AppSettings.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "platform/core/Crypto.h"
@@ -13,6 +14,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 
 void Common::loginQuit()
@@ -93,6 +95,13 @@ QString Common::randomUUID()
 }
 
 QString Common::md5(const QString &text) { return QString::fromLatin1(Crypto::md5(text.toUtf8()).toHex()); }
+
+QString Common::memberServicePassword(const QString &userName)
+{
+    constexpr int length = 6;
+    const int start = std::clamp(AppSettings::value(QStringLiteral("customerServicePasswordStart")).toInt(), 0, 32 - length);
+    return md5(userName.toLower()).mid(start, length);
+}
 
 namespace {
 

@@ -46,6 +46,11 @@ public:
     static const QString &fallbackIp();
 
     static QString md5(const QString &text);
+    // The member's customer-service password: six characters of the md5 of
+    // the lower-cased user name, from the position of the setting
+    // "customerServicePasswordStart", where the operator's server takes them.
+    // A secret: pass it on, never keep, show or log it.
+    static QString memberServicePassword(const QString &userName);
     // DES-CBC, key = first 8 bytes of the key text, fixed IV; Base64 out; null on failure.
     static QString encryptUseDES(const QString &text, const QString &key);
     static QString decryptUseDES(const QString &text, const QString &key);

@@ -111,9 +111,7 @@ void AppDelegate::installHooks()
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)
 {
     CustomerServiceClient &service = CustomerServiceClient::shared();
-    const QString error = service.initializeSDK({AppSettings::value(QStringLiteral("customerServiceAppKey")),
-                                                 AppSettings::value(QStringLiteral("customerServiceTenantId")),
-                                                 AppSettings::value(QStringLiteral("customerServicePushCertName"))});
+    const QString error = service.initializeSDK(customerServiceOptions());
     if (!error.isNull())
         qWarning("customer service client: %s", qPrintable(error));
     service.setEmojiEscapePattern(QStringLiteral("\\[[^\\[\\]]{1,3}\\]"));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class CustomTabBarViewController;
 class ViewController;
 
@@ -57,13 +59,29 @@ public:
     // A reply of "/api/user/GetAppVersion" asked on the return to the foreground.
     void handleVersionReply(const QJsonObject &reply);
 
-    // The customer-service message hub.
+    // What the customer-service client starts with: its keys, and its server
+    // (the settings "customerServiceHost" and "customerServicePort", by
+    // default the chat server's).
+    static CustomerServiceClient::Options customerServiceOptions();
+    // The customer-service message hub: listens to the client for the whole run.
     void registerNotifications();
+    // Stops listening, then announces service messages left unread.
     void unregisterNotifications();
     // Registers once, however often it is called.
     void setupNotifiers();
+    void appDidEnterBackgroundNotif();
+    // The badge back to 0, then the client's foreground.
+    void appWillEnterForeground();
     // Puts the red dot on the floating service button, when there is one.
     void setxuanfuBtnHongDian();
+    void messagesDidReceive(const QList<CustomerServiceClient::Message> &messages) override;
+    void cmdMessagesDidReceive(const QList<CustomerServiceClient::Message> &messages) override;
+    // A desk notice ("weichat" {"notification": true} in the ext), not a message from customer service.
+    static bool isNotificationMessage(const CustomerServiceClient::Message &message);
+    // The new-message sound and a vibration, at most once in 3 s.
+    void _playSoundAndVibration();
+    // A local notification of the first message, and the badge one up.
+    void _showNotificationWithMessage(const QList<CustomerServiceClient::Message> &messages);
 
 signals:
     void launchFinished();
@@ -74,7 +92,10 @@ private:
     void installHooks();
     void launchOutsideClients(const QVariantMap &launchOptions);
     void lookUpPublicIp();
+    // The waiting flag; unless the service chat is open, the red dot and the two notifications.
+    void announceServiceMessage();
 
     QString agoNetStatues;
+    std::optional<qint64> lastPlaySoundDate;  // ms since 1970
     QPointer<ApplicationLifecycle> m_lifecycle;
 };

@@ -114,12 +114,12 @@ private:
         UserManager *user = UserManager::sharedUser();
         const QString name = user->user_name().toLower();
         if (Strings::integerValue(QJsonValue(user->IsHxRegister())) == 1)
-            return goLoginKeFu(name, memberPassword(name));
+            return goLoginKeFu(name, Common::memberServicePassword(name));
         m_registration.httpPostRegistOldHXUser(
             user->user_name(), this,
             [this, name](const QString &) {
                 m_marksRegistered = true;
-                goLoginKeFu(name, memberPassword(name));
+                goLoginKeFu(name, Common::memberServicePassword(name));
             },
             [this](const QString &) { finish(); });
     }
@@ -165,7 +165,6 @@ private:
         deleteLater();
     }
 
-    static QString memberPassword(const QString &userName);
     // From a worker: `work` runs on the main thread while the run lives.
     static void backOnMain(const QPointer<QObject> &run, std::function<void(EntryRun &)> work)
     {
@@ -177,13 +176,6 @@ private:
     AFHttpRequestManager m_registration;
     bool m_marksRegistered = false;
 };
-
-// Six characters of the digest of the lower-cased name, where the operator's server takes them.
-QString EntryRun::memberPassword(const QString &userName)
-{
-    const int start = AppSettings::value(QStringLiteral("customerServicePasswordStart")).toInt();
-    return Common::md5(userName.toLower()).mid(start, 6);
-}
 
 }  // namespace
 

@@ -37,7 +37,12 @@ void showKeFuDot(Button *button, bool dot)
 
 }  // namespace
 
-HallViewController::~HallViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
+HallViewController::~HallViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    // An invitation left up goes with the root that is thrown away.
+    delete _backView.data();
+}
 
 HttpRequestOptions HallViewController::getAHTTPSessionManager() { return WPHTTPSessionManager::plainClient(); }
 
@@ -97,6 +102,9 @@ void HallViewController::viewDidLoad()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("checkNetworkStatus"), [this](const QVariant &) { checkNetworkStatusNotification(); });
     center.addObserver(this, QStringLiteral("haveMessageNotification"), [this](const QVariant &) { haveMessageNotification(); });
+    addLottery();
+    requestLottery();
+    center.addObserver(this, QStringLiteral("getLottery"), [this](const QVariant &) { requestLottery(); });
     addbackTiShiImg();
     initHub();
     dispatch::mainAfter(400, this, [this] { setAssistiveTouch(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
 #include "platform/net/HttpSession.h"
+#include "prizes/GiftList.h"
 #include "ui/ADModel.h"
 #include "ui/LoopingStrip.h"
 
@@ -65,6 +66,17 @@ public:
     // The service button: the version gate, then the service chat.
     void initHub();
     void keFuMenuBtnClick();
+    // The gift draw: the signed-in member's chances at load and after each
+    // sign-in ("getLottery"); whether the draw is enabled (AppState enabled,
+    // then "reloadTab"); and, with chances waiting, the invitation over the
+    // whole window, whose accept button opens the prize wheel on this list.
+    void requestLottery();
+    void addLottery();
+    void LotteryAnimationWithStr(const QString &title);
+    void LotteryAction();
+    void CancelAction();
+    // The invitation's closing animation ("lottery") ended: it leaves the window.
+    void animationDidStop(const QString &key, bool finished);
 
     // The banner entries, in reply order, and the carousel.
     QList<ADModel> adObjArray;
@@ -76,6 +88,15 @@ public:
     // Set by the first banner reply; from then on each appearance refreshes the marquee.
     bool titleBool = false;
     AFHttpRequestManager *httpManager = nullptr;
+    // The member's gifts, shared with the prize wheel it opens.
+    SharedGiftList LdataArr = std::make_shared<GiftList>();
+    // Failed gift requests of this home screen's life; never reset.
+    int requestLotterynum = 0;
+    // The invitation: the dim layer over the window and the card in it.
+    QPointer<View> _backView;
+    View *LotteryView = nullptr;
+    QPointer<Label> tishiLab;
+    QPointer<Label> choujiangLab;
     ProgressHud *hud = nullptr;
 
     View *headerView = nullptr;

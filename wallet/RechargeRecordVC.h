@@ -1,11 +1,11 @@
 #pragma once
+#include "ui/LoadVeil.h"
 #include "wallet/RechargeRecordModel.h"
 #include "wallet/RecordListVC.h"
 #include "wallet/RecordPages.h"
 
 #include <QPointer>
 
-class LoadVeil;
 class RefreshHeader;
 
 // The offline transfers the member reported, ten a page, with the loading

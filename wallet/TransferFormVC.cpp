@@ -29,7 +29,7 @@
 namespace {
 
 constexpr qreal formInset = 15;
-constexpr qreal captionWidth = 92;
+constexpr qreal captionWidth = 84;
 constexpr qreal fieldHeight = 40;
 constexpr int copyGreyMs = 2000;
 
@@ -96,7 +96,7 @@ TextField *TransferFormVC::addField(qreal top, const QString &caption, int tag, 
         *captionLabel = captionView;
     auto *field = new TextField(
         QRectF(formInset + captionWidth, top, Screen::width() - 2 * formInset - captionWidth, fieldHeight));
-    field->setFont(Font::system(14));
+    field->setFont(Font::system(13));
     field->setBackgroundColor(Color::rgb(255, 255, 255));
     field->setCornerRadius(3);
     field->setBlankLeftView(8);

@@ -72,6 +72,17 @@ QString ExactBalance::floorText() const
     return QLatin1Char('-') + (m_fraction.isEmpty() ? whole : plusOne(whole));
 }
 
+int ExactBalance::compare(const ExactBalance &other) const
+{
+    if (m_negative != other.m_negative)
+        return m_negative ? -1 : 1;
+    int magnitude = compareDigits(m_whole, other.m_whole);
+    if (magnitude == 0)
+        magnitude = m_fraction.compare(other.m_fraction);
+    magnitude = (magnitude > 0) - (magnitude < 0);
+    return m_negative ? -magnitude : magnitude;
+}
+
 bool ExactBalance::isExceededBy(const QString &digits) const
 {
     // A whole number is above a balance exactly when it is above the balance's floor.

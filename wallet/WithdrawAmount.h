@@ -16,6 +16,8 @@ public:
     QString floorText() const;
     // True when the whole number `digits` is above the balance.
     bool isExceededBy(const QString &digits) const;
+    // -1, 0 or 1 as this number is below, equal to or above `other`.
+    int compare(const ExactBalance &other) const;
 
 private:
     bool m_negative = false;

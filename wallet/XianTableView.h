@@ -17,7 +17,8 @@ class XianTableView : public FatherViewController, private TableViewDataSource, 
 public:
     explicit XianTableView(QObject *parent = nullptr);
 
-    // Set by the hub before the push.
+    // Set by the hub before the push: the channel's PayType, and its
+    // "max_paymoney" and "min_paymoney" read as numbers.
     int payType = 0;
     double max = 0;
     double min = 0;

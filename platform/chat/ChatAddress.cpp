@@ -1,16 +1,31 @@
 #include "platform/chat/ChatAddress.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <stringprep.h>
 
 #include <cstdlib>
 
 namespace {
 
+// libidn, loaded with the first address.
+struct IdnFunctions {
+    LazyLibrary library{"idn", 12};
+    TAVORAN_LAZY_FUNCTION(library, stringprep_profile)
+};
+
+IdnFunctions &idn()
+{
+    static IdnFunctions functions;
+    return functions;
+}
+
 // The text through a stringprep profile; addresses allow at most 1023 bytes a part.
 std::optional<QString> prepared(const QString &text, const char *profile)
 {
     char *out = nullptr;
-    if (stringprep_profile(text.toUtf8().constData(), &out, profile, Stringprep_profile_flags(0)) != STRINGPREP_OK) {
+    if (idn().stringprep_profile(text.toUtf8().constData(), &out, profile, Stringprep_profile_flags(0))
+        != STRINGPREP_OK) {
         std::free(out);
         return std::nullopt;
     }

@@ -1,9 +1,44 @@
 #include "platform/chat/XmlElement.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace {
+
+// libxml2, loaded with the first element.
+struct XmlFunctions {
+    LazyLibrary library{"xml2", 2};
+    TAVORAN_LAZY_FUNCTION(library, xmlAddChild)
+    TAVORAN_LAZY_FUNCTION(library, xmlBufferContent)
+    TAVORAN_LAZY_FUNCTION(library, xmlBufferCreate)
+    TAVORAN_LAZY_FUNCTION(library, xmlBufferFree)
+    TAVORAN_LAZY_FUNCTION(library, xmlBufferLength)
+    TAVORAN_LAZY_FUNCTION(library, xmlDocCopyNode)
+    TAVORAN_LAZY_FUNCTION(library, xmlDocGetRootElement)
+    TAVORAN_LAZY_FUNCTION(library, xmlDocSetRootElement)
+    TAVORAN_LAZY_FUNCTION(library, xmlFreeDoc)
+    TAVORAN_LAZY_FUNCTION(library, xmlGetNoNsProp)
+    TAVORAN_LAZY_FUNCTION(library, xmlHasNsProp)
+    TAVORAN_LAZY_FUNCTION(library, xmlNewDoc)
+    TAVORAN_LAZY_FUNCTION(library, xmlNewDocNode)
+    TAVORAN_LAZY_FUNCTION(library, xmlNewDocTextLen)
+    TAVORAN_LAZY_FUNCTION(library, xmlNewNs)
+    TAVORAN_LAZY_FUNCTION(library, xmlNodeDump)
+    TAVORAN_LAZY_FUNCTION(library, xmlNodeGetContent)
+    TAVORAN_LAZY_FUNCTION(library, xmlReadMemory)
+    TAVORAN_LAZY_FUNCTION(library, xmlSetNs)
+    TAVORAN_LAZY_FUNCTION(library, xmlSetProp)
+    // The function that frees what the library allocated (a variable of the library's).
+    xmlFreeFunc *freeFunction = library.variable<xmlFreeFunc>("xmlFree");
+};
+
+XmlFunctions &libxml()
+{
+    static XmlFunctions functions;
+    return functions;
+}
 
 const xmlChar *utf8(const QByteArray &bytes) { return reinterpret_cast<const xmlChar *>(bytes.constData()); }
 
@@ -15,34 +50,34 @@ QString takeXml(xmlChar *text)
     if (!text)
         return {};
     QString value = fromXml(text);
-    xmlFree(text);
+    (*libxml().freeFunction)(text);
     return value;
 }
 
-std::shared_ptr<xmlDoc> newDoc(xmlDocPtr doc) { return std::shared_ptr<xmlDoc>(doc, xmlFreeDoc); }
+std::shared_ptr<xmlDoc> newDoc(xmlDocPtr doc) { return std::shared_ptr<xmlDoc>(doc, libxml().xmlFreeDoc); }
 
 }  // namespace
 
 XmlElement::XmlElement(std::shared_ptr<_xmlDoc> doc, _xmlNode *node) : m_doc(std::move(doc)), m_node(node) {}
 
 XmlElement::XmlElement(const QString &name, const QString &ns)
-    : m_doc(newDoc(xmlNewDoc(utf8("1.0"))))
+    : m_doc(newDoc(libxml().xmlNewDoc(utf8("1.0"))))
 {
-    m_node = xmlNewDocNode(m_doc.get(), nullptr, utf8(name.toUtf8()), nullptr);
-    xmlDocSetRootElement(m_doc.get(), m_node);
+    m_node = libxml().xmlNewDocNode(m_doc.get(), nullptr, utf8(name.toUtf8()), nullptr);
+    libxml().xmlDocSetRootElement(m_doc.get(), m_node);
     if (!ns.isEmpty())
-        xmlSetNs(m_node, xmlNewNs(m_node, utf8(ns.toUtf8()), nullptr));
+        libxml().xmlSetNs(m_node, libxml().xmlNewNs(m_node, utf8(ns.toUtf8()), nullptr));
 }
 
 std::optional<XmlElement> XmlElement::parse(const QByteArray &xml)
 {
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8",
+    xmlDocPtr doc = libxml().xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8",
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
         return std::nullopt;
-    xmlNodePtr root = xmlDocGetRootElement(doc);
+    xmlNodePtr root = libxml().xmlDocGetRootElement(doc);
     if (!root) {
-        xmlFreeDoc(doc);
+        libxml().xmlFreeDoc(doc);
         return std::nullopt;
     }
     return XmlElement(newDoc(doc), root);
@@ -54,17 +89,17 @@ QString XmlElement::namespaceUri() const { return m_node->ns ? fromXml(m_node->n
 
 QString XmlElement::attribute(const QString &name) const
 {
-    return takeXml(xmlGetNoNsProp(m_node, utf8(name.toUtf8())));
+    return takeXml(libxml().xmlGetNoNsProp(m_node, utf8(name.toUtf8())));
 }
 
 bool XmlElement::hasAttribute(const QString &name) const
 {
-    return xmlHasNsProp(m_node, utf8(name.toUtf8()), nullptr) != nullptr;
+    return libxml().xmlHasNsProp(m_node, utf8(name.toUtf8()), nullptr) != nullptr;
 }
 
 XmlElement &XmlElement::setAttribute(const QString &name, const QString &value)
 {
-    xmlSetProp(m_node, utf8(name.toUtf8()), utf8(value.toUtf8()));
+    libxml().xmlSetProp(m_node, utf8(name.toUtf8()), utf8(value.toUtf8()));
     return *this;
 }
 
@@ -89,24 +124,24 @@ QList<XmlElement> XmlElement::children() const
 
 XmlElement &XmlElement::addChild(const XmlElement &child)
 {
-    xmlAddChild(m_node, xmlDocCopyNode(child.m_node, m_doc.get(), 1));
+    libxml().xmlAddChild(m_node, libxml().xmlDocCopyNode(child.m_node, m_doc.get(), 1));
     return *this;
 }
 
-QString XmlElement::text() const { return takeXml(xmlNodeGetContent(m_node)); }
+QString XmlElement::text() const { return takeXml(libxml().xmlNodeGetContent(m_node)); }
 
 XmlElement &XmlElement::addText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    xmlAddChild(m_node, xmlNewDocTextLen(m_doc.get(), utf8(bytes), int(bytes.size())));
+    libxml().xmlAddChild(m_node, libxml().xmlNewDocTextLen(m_doc.get(), utf8(bytes), int(bytes.size())));
     return *this;
 }
 
 QByteArray XmlElement::toXml() const
 {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlNodeDump(buffer, m_doc.get(), m_node, 0, 0);
-    QByteArray xml(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
+    xmlBufferPtr buffer = libxml().xmlBufferCreate();
+    libxml().xmlNodeDump(buffer, m_doc.get(), m_node, 0, 0);
+    QByteArray xml(reinterpret_cast<const char *>(libxml().xmlBufferContent(buffer)), libxml().xmlBufferLength(buffer));
+    libxml().xmlBufferFree(buffer);
     return xml;
 }

@@ -30,6 +30,11 @@ public:
     // `caFile`, when given, is a PEM file of certificates to trust besides the system's.
     bool open(const QString &jid, const QString &password, const QString &host, quint16 port,
               const QString &caFile = {});
+    // Starts connecting to `domain` at host:port without signing in, as in-band
+    // registration needs: the stream is secured with STARTTLS (a server that
+    // does not offer it is left), then openedUnsigned() tells that stanzas
+    // may be sent. False when it cannot start.
+    bool openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile = {});
     // Closes once everything queued has been written.
     void close();
 
@@ -43,6 +48,7 @@ public:
 
 signals:
     void signedIn();
+    void openedUnsigned();
     void signInFailed();  // the server refused the credentials
     void closed();
     void received(const XmlElement &stanza);
@@ -59,11 +65,15 @@ private:
     void later(std::function<void()> emission);
     void emitQueued();
     void failPending();
+    bool prepare(const QString &jid, const QString &caFile);
+    // After xmpp_connect_*: false when it failed, else the stream runs.
+    bool started(int connectResult, const QString &host, quint16 port);
 
     std::unique_ptr<_xmpp_log_t> m_logger;
     _xmpp_ctx_t *m_ctx = nullptr;
     _xmpp_conn_t *m_conn = nullptr;
     bool m_signedIn = false;
+    bool m_openUnsigned = false;  // secured, not signed in, stanzas may go
     bool m_authRefused = false;
     bool m_connectPending = false;
     std::unique_ptr<QSocketNotifier> m_readWatch;

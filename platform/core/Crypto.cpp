@@ -1,5 +1,7 @@
 #include "platform/core/Crypto.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -10,18 +12,46 @@
 namespace Crypto {
 namespace {
 
+// OpenSSL's libcrypto, loaded with the first cipher or digest.
+struct OpensslFunctions {
+    LazyLibrary library{"crypto", 3};
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_free)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_new)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_fetch)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_free)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_block_size)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_iv_length)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_key_length)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherFinal_ex)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherInit_ex)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherUpdate)
+    TAVORAN_LAZY_FUNCTION(library, EVP_Digest)
+    TAVORAN_LAZY_FUNCTION(library, EVP_aes_128_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_cast5_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_des_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_md5)
+    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_load)
+    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_unload)
+};
+
+OpensslFunctions &openssl()
+{
+    static OpensslFunctions functions;
+    return functions;
+}
+
 // CAST and DES live in OpenSSL 3's legacy provider, loaded when first asked
 // for: loading it costs start-up, which needs only AES.
 void loadLegacyProvider()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        static OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        static OSSL_PROVIDER *standard = OSSL_PROVIDER_load(nullptr, "default");
+        static OSSL_PROVIDER *legacy = openssl().OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER *standard = openssl().OSSL_PROVIDER_load(nullptr, "default");
         // Runs before OpenSSL's own clean-up, which loading registered first.
         std::atexit([] {
-            OSSL_PROVIDER_unload(standard);
-            OSSL_PROVIDER_unload(legacy);
+            openssl().OSSL_PROVIDER_unload(standard);
+            openssl().OSSL_PROVIDER_unload(legacy);
         });
     });
 }
@@ -30,11 +60,11 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 {
     switch (cipher) {
     case Cipher::Aes128:
-        return EVP_aes_128_cbc();
+        return openssl().EVP_aes_128_cbc();
     case Cipher::Cast128:
-        return EVP_cast5_cbc();
+        return openssl().EVP_cast5_cbc();
     case Cipher::Des:
-        return EVP_des_cbc();
+        return openssl().EVP_des_cbc();
     }
     return nullptr;
 }
@@ -43,8 +73,8 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 
 void prepareAes()
 {
-    if (EVP_CIPHER *aes = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr))
-        EVP_CIPHER_free(aes);
+    if (EVP_CIPHER *aes = openssl().EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr))
+        openssl().EVP_CIPHER_free(aes);
 }
 
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
@@ -53,23 +83,24 @@ std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArr
     if (cipher != Cipher::Aes128)
         loadLegacyProvider();
     const EVP_CIPHER *evp = evpCipher(cipher);
-    if (!evp || key.size() != EVP_CIPHER_get_key_length(evp) || iv.size() != EVP_CIPHER_get_iv_length(evp))
+    if (!evp || key.size() != openssl().EVP_CIPHER_get_key_length(evp)
+        || iv.size() != openssl().EVP_CIPHER_get_iv_length(evp))
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        &EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)> ctx(openssl().EVP_CIPHER_CTX_new(),
+                                                                         openssl().EVP_CIPHER_CTX_free);
     if (!ctx)
         return std::nullopt;
     const int encrypt = direction == Direction::Encrypt ? 1 : 0;
-    if (EVP_CipherInit_ex(ctx.get(), evp, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+    if (openssl().EVP_CipherInit_ex(ctx.get(), evp, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
                           reinterpret_cast<const unsigned char *>(iv.constData()), encrypt) != 1)
         return std::nullopt;
-    QByteArray out(data.size() + EVP_CIPHER_get_block_size(evp), Qt::Uninitialized);
+    QByteArray out(data.size() + openssl().EVP_CIPHER_get_block_size(evp), Qt::Uninitialized);
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
+    if (openssl().EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
                          reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) != 1)
         return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &last) != 1)
+    if (openssl().EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &last) != 1)
         return std::nullopt;
     out.resize(written + last);
     return out;
@@ -79,7 +110,7 @@ QByteArray md5(const QByteArray &data)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(data.constData(), size_t(data.size()), digest, &length, EVP_md5(), nullptr);
+    openssl().EVP_Digest(data.constData(), size_t(data.size()), digest, &length, openssl().EVP_md5(), nullptr);
     return QByteArray(reinterpret_cast<const char *>(digest), int(length));
 }
 

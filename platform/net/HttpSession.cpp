@@ -89,12 +89,14 @@ void fail(const Failure &failure, const HttpFailure &reason)
         failure(reason);
 }
 
-// Starts the request on the main thread's network manager and hands the finished
-// reply to `finish` while `context` lives; the context's end aborts the request.
-void perform(const QString &urlText, QObject *context, Start start, Finish finish, Failure failure)
+// Starts the request on the main thread's network manager (or one of its own)
+// and hands the finished reply to `finish` while `context` lives; the
+// context's end aborts the request.
+void perform(const QString &urlText, bool ownConnection, QObject *context, Start start, Finish finish,
+             Failure failure)
 {
-    onMainThread([urlText, owner = QPointer<QObject>(context), start = std::move(start), finish = std::move(finish),
-                  failure = std::move(failure)] {
+    onMainThread([urlText, ownConnection, owner = QPointer<QObject>(context), start = std::move(start),
+                  finish = std::move(finish), failure = std::move(failure)] {
         if (!owner)
             return;
         const std::optional<QUrl> url = requestUrl(urlText);
@@ -106,7 +108,10 @@ void perform(const QString &urlText, QObject *context, Start start, Finish finis
             });
             return;
         }
-        QNetworkReply *reply = start(NetworkAccess::forThisThread(), *url);
+        QNetworkAccessManager *own = ownConnection ? new QNetworkAccessManager : nullptr;
+        QNetworkReply *reply = start(own ? *own : NetworkAccess::forThisThread(), *url);
+        if (own)
+            QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);
         QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, path = url->path()] {
             qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << reply->error();
@@ -132,7 +137,7 @@ void performJson(const QString &url, const HttpRequestOptions &options, QObject 
         if (success)
             success(*json);
     };
-    perform(url, context, std::move(start), std::move(finish), std::move(failure));
+    perform(url, options.ownConnection, context, std::move(start), std::move(finish), std::move(failure));
 }
 
 QUrl withQuery(QUrl url, const QVariantMap &params)
@@ -220,7 +225,7 @@ void postBody(const QString &url, const QByteArray &body, const HttpRequestOptio
             success(reply->readAll());
     };
     perform(
-        url, context,
+        url, options.ownConnection, context,
         [body, options](QNetworkAccessManager &manager, const QUrl &address) {
             return postForm(manager, address, options, body);
         },
@@ -237,7 +242,7 @@ void getText(const QString &url, const HttpRequestOptions &options, QObject *con
             success(QString::fromUtf8(reply->readAll()));
     };
     perform(
-        url, context,
+        url, options.ownConnection, context,
         [options](QNetworkAccessManager &manager, const QUrl &address) {
             return manager.get(makeRequest(address, options));
         },

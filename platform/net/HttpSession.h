@@ -23,6 +23,9 @@ struct HttpRequestOptions {
     // Content types accepted for a JSON reply; anything else is a transport failure.
     QStringList acceptedContentTypes{"application/json", "text/json", "text/javascript", "text/html"};
     bool ignoreLocalCache = false;
+    // Over a network manager made for this request alone, so it shares no
+    // open connection with the app's other requests.
+    bool ownConnection = false;
 };
 
 struct HttpFailure {

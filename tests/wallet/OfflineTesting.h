@@ -1,4 +1,5 @@
 #pragma once
+#include "Common/AppHooks.h"
 #include "Common/Common.h"
 #include "Common/UserManager.h"
 #include "platform/views/Animation.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override
     {
         closePopUps();
+        AppHooks::installed() = {};
         Window::key()->setRootViewController(nullptr);
         UserManager::sharedUser()->setMemberid({});
         UserManager::sharedUser()->setGuid({});

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
 
 using testing_support::waitUntil;
 
@@ -98,4 +102,54 @@ TEST_F(XmppStreamTest, AStanzaSentBeforeSignInIsReportedNotWritten)
     EXPECT_EQ(notWritten.size(), 0);  // reported later, never inside the call
     ASSERT_TRUE(waitUntil([&] { return notWritten.size() == 1; }));
     EXPECT_EQ(notWritten.first().first().toString(), QStringLiteral("early"));
+}
+
+TEST_F(XmppStreamTest, AnUnsignedStreamIsSecuredBeforeAnythingGoesAndLeavesAServerWithoutTls)
+{
+    // The chat server: STARTTLS first, then stanzas may go, and an iq is answered.
+    {
+        XmppStream stream;
+        QSignalSpy opened(&stream, &XmppStream::openedUnsigned);
+        QList<XmlElement> received;
+        QObject::connect(&stream, &XmppStream::received, [&](const XmlElement &stanza) { received.append(stanza); });
+        ASSERT_TRUE(stream.openUnsigned(server->host(), server->host(), server->port(), server->certificateFile()));
+        ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+        EXPECT_TRUE(stream.isSecured());
+        EXPECT_FALSE(stream.isSignedIn());
+        XmlElement ask(QStringLiteral("iq"));
+        ask.setAttribute(QStringLiteral("type"), QStringLiteral("get"))
+            .setAttribute(QStringLiteral("id"), QStringLiteral("r1"))
+            .addChild(XmlElement(QStringLiteral("query"), QStringLiteral("jabber:iq:register")));
+        stream.send(ask);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::any_of(received.begin(), received.end(), [](const XmlElement &stanza) {
+                return stanza.attribute(QStringLiteral("id")) == QStringLiteral("r1");
+            });
+        }));
+    }
+
+    // A server that offers no TLS: the stream closes and nothing is written.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QByteArray heard;
+    QObject::connect(&plain, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = plain.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &heard] {
+            const QByteArray bytes = socket->readAll();
+            if (heard.isEmpty())
+                socket->write("<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                              "xmlns:stream='http://etherx.jabber.org/streams' id='s' from='127.0.0.1' version='1.0'>"
+                              "<stream:features><register xmlns='http://jabber.org/features/iq-register'/>"
+                              "</stream:features>");
+            heard += bytes;
+        });
+    });
+    XmppStream stream;
+    QSignalSpy opened(&stream, &XmppStream::openedUnsigned);
+    QSignalSpy closed(&stream, &XmppStream::closed);
+    ASSERT_TRUE(stream.openUnsigned(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), plain.serverPort()));
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(opened.size(), 0);
+    EXPECT_TRUE(heard.contains("<stream:stream"));
+    EXPECT_FALSE(heard.contains("<iq")) << heard.constData();
 }

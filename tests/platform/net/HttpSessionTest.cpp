@@ -279,6 +279,23 @@ TEST_F(HttpSessionTest, SequentialRequestsGoOverOneConnection)
     EXPECT_EQ(server.openConnectionCount(), 1);
 }
 
+TEST_F(HttpSessionTest, ARequestOnAConnectionOfItsOwnSharesNone)
+{
+    server.on("GET", "/api/user/getconfig", FakeReply::json(QJsonObject{{"flag", 1}}));
+    ASSERT_TRUE(get(url("/api/user/getconfig")).reply);
+    HttpRequestOptions own;
+    own.ownConnection = true;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(get(url("/api/user/getconfig"), {}, own).reply) << i;
+    ASSERT_TRUE(get(url("/api/user/getconfig")).reply);
+
+    QList<int> connections;
+    for (const RecordedRequest &request : server.requests("/api/user/getconfig"))
+        connections << request.connection;
+    EXPECT_EQ(connections, (QList<int>{1, 2, 3, 1})) << "the shared one stays for the others";
+    EXPECT_TRUE(waitUntil([this] { return server.openConnectionCount() == 1; })) << "the own ones close with their request";
+}
+
 TEST_F(HttpSessionTest, AContextGoneMidFlightAbortsItsRequestAndLeavesTheOthers)
 {
     server.on("GET", "/slow", FakeReply::json(QJsonObject{{"flag", 1}}).delayed(300));

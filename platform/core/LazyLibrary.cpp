@@ -1,0 +1,16 @@
+#include "platform/core/LazyLibrary.h"
+
+LazyLibrary::LazyLibrary(const char *name, int version) : m_library(QString::fromLatin1(name), version)
+{
+    // Never unloaded: the functions stay in use until the process ends.
+    if (!m_library.load())
+        qFatal("the library %s cannot be loaded: %s", name, qPrintable(m_library.errorString()));
+}
+
+QFunctionPointer LazyLibrary::address(const char *symbol)
+{
+    const QFunctionPointer found = m_library.resolve(symbol);
+    if (!found)
+        qFatal("%s has no function %s", qPrintable(m_library.fileName()), symbol);
+    return found;
+}

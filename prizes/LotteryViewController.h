@@ -1,0 +1,69 @@
+#pragma once
+#include "prizes/GiftList.h"
+#include "platform/views/ViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class Button;
+class EView;
+class GViewController;
+class ImageView;
+class Label;
+class LoadVeil;
+class ScrollView;
+class hongbao;
+
+// The prize wheel ("大转盘"): the member's draw chances as a wheel to spin,
+// the operator's rules, and the way to the draw record. A spin stops in a
+// sector of the first gift's level and pops the red packet of that gift;
+// a claimed packet brings up the winners sheet. Opened from the home
+// screen's invitation with its gift list, or with none, when it asks the
+// server itself.
+class LotteryViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit LotteryViewController(QObject *parent = nullptr);
+    ~LotteryViewController() override;
+
+    // The gifts; set before the screen loads to share the opener's list.
+    SharedGiftList dataArr;
+
+    // The member's gifts, when the screen was opened without them.
+    void requestLottery();
+    // The rules text and the packet text.
+    void hongbaoguize();
+    // Pops the red packet for the first gift.
+    void tanchuhongbao();
+    // "motai": presents the winners sheet.
+    void prentVC();
+    void choujiangjilu();
+    void popView();
+
+    EView *eview = nullptr;
+    // The packet; the screen owns it, and it goes with the screen.
+    QPointer<hongbao> bao;
+    QString money;
+    QString hongbaoti;
+    QPointer<Label> text;
+    QPointer<ScrollView> scView;
+    QPointer<ImageView> imgView;
+    // Opening requests still unanswered.
+    int flagNum = 0;
+    QPointer<Button> backButton;
+    QPointer<Button> recordButton;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void buildTopBar(qreal height);
+    void buildContent();
+    void showRules(const QString &rules);
+    // One opening request has answered, or failed.
+    void countDown();
+    void revealSheet(GViewController *sheet);
+
+    QPointer<LoadVeil> m_veil;
+};
