@@ -8,6 +8,7 @@
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "tests/customer_service/KeFuChatTesting.h"
+#include "tests/fixtures/desk/ServiceDesk.h"
 #include "ui/CellView.h"
 #include "ui/ChatCell.h"
 #include "platform/views/Button.h"
@@ -372,4 +373,35 @@ TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
     }
     Window::key()->setFixedSize(QSize(375, 667));
     Window::key()->setFrame(QRectF(0, 0, 375, 667));
+}
+
+// The desk's agents greet a "|kefu" session and a guest; the answer goes
+// back to the agent who wrote, which the desk records.
+TEST_F(KeFuChatTest, TheDesksAgentGreetsAndHearsTheAnswer)
+{
+    qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
+    const ServiceDesk desk(server->adminPort());
+    ASSERT_TRUE(desk.setAgents({QStringLiteral("kefu01")}));
+    server->addAccount(QStringLiteral("kefuguest"), QStringLiteral("quorblend"));
+    for (const bool guest : {false, true}) {
+        SCOPED_TRACE(guest ? "guest" : "member");
+        if (!guest)
+            signInMember(QStringLiteral("greeted"));
+        KeFuViewController *chat = openChat([guest](KeFuViewController &screen) { screen.isFromRegistView = guest; });
+        ASSERT_TRUE(waitForRows(chat, 1));
+        EXPECT_EQ(chat->toWhichKeFu(), QStringLiteral("kefu01"));
+        const QString answer = guest ? QStringLiteral("游客的问题") : QStringLiteral("会员的问题");
+        chat->textView()->setText(answer);
+        chat->sendFaceEmojBtnClick();
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QJsonValue &written : desk.received())
+                if (written.toObject().value(QStringLiteral("body")).toString() == answer)
+                    return true;
+            return false;
+        }));
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
+        closeAlerts();
+    }
+    desk.setAgents({});
 }
