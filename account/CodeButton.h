@@ -1,11 +1,12 @@
 #pragma once
+#include "platform/views/Label.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class Button;
 class DispatchTimer;
-class Label;
 class TextField;
 
 // The get-code button of the phone forms and its 120-second code countdown.

@@ -2,6 +2,7 @@
 #include "Common/FatherViewController.h"
 #include "account/MineRows.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/views/Label.h"
 #include "platform/views/TableView.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 
 class AFHttpRequestManager;
 class Button;
-class Label;
 class Mytable;
 
 // The member tab's root ("我的"): a header with the avatar, nickname and

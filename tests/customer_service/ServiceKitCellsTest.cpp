@@ -2,6 +2,7 @@
 #include "customer_service/HDChatBarMoreView.h"
 #include "platform/chatkit/ChatToolbar.h"
 #include "platform/chatkit/MessageCellAppearance.h"
+#include "platform/chatkit/MessageRow.h"
 #include "platform/chatkit/MessageTimeCell.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
