@@ -577,3 +577,71 @@ TEST_F(CustomerServiceMessagingTest, AnAgentsMessageReachesTheMainThreadDelegate
     std::sort(latencies.begin(), latencies.end());
     EXPECT_LT(latencies.at(10), 20) << "median ms";
 }
+
+TEST_F(CustomerServiceMessagingTest, TheDesksOwnAgentAnswersKeyWordsWithEachKind)
+{
+    ASSERT_TRUE(desk().setAnswers(true));
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    loggedIn(*client);
+    struct Case {
+        const char *word;
+        int kind;
+        QString key;  // a key path the answer's ext holds, "/"-separated
+    };
+    const Case cases[] = {
+        {"评价", 1, "weichat/ctrlArgs/evaluationDegree"},
+        {"转人工", 1, "weichat/ctrlArgs/serviceSessionId"},
+        {"菜单", 1, "msgtype/choice/items"},
+        {"文章", 1, "msgtype/articles"},
+        {"表单", 1, "msgtype/html/url"},
+        {"轨迹", 1, "msgtype/track"},
+        {"订单", 1, "msgtype/order"},
+        {"表情", 1, "msgtype/customMagicEmoji/url"},
+        {"图片", 2, {}},
+        {"语音", 5, {}},
+        {"视频", 3, {}},
+        {"位置", 4, {}},
+        {"文件", 6, {}},
+        {"别的", 1, {}},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const Outcome outcome = sent(*client, client->textMessage(QString::fromUtf8(c.word), service));
+        ASSERT_TRUE(outcome.error.isNull());
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == index + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return recorder.read.size() == index + 1; })) << "shown to the agent";
+        const Message &answer = recorder.received.last();
+        EXPECT_EQ(answer.body.kind, c.kind);
+        QJsonValue value(answer.ext);
+        for (const QString &key : c.key.split('/', Qt::SkipEmptyParts))
+            value = value.toObject().value(key);
+        EXPECT_TRUE(c.key.isEmpty() || !value.isUndefined()) << qPrintable(c.key);
+        if (c.kind == Message::Image || c.kind == Message::Voice || c.kind == Message::Video ||
+            c.kind == Message::File)
+            EXPECT_TRUE(answer.body.remotePath.contains("/desk/media/")) << qPrintable(answer.body.remotePath);
+        ++index;
+    }
+    const QJsonArray degrees = recorder.received.first()
+                                   .ext.value("weichat").toObject()
+                                   .value("ctrlArgs").toObject()
+                                   .value("evaluationDegree").toArray();
+    ASSERT_EQ(degrees.size(), 5);
+    for (const QJsonValue &degree : degrees)
+        EXPECT_FALSE(degree.toObject().value("appraiseTags").toArray().isEmpty());
+    const QString form = recorder.received.at(4).ext.value("msgtype").toObject().value("html").toObject().value("url").toString();
+    EXPECT_TRUE(form.startsWith("http://localhost:")) << "a host of its own: " << qPrintable(form);
+    EXPECT_TRUE(fetched(QString(form).replace("localhost", "127.0.0.1")).contains("<form"));
+
+    // Its media come from the desk's folder, by plain names only.
+    const QString media = QFileInfo(server->certificateFile()).dir().filePath("media");
+    QDir().mkpath(media);
+    QFile clip(QDir(media).filePath("clip.amr"));
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write("#!AMR\n");
+    clip.close();
+    const QString base = QStringLiteral("http://127.0.0.1:%1/desk/media/").arg(server->adminPort());
+    EXPECT_EQ(fetched(base + "clip.amr"), QByteArray("#!AMR\n"));
+    EXPECT_FALSE(fetched(base + "..%2Fprosody.cfg.lua").contains("VirtualHost"));
+}
