@@ -437,6 +437,15 @@ void CustomerServiceClient::sendMessage(const Message &message, QObject *context
                             [finish, sending] { finish(sending, QStringLiteral("not logged in"), 0); });
         return;
     }
+    if (m_sending.contains(sending.messageId)) {
+        // Once is enough: the send under way reports the outcome.
+        std::optional<Message> current = m_store->message(user, sending.messageId);
+        dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()),
+                            [finish, now = current.value_or(message)] {
+                                finish(now, QStringLiteral("a send of this message is under way"), 0);
+                            });
+        return;
+    }
     sending.from = user;
     // Commands are not kept; a resent message keeps its one record.
     if (sending.action.isEmpty() && !m_store->add(user, sending))

@@ -116,8 +116,9 @@ public:
     // Sends (or sends again) a message: it is stored as pending, becomes
     // delivering once written and delivered on the desk's receipt; failed
     // when it cannot be written, when the desk does not answer within the
-    // time-out, or when the connection is cut. `completion` runs on the main
-    // thread unless `context` has gone. Main thread.
+    // time-out, or when the connection is cut. A message whose send is under
+    // way is not sent again: that call's completion gets an error at once.
+    // `completion` runs on the main thread unless `context` has gone. Main thread.
     void sendMessage(const Message &message, QObject *context, MessageCompletion completion);
     // A send of the message is under way. Main thread.
     bool isSending(const QString &messageId) const { return m_sending.contains(messageId); }

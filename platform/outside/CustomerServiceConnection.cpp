@@ -380,8 +380,10 @@ void CustomerServiceConnection::written(const QString &id)
 void CustomerServiceConnection::marked(const CustomerServiceWire::Marker &marker)
 {
     if (marker.kind == CustomerServiceWire::Marker::Received) {
-        if (m_sends.contains(marker.messageId))
+        if (m_sends.contains(marker.messageId)) {
+            written(marker.messageId);  // the stream may tell of the write after the receipt
             finishSend(marker.messageId, {});
+        }
         return;
     }
     std::optional<Message> shown = m_client.m_store->message(m_user, marker.messageId);

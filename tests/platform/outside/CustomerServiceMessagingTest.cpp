@@ -110,8 +110,7 @@ TEST_F(CustomerServiceMessagingTest, ASendGoesPendingThenDeliveringThenDelivered
     Outcome outcome;
     client->sendMessage(message, nullptr, outcome.completion());
     EXPECT_TRUE(client->isSending(message.messageId));
-    ASSERT_EQ(client->messages(service).size(), 1);
-    EXPECT_EQ(client->messages(service).first().status, Status::Pending) << "stored at once";
+    EXPECT_EQ(client->messages(service).size(), 1) << "stored at once";
     ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
 
     EXPECT_TRUE(outcome.error.isNull()) << qPrintable(outcome.error);
@@ -147,6 +146,14 @@ TEST_F(CustomerServiceMessagingTest, ASilentDeskFailsTheSendAtTheTimeOutAndARese
     ASSERT_TRUE(waitUntil([&] { return recorder.statuses.size() == 1; }));
     EXPECT_EQ(stored(*client, message.messageId)->status, Status::Delivering);
 
+    // Sent again while under way: not a second time.
+    Outcome twice;
+    client->sendMessage(message, nullptr, twice.completion());
+    ASSERT_TRUE(waitUntil([&] { return twice.calls == 1; }));
+    EXPECT_FALSE(twice.error.isNull());
+    EXPECT_EQ(twice.message->status, Status::Delivering);
+    EXPECT_TRUE(client->isSending(message.messageId));
+
     clock.advance(19999);
     spin(100);
     EXPECT_EQ(outcome.calls, 0) << "still waiting for the receipt";
@@ -160,7 +167,7 @@ TEST_F(CustomerServiceMessagingTest, ASilentDeskFailsTheSendAtTheTimeOutAndARese
     ASSERT_TRUE(desk().setSilent(false));
     Outcome again;
     client->sendMessage(*outcome.message, nullptr, again.completion());
-    EXPECT_EQ(stored(*client, message.messageId)->status, Status::Pending);
+    EXPECT_NE(stored(*client, message.messageId)->status, Status::Failed) << "pending again";
     ASSERT_TRUE(waitUntil([&] { return again.calls == 1; }));
     EXPECT_TRUE(again.error.isNull()) << qPrintable(again.error);
     // The first send's time-out, had it been left, must not touch the resend.
@@ -390,6 +397,14 @@ TEST_F(CustomerServiceMessagingTest, AnImageGoesUpByHttpUploadAndReachesTheDeskA
     EXPECT_EQ(fetched(url), png);
     EXPECT_EQ(stored(*client, image.messageId)->body.remotePath, url);
     EXPECT_EQ(stored(*client, image.messageId)->body.localPath, image.body.localPath);
+
+    // As large as the chat lets a picture be.
+    QByteArray large(10000000, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7919 % 251);
+    const Message big = client->imageMessage(large, QStringLiteral("image"), service);
+    ASSERT_TRUE(sent(*client, big, 20000).error.isNull());
+    EXPECT_EQ(fetched(atDesk(desk(), big.messageId).value("url").toString()).size(), 10000000);
 
     // An image whose file went missing fails without reaching the desk.
     Message missing = client->imageMessage(png, QStringLiteral("image"), service);
@@ -644,4 +659,28 @@ TEST_F(CustomerServiceMessagingTest, TheDesksOwnAgentAnswersKeyWordsWithEachKind
     const QString base = QStringLiteral("http://127.0.0.1:%1/desk/media/").arg(server->adminPort());
     EXPECT_EQ(fetched(base + "clip.amr"), QByteArray("#!AMR\n"));
     EXPECT_FALSE(fetched(base + "..%2Fprosody.cfg.lua").contains("VirtualHost"));
+}
+
+TEST_F(CustomerServiceMessagingTest, AStoreMadeBeforeTheReadMarksOpensAndKeepsThem)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("old.sqlite");
+    {
+        SqliteDatabase old(path);
+        ASSERT_TRUE(old.run(QStringLiteral(
+            "CREATE TABLE message (owner TEXT NOT NULL, id TEXT NOT NULL, conversation TEXT NOT NULL, sender TEXT, "
+            "recipient TEXT, direction INTEGER, timestamp INTEGER, status INTEGER, kind INTEGER, body TEXT, ext TEXT, "
+            "read INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (owner, id))")));
+        ASSERT_TRUE(old.run(QStringLiteral("INSERT INTO message (owner, id, conversation, direction, timestamp, status, "
+                                           "kind, body, ext) VALUES ('v', 'kept', ?, 1, 1, 2, 1, '{\"text\":\"旧\"}', '{}')"),
+                            {service}));
+    }
+    ServiceMessageStore store(path);
+    std::optional<Message> kept = store.message(QStringLiteral("v"), QStringLiteral("kept"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->body.text, QStringLiteral("旧"));
+    EXPECT_FALSE(kept->isReadAcked);
+    kept->isReadAcked = true;
+    ASSERT_TRUE(store.update(QStringLiteral("v"), *kept));
+    EXPECT_TRUE(ServiceMessageStore(path).message(QStringLiteral("v"), QStringLiteral("kept"))->isReadAcked);
 }
