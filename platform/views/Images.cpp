@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 #include <QPainter>
 #include <QHash>
 #include <QStringList>
@@ -23,10 +24,9 @@ QImage load(const QString &name)
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    if (path.endsWith(QLatin1String(".pixels"))) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? PixelFile::decode(file.readAll()) : QImage();
-    }
+    // Decompressed once, straight from the resource.
+    if (path.endsWith(QLatin1String(".pixels")))
+        return PixelFile::decode(QResource(path).uncompressedData());
     // The suffix names the format; guessing it from the contents would load
     // every picture plug-in to ask each one.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
@@ -59,6 +59,16 @@ QImage brokenPicture()
     image.fill(QColor(200, 200, 200));
     image.setText(kNameKey, QStringLiteral("broken picture"));
     return image;
+}
+
+QImage stretchable(const QString &name, qreal leftCap, qreal topCap)
+{
+    const QImage image = named(name);
+    if (image.isNull())
+        return image;
+    const QSizeF size = image.deviceIndependentSize();
+    return resizable(image, QMarginsF(leftCap, topCap, qMax<qreal>(0, size.width() - leftCap - 1),
+                                      qMax<qreal>(0, size.height() - topCap - 1)));
 }
 
 QImage resizable(const QImage &image, const QMarginsF &capInsets)
