@@ -572,7 +572,9 @@ TEST_F(CustomerServiceMessagingTest, PagesOfAStoreOfTenThousandComeFast)
     }
     std::sort(olderMs.begin(), olderMs.end());
     EXPECT_LT(newestMs, 20);
-    EXPECT_LT(olderMs.at(98), 4000) << "99th percentile in µs";
+    // The median, which a busy machine moves little: a scan of the whole
+    // conversation takes several times as long.
+    EXPECT_LT(olderMs.at(50), 1500) << "median in µs; 99th percentile " << olderMs.at(98);
     EXPECT_EQ(older->last().body.text, QStringLiteral("8999"));
 }
 
