@@ -519,7 +519,7 @@ TEST_F(CustomerServiceMessagingTest, TheWelcomeRouteAnswersOnlyTheDesksTenantAnd
         {"another organisation", 1, "1", 403},
         {"an app of another tenant", 2, "kefuchannelapp1", 403},
         {"another visitor", 3, "v 1", 403},
-        {"a wrong token", 4, "0" + token.mid(1), 403},
+        {"a wrong token", 4, (token.startsWith('0') ? "1" : "0") + token.mid(1), 403},
         {"no token", 4, "", 403},
     };
     for (const Case &c : cases) {
