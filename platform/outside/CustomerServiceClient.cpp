@@ -3,10 +3,15 @@
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/Clock.h"
 #include "platform/outside/CustomerServiceConnection.h"
+#include "platform/outside/CustomerServiceFiles.h"
 #include "platform/outside/ServiceMessageStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QUuid>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -267,18 +272,237 @@ void CustomerServiceClient::setSignedIn(const QString &user, const QString &toke
     m_login = {user, token, push};
 }
 
-void CustomerServiceClient::received(const Message &message)
+void CustomerServiceClient::toDelegates(std::function<void(ChatManagerDelegate &)> call)
 {
-    dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()), [this, message] {
+    dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()), [this, call = std::move(call)] {
         const QList<ChatManagerDelegate *> delegates = m_delegates;
         for (ChatManagerDelegate *delegate : delegates) {
-            if (!m_delegates.contains(delegate))
-                continue;
-            if (message.action.isEmpty())
-                delegate->messagesDidReceive({message});
-            else
-                delegate->cmdMessagesDidReceive({message});
+            if (m_delegates.contains(delegate))
+                call(*delegate);
         }
+    });
+}
+
+void CustomerServiceClient::received(const Message &message)
+{
+    toDelegates([message](ChatManagerDelegate &delegate) {
+        if (message.action.isEmpty())
+            delegate.messagesDidReceive({message});
+        else
+            delegate.cmdMessagesDidReceive({message});
+    });
+}
+
+void CustomerServiceClient::statusChanged(const Message &message)
+{
+    toDelegates([message](ChatManagerDelegate &delegate) { delegate.messageStatusDidChange(message); });
+}
+
+void CustomerServiceClient::readAcked(const Message &message)
+{
+    toDelegates([message](ChatManagerDelegate &delegate) { delegate.messagesDidRead({message}); });
+}
+
+QList<CustomerServiceClient::Message> CustomerServiceClient::loadMessages(const QString &conversationId,
+                                                                          const QString &beforeId, int count,
+                                                                          QString *error) const
+{
+    const QString user = currentUsername();
+    std::optional<QList<Message>> page;
+    if (m_store && !user.isEmpty())
+        page = m_store->page(user, conversationId, beforeId, count);
+    if (error)
+        *error = page ? QString() : (user.isEmpty() ? QStringLiteral("not logged in") : QStringLiteral("no such message"));
+    return page.value_or(QList<Message>());
+}
+
+bool CustomerServiceClient::deleteMessage(const QString &conversationId, const QString &messageId)
+{
+    const QString user = currentUsername();
+    return m_store && !user.isEmpty() && m_store->remove(user, conversationId, messageId);
+}
+
+bool CustomerServiceClient::updateMessage(const Message &message)
+{
+    const QString user = currentUsername();
+    if (!m_store || user.isEmpty())
+        return false;
+    std::optional<Message> stored = m_store->message(user, message.messageId);
+    if (!stored)
+        return false;
+    stored->ext = message.ext;
+    stored->isRead = message.isRead;
+    return m_store->update(user, *stored);
+}
+
+CustomerServiceClient::Message CustomerServiceClient::outgoing(const QString &to) const
+{
+    Message message;
+    message.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.conversationId = to;
+    message.from = currentUsername();
+    message.to = to;
+    message.direction = Message::Direction::Send;
+    message.timestamp = Clock::nowMs();
+    message.status = Message::Status::Pending;
+    message.isRead = true;
+    return message;
+}
+
+CustomerServiceClient::Message CustomerServiceClient::textMessage(const QString &text, const QString &to,
+                                                                  const QJsonObject &ext) const
+{
+    Message message = outgoing(to);
+    message.body.text = text;
+    message.ext = ext;
+    return message;
+}
+
+CustomerServiceClient::Message CustomerServiceClient::controlMessage(const QString &text, const QString &to,
+                                                                     const QString &ctrlType,
+                                                                     const QJsonObject &ctrlArgs) const
+{
+    return textMessage(text, to,
+                       {{QStringLiteral("weichat"),
+                         QJsonObject{{QStringLiteral("ctrlType"), ctrlType}, {QStringLiteral("ctrlArgs"), ctrlArgs}}}});
+}
+
+CustomerServiceClient::Message CustomerServiceClient::imageMessage(const QByteArray &data, const QString &displayName,
+                                                                   const QString &to) const
+{
+    Message message = outgoing(to);
+    message.body.kind = Message::Image;
+    message.body.text = displayName;
+    message.body.displayName = displayName;
+    message.body.fileLength = data.size();
+    message.body.localPath = CustomerServiceFiles::keep(message.messageId, data);
+    message.body.downloadStatus = message.body.localPath.isEmpty() ? Message::DownloadFailed : Message::Downloaded;
+    message.body.thumbnailLocalPath = message.body.localPath;
+    message.body.thumbnailDownloadStatus = message.body.downloadStatus;
+    return message;
+}
+
+CustomerServiceClient::Message CustomerServiceClient::imageMessage(const QImage &picture, const QString &to) const
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 90);
+    return imageMessage(data, QStringLiteral("image.jpg"), to);
+}
+
+CustomerServiceClient::Message CustomerServiceClient::commandMessage(const QString &action, const QString &to,
+                                                                     const QJsonObject &ext) const
+{
+    Message message = outgoing(to);
+    message.action = action;
+    message.ext = ext;
+    return message;
+}
+
+CustomerServiceClient::Message CustomerServiceClient::localReceivedMessage(const QString &text, const QString &from,
+                                                                           const QString &conversationId,
+                                                                           const QJsonObject &ext)
+{
+    Message message;
+    message.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.conversationId = conversationId;
+    message.from = from;
+    message.to = conversationId;
+    message.direction = Message::Direction::Receive;
+    message.timestamp = Clock::nowMs();
+    message.status = Message::Status::Succeed;
+    message.body.text = text;
+    message.ext = ext;
+    return message;
+}
+
+void CustomerServiceClient::sendMessage(const Message &message, QObject *context, MessageCompletion completion)
+{
+    Message sending = message;
+    sending.direction = Message::Direction::Send;
+    sending.status = Message::Status::Pending;
+    const QString user = currentUsername();
+    const auto finish = [this, guard = QPointer<QObject>(context), hasContext = context != nullptr,
+                         completion = std::move(completion)](const Message &outcome, const QString &error,
+                                                             quint64 serial) {
+        if (m_sending.value(outcome.messageId) == serial)
+            m_sending.remove(outcome.messageId);
+        if (completion && (!hasContext || guard))
+            completion(outcome, error);
+    };
+    if (!m_initialized || user.isEmpty() || sending.messageId.isEmpty()) {
+        sending.status = Message::Status::Failed;
+        dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()),
+                            [finish, sending] { finish(sending, QStringLiteral("not logged in"), 0); });
+        return;
+    }
+    if (m_sending.contains(sending.messageId)) {
+        // Once is enough: the send under way reports the outcome.
+        std::optional<Message> current = m_store->message(user, sending.messageId);
+        dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()),
+                            [finish, now = current.value_or(message)] {
+                                finish(now, QStringLiteral("a send of this message is under way"), 0);
+                            });
+        return;
+    }
+    sending.from = user;
+    // Commands are not kept; a resent message keeps its one record.
+    if (sending.action.isEmpty() && !m_store->add(user, sending))
+        m_store->update(user, sending);
+    const quint64 serial = ++m_sendSerial;
+    m_sending.insert(sending.messageId, serial);
+    QPointer<QObject> main(m_mainContext.get());
+    QMetaObject::invokeMethod(m_connection, [connection = m_connection, sending, serial, finish, main] {
+        connection->send(sending, serial, [finish, serial, main](const Message &outcome, const QString &error) {
+            dispatch::mainAsync(main, [finish, outcome, error, serial] { finish(outcome, error, serial); });
+        });
+    });
+    dispatch::mainAfter(m_timeoutMs, m_mainContext.get(), [this, id = sending.messageId, serial] {
+        QMetaObject::invokeMethod(m_connection, [connection = m_connection, id, serial] {
+            connection->failSend(id, serial, QStringLiteral("the desk did not answer in time"));
+        });
+    });
+}
+
+void CustomerServiceClient::downloadAttachment(const Message &message, QObject *context, MessageCompletion completion)
+{
+    download(message, false, context, std::move(completion));
+}
+
+void CustomerServiceClient::downloadThumbnail(const Message &message, QObject *context, MessageCompletion completion)
+{
+    download(message, true, context, std::move(completion));
+}
+
+void CustomerServiceClient::download(const Message &message, bool thumbnail, QObject *context,
+                                     MessageCompletion completion)
+{
+    const auto finish = [this, guard = QPointer<QObject>(context), hasContext = context != nullptr,
+                         completion = std::move(completion)](const Message &outcome, const QString &error) {
+        for (ChatManagerDelegate *delegate : QList<ChatManagerDelegate *>(m_delegates)) {
+            if (m_delegates.contains(delegate))
+                delegate->messageAttachmentStatusDidChange(outcome, error);
+        }
+        if (completion && (!hasContext || guard))
+            completion(outcome, error);
+    };
+    Message downloading = message;
+    (thumbnail ? downloading.body.thumbnailDownloadStatus : downloading.body.downloadStatus) = Message::Downloading;
+    const QString user = currentUsername();
+    if (!m_initialized || user.isEmpty()) {
+        (thumbnail ? downloading.body.thumbnailDownloadStatus : downloading.body.downloadStatus) =
+            Message::DownloadFailed;
+        dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()),
+                            [finish, downloading] { finish(downloading, QStringLiteral("not logged in")); });
+        return;
+    }
+    m_store->update(user, downloading);
+    QPointer<QObject> main(m_mainContext.get());
+    QMetaObject::invokeMethod(m_connection, [connection = m_connection, downloading, thumbnail, finish, main] {
+        connection->download(downloading, thumbnail, [finish, main](const Message &outcome, const QString &error) {
+            dispatch::mainAsync(main, [finish, outcome, error] { finish(outcome, error); });
+        });
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/outside/CustomerServiceMessage.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -8,9 +10,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CustomerServiceConnection;
+class QImage;
 class QThread;
 class ServiceMessageStore;
 
@@ -32,6 +36,7 @@ public:
         quint16 port = 5222;
         QString caFile;         // certificates to trust besides the system's
         QString serviceAccount; // the desk's account, the service conversation's id
+        QString uploadService;  // where images go up (HTTP upload); "upload.<host>" when empty
     };
 
     using Message = CustomerServiceMessage;
@@ -43,7 +48,16 @@ public:
         // Once per received message, with an array holding it.
         virtual void messagesDidReceive(const QList<Message> &) {}
         virtual void cmdMessagesDidReceive(const QList<Message> &) {}
+        // A sent message became delivering (or ended: see the send's completion).
+        virtual void messageStatusDidChange(const Message &) {}
+        // The desk showed these sent messages to an agent (isReadAcked).
+        virtual void messagesDidRead(const QList<Message> &) {}
+        // A download of the message's attachment or thumbnail ended; a null error on success.
+        virtual void messageAttachmentStatusDidChange(const Message &, const QString & /*error*/) {}
     };
+
+    // The message as it is now, and an error or a null text.
+    using MessageCompletion = std::function<void(const Message &, const QString &error)>;
 
     // What notifications of the account show: 1 the message itself, else a summary.
     struct PushOptions {
@@ -76,6 +90,43 @@ public:
     int unreadMessagesCount(const QString &conversationId) const;
     void markAllMessagesAsRead(const QString &conversationId);
     QList<Message> messages(const QString &conversationId) const;
+    // Up to `count` stored messages just older than `beforeId` (the newest
+    // without one), oldest first, sent ones too; an error (and no messages)
+    // when the conversation has no `beforeId` or nobody is logged in.
+    QList<Message> loadMessages(const QString &conversationId, const QString &beforeId, int count,
+                                QString *error = nullptr) const;
+    bool deleteMessage(const QString &conversationId, const QString &messageId);
+    // Stores the message's `ext` (and marks); false when it is not stored.
+    bool updateMessage(const Message &message);
+
+    // Messages from the logged-in visitor to `to`, for sendMessage.
+    Message textMessage(const QString &text, const QString &to, const QJsonObject &ext = {}) const;
+    // A text whose `ext` holds "weichat" with "ctrlType" and "ctrlArgs".
+    Message controlMessage(const QString &text, const QString &to, const QString &ctrlType,
+                           const QJsonObject &ctrlArgs) const;
+    // An image of file data; its file is kept in the client's folder.
+    Message imageMessage(const QByteArray &data, const QString &displayName, const QString &to) const;
+    Message imageMessage(const QImage &picture, const QString &to) const;
+    // A command such as "TransferToKf".
+    Message commandMessage(const QString &action, const QString &to, const QJsonObject &ext = {}) const;
+    // A received text made here (a welcome), delivered; it is not stored.
+    static Message localReceivedMessage(const QString &text, const QString &from, const QString &conversationId,
+                                        const QJsonObject &ext = {});
+
+    // Sends (or sends again) a message: it is stored as pending, becomes
+    // delivering once written and delivered on the desk's receipt; failed
+    // when it cannot be written, when the desk does not answer within the
+    // time-out, or when the connection is cut. A message whose send is under
+    // way is not sent again: that call's completion gets an error at once.
+    // `completion` runs on the main thread unless `context` has gone. Main thread.
+    void sendMessage(const Message &message, QObject *context, MessageCompletion completion);
+    // A send of the message is under way. Main thread.
+    bool isSending(const QString &messageId) const { return m_sending.contains(messageId); }
+    // Fetch the message's file (or its thumbnail) over http or https into the
+    // client's folder: the stored status is 0 (downloading) meanwhile, then 1
+    // or 2, told to the delegates and to `completion` on the main thread.
+    void downloadAttachment(const Message &message, QObject *context, MessageCompletion completion);
+    void downloadThumbnail(const Message &message, QObject *context, MessageCompletion completion);
 
     // Account operations; they block the calling thread.
     // Signs `userName` up at the server; a taken name is refused.
@@ -99,7 +150,7 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
-    // The time a blocking operation waits for the server; 20 s.
+    // The time a blocking operation, or a send, waits for the server; 20 s.
     void setOperationTimeoutMs(int ms) { m_timeoutMs = ms; }
 
 private:
@@ -116,6 +167,12 @@ private:
     void setSignedIn(const QString &user, const QString &token, const PushOptions &push);
     // From the connection's thread: a received message or command.
     void received(const Message &message);
+    // From the connection's thread: to the delegates on the main thread.
+    void statusChanged(const Message &message);
+    void readAcked(const Message &message);
+    void download(const Message &message, bool thumbnail, QObject *context, MessageCompletion completion);
+    void toDelegates(std::function<void(ChatManagerDelegate &)> call);
+    Message outgoing(const QString &to) const;
     void shutDown();
 
     bool m_initialized = false;
@@ -123,6 +180,8 @@ private:
     QString m_emojiPattern;
     QMap<QString, QString> m_emojiTable;
     QList<ChatManagerDelegate *> m_delegates;
+    QHash<QString, quint64> m_sending;  // message id -> the send under way
+    quint64 m_sendSerial = 0;
     Options m_options;
 
     mutable QMutex m_lock;  // guards m_login

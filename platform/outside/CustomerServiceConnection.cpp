@@ -3,9 +3,11 @@
 #include "platform/chat/ChatAddress.h"
 #include "platform/chat/XmppStream.h"
 #include "platform/core/Clock.h"
-#include "platform/outside/CustomerServiceWire.h"
+#include "platform/outside/CustomerServiceFiles.h"
 #include "platform/outside/ServiceMessageStore.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QUuid>
 
 namespace {
@@ -98,6 +100,9 @@ void CustomerServiceConnection::signIn()
     });
     connect(m_stream, &XmppStream::closed, this, &CustomerServiceConnection::closed);
     connect(m_stream, &XmppStream::received, this, &CustomerServiceConnection::received);
+    connect(m_stream, &XmppStream::written, this, &CustomerServiceConnection::written);
+    connect(m_stream, &XmppStream::notWritten, this,
+            [this](const QString &id) { finishSend(id, QStringLiteral("the message could not be written")); });
     if (!address || !m_stream->open(*address, m_password, m_options.host, m_options.port, m_options.caFile)) {
         unreachable();
         return;
@@ -137,6 +142,7 @@ void CustomerServiceConnection::finishSignIn(const QString &error)
 void CustomerServiceConnection::closed()
 {
     m_answers.clear();
+    failSends(QStringLiteral("the connection was cut"));
     unreachable();
 }
 
@@ -205,6 +211,7 @@ void CustomerServiceConnection::logout(bool unbindDeviceToken, Done done)
     }
     stream->disconnect(this);
     m_answers.clear();
+    failSends(QStringLiteral("logged out"));
     if (!stream->isSignedIn()) {
         stream->close();
         stream->deleteLater();
@@ -269,7 +276,11 @@ void CustomerServiceConnection::received(const XmlElement &stanza)
             answer(stanza);
         return;
     }
-    if (stanza.name() == QLatin1String("message"))
+    if (stanza.name() != QLatin1String("message"))
+        return;
+    if (const std::optional<CustomerServiceWire::Marker> marker = CustomerServiceWire::readMarker(stanza, serviceAddress()))
+        marked(*marker);
+    else
         receivedMessage(stanza);
 }
 
@@ -285,4 +296,146 @@ void CustomerServiceConnection::receivedMessage(const XmlElement &stanza)
     if (message->action.isEmpty() && !m_client.m_store->add(m_user, *message))
         return;  // had it already
     m_client.received(*message);
+}
+
+void CustomerServiceConnection::send(const Message &message, quint64 serial, MessageDone done)
+{
+    if (!m_stream || !m_stream->isSignedIn()) {
+        Message failed = message;
+        failed.status = Message::Status::Failed;
+        m_client.m_store->update(failed.from, failed);
+        return done(failed, QStringLiteral("not connected to the server"));
+    }
+    const QString id = message.messageId;
+    if (m_sends.contains(id))
+        finishSend(id, QStringLiteral("sent again"));
+    m_sends.insert(id, {message, serial, std::move(done)});
+    const Message::Body &body = message.body;
+    if (body.kind == Message::Image && body.remotePath.isEmpty())
+        upload(id);
+    else
+        write(id);
+}
+
+void CustomerServiceConnection::upload(const QString &messageId)
+{
+    const Message::Body &body = m_sends.value(messageId).message.body;
+    const QFileInfo file(body.localPath);
+    if (!file.isFile())
+        return finishSend(messageId, QStringLiteral("the image file is missing"));
+    const QString contentType = QMimeDatabase().mimeTypeForFile(file).name();
+    XmlElement request(QStringLiteral("request"), CustomerServiceWire::uploadNamespace);
+    request.setAttribute(QStringLiteral("filename"), body.displayName.isEmpty() ? file.fileName() : body.displayName)
+        .setAttribute(QStringLiteral("size"), QString::number(file.size()))
+        .setAttribute(QStringLiteral("content-type"), contentType);
+    const QString service =
+        m_options.uploadService.isEmpty() ? QStringLiteral("upload.") + m_options.host : m_options.uploadService;
+    ask(iq(QStringLiteral("get"), service, request), [this, messageId, contentType](const XmlElement &reply) {
+        const std::optional<XmlElement> slot = reply.child(QStringLiteral("slot"), CustomerServiceWire::uploadNamespace);
+        const std::optional<XmlElement> put = slot ? slot->child(QStringLiteral("put")) : std::nullopt;
+        const std::optional<XmlElement> get = slot ? slot->child(QStringLiteral("get")) : std::nullopt;
+        if (!put || !get || !m_sends.contains(messageId))
+            return finishSend(messageId, QStringLiteral("the server gives no upload slot: ") + errorCondition(reply));
+        QList<QPair<QByteArray, QByteArray>> headers;
+        for (const XmlElement &header : put->children()) {
+            const QString name = header.attribute(QStringLiteral("name"));
+            // The only headers a slot may ask for.
+            if (header.name() == QLatin1String("header") &&
+                QStringList{QStringLiteral("Authorization"), QStringLiteral("Cookie"), QStringLiteral("Expires")}
+                    .contains(name, Qt::CaseInsensitive))
+                headers.append({name.toLatin1(), header.text().toUtf8()});
+        }
+        const QUrl getUrl(get->attribute(QStringLiteral("url")));
+        const quint64 serial = m_sends.value(messageId).serial;
+        CustomerServiceFiles::upload(
+            QUrl(put->attribute(QStringLiteral("url"))), headers, m_sends.value(messageId).message.body.localPath,
+            contentType.toLatin1(), this, [this, messageId, serial, getUrl](const QString &error) {
+                auto send = m_sends.find(messageId);
+                if (send == m_sends.end() || send->serial != serial)
+                    return;
+                if (!error.isNull() || !CustomerServiceFiles::isFetchable(getUrl))
+                    return finishSend(messageId, QStringLiteral("the upload failed: ") + error);
+                send->message.body.remotePath = getUrl.toString();
+                send->message.body.thumbnailRemotePath = getUrl.toString();
+                write(messageId);
+            });
+    });
+}
+
+void CustomerServiceConnection::write(const QString &messageId)
+{
+    m_stream->send(CustomerServiceWire::write(m_sends.value(messageId).message, serviceAddress()));
+}
+
+void CustomerServiceConnection::written(const QString &id)
+{
+    auto send = m_sends.find(id);
+    if (send == m_sends.end() || send->message.status != Message::Status::Pending)
+        return;
+    send->message.status = Message::Status::Delivering;
+    m_client.m_store->update(send->message.from, send->message);
+    m_client.statusChanged(send->message);
+}
+
+void CustomerServiceConnection::marked(const CustomerServiceWire::Marker &marker)
+{
+    if (marker.kind == CustomerServiceWire::Marker::Received) {
+        if (m_sends.contains(marker.messageId)) {
+            written(marker.messageId);  // the stream may tell of the write after the receipt
+            finishSend(marker.messageId, {});
+        }
+        return;
+    }
+    std::optional<Message> shown = m_client.m_store->message(m_user, marker.messageId);
+    if (!shown || shown->direction != Message::Direction::Send || shown->isReadAcked)
+        return;
+    shown->isReadAcked = true;
+    m_client.m_store->update(m_user, *shown);
+    m_client.readAcked(*shown);
+}
+
+void CustomerServiceConnection::failSend(const QString &messageId, quint64 serial, const QString &error)
+{
+    if (m_sends.value(messageId).serial == serial)
+        finishSend(messageId, error);
+}
+
+void CustomerServiceConnection::finishSend(const QString &messageId, const QString &error)
+{
+    auto found = m_sends.find(messageId);
+    if (found == m_sends.end())
+        return;
+    Send send = std::move(*found);
+    m_sends.erase(found);
+    send.message.status = error.isNull() ? Message::Status::Succeed : Message::Status::Failed;
+    // The record may have been deleted meanwhile; then it stays deleted.
+    if (std::optional<Message> stored = m_client.m_store->message(send.message.from, messageId)) {
+        send.message.isReadAcked = stored->isReadAcked;
+        send.message.ext = stored->ext;
+        m_client.m_store->update(send.message.from, send.message);
+    }
+    send.done(send.message, error);
+}
+
+void CustomerServiceConnection::failSends(const QString &error)
+{
+    const QStringList ids = m_sends.keys();
+    for (const QString &id : ids)
+        finishSend(id, error);
+}
+
+void CustomerServiceConnection::download(const Message &message, bool thumbnail, MessageDone done)
+{
+    const QString kind = thumbnail ? QStringLiteral("thumbnail") : QStringLiteral("attachment");
+    const QString target = CustomerServiceFiles::path(message.messageId, kind);
+    const QUrl url(thumbnail ? message.body.thumbnailRemotePath : message.body.remotePath);
+    CustomerServiceFiles::download(url, target, this, [this, message, thumbnail, target, done](const QString &error) {
+        const QString owner = m_user;
+        Message now = m_client.m_store->message(owner, message.messageId).value_or(message);
+        (thumbnail ? now.body.thumbnailLocalPath : now.body.localPath) = error.isNull() ? target : QString();
+        (thumbnail ? now.body.thumbnailDownloadStatus : now.body.downloadStatus) =
+            error.isNull() ? Message::Downloaded : Message::DownloadFailed;
+        m_client.m_store->update(owner, now);
+        done(now, error);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/chat/XmlElement.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/CustomerServiceWire.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,6 +22,9 @@ class CustomerServiceConnection : public QObject {
     Q_OBJECT
 public:
     using Done = std::function<void(const QString &error)>;
+    using Message = CustomerServiceMessage;
+    // A send's or a download's outcome: the message as it is now, and an error or a null text.
+    using MessageDone = std::function<void(const Message &, const QString &error)>;
 
     CustomerServiceConnection(CustomerServiceClient &client, const CustomerServiceClient::Options &options);
     ~CustomerServiceConnection() override;
@@ -34,6 +38,15 @@ public:
     void setInactive(bool inactive);
     void setTimeoutMs(int ms) { m_timeout.setInterval(ms); }
 
+    // Sends a message or command (an image goes up first); it is delivering
+    // once written and delivered on the desk's receipt. `serial` tells this
+    // send from an earlier one of the same message.
+    void send(const Message &message, quint64 serial, MessageDone done);
+    // The send `serial` of `messageId` fails, when it is still under way.
+    void failSend(const QString &messageId, quint64 serial, const QString &error);
+    // Fetches the attachment (or the thumbnail) into the client's file of it.
+    void download(const Message &message, bool thumbnail, MessageDone done);
+
 private:
     void signIn();
     void signedIn();
@@ -46,6 +59,18 @@ private:
     // Sends an iq; `answer` gets the reply (a result or an error).
     void ask(XmlElement iq, std::function<void(const XmlElement &)> answer);
     QString serviceAddress() const;
+    void upload(const QString &messageId);
+    void write(const QString &messageId);
+    void written(const QString &id);
+    void marked(const CustomerServiceWire::Marker &marker);
+    void finishSend(const QString &messageId, const QString &error);
+    void failSends(const QString &error);
+
+    struct Send {
+        Message message;
+        quint64 serial = 0;
+        MessageDone done;
+    };
 
     CustomerServiceClient &m_client;
     const CustomerServiceClient::Options m_options;
@@ -61,5 +86,6 @@ private:
     QTimer m_timeout{this};  // children, so they move to the thread with it
     QTimer m_reconnect{this};
     QHash<QString, std::function<void(const XmlElement &)>> m_answers;
+    QHash<QString, Send> m_sends;  // by message id
     int m_nextId = 0;
 };

@@ -8,6 +8,8 @@ struct CustomerServiceMessage {
     enum class Status { Pending = 0, Delivering = 1, Succeed = 2, Failed = 3 };
     // Body kinds: 1 text, 2 image, 3 video, 4 location, 5 voice, 6 file.
     enum BodyKind { Text = 1, Image = 2, Video = 3, Location = 4, Voice = 5, File = 6 };
+    // Of an attachment or a thumbnail.
+    enum DownloadStatus { Downloading = 0, Downloaded = 1, DownloadFailed = 2, DownloadPending = 3 };
 
     struct Body {
         int kind = Text;
@@ -19,6 +21,13 @@ struct CustomerServiceMessage {
         QString address;
         int duration = 0;     // voice and video, seconds
         qint64 fileLength = 0;
+        // Media: the file on this device (a name the client gave it) and its state.
+        QString localPath;
+        int downloadStatus = DownloadPending;
+        // Images and videos: a small picture, fetched apart.
+        QString thumbnailRemotePath;
+        QString thumbnailLocalPath;
+        int thumbnailDownloadStatus = DownloadPending;
     };
 
     QString messageId;
@@ -28,7 +37,8 @@ struct CustomerServiceMessage {
     Direction direction = Direction::Receive;
     qint64 timestamp = 0;    // ms since 1970
     Status status = Status::Succeed;
-    bool isRead = false;
+    bool isRead = false;       // received: the member has seen it
+    bool isReadAcked = false;  // sent: the desk has shown it to an agent
     Body body;
     QJsonObject ext;         // a JSON object; empty when the message carried none or no object
     QString action;          // a command message's action; empty for chat messages

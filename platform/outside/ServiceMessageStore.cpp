@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 QString bodyText(const CustomerServiceMessage::Body &body)
@@ -16,7 +18,12 @@ QString bodyText(const CustomerServiceMessage::Body &body)
                              {QStringLiteral("longitude"), body.longitude},
                              {QStringLiteral("address"), body.address},
                              {QStringLiteral("duration"), body.duration},
-                             {QStringLiteral("fileLength"), body.fileLength}};
+                             {QStringLiteral("fileLength"), body.fileLength},
+                             {QStringLiteral("localPath"), body.localPath},
+                             {QStringLiteral("downloadStatus"), body.downloadStatus},
+                             {QStringLiteral("thumbnailRemotePath"), body.thumbnailRemotePath},
+                             {QStringLiteral("thumbnailLocalPath"), body.thumbnailLocalPath},
+                             {QStringLiteral("thumbnailDownloadStatus"), body.thumbnailDownloadStatus}};
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -33,7 +40,49 @@ CustomerServiceMessage::Body bodyFrom(int kind, const QString &text)
     body.address = object.value(QStringLiteral("address")).toString();
     body.duration = object.value(QStringLiteral("duration")).toInt();
     body.fileLength = qint64(object.value(QStringLiteral("fileLength")).toDouble());
+    body.localPath = object.value(QStringLiteral("localPath")).toString();
+    body.downloadStatus =
+        object.value(QStringLiteral("downloadStatus")).toInt(CustomerServiceMessage::DownloadPending);
+    body.thumbnailRemotePath = object.value(QStringLiteral("thumbnailRemotePath")).toString();
+    body.thumbnailLocalPath = object.value(QStringLiteral("thumbnailLocalPath")).toString();
+    body.thumbnailDownloadStatus =
+        object.value(QStringLiteral("thumbnailDownloadStatus")).toInt(CustomerServiceMessage::DownloadPending);
     return body;
+}
+
+QString extText(const QJsonObject &ext)
+{
+    return QString::fromUtf8(QJsonDocument(ext).toJson(QJsonDocument::Compact));
+}
+
+const QString selectColumns = QStringLiteral(
+    "SELECT id, conversation, sender, recipient, direction, timestamp, status, kind, body, ext, read, acked "
+    "FROM message ");
+
+CustomerServiceMessage messageFrom(const QVariantList &row)
+{
+    CustomerServiceMessage message;
+    message.messageId = row.at(0).toString();
+    message.conversationId = row.at(1).toString();
+    message.from = row.at(2).toString();
+    message.to = row.at(3).toString();
+    message.direction = CustomerServiceMessage::Direction(row.at(4).toInt());
+    message.timestamp = row.at(5).toLongLong();
+    message.status = CustomerServiceMessage::Status(row.at(6).toInt());
+    message.body = bodyFrom(row.at(7).toInt(), row.at(8).toString());
+    message.ext = CustomerServiceWire::extFromText(row.at(9).toString());
+    message.isRead = row.at(10).toLongLong() != 0;
+    message.isReadAcked = row.at(11).toLongLong() != 0;
+    return message;
+}
+
+QList<CustomerServiceMessage> messagesFrom(const QList<QVariantList> &rows)
+{
+    QList<CustomerServiceMessage> found;
+    found.reserve(rows.size());
+    for (const QVariantList &row : rows)
+        found.append(messageFrom(row));
+    return found;
 }
 
 }  // namespace
@@ -43,7 +92,11 @@ ServiceMessageStore::ServiceMessageStore(const QString &path) : m_db(path)
     m_db.run(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS message (owner TEXT NOT NULL, id TEXT NOT NULL, conversation TEXT NOT NULL, "
         "sender TEXT, recipient TEXT, direction INTEGER, timestamp INTEGER, status INTEGER, kind INTEGER, "
-        "body TEXT, ext TEXT, read INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (owner, id))"));
+        "body TEXT, ext TEXT, read INTEGER NOT NULL DEFAULT 0, acked INTEGER NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (owner, id))"));
+    // Stores made before the desk's displayed markers lack the column.
+    if (m_db.rows(QStringLiteral("SELECT 1 FROM pragma_table_info('message') WHERE name = 'acked'")).isEmpty())
+        m_db.run(QStringLiteral("ALTER TABLE message ADD COLUMN acked INTEGER NOT NULL DEFAULT 0"));
     m_db.run(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS message_by_conversation ON message (owner, conversation, timestamp)"));
 }
@@ -55,36 +108,77 @@ bool ServiceMessageStore::add(const QString &owner, const CustomerServiceMessage
              .isEmpty())
         return false;
     return m_db.run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
-                                   "timestamp, status, kind, body, ext, read) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "timestamp, status, kind, body, ext, read, acked) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {owner, message.messageId, message.conversationId, message.from, message.to,
                      int(message.direction), message.timestamp, int(message.status), message.body.kind,
-                     bodyText(message.body),
-                     QString::fromUtf8(QJsonDocument(message.ext).toJson(QJsonDocument::Compact)), message.isRead});
+                     bodyText(message.body), extText(message.ext), message.isRead, message.isReadAcked});
+}
+
+bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMessage &message)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, message.messageId})
+            .isEmpty())
+        return false;
+    return m_db.run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
+                                   "acked = ? WHERE owner = ? AND id = ?"),
+                    {message.timestamp, int(message.status), bodyText(message.body), extText(message.ext),
+                     message.isRead, message.isReadAcked, owner, message.messageId});
+}
+
+bool ServiceMessageStore::remove(const QString &owner, const QString &conversationId, const QString &messageId)
+{
+    QMutexLocker locker(&m_lock);
+    if (m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+                  {owner, conversationId, messageId})
+            .isEmpty())
+        return false;
+    return m_db.run(QStringLiteral("DELETE FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+                    {owner, conversationId, messageId});
+}
+
+std::optional<CustomerServiceMessage> ServiceMessageStore::message(const QString &owner, const QString &messageId)
+{
+    QMutexLocker locker(&m_lock);
+    const auto rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return messageFrom(rows.first());
+}
+
+std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QString &owner,
+                                                                       const QString &conversationId,
+                                                                       const QString &beforeId, int count)
+{
+    QMutexLocker locker(&m_lock);
+    QList<QVariantList> rows;
+    if (beforeId.isEmpty()) {
+        rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
+                                                        "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
+                         {owner, conversationId, qMax(count, 0)});
+    } else {
+        const auto start = m_db.rows(
+            QStringLiteral("SELECT timestamp, rowid FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+            {owner, conversationId, beforeId});
+        if (start.isEmpty())
+            return std::nullopt;
+        const qint64 time = start.first().at(0).toLongLong();
+        rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? AND "
+                                                        "(timestamp < ? OR (timestamp = ? AND rowid < ?)) "
+                                                        "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
+                         {owner, conversationId, time, time, start.first().at(1), qMax(count, 0)});
+    }
+    std::reverse(rows.begin(), rows.end());
+    return messagesFrom(rows);
 }
 
 QList<CustomerServiceMessage> ServiceMessageStore::messages(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    QList<CustomerServiceMessage> found;
-    const auto rows = m_db.rows(QStringLiteral("SELECT id, sender, recipient, direction, timestamp, status, kind, body, "
-                                               "ext, read FROM message WHERE owner = ? AND conversation = ? "
-                                               "ORDER BY timestamp, rowid"),
-                                {owner, conversationId});
-    for (const QVariantList &row : rows) {
-        CustomerServiceMessage message;
-        message.messageId = row.at(0).toString();
-        message.conversationId = conversationId;
-        message.from = row.at(1).toString();
-        message.to = row.at(2).toString();
-        message.direction = CustomerServiceMessage::Direction(row.at(3).toInt());
-        message.timestamp = row.at(4).toLongLong();
-        message.status = CustomerServiceMessage::Status(row.at(5).toInt());
-        message.body = bodyFrom(row.at(6).toInt(), row.at(7).toString());
-        message.ext = CustomerServiceWire::extFromText(row.at(8).toString());
-        message.isRead = row.at(9).toLongLong() != 0;
-        found.append(message);
-    }
-    return found;
+    return messagesFrom(m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
+                                                                 "ORDER BY timestamp, rowid"),
+                                  {owner, conversationId}));
 }
 
 int ServiceMessageStore::unreadCount(const QString &owner, const QString &conversationId)

@@ -21,6 +21,8 @@ const QString ApplicationLifecycle::didEnterBackgroundNotification =
     QStringLiteral("UIApplicationDidEnterBackgroundNotification");
 const QString ApplicationLifecycle::willEnterForegroundNotification =
     QStringLiteral("UIApplicationWillEnterForegroundNotification");
+const QString ApplicationLifecycle::didBecomeActiveNotification =
+    QStringLiteral("UIApplicationDidBecomeActiveNotification");
 
 ApplicationLifecycle::ApplicationLifecycle(QWidget *window, ApplicationDelegate *delegate)
     : QObject(window), m_delegate(delegate)
@@ -79,4 +81,5 @@ void ApplicationLifecycle::enterForeground()
     if (m_delegate)
         m_delegate->applicationWillEnterForeground();
     NotificationCenter::defaultCenter().post(willEnterForegroundNotification);
+    NotificationCenter::defaultCenter().post(didBecomeActiveNotification);
 }

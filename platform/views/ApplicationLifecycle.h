@@ -25,6 +25,8 @@ class ApplicationLifecycle : public QObject {
 public:
     static const QString didEnterBackgroundNotification;   // "UIApplicationDidEnterBackgroundNotification"
     static const QString willEnterForegroundNotification;  // "UIApplicationWillEnterForegroundNotification"
+    // Posted after the foreground one, once the app is in front again.
+    static const QString didBecomeActiveNotification;      // "UIApplicationDidBecomeActiveNotification"
 
     // Lives as long as the window; the delegate must outlive it.
     ApplicationLifecycle(QWidget *window, ApplicationDelegate *delegate);

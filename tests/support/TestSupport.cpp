@@ -3,7 +3,9 @@
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/UserDefaults.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,3 +57,14 @@ QString shotPath(const QString &name)
 }
 
 }  // namespace testing_support
+
+QByteArray testing_support::pngBytes(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}

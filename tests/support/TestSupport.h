@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -12,6 +13,8 @@ void spin(int ms);
 QString dataFolder();
 // Forgets everything stored in the app data folder (defaults and files).
 void clearStoredState();
+// A PNG file's bytes: a picture of `side` × `side` in one colour.
+QByteArray pngBytes(int side);
 // Where tests save screenshots for a person to look at.
 QString shotPath(const QString &name);
 

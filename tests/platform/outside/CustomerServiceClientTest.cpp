@@ -3,10 +3,9 @@
 
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
-#include "tests/fixtures/desk/ServiceDesk.h"
-#include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/platform/outside/CustomerServiceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,73 +25,9 @@ using Message = CustomerServiceClient::Message;
 
 namespace {
 
-struct Recorder : CustomerServiceClient::ChatManagerDelegate {
-    void messagesDidReceive(const QList<Message> &messages) override
-    {
-        calls.append(messages.size());
-        received += messages;
-    }
-    void cmdMessagesDidReceive(const QList<Message> &messages) override { commands += messages; }
-    QList<int> calls;
-    QList<Message> received;
-    QList<Message> commands;
-};
+using Recorder = CustomerServiceRecorder;
 
-class CustomerServiceClientTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
-    static void TearDownTestSuite() { delete server; }
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
-        desk().setAnswers(false);
-    }
-
-    static CustomerServiceClient::Options options()
-    {
-        CustomerServiceClient::Options options;
-        options.appKey = QStringLiteral("key#app");
-        options.tenantId = QStringLiteral("1");
-        options.host = server->host();
-        options.port = server->port();
-        options.caFile = server->certificateFile();
-        options.serviceAccount = ServiceDesk::serviceAccount;
-        return options;
-    }
-    // A started client that tells `recorder` what arrives.
-    static std::unique_ptr<CustomerServiceClient> started(Recorder *recorder = nullptr)
-    {
-        auto client = std::make_unique<CustomerServiceClient>();
-        EXPECT_TRUE(client->initializeSDK(options()).isNull());
-        if (recorder)
-            client->addChatManagerDelegate(recorder);
-        return client;
-    }
-    static QString unique(const QString &stem)
-    {
-        static int count = 0;
-        return stem + QString::number(++count) + QString::number(QCoreApplication::applicationPid());
-    }
-    // A visitor signed up and logged in.
-    static QString loggedIn(CustomerServiceClient &client)
-    {
-        const QString user = unique(QStringLiteral("visitor"));
-        EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
-        EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());
-        return user;
-    }
-    static ServiceDesk desk() { return ServiceDesk(server->adminPort()); }
-    static QJsonObject text(const QString &to, const QString &body, const QString &id = {})
-    {
-        QJsonObject message{{"to", to}, {"kind", 1}, {"body", body}};
-        if (!id.isEmpty())
-            message.insert("id", id);
-        return message;
-    }
-
-    static ProsodyFixture *server;
-};
-ProsodyFixture *CustomerServiceClientTest::server = nullptr;
+class CustomerServiceClientTest : public CustomerServiceFixture {};
 
 }  // namespace
 

@@ -37,7 +37,8 @@ TEST(Application, TheDelegateHearsOfTheBackgroundBeforeTheObserversAndOnlyOnce)
     QStringList log;
     QObject observer;
     for (const QString &name :
-         {ApplicationLifecycle::didEnterBackgroundNotification, ApplicationLifecycle::willEnterForegroundNotification})
+         {ApplicationLifecycle::didEnterBackgroundNotification, ApplicationLifecycle::willEnterForegroundNotification,
+          ApplicationLifecycle::didBecomeActiveNotification})
         NotificationCenter::defaultCenter().addObserver(&observer, name, [&log, name](const QVariant &) { log << name; });
     RecordingDelegate delegate(&log);
     QWidget window;
@@ -52,7 +53,8 @@ TEST(Application, TheDelegateHearsOfTheBackgroundBeforeTheObserversAndOnlyOnce)
     EXPECT_NE(ApplicationLifecycle::applicationState(), ApplicationState::Background);
 
     EXPECT_EQ(log, (QStringList{"delegate: background", "UIApplicationDidEnterBackgroundNotification",
-                                "delegate: foreground", "UIApplicationWillEnterForegroundNotification"}));
+                                "delegate: foreground", "UIApplicationWillEnterForegroundNotification",
+                                "UIApplicationDidBecomeActiveNotification"}));
     NotificationCenter::defaultCenter().removeObserver(&observer);
 }
 

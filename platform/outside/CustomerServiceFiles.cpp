@@ -1,0 +1,90 @@
+#include "platform/outside/CustomerServiceFiles.h"
+
+#include "platform/core/AppCachesFolder.h"
+#include "platform/net/NetworkAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace CustomerServiceFiles {
+
+namespace {
+
+constexpr int transferTimeoutMs = 60000;
+
+void finish(QNetworkReply *reply, QObject *context, const std::function<QString()> &complete, const Done &done)
+{
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, complete, done] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return done(reply->errorString());
+        done(complete());
+    });
+}
+
+}  // namespace
+
+QString path(const QString &messageId, const QString &kind)
+{
+    const QString folder = AppCachesFolder::subfolder(QStringLiteral("customer-service"));
+    if (folder.isEmpty() || messageId.isEmpty())
+        return {};
+    // Percent-escaping leaves no separator in the name; "." and ".." gain the kind.
+    return QDir(folder).filePath(QString::fromLatin1(QUrl::toPercentEncoding(messageId)) + QLatin1Char('.') + kind);
+}
+
+QString keep(const QString &messageId, const QByteArray &data)
+{
+    const QString target = path(messageId, QStringLiteral("attachment"));
+    QSaveFile file(target);
+    if (target.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return {};
+    return target;
+}
+
+bool isFetchable(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+void download(const QUrl &url, const QString &target, QObject *context, Done done)
+{
+    if (!isFetchable(url))
+        return done(QStringLiteral("only http and https addresses are fetched"));
+    auto file = std::make_shared<QSaveFile>(target);
+    if (target.isEmpty() || !file->open(QIODevice::WriteOnly))
+        return done(QStringLiteral("the file cannot be written"));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
+    QObject::connect(reply, &QNetworkReply::readyRead, context, [reply, file] { file->write(reply->readAll()); });
+    finish(reply, context, [reply, file] {
+        file->write(reply->readAll());
+        return file->commit() ? QString() : QStringLiteral("the file cannot be written");
+    }, done);
+}
+
+void upload(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers, const QString &path,
+            const QByteArray &contentType, QObject *context, Done done)
+{
+    if (!isFetchable(url))
+        return done(QStringLiteral("only http and https addresses take uploads"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return done(QStringLiteral("the file cannot be read"));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(transferTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply *reply = NetworkAccess::forThisThread().put(request, file.readAll());
+    finish(reply, context, [] { return QString(); }, done);
+}
+
+}  // namespace CustomerServiceFiles

@@ -1,0 +1,63 @@
+#include "tests/platform/outside/CustomerServiceFixture.h"
+
+#include <QCoreApplication>
+
+ProsodyFixture *CustomerServiceFixture::server = nullptr;
+
+void CustomerServiceFixture::SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
+
+void CustomerServiceFixture::TearDownTestSuite()
+{
+    delete server;
+    server = nullptr;
+}
+
+void CustomerServiceFixture::SetUp()
+{
+    ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
+    desk().setAnswers(false);
+    desk().setSilent(false);
+}
+
+CustomerServiceClient::Options CustomerServiceFixture::options()
+{
+    CustomerServiceClient::Options options;
+    options.appKey = QStringLiteral("key#app");
+    options.tenantId = QStringLiteral("1");
+    options.host = server->host();
+    options.port = server->port();
+    options.caFile = server->certificateFile();
+    options.serviceAccount = ServiceDesk::serviceAccount;
+    return options;
+}
+
+std::unique_ptr<CustomerServiceClient> CustomerServiceFixture::started(CustomerServiceRecorder *recorder)
+{
+    auto client = std::make_unique<CustomerServiceClient>();
+    EXPECT_TRUE(client->initializeSDK(options()).isNull());
+    if (recorder)
+        client->addChatManagerDelegate(recorder);
+    return client;
+}
+
+QString CustomerServiceFixture::unique(const QString &stem)
+{
+    static int count = 0;
+    return stem + QString::number(++count) + QString::number(QCoreApplication::applicationPid());
+}
+
+QString CustomerServiceFixture::loggedIn(CustomerServiceClient &client)
+{
+    const QString user = unique(QStringLiteral("visitor"));
+    EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
+    EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());
+    return user;
+}
+
+QJsonObject CustomerServiceFixture::text(const QString &to, const QString &body, const QString &id)
+{
+    QJsonObject message{{"to", to}, {"kind", 1}, {"body", body}};
+    if (!id.isEmpty())
+        message.insert("id", id);
+    return message;
+}
