@@ -22,6 +22,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("customerServiceTenantId"), QStringLiteral("96283")},
         {QStringLiteral("customerServiceOrgName"), QStringLiteral("3281064371892106")},
         {QStringLiteral("customerServiceWelcomeHost"), QStringLiteral("kefu.tavoran.invalid")},
+        {QStringLiteral("customerServiceFormOrigin"), QStringLiteral("https://kefu.tavoran.invalid")},
         {QStringLiteral("customerServicePushCertName"), QStringLiteral("apnsCerName")},
         {QStringLiteral("customerServiceGuestPassword"), QStringLiteral("907258")},
         {QStringLiteral("customerServicePasswordStart"), QStringLiteral("8")},
