@@ -1,16 +1,11 @@
 #include "account/RegisterFieldCheck.h"
 
-#include <QRegularExpression>
+#include "account/FieldPatterns.h"
 
 namespace RegisterFieldCheck {
 namespace {
 
-bool sixToTwelveLettersOrDigits(const QString &text)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9]{6,12}")),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
-}
+using FieldPatterns::sixToTwelveLettersOrDigits;
 
 bool holdsChinese(const QString &text)
 {

@@ -1,14 +1,50 @@
 #pragma once
-#include "Common/FatherViewController.h"
+#include "account/AccountScreen.h"
 
-// The withdrawal-password screen: its title and back button; setting and
-// changing the password come with the account screens.
-class safePassVC : public FatherViewController {
+#include <QJsonValue>
+
+class AFHttpRequestManager;
+class Button;
+class Label;
+class SubmitGuard;
+class TextField;
+
+// Sets the first withdrawal password or changes the one set; which of the
+// two is decided once, when the screen loads, from the member record's
+// IsSetPass.
+class safePassVC : public AccountScreen {
     Q_OBJECT
 public:
-    using FatherViewController::FatherViewController;
+    explicit safePassVC(QObject *parent = nullptr);
+
+    bool queren = false;  // a password is set: the change mode
+    TextField *safePassField = nullptr;
+    TextField *nPassword = nullptr;
+    TextField *confirmPass = nullptr;
+    Label *yuanmiLab = nullptr;
+    Label *nLab = nullptr;
+    Label *confirmLab = nullptr;
+    Label *stishiLab = nullptr;
+    Button *setBtn = nullptr;
+    // Offsets of the hint and of the button below the second row.
+    qreal tishiLabTop = 0;
+    qreal buttonTop = 0;
+
+    void exeAction();
+    void activateButton();
 
 protected:
     void viewDidLoad() override;
-    void leftMenuBtnClick() override;
+
+private:
+    void applyMode();
+    QString normalImage() const;
+    // The first failing check's text, or empty when the form may be sent.
+    QString changeRefusal() const;
+    QString firstSetRefusal() const;
+    void answered(const QJsonValue &reply);
+
+    AFHttpRequestManager *m_http;
+    SubmitGuard *m_guard = nullptr;
+    qreal m_secondRowTop = 0;
 };

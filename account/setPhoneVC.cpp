@@ -1,16 +1,105 @@
 #include "account/setPhoneVC.h"
 
-#include "platform/views/NavigationController.h"
+#include "Common/AFHttpRequestManager.h"
+#include "Common/UserManager.h"
+#include "account/AccountApi.h"
+#include "account/CodeButton.h"
+#include "account/FieldPatterns.h"
+#include "platform/core/Strings.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "ui/CustomAlertView.h"
+#include "ui/SubmitGuard.h"
+
+#include <QJsonObject>
+
+setPhoneVC::setPhoneVC(QObject *parent) : AccountScreen(parent), m_http(new AFHttpRequestManager(this)) {}
+
+bool setPhoneVC::huoqu() const { return m_code->huoqu(); }
 
 void setPhoneVC::viewDidLoad()
 {
-    FatherViewController::viewDidLoad();
+    AccountScreen::viewDidLoad();
     setNavTitleImg(QStringLiteral("shoujibangding-zi"));
-    setNavLeftMenuBtn(QStringLiteral("back"));
+    qreal y = navigationViewHeight() + 20;
+    addCaption(y, QStringLiteral("手机号"));
+    setPhoneField = addField(y, QStringLiteral("请输入手机号"));
+    setPhoneField->setKeyboardType(TextField::KeyboardType::PhonePad);
+    tishiLab = new Label(QRectF(95, y + rowHeight + 2, Screen::width() - 110, 18));
+    tishiLab->setFont(Font::system(12));
+    tishiLab->setTextColor(Color::rgb(217, 32, 48));
+    tishiLab->setHidden(true);
+    view()->addSubview(tishiLab);
+    y += rowPitch + 10;
+    addCaption(y, QStringLiteral("验证码"));
+    yanzhengmaText = addField(y, QStringLiteral("请输入验证码"));
+    yanzhengmaText->setKeyboardType(TextField::KeyboardType::NumberPad);
+    yanzhengButon = addCodeButton(yanzhengmaText);
+    m_code = new CodeButton(yanzhengButon, setPhoneField, yanzhengmaText);
+    for (TextField *field : {setPhoneField, yanzhengmaText})
+        field->setTextDidChange([this, field] { textFieldDidChange(field); });
+    yanzhengButon->setAction([this] { yanzhengma(); });
+
+    bindButton = addWideButton(y + rowPitch + 40, QStringLiteral("img_xgzl_bangding"), QStringLiteral("img_xgzl_bangding_an"));
+    bindButton->setAccessibleName(QStringLiteral("绑定"));
+    m_guard = new SubmitGuard(bindButton);
+    bindButton->setAction([this] { bindingPhone(); });
 }
 
-void setPhoneVC::leftMenuBtnClick()
+void setPhoneVC::textFieldDidChange(TextField *field) { m_code->textFieldDidChange(field); }
+
+void setPhoneVC::yanzhengma()
 {
-    if (NavigationController *navigation = navigationController())
-        navigation->popViewController(true);
+    if (!FieldPatterns::mobileNumber(setPhoneField->text())) {
+        tishiLab->setText(QStringLiteral("手机号不正确"));
+        tishiLab->setHidden(false);
+        return;
+    }
+    tishiLab->setHidden(true);
+    requestCAPTCHAWith(yanzhengButon);
 }
+
+void setPhoneVC::requestCAPTCHAWith(Button *)
+{
+    view()->endEditing();
+    m_code->beginSending();
+    // Whatever the server says, the code counts as sent.
+    m_http->httpGetManager(
+        AccountApi::veriyCode(setPhoneField->text()), {}, this, [this](const QJsonValue &) { m_code->startCountdown(); },
+        [this](const QString &) { m_code->sendingFailed(); });
+}
+
+void setPhoneVC::bindingPhone()
+{
+    view()->endEditing();
+    m_guard->start(QStringLiteral("img_xgzl_bangding_hui"), QStringLiteral("img_xgzl_bangding"));
+    const QString number = setPhoneField->text();
+    m_http->httpGetManager(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
+                           [this, number](const QJsonValue &reply) { bindAnswered(reply, number); }, {});
+}
+
+void setPhoneVC::bindAnswered(const QJsonValue &reply, const QString &sentNumber)
+{
+    m_guard->release();
+    const QJsonObject answer = reply.toObject();
+    const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));
+    const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
+    if (flag == QLatin1String("1")) {
+        UserManager::sharedUser()->setPhone(sentNumber);
+        tip(message, [this] { popScreen(); });
+        return;
+    }
+    if (flag == QLatin1String("-2")) {
+        CustomAlertView::sharedAlert()->droppedNotice();
+        return;
+    }
+    // The client shows the other sign-out codes' pop-ups; an alert of ours would wait over the rebuilt root.
+    if (!AFHttpRequestManager::signsOut(reply))
+        tip(message);
+}
+
+void setPhoneVC::activateButton() { m_guard->activateButton(); }

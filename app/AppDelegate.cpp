@@ -8,6 +8,7 @@
 #include "Common/CustomNavigationBarController.h"
 #include "Common/LCPanNavigationController.h"
 #include "Common/XMPPManager.h"
+#include "account/AccountViewController.h"
 #include "account/MineViewController.h"
 #include "account/safePassVC.h"
 #include "account/setPhoneVC.h"
@@ -20,6 +21,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
+#include "platform/views/FontConfigWarmUp.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -50,8 +52,10 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The home screen's first request deciphers the host list; the cipher's
-    // set-up runs beside the building of the first frame.
+    // The font configuration and the cipher that the home screen's first
+    // request deciphers the host list with are set up beside the building of
+    // the first frame.
+    FontConfigWarmUp::start();
     QThreadPool::globalInstance()->start([] { Crypto::prepareAes(); });
     installHooks();
     Window *window = Window::key();
@@ -100,6 +104,10 @@ void AppDelegate::installHooks()
     };
     hooks.openPhoneBinding = [this] { pushOnTabRoot(customTabBar(), new setPhoneVC); };
     hooks.openWithdrawalPassword = [this] { pushOnTabRoot(customTabBar(), new safePassVC); };
+    hooks.openAccountRecords = [](ViewController *from) {
+        if (from && from->navigationController())
+            from->navigationController()->pushViewController(new AccountViewController, true);
+    };
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

@@ -33,8 +33,6 @@ constexpr qreal captionWidth = 84;
 constexpr qreal fieldHeight = 40;
 constexpr int copyGreyMs = 2000;
 
-bool isSignOutFlag(qint64 flag) { return flag == -2 || flag == -3 || flag == -4; }
-
 }  // namespace
 
 const QString TransferFormVC::copyImage = QStringLiteral("img_tianxiecunkuan_fuzhi-2");
@@ -209,7 +207,7 @@ void TransferFormVC::submitReport(const QString &url)
                 for (TextField *field : std::as_const(form->m_fields))
                     field->setText(QString());
             }
-            if (isSignOutFlag(flag)) {
+            if (AFHttpRequestManager::signsOut(envelope)) {
                 form->giveSubmitBack();
                 return;
             }

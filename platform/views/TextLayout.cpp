@@ -1,5 +1,7 @@
 #include "platform/views/TextLayout.h"
 
+#include "platform/views/FontConfigWarmUp.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -57,6 +59,7 @@ bool isLineSeparator(QChar c) { return c == QChar::LineSeparator; }
 
 TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
 {
+    FontConfigWarmUp::wait();
     layOut(options);
     collectRuns();
 }

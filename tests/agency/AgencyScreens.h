@@ -15,6 +15,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/agency/AgencyReplies.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
@@ -85,24 +86,8 @@ protected:
         return query.queryItemValue(key, QUrl::FullyDecoded);
     }
     // The text of the app's alert on screen, or empty.
-    static QString alertText()
-    {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        if (!alert->blackView())
-            return {};
-        QStringList texts;
-        for (View *view : view_testing::findViews([](View *view) { return qobject_cast<Label *>(view) != nullptr; }))
-            if (view->isDescendantOf(alert->tishiImag()))
-                texts << static_cast<Label *>(view)->text();
-        return texts.join(QLatin1Char('|'));
-    }
-    static void closeAlerts()
-    {
-        for (int i = 0; i < 100 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(10);
-        }
-    }
+    static QString alertText() { return alert_testing::alertLabels().join(QLatin1Char('|')); }
+    static void closeAlerts() { alert_testing::closeAlerts(); }
     static SystemAlert *systemAlert()
     {
         const QList<View *> alerts =

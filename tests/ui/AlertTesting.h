@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Label.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -10,6 +11,32 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+namespace alert_testing {
+
+// The texts of the labels on the app's alert on screen (title first); none without one.
+inline QStringList alertLabels()
+{
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    if (!alert->blackView())
+        return {};
+    QStringList texts;
+    for (View *view : view_testing::findViews([](View *view) { return qobject_cast<Label *>(view) != nullptr; }))
+        if (view->isDescendantOf(alert->tishiImag()))
+            texts << static_cast<Label *>(view)->text();
+    return texts;
+}
+
+// Presses OK until no alert is left, waiting out a closing one.
+inline void closeAlerts()
+{
+    for (int i = 0; i < 100 && CustomAlertView::sharedAlert()->blackView(); ++i) {
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        testing_support::spin(10);
+    }
+}
+
+}  // namespace alert_testing
 
 // A window with one screen whose button counts its taps, and the shared
 // alert cleared before and after each test.

@@ -1,0 +1,106 @@
+#include "account/alterPassVC.h"
+
+#include "Common/AFHttpRequestManager.h"
+#include "Common/UserManager.h"
+#include "Common/WPHTTPSessionManager.h"
+#include "account/AccountApi.h"
+#include "platform/core/Strings.h"
+#include "platform/net/HttpSession.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Label.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TextField.h"
+#include "ui/CustomAlertView.h"
+#include "ui/SubmitGuard.h"
+
+#include <QJsonObject>
+
+namespace {
+
+const QString normalLook = QStringLiteral("img_xgzl_xiugai");
+const QString changedText = QStringLiteral("修改成功");
+
+}  // namespace
+
+void alterPassVC::viewDidLoad()
+{
+    AccountScreen::viewDidLoad();
+    setWideTitle(QStringLiteral("img_denglumima_zi"), 105);
+    qreal y = navigationViewHeight() + 20;
+    addCaption(y, QStringLiteral("原密码"));
+    oldPassField = addField(y, QStringLiteral("请输入原密码"));
+    y += rowPitch;
+    addCaption(y, QStringLiteral("新密码"));
+    NPassField = addField(y, QStringLiteral("请输入新密码"));
+    y += rowPitch;
+    addCaption(y, QStringLiteral("确认密码"));
+    confirmPassField = addField(y, QStringLiteral("请再次输入新密码"));
+    for (TextField *field : {oldPassField, NPassField, confirmPassField})
+        field->setSecureTextEntry(true);
+    y += rowPitch;
+    soureLab = new Label(QRectF(15, y, Screen::width() - 30, 20));
+    soureLab->setFont(Font::system(12));
+    soureLab->setTextColor(Color::rgb(153, 153, 153));
+    soureLab->setText(QStringLiteral("修改后请使用新密码登录"));
+    view()->addSubview(soureLab);
+    setBtn = addWideButton(y + 40, normalLook, QStringLiteral("img_xgzl_xiugai_an"));
+    setBtn->setAccessibleName(QStringLiteral("修改"));
+    m_guard = new SubmitGuard(setBtn);
+    setBtn->setAction([this] { alterAction(); });
+}
+
+void alterPassVC::alterAction()
+{
+    setBtn->setUserInteractionEnabled(false);
+    if (oldPassField->text().isEmpty())
+        return refuse(QStringLiteral("请输入原密码"));
+    if (NPassField->text().isEmpty())
+        return refuse(QStringLiteral("请输入新密码"));
+    view()->endEditing();
+    if (oldPassField->text() != UserManager::sharedUser()->password())
+        return refuse(QStringLiteral("原密码输入错误"));
+    if (NPassField->text() != confirmPassField->text())
+        return refuse(QStringLiteral("新密码不一致"));
+    m_guard->start(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
+    const QString newPassword = NPassField->text();
+    HttpSession::get(
+        AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
+        WPHTTPSessionManager::memberClient(), this,
+        [this, newPassword](const QJsonValue &reply) { changeAnswered(reply, newPassword); }, {});
+}
+
+void alterPassVC::refuse(const QString &message)
+{
+    tip(message, [this] { setBtn->setUserInteractionEnabled(true); });
+}
+
+void alterPassVC::changeAnswered(const QJsonValue &reply, const QString &sentPassword)
+{
+    if (!reply.isObject())
+        return;
+    const QJsonObject answer = reply.toObject();
+    if (Strings::textForm(answer.value(QStringLiteral("flag"))) == QLatin1String("-2"))
+        CustomAlertView::sharedAlert()->droppedNotice();
+    if (!answer.contains(QStringLiteral("msg")))
+        return;
+    const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
+    // After a sign-out code an alert of ours would stand over the rebuilt root.
+    const bool signsOut = AFHttpRequestManager::signsOut(reply);
+    if (message == changedText) {
+        UserManager::sharedUser()->setPassword(sentPassword);
+        if (!signsOut)
+            tip(changedText, [this] { popScreen(); });
+        return;
+    }
+    if (!signsOut)
+        updateForUI(message);
+}
+
+void alterPassVC::updateForUI(const QString &message)
+{
+    tip(message, [this] { activateButton(); });
+}
+
+void alterPassVC::activateButton() { m_guard->activateButton(); }
