@@ -49,6 +49,9 @@ public:
     void back();
 
     QJsonArray evaluationTagsArray() const { return m_evaluationTagsArray; }
+    ImageView *headImage() const { return m_headImage; }
+    Label *nickLabel() const { return m_nickLabel; }
+    Label *textLabel() const { return m_textLabel; }
     SatisfactionStars *starRateView() const { return m_starRateView; }
     SatisfactionTags *evaluationTagView() const { return m_evaluationTagView; }
     Label *evaluateTitle() const { return m_evaluateTitle; }

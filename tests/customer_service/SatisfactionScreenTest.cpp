@@ -171,6 +171,7 @@ TEST_F(SatisfactionScreenTest, ADegreeWithTagsIsNotCommittedWithoutOne)
     tapTag(QStringLiteral("耐心"));
     tapTag(QStringLiteral("快速"));
     tapTag(QStringLiteral("专业"));
+    view_testing::saveShot(QStringLiteral("satisfaction-tags"));
     tapCommit();
     ASSERT_EQ(chat.commits.size(), 1);
     EXPECT_EQ(chat.commits.first().tags, tagsOf({{11, "耐心"}, {13, "快速"}}));
