@@ -38,6 +38,9 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("bundleIdentifier"), QStringLiteral("com.qvm.Tavoran01")},
         {QStringLiteral("appVersion"), QStringLiteral("1.2.5")},
         {QStringLiteral("updatePageHost"), QStringLiteral("update.tavoran.invalid")},
+        {QStringLiteral("qrPrefixA"), QStringLiteral("http://qr-a.tavoran.invalid/MakeQRCode.aspx")},
+        {QStringLiteral("qrPrefixB"), QStringLiteral("http://qr-b.tavoran.invalid/share/qrcode")},
+        {QStringLiteral("qrPrefixC"), QStringLiteral("http://qr-c.tavoran.invalid/qr.aspx")},
         {QStringLiteral("tokenClientCredentials"), QStringLiteral("ivnkkpl:xrnlwqeq72&")},
     };
     return table;

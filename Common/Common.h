@@ -20,7 +20,7 @@ public:
 
     // Short toasts on the window, removed 1.5 s later. The long slot holds
     // the first two, the short slot the last two; a toast shown while its
-    // slot is taken keeps the text on screen and only moves it.
+    // slot is taken replaces the one there and shows its own 1.5 s.
     static void showNoNetWorkView(const QString &text);
     static void showAlert(const QString &text);
     static void showLoginSuccView(const QString &text);

@@ -1,8 +1,11 @@
 #include "Common/TabBarRoot.h"
 
 #include "Common/AppState.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Screen.h"
 #include "platform/views/View.h"
 
 TabBarRoot::~TabBarRoot()
@@ -12,6 +15,23 @@ TabBarRoot::~TabBarRoot()
     delete czlab1;
     delete czmask.data();
     delete czdiImag;
+}
+
+void TabBarRoot::makeRechargeOverlayViews()
+{
+    if (czlab1)
+        return;
+    czlab1 = new Label;
+    czlab1->setTextColor(Color::white());
+    czlab1->setFont(Font::system(12));
+    czlab1->setNumberOfLines(0);
+    cztitle = new Label;
+    cztitle->setFont(Font::system(16));
+    cztitle->setTextColor(Color::rgb(255, 239, 166));
+    cztitle->setTextAlignment(Qt::AlignHCenter);
+    czdiImag = new ImageView(QRectF(0, Screen::height() - 48, Screen::width(), 48));
+    czdiImag->setBackgroundColor(Color::black());
+    czdiImag->setAlpha(0.7);
 }
 
 void TabBarRoot::closeRechargeOverlay()

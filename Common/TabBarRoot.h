@@ -45,6 +45,8 @@ public:
     Label *czlab1 = nullptr;
     ImageView *czdiImag = nullptr;  // the strip over the bar
     bool yanchiC = false;           // true while no overlay is open
+    // Makes the overlay's title and text labels and the strip, once.
+    void makeRechargeOverlayViews();
     // Takes the overlay's texts and dim view off the screen; the strip stays.
     void closeRechargeOverlay();
 };

@@ -52,11 +52,14 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The font configuration and the cipher that the home screen's first
+    // The font configuration and the ciphers that the home screen's first
     // request deciphers the host list with are set up beside the building of
     // the first frame.
     FontConfigWarmUp::start();
-    QThreadPool::globalInstance()->start([] { Crypto::prepareAes(); });
+    QThreadPool::globalInstance()->start([] {
+        Crypto::prepare(Crypto::Cipher::Aes128);
+        Crypto::prepare(Crypto::Cipher::Cast128);
+    });
     installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());

@@ -81,19 +81,8 @@ QList<ViewController *> CustomTabBarViewController::visibleChildren() const
 void CustomTabBarViewController::viewDidLoad()
 {
     TabBarRoot::viewDidLoad();
-    czlab1 = new Label;
-    czlab1->setTextColor(Color::white());
-    czlab1->setFont(Font::system(12));
-    czlab1->setNumberOfLines(0);
-    cztitle = new Label;
-    cztitle->setFont(Font::system(16));
-    cztitle->setTextColor(Color::rgb(255, 239, 166));
-    cztitle->setTextAlignment(Qt::AlignHCenter);
+    makeRechargeOverlayViews();
     view()->setBackgroundColor(Color::white());
-
-    czdiImag = new ImageView(QRectF(0, Screen::height() - 48, Screen::width(), 48));
-    czdiImag->setBackgroundColor(Color::black());
-    czdiImag->setAlpha(0.7);
 
     for (int i = 0; i < tabCount; ++i) {
         nomalImageArray << QStringLiteral("TabbarIcon_unSel%1").arg(i);

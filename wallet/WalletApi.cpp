@@ -1,5 +1,6 @@
 #include "wallet/WalletApi.h"
 
+#include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "platform/net/FormEncoding.h"
@@ -52,6 +53,34 @@ QString changeBankCard(const QString &bankName, const QString &cardNumber, const
                           "&bankaddress=%6&password=%7")
         .arg(GetIPUtil::getIP(), encoded(bankName), guid(), encoded(cardNumber), encoded(holder), encoded(address),
              encoded(password));
+}
+
+QString payState()
+{
+    return QStringLiteral("%1/api/Betting/GetPayState?memberid=%2").arg(GetIPUtil::getIP(), memberid());
+}
+
+QString oauthUserState()
+{
+    return QStringLiteral("%1/api/user/GetOauthUserState?guid=%2").arg(GetIPUtil::getIP(), guid());
+}
+
+QString transBankRate()
+{
+    return QStringLiteral("%1/api/user/GetTransBankRate?memberid=%2").arg(GetIPUtil::getIP(), memberid());
+}
+
+QString reCharge(qint64 amount, qint64 paymentId)
+{
+    return QStringLiteral("%1/api/User/ReCharge?amount=%2&guid=%3&client_Ip=%4&payment_id=%5")
+        .arg(GetIPUtil::getIP(), QString::number(amount), guid(), AppState::shared()->WANIPAdress.get(),
+             QString::number(paymentId));
+}
+
+QString rechargeStatus(const QString &orderid)
+{
+    return QStringLiteral("%1/api/User/GetRechargeStatus?memberid=%2&orderid=%3")
+        .arg(GetIPUtil::getIP(), memberid(), encoded(orderid));
 }
 
 }  // namespace WalletApi

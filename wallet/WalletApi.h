@@ -15,4 +15,12 @@ QString drawMoney(const QString &password, const QString &amount);
 QString changeBankCard(const QString &bankName, const QString &cardNumber, const QString &holder,
                        const QString &address, const QString &password);
 
+// The online recharge.
+QString payState();              // the open pay channels
+QString oauthUserState();        // whether a WeChat member must complete the account
+QString transBankRate();         // the recharge notice
+// The order: the amount exactly as checked; the public address as the app keeps it, unchanged.
+QString reCharge(qint64 amount, qint64 paymentId);
+QString rechargeStatus(const QString &orderid);
+
 }  // namespace WalletApi

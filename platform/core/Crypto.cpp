@@ -71,10 +71,13 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 
 }  // namespace
 
-void prepareAes()
+void prepare(Cipher cipher)
 {
-    if (EVP_CIPHER *aes = openssl().EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr))
-        openssl().EVP_CIPHER_free(aes);
+    if (cipher != Cipher::Aes128)
+        loadLegacyProvider();
+    static const char *const names[] = {"AES-128-CBC", "CAST5-CBC", "DES-CBC"};
+    if (EVP_CIPHER *fetched = openssl().EVP_CIPHER_fetch(nullptr, names[int(cipher)], nullptr))
+        openssl().EVP_CIPHER_free(fetched);
 }
 
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,

@@ -41,4 +41,18 @@ QByteArray base64With64CharacterLines(const QByteArray &bytes)
     return lines;
 }
 
+QImage decode(const QByteArray &bytes)
+{
+    return QImage::fromData(bytes);
+}
+
+QImage decodeBase64(const QString &text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // A character outside Latin-1 becomes '?', which is outside the alphabet too.
+    if (!decoded)
+        return {};
+    return decode(*decoded);
+}
+
 }  // namespace ImageEncoding

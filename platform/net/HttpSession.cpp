@@ -232,6 +232,26 @@ void postBody(const QString &url, const QByteArray &body, const HttpRequestOptio
         std::move(finish), failure);
 }
 
+void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpBytesReply &)> done)
+{
+    Finish finish = [done](QNetworkReply *reply) {
+        if (done)
+            done({reply->isOpen() ? reply->readAll() : QByteArray(), transportFailure(reply)});
+    };
+    perform(
+        url, false, context,
+        [timeoutMs](QNetworkAccessManager &manager, const QUrl &address) {
+            QNetworkRequest request(address);
+            request.setTransferTimeout(timeoutMs);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+            return manager.sendCustomRequest(request, QByteArrayLiteral("POST"));
+        },
+        std::move(finish), [done](const HttpFailure &failure) {
+            if (done)
+                done({{}, failure});
+        });
+}
+
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure)
 {

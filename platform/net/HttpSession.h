@@ -33,6 +33,13 @@ struct HttpFailure {
     QString reason;  // for the log only
 };
 
+// What a request that hands back its bytes got: the body as it came, also
+// with an error status, and the failure when there was one.
+struct HttpBytesReply {
+    QByteArray body;
+    std::optional<HttpFailure> failure;
+};
+
 // Completions run on the main thread; calls from other threads are carried out there.
 // Each request belongs to `context`: when that object is destroyed first, the
 // request is aborted and neither block runs (a null context gets no answer).
@@ -56,6 +63,9 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
 // Content-Type); the reply's bytes come back as they are, not parsed.
 void postBody(const QString &url, const QByteArray &body, const HttpRequestOptions &options, QObject *context,
               std::function<void(const QByteArray &reply)> success, Failure failure);
+// POST with no body and no headers of its own (no Content-Type), following
+// redirects; `done` gets whatever body came and the error, if any.
+void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpBytesReply &)> done);
 // Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure);

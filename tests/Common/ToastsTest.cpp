@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
+TEST_F(Toasts, ASecondToastOfTheSlotShowsItsOwnTextForItsOwnSecondAndAHalf)
 {
     Common::showNoNetWorkView(QStringLiteral("网络不给力"));
     View *toast = toastShowing(QStringLiteral("网络不给力"));
@@ -38,13 +38,15 @@ TEST_F(Toasts, ASecondToastOfTheSlotKeepsTheFirstTextAndGoesWithTheFirstRemoval)
 
     clock.advance(1000);
     Common::showNoNetWorkView(QStringLiteral("第二条"));
-    EXPECT_EQ(toastShowing(QStringLiteral("第二条")), nullptr);
-    EXPECT_NE(toastShowing(QStringLiteral("网络不给力")), nullptr);
+    EXPECT_NE(toastShowing(QStringLiteral("第二条")), nullptr) << "the member reads the latest reason";
+    EXPECT_EQ(toastShowing(QStringLiteral("网络不给力")), nullptr);
 
-    clock.advance(499);
-    EXPECT_NE(toastShowing(QStringLiteral("网络不给力")), nullptr);
+    clock.advance(500);
+    EXPECT_NE(toastShowing(QStringLiteral("第二条")), nullptr) << "the first call's removal leaves the second toast";
+    clock.advance(999);
+    EXPECT_NE(toastShowing(QStringLiteral("第二条")), nullptr);
     clock.advance(1);
-    EXPECT_EQ(toastShowing(QStringLiteral("网络不给力")), nullptr) << "removed 1.5 s after the first call";
+    EXPECT_EQ(toastShowing(QStringLiteral("第二条")), nullptr) << "removed 1.5 s after the second call";
 }
 
 TEST_F(Toasts, ShapesAndPlacesOfTheFourToasts)
@@ -56,7 +58,11 @@ TEST_F(Toasts, ShapesAndPlacesOfTheFourToasts)
     EXPECT_EQ(alert->frame().width(), 250);
     EXPECT_GT(alert->frame().height(), 60) << "several lines";
     Common::showNoNetWorkView(QStringLiteral("短"));
-    EXPECT_NE(toastShowing(longText), nullptr) << "the long slot keeps its text";
+    EXPECT_EQ(toastShowing(longText), nullptr) << "the long slot shows the latest text";
+    EXPECT_EQ(toastShowing(QStringLiteral("短"))->frame().size(), QSizeF(150, 40));
+    Common::showAlert(longText);
+    alert = toastShowing(longText);
+    ASSERT_NE(alert, nullptr);
 
     Common::showLoginSuccView(QStringLiteral("登录成功"));
     View *success = toastShowing(QStringLiteral("登录成功"));
@@ -64,12 +70,14 @@ TEST_F(Toasts, ShapesAndPlacesOfTheFourToasts)
     EXPECT_EQ(success->frame().size(), QSizeF(150, 30));
     EXPECT_EQ(success->center(), windowCentre() - QPointF(0, 90));
     Common::showLoginXmppSuccView(QStringLiteral("连接成功"));
-    EXPECT_EQ(toastShowing(QStringLiteral("连接成功")), nullptr);
-    EXPECT_EQ(success->center(), windowCentre() - QPointF(0, 20)) << "moved, text kept";
-    EXPECT_EQ(success->frame().size(), QSizeF(150, 30));
+    EXPECT_EQ(toastShowing(QStringLiteral("登录成功")), nullptr);
+    View *connected = toastShowing(QStringLiteral("连接成功"));
+    ASSERT_NE(connected, nullptr);
+    EXPECT_EQ(connected->center(), windowCentre() - QPointF(0, 20));
+    EXPECT_EQ(connected->frame().size(), QSizeF(90, 30));
 
     Common::unShowNoNetWork();
     Common::unShowLoginSuccView();
     EXPECT_EQ(toastShowing(longText), nullptr);
-    EXPECT_EQ(toastShowing(QStringLiteral("登录成功")), nullptr);
+    EXPECT_EQ(toastShowing(QStringLiteral("连接成功")), nullptr);
 }

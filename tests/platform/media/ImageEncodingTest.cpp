@@ -44,3 +44,26 @@ TEST(ImageEncoding, Base64BreaksItsLinesAfterSixtyFourCharacters)
         EXPECT_EQ(QByteArray::fromBase64(encoded), data) << "a reader skips the breaks";
     }
 }
+
+TEST(ImageEncoding, PicturesComeBackFromBytesAndFromStrictBase64)
+{
+    QImage dot(3, 2, QImage::Format_RGB32);
+    dot.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    const QString base64 = QString::fromLatin1(png.toBase64());
+
+    EXPECT_EQ(ImageEncoding::decode(png).size(), QSize(3, 2));
+    EXPECT_TRUE(ImageEncoding::decode("not a picture").isNull());
+    EXPECT_TRUE(ImageEncoding::decode({}).isNull());
+    struct Case {
+        QString text;
+        bool picture;
+    };
+    for (const Case &c : {Case{base64, true}, Case{base64 + "\n", false}, Case{" " + base64, false},
+                          Case{base64.left(base64.size() - 8), false}, Case{QStringLiteral("5piv"), false},
+                          Case{QStringLiteral("图") + base64, false}, Case{{}, false}})
+        EXPECT_EQ(!ImageEncoding::decodeBase64(c.text).isNull(), c.picture) << c.text.left(12).toStdString();
+}

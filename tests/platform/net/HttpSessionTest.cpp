@@ -519,3 +519,41 @@ TEST(NetworkAccessTest, EachThreadHasOneManagerOfItsOwn)
 }
 
 }  // namespace
+
+TEST(HttpBodilessPostTest, SendsNoBodyNoContentTypeFollowsRedirectsAndHandsBackBytesWithTheError)
+{
+    FakeOperator server;
+    ASSERT_TRUE(server.listen());
+    QObject owner;
+    const auto url = [&](const QString &path) { return QStringLiteral("http://127.0.0.1:%1%2").arg(server.apiPort()).arg(path); };
+    server.on("POST", "/pay", FakeReply::raw("\x89PNG raw", "image/png"));
+    server.on("POST", "/moved", FakeReply::redirect(url("/pay").toUtf8()));
+    server.on("POST", "/busy", FakeReply::raw("<html>busy</html>", "text/html", 502));
+    server.on("POST", "/hang", FakeReply::hang());
+    server.on("POST", "/drop", FakeReply::drop());
+
+    struct Case {
+        QString path;
+        QByteArray body;
+        int failureStatus;  // -1: no failure
+    };
+    for (const Case &c : {Case{"/pay", "\x89PNG raw", -1}, Case{"/moved", "\x89PNG raw", -1},
+                          Case{"/busy", "<html>busy</html>", 502}, Case{"/hang", {}, 0}, Case{"/drop", {}, 0}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qsizetype before = server.requests().size();
+        std::optional<HttpBytesReply> reply;
+        HttpSession::postWithoutBody(url(c.path), 400, &owner, [&](const HttpBytesReply &r) { reply = r; });
+        ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+        EXPECT_EQ(reply->body, c.body);
+        EXPECT_EQ(reply->failure.has_value(), c.failureStatus != -1);
+        if (reply->failure)
+            EXPECT_EQ(reply->failure->httpStatus, c.failureStatus);
+        const RecordedRequest sent = server.requests().at(before);
+        EXPECT_EQ(sent.method, "POST");
+        EXPECT_TRUE(sent.body.isEmpty());
+        EXPECT_FALSE(sent.headers.contains("content-type"));
+        EXPECT_FALSE(sent.headers.contains("authorization"));
+        if (c.path == "/moved")
+            EXPECT_EQ(server.requests().last().path, QStringLiteral("/pay"));
+    }
+}
