@@ -1,5 +1,6 @@
 #include "customer_service/SatisfactionViewController.h"
 
+#include "Common/Common.h"
 #include "customer_service/SatisfactionStars.h"
 #include "customer_service/SatisfactionTags.h"
 #include "platform/views/Animation.h"
@@ -79,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        Common::unShowNoNetWork();
         Window::key()->setRootViewController(new ViewController);
         Animation::setInstant(false);
     }
