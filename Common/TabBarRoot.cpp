@@ -5,6 +5,7 @@
 #include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/View.h"
 
@@ -58,4 +59,18 @@ bool TabBarRoot::numberLabIsHidden()
 {
     const TabBarRoot *root = AppState::shared()->customTabBar;
     return !root || !root->numberLab || root->numberLab->isHidden();
+}
+
+NavigationController *TabBarRoot::rootNavigation()
+{
+    TabBarRoot *root = AppState::shared()->customTabBar;
+    return root ? root->navigationController() : nullptr;
+}
+
+void TabBarRoot::push(ViewController *screen)
+{
+    if (NavigationController *navigation = rootNavigation())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
 }

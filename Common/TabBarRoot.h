@@ -7,6 +7,7 @@
 
 class ImageView;
 class Label;
+class NavigationController;
 class View;
 
 // The four-tab root as the screens below the app reach it: the shown tab,
@@ -21,6 +22,8 @@ public:
 
     // -1 before the first selection.
     virtual int selectedIndex() const = 0;
+    // Shows the tab (0 home, 1 recharge); a root without tabs (a test's) does nothing.
+    virtual void setSelectedIndex(int index) { Q_UNUSED(index); }
 
     // The sign-in gate of the home screen's buttons: opens the sign-in
     // pop-up; once signed in, `block` runs with "yes". A root without the
@@ -29,6 +32,11 @@ public:
     // The wallet's account-setting panel for a WeChat member without an
     // account of their own.
     virtual void tanchuNewUserReg() {}
+
+    // The navigation controller of the app's tab root; null without a root.
+    static NavigationController *rootNavigation();
+    // Pushes `screen`, animated, on it; without one the screen is deleted.
+    static void push(ViewController *screen);
 
     // The unread badge on the third tab, made by the tab bar; screens only
     // show or hide it.

@@ -37,7 +37,7 @@ public:
     QList<NavigationController *> viewControllers() const;
 
     // Shows the tab; an index that is not one of the tabs is ignored.
-    void setSelectedIndex(int index);
+    void setSelectedIndex(int index) override;
     int selectedIndex() const override { return m_selectedIndex; }
 
     void tabBarButtonClicked(Button *button);

@@ -47,12 +47,6 @@ qint64 lotteryOfTag(int tag, int base)
     return 0;
 }
 
-NavigationController *tabRootNavigation()
-{
-    TabBarRoot *root = AppState::shared()->customTabBar;
-    return root ? root->navigationController() : nullptr;
-}
-
 }  // namespace
 
 void HallViewController::buildCaiZhong()
@@ -117,7 +111,7 @@ void HallViewController::caiTypeBtnClick(Button *button)
 
 void HallViewController::pushGrades(qint64 lotteryId)
 {
-    NavigationController *navigation = tabRootNavigation();
+    NavigationController *navigation = TabBarRoot::rootNavigation();
     if (!navigation)
         return;
     auto *grades = new HouseGradesViewController;
@@ -128,7 +122,7 @@ void HallViewController::pushGrades(qint64 lotteryId)
 void HallViewController::wanfaBtnClick(Button *button)
 {
     const qint64 lottery = lotteryOfTag(button->tag(), wanfaTagBase);
-    NavigationController *navigation = tabRootNavigation();
+    NavigationController *navigation = TabBarRoot::rootNavigation();
     if (lottery == 0 || !navigation)
         return;
     auto *rules = new PlayWayVC;

@@ -115,7 +115,9 @@ void HallViewController::viewDidAppear(bool animated)
     FatherViewController::viewDidAppear(animated);
     if (hallOffline())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
+    refreshMenus();
     if (Common::userIsLogin()) {
+        getAmount();
         getmessage();
         getIsHaveNotice();
     }

@@ -10,6 +10,8 @@
 
 class AFHttpRequestManager;
 class Button;
+class CoverView;
+class MenueCoverView;
 class ImageView;
 class Label;
 class Mytable;
@@ -63,6 +65,11 @@ public:
     void addbackTiShiImg();
     void backTiShiImgPressed();
     void setAssistiveTouch();
+    // The menus: the side menu from the left button, the cover menu from the
+    // right one, each after the version gate and the sign-in.
+    void showCover();
+    // The balance shown in the side menu.
+    void getAmount();
     // The service button: the version gate, then the service chat.
     void initHub();
     void keFuMenuBtnClick();
@@ -98,6 +105,9 @@ public:
     QPointer<Label> tishiLab;
     QPointer<Label> choujiangLab;
     ProgressHud *hud = nullptr;
+    // The menus last opened, while they are open.
+    QPointer<MenueCoverView> menue;
+    QPointer<CoverView> coverV;
 
     View *headerView = nullptr;
     View *infoView = nullptr;
@@ -112,12 +122,19 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void leftMenuBtnClick() override;
+    void rightMenuBtnClick() override;
 
 private:
     void adView(View &banner, int num) override;
     void applyConfiguration(const QJsonObject &config);
     void offerReconnect();
     void pushGrades(qint64 lotteryId);
+    // Runs `open` now for a signed-in member, else after a sign-in through the pop-up.
+    void whenSignedIn(void (HallViewController::*open)());
+    void openSideMenu();
+    // Refreshes the open menus' facts and dot.
+    void refreshMenus();
 
     // Moves a part below the banner down by the marquee's room.
     static void shiftDown(View *part);

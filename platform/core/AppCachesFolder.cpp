@@ -58,6 +58,21 @@ std::optional<struct stat> entryStatus(const QString &path)
     return status;
 }
 
+// The sizes of `path` and, when it is a folder (not a link to one), of what it holds.
+qint64 treeSize(const QString &path, const struct stat &status)
+{
+    if (!S_ISDIR(status.st_mode))
+        return qint64(status.st_size);
+    qint64 total = 0;
+    const QDir folder(path);
+    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString inner = folder.filePath(name);
+        if (const std::optional<struct stat> innerStatus = entryStatus(inner))
+            total += treeSize(inner, *innerStatus);
+    }
+    return total;
+}
+
 // Removes `path` and, when it is a folder (not a link to one), what it holds.
 bool removeTree(const QString &path)
 {
@@ -117,8 +132,13 @@ QList<Entry> entries()
     const QDir dir(*folder);
     for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                              QDir::Name)) {
-        const std::optional<struct stat> status = entryStatus(dir.filePath(name));
-        listed.append({name, status ? qint64(status->st_size) : 0});
+        const QString path = dir.filePath(name);
+        const std::optional<struct stat> status = entryStatus(path);
+        if (!status) {
+            listed.append({name, 0, 0});
+            continue;
+        }
+        listed.append({name, qint64(status->st_size), treeSize(path, *status)});
     }
     return listed;
 }

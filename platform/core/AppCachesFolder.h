@@ -17,6 +17,9 @@ struct Entry {
     // What the file system reports for the entry itself: a folder's own entry,
     // not its contents; a symbolic link's own size; 0 when it cannot be read.
     qint64 size = 0;
+    // What the entry takes: for a folder the sizes of every entry it holds,
+    // at any depth (a link by its own size, never followed); else `size`.
+    qint64 contentSize = 0;
 };
 
 QString path();

@@ -137,17 +137,8 @@ QString Button::accessibilityLabel() const
     return pictureName.isEmpty() ? Images::nameOf(backgroundImage(currentState())) : pictureName;
 }
 
-void Button::draw(QPainter &painter)
+TextLayout Button::fittedTitle(State state, qreal room) const
 {
-    const State state = currentState();
-    const QRectF area = bounds();
-    const QImage background = backgroundImage(state);
-    if (!background.isNull())
-        Images::draw(painter, area, background);
-
-    const QImage picture = image(state);
-    const QSizeF pictureSize = picture.isNull() ? QSizeF() : QSizeF(picture.size());
-    const qreal room = qMax<qreal>(0, area.width() - pictureSize.width());
     const AttributedString text = shownTitle(state);
     const qreal scale = !m_adjustsFontSize || text.length() == 0
         ? 1
@@ -157,14 +148,49 @@ void Button::draw(QPainter &painter)
     TextLayout::Options cutOptions;
     cutOptions.font = font();
     cutOptions.fontScale = scale;
-    const TextLayout shown = titleLayout(TextFitting::elided(text, room, Qt::ElideMiddle, cutOptions), state, scale);
-    const qreal textWidth = text.length() == 0 ? 0 : shown.usedWidth();
-    qreal x = (area.width() - pictureSize.width() - textWidth) / 2;
+    return titleLayout(TextFitting::elided(text, room, Qt::ElideMiddle, cutOptions), state, scale);
+}
+
+Button::Placement Button::standardPlacement(const QRectF &area) const
+{
+    const State state = currentState();
+    const QImage picture = image(state);
+    const QSizeF pictureSize = picture.isNull() ? QSizeF() : QSizeF(picture.size());
+    const qreal room = qMax<qreal>(0, area.width() - pictureSize.width());
+    const TextLayout shown = fittedTitle(state, room);
+    const qreal textWidth = shownTitle(state).length() == 0 ? 0 : shown.usedWidth();
+    qreal x = area.left() + (area.width() - pictureSize.width() - textWidth) / 2;
+    Placement placement;
+    placement.titleRoom = room;
     if (!picture.isNull()) {
         const QSizeF drawn = pictureSize.boundedTo(area.size());
-        painter.drawImage(QRectF(QPointF(qMax<qreal>(0, x), (area.height() - drawn.height()) / 2), drawn), picture);
+        placement.image = QRectF(QPointF(qMax<qreal>(area.left(), x), area.top() + (area.height() - drawn.height()) / 2), drawn);
         x += pictureSize.width();
     }
-    if (text.length() > 0)
-        shown.draw(painter, QPointF(x, (area.height() - shown.height()) / 2));
+    placement.title = QRectF(x, area.top(), textWidth, area.height());
+    return placement;
+}
+
+QRectF Button::placeImage(const QRectF &contentRect) const { return standardPlacement(contentRect).image; }
+
+QRectF Button::placeTitle(const QRectF &contentRect) const { return standardPlacement(contentRect).title; }
+
+void Button::draw(QPainter &painter)
+{
+    const State state = currentState();
+    const QRectF area = bounds();
+    const QImage background = backgroundImage(state);
+    if (!background.isNull())
+        Images::draw(painter, area, background);
+
+    const Placement standard = standardPlacement(area);
+    const QImage picture = image(state);
+    if (!picture.isNull())
+        painter.drawImage(placeImage(area), picture);
+    if (shownTitle(state).length() == 0)
+        return;
+    const QRectF titleRect = placeTitle(area);
+    // A title moved by a subclass is cut to its own rectangle.
+    const TextLayout shown = fittedTitle(state, titleRect == standard.title ? standard.titleRoom : titleRect.width());
+    shown.draw(painter, QPointF(titleRect.left(), titleRect.top() + (titleRect.height() - shown.height()) / 2));
 }

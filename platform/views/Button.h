@@ -53,8 +53,20 @@ public:
 
 protected:
     void draw(QPainter &painter) override;
+    // Where the image and the title are drawn in `contentRect` (the bounds):
+    // by default side by side, centred. Subclasses may place them elsewhere.
+    virtual QRectF placeImage(const QRectF &contentRect) const;
+    virtual QRectF placeTitle(const QRectF &contentRect) const;
 
 private:
+    struct Placement {
+        QRectF image;
+        QRectF title;
+        qreal titleRoom = 0;  // the width the title may take before it is cut
+    };
+    Placement standardPlacement(const QRectF &area) const;
+    // The title of `state`, shrunk and cut to `room` as the button allows.
+    TextLayout fittedTitle(State state, qreal room) const;
     template <typename T>
     T valueFor(const QHash<State, T> &values, State state) const;
     // The title of `state` as drawn: the attributed one, else the plain one.

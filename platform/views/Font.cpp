@@ -7,6 +7,9 @@ namespace Font {
 QFont system(qreal size)
 {
     QFont font = QApplication::font();
+    // As the phone's system font, one face holds both the Chinese and the
+    // Latin letters: no text waits for a fallback face to be found and loaded.
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), font.family()});
     font.setPixelSize(qMax(1, qRound(size)));
     font.setBold(false);
     return font;

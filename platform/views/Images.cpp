@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 #include <QPainter>
 #include <QHash>
 #include <QStringList>
@@ -23,10 +24,9 @@ QImage load(const QString &name)
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    if (path.endsWith(QLatin1String(".pixels"))) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? PixelFile::decode(file.readAll()) : QImage();
-    }
+    // Decompressed once, straight from the resource.
+    if (path.endsWith(QLatin1String(".pixels")))
+        return PixelFile::decode(QResource(path).uncompressedData());
     // The suffix names the format; guessing it from the contents would load
     // every picture plug-in to ask each one.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());

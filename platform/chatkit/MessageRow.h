@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/chatkit/MessageModel.h"
+
+#include <QString>
+#include <variant>
+
+// A row of the chat table: a time text or a message.
+using MessageRow = std::variant<QString, MessageModelPtr>;
