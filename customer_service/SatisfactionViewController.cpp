@@ -1,9 +1,9 @@
 #include "customer_service/SatisfactionViewController.h"
 
-#include "Common/Common.h"
-#include "customer_service/SatisfactionStars.h"
-#include "customer_service/SatisfactionTags.h"
 #include "platform/core/LocalizedStrings.h"
+#include "platform/chatkit/ChatHint.h"
+#include "platform/chatkit/EvaluationTagView.h"
+#include "platform/chatkit/StarRateView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -27,6 +27,8 @@ const qreal contentTopOverKeyboard = -190;
 qreal contentTop() { return Screen::isTallScreen() ? 88 : 64; }
 
 QString text(const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); }
+
+QString tagId(const QJsonValue &tag) { return tag.toObject().value(QStringLiteral("id")).toVariant().toString(); }
 
 }  // namespace
 
@@ -56,8 +58,9 @@ void SatisfactionViewController::viewDidLoad()
     m_nickLabel = addCaption(m_headImage->frame().bottom() + 20, "satisfaction.nickname");
     m_textLabel = addCaption(m_nickLabel->frame().bottom() + 20, "satisfaction.message");
 
-    m_starRateView = new SatisfactionStars(QRectF(10, m_textLabel->frame().bottom() + 20, width - 20, 40));
-    m_starRateView->setOnTap([this](int stars) { parseAppraiseTagExt(stars); });
+    m_starRateView = new StarRateView(QRectF(10, m_textLabel->frame().bottom() + 20, width - 20, 40));
+    // The degree goes by the whole stars lit, not by the score's fraction.
+    m_starRateView->scoreChanged = [this](double) { parseAppraiseTagExt(m_starRateView->stars()); };
     m_bgView->addSubview(m_starRateView);
 
     m_evaluateTitle = new Label(QRectF(20, m_starRateView->frame().bottom() + 10, width - 40, 30));
@@ -66,8 +69,8 @@ void SatisfactionViewController::viewDidLoad()
     m_evaluateTitle->setTextAlignment(Qt::AlignCenter);
     m_bgView->addSubview(m_evaluateTitle);
 
-    m_evaluationTagView = new SatisfactionTags(QRectF(10, m_evaluateTitle->frame().bottom(), width - 20, 60));
-    m_evaluationTagView->setOnSelection([this](const QJsonArray &selection) { m_evaluationTagsArray = selection; });
+    m_evaluationTagView = new EvaluationTagView(QRectF(10, m_evaluateTitle->frame().bottom(), width - 20, 60));
+    m_evaluationTagView->selectionChanged = [this](const QList<EvaluationTag> &selected) { chooseTags(selected); };
     m_bgView->addSubview(m_evaluationTagView);
 
     m_textView = new TextView(QRectF(20, m_evaluationTagView->frame().bottom() + 10, width - 40, 100));
@@ -94,7 +97,7 @@ void SatisfactionViewController::viewDidLoad()
     m_bgView->addSubview(m_commitBtn);
 
     m_evaluateTitle->setText(QStringLiteral("非常满意"));
-    parseAppraiseTagExt(SatisfactionStars::starCount);
+    parseAppraiseTagExt(StarRateView::numberOfStars);
     NotificationCenter::defaultCenter().addObserver(this, Keyboard::willChangeFrameNotification,
                                                     [this](const QVariant &userInfo) { keyboardFrameWillChange(userInfo); });
 }
@@ -125,10 +128,29 @@ void SatisfactionViewController::parseAppraiseTagExt(int stars)
     if (!arguments)
         return;
     const QJsonArray degrees = arguments->value(QStringLiteral("evaluationDegree")).toArray();
-    const int position = SatisfactionStars::starCount - stars;
+    const int position = StarRateView::numberOfStars - stars;
     const QJsonObject degree = position >= 0 && position < degrees.size() ? degrees.at(position).toObject() : QJsonObject();
     m_evaluateTitle->setText(degree.value(QStringLiteral("name")).toString());
-    m_evaluationTagView->setTags(degree.value(QStringLiteral("appraiseTags")).toArray());
+    m_degreeTags = degree.value(QStringLiteral("appraiseTags")).toArray();
+    QList<EvaluationTag> tags;
+    for (const QJsonValue &tag : std::as_const(m_degreeTags))
+        tags.append({tagId(tag), tag.toObject().value(QStringLiteral("name")).toString()});
+    m_evaluationTagView->setTags(tags);
+}
+
+void SatisfactionViewController::chooseTags(const QList<EvaluationTag> &selected)
+{
+    // Each tag goes back with its id as the invitation gave it (a number or a text).
+    m_evaluationTagsArray = QJsonArray();
+    for (const EvaluationTag &chosen : selected) {
+        for (const QJsonValue &tag : std::as_const(m_degreeTags)) {
+            if (tagId(tag) != chosen.id)
+                continue;
+            m_evaluationTagsArray.append(QJsonObject{{QStringLiteral("id"), tag.toObject().value(QStringLiteral("id"))},
+                                                     {QStringLiteral("name"), chosen.name}});
+            break;
+        }
+    }
 }
 
 void SatisfactionViewController::commit()
@@ -137,7 +159,7 @@ void SatisfactionViewController::commit()
     const bool tagMissing = !m_evaluationTagView->tags().isEmpty() && m_evaluationTagsArray.isEmpty();
     if (m_delegate && invitation) {
         if (tagMissing) {
-            Common::showAlert(text("select_at_least_one_tag"));
+            ChatHint::show(view(), text("select_at_least_one_tag"));
         } else {
             QJsonObject arguments;
             for (const char *key : {"serviceSessionId", "inviteId"}) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "Common/FatherViewController.h"
+#include "platform/chatkit/EvaluationTagView.h"
 #include "platform/outside/CustomerServiceMessage.h"
 
 #include <QJsonArray>
@@ -9,8 +10,7 @@
 class Button;
 class ImageView;
 class Label;
-class SatisfactionStars;
-class SatisfactionTags;
+class StarRateView;
 class TextView;
 
 // What the rating screen asks of the chat screen that opened it.
@@ -52,8 +52,8 @@ public:
     ImageView *headImage() const { return m_headImage; }
     Label *nickLabel() const { return m_nickLabel; }
     Label *textLabel() const { return m_textLabel; }
-    SatisfactionStars *starRateView() const { return m_starRateView; }
-    SatisfactionTags *evaluationTagView() const { return m_evaluationTagView; }
+    StarRateView *starRateView() const { return m_starRateView; }
+    EvaluationTagView *evaluationTagView() const { return m_evaluationTagView; }
     Label *evaluateTitle() const { return m_evaluateTitle; }
     TextView *textView() const { return m_textView; }
     View *bgView() const { return m_bgView; }
@@ -66,6 +66,7 @@ protected:
 private:
     // "weichat" / "ctrlArgs" of the invitation, if it carries them.
     std::optional<QJsonObject> invitationArguments() const;
+    void chooseTags(const QList<EvaluationTag> &selected);
     void keyboardFrameWillChange(const QVariant &userInfo);
     Label *addCaption(qreal top, const char *key);
 
@@ -76,9 +77,11 @@ private:
     ImageView *m_headImage = nullptr;
     Label *m_nickLabel = nullptr;
     Label *m_textLabel = nullptr;
-    SatisfactionStars *m_starRateView = nullptr;
+    StarRateView *m_starRateView = nullptr;
     Label *m_evaluateTitle = nullptr;
-    SatisfactionTags *m_evaluationTagView = nullptr;
+    EvaluationTagView *m_evaluationTagView = nullptr;
+    // The chosen degree's tags as the invitation gives them.
+    QJsonArray m_degreeTags;
     TextView *m_textView = nullptr;
     Button *m_commitBtn = nullptr;
 };

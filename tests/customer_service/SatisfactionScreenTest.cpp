@@ -1,13 +1,13 @@
 #include "customer_service/SatisfactionViewController.h"
 
-#include "Common/Common.h"
-#include "customer_service/SatisfactionStars.h"
-#include "customer_service/SatisfactionTags.h"
+#include "platform/chatkit/EvaluationTagView.h"
+#include "platform/chatkit/StarRateView.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/ProgressHud.h"
 #include "platform/views/TextView.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
@@ -80,7 +80,6 @@ protected:
     }
     void TearDown() override
     {
-        Common::unShowNoNetWork();
         Window::key()->setRootViewController(new ViewController);
         Animation::setInstant(false);
     }
@@ -96,15 +95,21 @@ protected:
         rating = screen;
         return screen;
     }
-    void tapStar(int number) { ASSERT_TRUE(view_testing::tap(rating->starRateView()->starButton(number))); }
+    // A tap in the middle of star `number` (1 to 5).
+    void tapStar(int number)
+    {
+        StarRateView *stars = rating->starRateView();
+        const qreal width = stars->bounds().width() / StarRateView::numberOfStars;
+        view_testing::tapAt(stars->convertPoint(QPointF((number - 0.5) * width, stars->bounds().height() / 2), nullptr));
+    }
     void tapTag(const QString &name) { ASSERT_TRUE(view_testing::tap(view_testing::findButton(name))); }
     void tapCommit() { ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("提交评价")))); }
     bool stillOpen() const { return rating && navigation->topViewController() == rating; }
     QStringList shownTags() const
     {
         QStringList names;
-        for (const QJsonValue &tag : rating->evaluationTagView()->tags())
-            names << tag.toObject().value("name").toString();
+        for (const EvaluationTag &tag : rating->evaluationTagView()->tags())
+            names << tag.name;
         return names;
     }
 
@@ -165,9 +170,9 @@ TEST_F(SatisfactionScreenTest, ADegreeWithTagsIsNotCommittedWithoutOne)
     EXPECT_TRUE(chat.commits.isEmpty());
     EXPECT_EQ(chat.backs, 0);
     EXPECT_TRUE(stillOpen());
-    EXPECT_NE(view_testing::findLabel(QStringLiteral("请至少选择一个标签")), nullptr);
-    // The hint lies over the tags until it goes.
-    ASSERT_TRUE(waitUntil([] { return !view_testing::findLabel(QStringLiteral("请至少选择一个标签")); }));
+    ProgressHud *hint = ProgressHud::forView(rating->view());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->labelText(), QStringLiteral("请至少选择一个标签"));
 
     tapTag(QStringLiteral("专业"));
     tapTag(QStringLiteral("耐心"));
@@ -215,7 +220,7 @@ TEST_F(SatisfactionScreenTest, AStarChangeClearsTheChosenTags)
     EXPECT_TRUE(rating->evaluationTagsArray().isEmpty());
     tapStar(5);
     EXPECT_TRUE(rating->evaluationTagsArray().isEmpty());
-    EXPECT_TRUE(rating->evaluationTagView()->selection().isEmpty());
+    EXPECT_TRUE(rating->evaluationTagView()->selectedTags().isEmpty());
     EXPECT_EQ(shownTags(), (QStringList{"耐心", "专业", "快速"}));
     // Without a tag again, the best degree cannot be committed.
     tapCommit();
