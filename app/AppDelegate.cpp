@@ -14,6 +14,7 @@
 #include "account/setPhoneVC.h"
 #include "app/CustomTabBarViewController.h"
 #include "app/LaunchFlags.h"
+#include "customer_service/KeFuEntry.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/core/Crypto.h"
@@ -111,6 +112,11 @@ void AppDelegate::installHooks()
         if (from && from->navigationController())
             from->navigationController()->pushViewController(new AccountViewController, true);
     };
+    hooks.rebatesCustomerService = {KeFuEntry::initHub, [this](ViewController *host, ProgressHud *hud) {
+        CustomTabBarViewController *tabBar = customTabBar();
+        KeFuEntry::open(KeFuEntry::Policy::rebates(),
+                        {tabBar ? tabBar->navigationController() : nullptr, host, nullptr, hud, {}});
+    }};
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

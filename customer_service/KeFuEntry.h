@@ -1,36 +1,66 @@
 #pragma once
+#include "platform/views/NavigationController.h"
+#include "platform/views/ProgressHud.h"
+
 #include <QPointer>
+#include <QString>
+
 #include <functional>
 
-class Button;
 class KeFuViewController;
-class NavigationController;
-class ProgressHud;
-class View;
-class ViewController;
 
-// The way into the service chat from a screen's service button.
+// The one way into customer service, run by every service button. The
+// server's switch "hxisenable" picks the path: 0 (or no leading digits) the
+// chat over the app's own connection, 1 the customer-service client's chat
+// after its log-in; what larger values do is the host's policy.
 namespace KeFuEntry {
+
+// What differs between the hosts.
+struct Policy {
+    enum class Guest {
+        WhenSignedOut,  // a guest unless a member is signed in
+        Always,         // the guest account, signed in or not
+        Never,          // the member's account
+    };
+    Guest guest = Guest::Never;
+    // Values beyond 1 take the client path as 1 does; otherwise they open nothing.
+    bool beyondOneIsClient = false;
+    // The transport chat is presented by the host's screen instead of pushed.
+    bool presentsTransport = false;
+    // A failed client log-in shows the pop-up "提示" / "客服连接失败"; else the toast "连接失败".
+    bool failureAsAlert = false;
+
+    static Policy floatingButton();
+    static Policy homeScreen();
+    static Policy registration();
+    static Policy recharge();
+    static Policy rebates();
+    static Policy chatRoom();
+};
+
+// Where a run shows itself; any of it may be missing or go during the run.
+struct Host {
+    // Where the chat screens are pushed.
+    QPointer<NavigationController> navigation;
+    // Presents the transport chat when the policy says so.
+    QPointer<ViewController> presenter;
+    // Takes no touches while the run is on.
+    QPointer<View> control;
+    QPointer<ProgressHud> hud;
+    // Readies the transport chat before it is shown.
+    std::function<void(KeFuViewController &)> prepareChat;
+};
 
 // The connecting indicator on `view`, hidden: "正在连接客服中..." with a check mark.
 ProgressHud *initHub(View *view);
 
-struct Entry {
-    // The screen whose button was tapped; the flow ends with it.
-    QPointer<ViewController> host;
-    // Where the service chat is pushed.
-    QPointer<NavigationController> navigation;
-    // Takes no taps, and the indicator shows, until the chat is on its way.
-    QPointer<Button> button;
-    QPointer<ProgressHud> hud;
-    // Readies the chat before it is pushed.
-    std::function<void(KeFuViewController &)> prepareChat;
-    // The customer-service client's path, chosen when the server's switch
-    // is not 0; unset, that path opens nothing.
-    std::function<void()> openClient;
-};
+// The switch's value: the leading decimal integer of "hxisenable", 0 without one.
+qint64 switchValue();
 
-// Opens the service chat the switch "hxisenable" chooses.
-void open(const Entry &entry);
+// Runs the flow; ends with a chat on screen or with the control and HUD back.
+void open(const Policy &policy, const Host &host);
+
+// The client's conversation with the operator's service desk.
+inline const QString serviceAccount = QStringLiteral("zczcigjpeugvbzc_440594");
 
 }  // namespace KeFuEntry

@@ -50,9 +50,8 @@ void HallViewController::backTiShiImgPressed()
 void HallViewController::setAssistiveTouch()
 {
     AppState *app = AppState::shared();
-    // The app holds one; the one it held before goes unless a window took it.
-    if (app->assistiveTouch && !app->assistiveTouch->superview())
-        app->assistiveTouch->deleteLater();
+    // One button at a time: the one of an earlier home screen goes with its observers.
+    delete app->assistiveTouch.data();
     app->assistiveTouch = new SuspensionAssistiveTouch(
         QRectF(Screen::width() - 50, Screen::height() - HallGeometry::byHeight(110, 140), 50, 50));
 }
@@ -64,5 +63,5 @@ void HallViewController::keFuMenuBtnClick()
     if (!VersionGate::passes())
         return;
     TabBarRoot *root = AppState::shared()->customTabBar;
-    KeFuEntry::open({this, root ? root->navigationController() : nullptr, keFuMenuBtn, hud, {}, {}});
+    KeFuEntry::open(KeFuEntry::Policy::homeScreen(), {root ? root->navigationController() : nullptr, nullptr, keFuMenuBtn, hud, {}});
 }

@@ -316,10 +316,11 @@ void RechargeVC::pushOnTabRoot(ViewController *screen)
 
 void RechargeVC::jiluAction() { pushOnTabRoot(new RechargeRecordVC); }
 
-void RechargeVC::kefuActionWith(Button *sender)
+// The hub shows its indicator only; its button stays as it is.
+void RechargeVC::kefuActionWith(Button *)
 {
     TabBarRoot *tabBar = AppState::shared()->customTabBar;
-    KeFuEntry::open({this, tabBar ? tabBar->navigationController() : nullptr, sender, hud, {}, {}});
+    KeFuEntry::open(KeFuEntry::Policy::recharge(), {tabBar ? tabBar->navigationController() : nullptr, nullptr, nullptr, hud, {}});
 }
 
 void RechargeVC::addLayerMaskWithdate()

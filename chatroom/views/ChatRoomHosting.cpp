@@ -38,7 +38,7 @@ bool ChatRoomViewController::textFieldShouldReturn(TextField *field)
 
 void ChatRoomViewController::buildFaceBoard()
 {
-    faceBoard = new ChatRoomFaceBoard(view(), textView, static_cast<FaceBoardHost *>(this));
+    faceBoard = new FaceBoard(view(), textView, static_cast<FaceBoardHost *>(this));
     faceBoard->setParent(this);
 }
 

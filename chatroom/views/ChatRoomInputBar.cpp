@@ -30,7 +30,7 @@ qreal keyboardTopOf(const QVariant &userInfo)
 
 qreal ChatRoomViewController::listTop() const { return Screen::isTallScreen() ? 187 : 163; }
 qreal ChatRoomViewController::barMargin() const { return Screen::isTallScreen() ? 30 : 0; }
-qreal ChatRoomViewController::boardHeight() const { return ChatRoomFaceBoard::boardHeight(); }
+qreal ChatRoomViewController::boardHeight() const { return FaceBoard::boardHeight(); }
 
 void ChatRoomViewController::addInputChatView()
 {

@@ -1,6 +1,6 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
-#include "chatroom/views/ChatCell.h"
+#include "ui/ChatCell.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"

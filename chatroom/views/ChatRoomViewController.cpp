@@ -6,7 +6,7 @@
 #include "chatroom/ChatRoomJinYan.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/RoomDropDowns.h"
-#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/EmojiTextMeasurer.h"
 #include "betting/DanShuangImageView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
@@ -168,16 +168,14 @@ void ChatRoomViewController::initHub() { hud = KeFuEntry::initHub(view()); }
 void ChatRoomViewController::keFuMenuBtnClick()
 {
     QPointer<ChatRoomViewController> self(this);
-    KeFuEntry::open({this, navigationController(), keFuMenuBtn, hud,
-                     [self](KeFuViewController &chat) {
-                         chat.setRoomID(self->m_inputs.roomID);
-                         chat.setIsFromChatRoom(true);
-                         self->m_room->setIsBackKeFu(true);
-                     },
-                     [self] {
-                         if (self && self->openKeFu)
-                             self->openKeFu(*self);
-                     }});
+    KeFuEntry::open(KeFuEntry::Policy::chatRoom(), {navigationController(), nullptr, keFuMenuBtn, hud,
+                                                    [self](KeFuViewController &chat) {
+                                                        if (!self)
+                                                            return;
+                                                        chat.setRoomID(self->m_inputs.roomID);
+                                                        chat.setIsFromChatRoom(true);
+                                                        self->m_room->setIsBackKeFu(true);
+                                                    }});
 }
 
 void ChatRoomViewController::recentlyTenQiBtnClick() { dropDowns->recentlyTenQiBtnClick(); }

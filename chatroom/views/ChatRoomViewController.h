@@ -1,7 +1,7 @@
 #pragma once
 #include "chatroom/BettingRoom.h"
 #include "chatroom/ChatRoom.h"
-#include "chatroom/views/ChatRoomFaceBoard.h"
+#include "ui/FaceBoard.h"
 #include "ui/faceView.h"
 #include "ui/WPPageControl.h"
 #include "chatroom/views/RoomRowView.h"
@@ -73,7 +73,7 @@ public:
     // 1 once the emoji button asked for the board while the keyboard was up.
     int iskeyAnxiao = 0;
     BettingPanel *touZhuPanel = nullptr;
-    ChatRoomFaceBoard *faceBoard = nullptr;
+    FaceBoard *faceBoard = nullptr;
     ChatRoomJinYan *jinYan = nullptr;
     // The room menu and the last-ten drop-down.
     RoomDropDowns *dropDowns = nullptr;
@@ -91,8 +91,7 @@ public:
     void leftMenuBtnClick();
     void rightMenuBtnClick();
     // The service chat: over the app's own chat (the room signs in again when
-    // it is next shown), or, when the server switches to the customer-service
-    // client, through openKeFu.
+    // it is next shown) or the customer-service client's.
     void initHub();
     void keFuMenuBtnClick();
     void recentlyTenQiBtnClick();
@@ -126,9 +125,6 @@ public:
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
     void scrollViewDidScroll(ScrollView &scrollView) override;
     void scrollViewWillBeginDragging(ScrollView &scrollView) override;
-
-    // Where the customer-service client's chat attaches; unset, that path does nothing.
-    std::function<void(ChatRoomViewController &)> openKeFu;
 
 protected:
     void viewDidLoad() override;

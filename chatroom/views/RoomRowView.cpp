@@ -34,14 +34,7 @@ const QColor &noticeHighlightColor()
 }
 
 // The bubble pictures stretch between a left cap of 25 and a top cap of 14 points.
-QImage stretchableBubble(const QString &name)
-{
-    const QImage image = Images::named(name);
-    if (image.isNull())
-        return image;
-    const QSizeF size = image.deviceIndependentSize();
-    return Images::resizable(image, QMarginsF(25, 14, qMax<qreal>(0, size.width() - 26), qMax<qreal>(0, size.height() - 15)));
-}
+QImage stretchableBubble(const QString &name) { return Images::stretchable(name, 25, 14); }
 
 AttributedString highlighted(const RowText &text, qreal pointSize)
 {

@@ -61,6 +61,16 @@ QImage brokenPicture()
     return image;
 }
 
+QImage stretchable(const QString &name, qreal leftCap, qreal topCap)
+{
+    const QImage image = named(name);
+    if (image.isNull())
+        return image;
+    const QSizeF size = image.deviceIndependentSize();
+    return resizable(image, QMarginsF(leftCap, topCap, qMax<qreal>(0, size.width() - leftCap - 1),
+                                      qMax<qreal>(0, size.height() - topCap - 1)));
+}
+
 QImage resizable(const QImage &image, const QMarginsF &capInsets)
 {
     QImage copy = image;

@@ -20,6 +20,9 @@ QString nameOf(const QImage &image);
 // (left, top, right and bottom, in the image's points) keep their size, the
 // edges between them stretch along one axis and the centre along both.
 QImage resizable(const QImage &image, const QMarginsF &capInsets);
+// The named picture stretched by the one point column and row past its left
+// and top caps; a missing picture is a null image.
+QImage stretchable(const QString &name, qreal leftCap, qreal topCap);
 // The cap insets of a resizable image; none for another.
 QMarginsF capInsetsOf(const QImage &image);
 // Draws `image` filling `target`, by its cap insets when it has them.

@@ -33,8 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
-        qputenv("TAVORAN_CHAT_PORT", QByteArray::number(server->port()));
-        qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
+        server->useAsChatServer();
         AppState::shared()->IP = host;
         chat()->setConnectTimeoutMs(30000);
         chat()->setAccept(nullptr, {});

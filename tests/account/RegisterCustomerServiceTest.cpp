@@ -47,6 +47,7 @@ TEST_F(CustomerServiceEntry, TransportPathPresentsTheServiceChatMadeOnTheMainThr
         RegisterCustomerService::lianxikefu(screen, button);
         // Presented from the root of the window.
         ViewController *root = common_testing::rootNavigation();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return root->presentedViewController() != nullptr; }));
         auto *chat = qobject_cast<KeFuViewController *>(root->presentedViewController());
         ASSERT_TRUE(chat) << value;
         EXPECT_TRUE(chat->isFromRegistView);
@@ -63,7 +64,8 @@ TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
     UserDefaults::standard().removeObject(QStringLiteral("randomHuanXinUser"));
     // A new guest cannot be registered: nothing is stored or shown.
     RegisterCustomerService::lianxikefu(screen, button);
-    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return button->isUserInteractionEnabled(); }));
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("randomHuanXinUser")));
     EXPECT_FALSE(common_testing::rootNavigation()->presentedViewController());
 
@@ -80,5 +82,6 @@ TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
     AppState::shared()->hxisenable = QStringLiteral("2");
     RegisterCustomerService::lianxikefu(screen, button);
     EXPECT_TRUE(button->isUserInteractionEnabled());
+    testing_support::spin(50);
     EXPECT_FALSE(common_testing::rootNavigation()->presentedViewController());
 }

@@ -8,9 +8,9 @@
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
-#include "chatroom/views/ChatCell.h"
+#include "ui/ChatCell.h"
 #include "customer_service/KeFuViewController.h"
-#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
 #include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
@@ -572,7 +572,7 @@ TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInA
     ASSERT_TRUE(view_testing::tap(screen->keFuMenuBtn));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<KeFuViewController *>(navigation->topViewController()) != nullptr; }));
     auto *chat = qobject_cast<KeFuViewController *>(navigation->topViewController());
-    EXPECT_EQ(chat->roomID(), QStringLiteral("12"));
+    EXPECT_EQ(chat->roomID(), QStringLiteral("12|kefu")) << "the room's id, made the chat's resource";
     EXPECT_TRUE(chat->isFromChatRoom());
     EXPECT_TRUE(screen->room()->isBackKeFu());
     EXPECT_TRUE(screen->keFuMenuBtn->isUserInteractionEnabled());

@@ -22,8 +22,7 @@ inline bool welcomed(const RoomMessageList &list)
 inline void useRoomServers(ProsodyFixture &chat, FakeOperator &api)
 {
     api.useAsServer();
-    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chat.port()));
-    qputenv("TAVORAN_chatCaFile", chat.certificateFile().toUtf8());
+    chat.useAsChatServer();
     AppState::shared()->IP = chat.host();
 }
 

@@ -180,7 +180,7 @@ TEST_F(HallTest, TheFirstUseGuideShowsUntilTappedOnce)
 }
 
 // The service button's red dot, and the floating button made 0.4 s after
-// the load, held by the app and on no window.
+// the load, held by the app, on the window.
 TEST_F(HallTest, TheServiceButtonsShowTheWaitingMessage)
 {
     HallViewController *hall = showHall();
@@ -196,13 +196,14 @@ TEST_F(HallTest, TheServiceButtonsShowTheWaitingMessage)
     auto *floating = qobject_cast<SuspensionAssistiveTouch *>(AppState::shared()->assistiveTouch);
     ASSERT_TRUE(floating);
     EXPECT_EQ(floating->frame(), QRectF(Screen::width() - 50, Screen::height() - 110, 50, 50));
-    EXPECT_FALSE(floating->superview());
+    EXPECT_EQ(floating->superview(), Window::key());
     EXPECT_EQ(Images::nameOf(floating->touchButton()->backgroundImage()), QStringLiteral("img_touzhu_gn_button_kefuxf"));
 
     AppState::shared()->isHaveKeFuMessage = true;
     navigation->popToRootViewController(false);
     showHall();
-    ASSERT_TRUE(waitUntil([&] { return AppState::shared()->assistiveTouch != floating; }));
+    const QPointer<SuspensionAssistiveTouch> earlier = floating;
+    ASSERT_TRUE(waitUntil([&] { return !earlier && AppState::shared()->assistiveTouch; }));
     floating = qobject_cast<SuspensionAssistiveTouch *>(AppState::shared()->assistiveTouch);
     EXPECT_EQ(Images::nameOf(floating->touchButton()->backgroundImage(Button::State::Disabled)),
               QStringLiteral("img_touzhu_gn_button_kefuxf_hongdian"));

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/views/ScrollView.h"
+#include "ui/WPPageControl.h"
+#include "ui/faceView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -7,11 +9,9 @@
 
 class Button;
 class TextView;
-class WPPageControl;
-class faceView;
 
-// What the room's input bar does for the emoji board: its positions and
-// moves (the room owns the bar, the list and their frames) and the sending.
+// What a chat's input bar does for the emoji board: its positions and
+// moves (the chat owns the bar, the list and their frames) and the sending.
 class FaceBoardHost {
 public:
     enum class Position { Rest, Keyboard, Board };
@@ -27,14 +27,14 @@ public:
     virtual void addGifMessage(const QString &content) = 0;
 };
 
-// The room's emoji board: four pages of emoji that append their token to
+// The chats' emoji board: four pages of emoji that append their token to
 // the chat text, a delete button per page that takes a whole token, a page
 // control, and the tab strip (the emoji tab alone: there are no GIFs).
-class ChatRoomFaceBoard : public QObject, private ScrollViewDelegate {
+class FaceBoard : public QObject, private ScrollViewDelegate {
     Q_OBJECT
 public:
-    // Builds the board in `roomView`, below the screen.
-    ChatRoomFaceBoard(View *roomView, TextView *textView, FaceBoardHost *host);
+    // Builds the board in `chatView`, below the screen.
+    FaceBoard(View *chatView, TextView *textView, FaceBoardHost *host);
 
     static qreal boardHeight();  // 240 on the tall screen, else 210
     static constexpr int emojiCount = 108;

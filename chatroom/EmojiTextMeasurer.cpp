@@ -1,4 +1,4 @@
-#include "chatroom/views/EmojiTextMeasurer.h"
+#include "chatroom/EmojiTextMeasurer.h"
 
 #include "ui/EmojiText.h"
 #include "platform/views/TextLayout.h"

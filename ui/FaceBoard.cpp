@@ -1,4 +1,4 @@
-#include "chatroom/views/ChatRoomFaceBoard.h"
+#include "ui/FaceBoard.h"
 
 #include "ui/FaceTextEditing.h"
 #include "ui/faceView.h"
@@ -31,12 +31,12 @@ QRectF emojiCellFrame(int index, int page)
 
 }  // namespace
 
-ChatRoomFaceBoard::ChatRoomFaceBoard(View *roomView, TextView *textView, FaceBoardHost *host)
-    : QObject(roomView), textView(textView), m_host(host)
+FaceBoard::FaceBoard(View *chatView, TextView *textView, FaceBoardHost *host)
+    : QObject(chatView), textView(textView), m_host(host)
 {
     const qreal width = Screen::width();
     _faceBoardView = new faceView(QRectF(0, Screen::height(), width, boardHeight()));
-    roomView->addSubview(_faceBoardView);
+    chatView->addSubview(_faceBoardView);
     _faceBoardView->sendButton->setAction([this] { m_host->sendFaceEmojBtnClick(); });
 
     gifCount = int(std::ceil(gifArray.size() / 8.0));
@@ -61,9 +61,9 @@ ChatRoomFaceBoard::ChatRoomFaceBoard(View *roomView, TextView *textView, FaceBoa
     _faceSendArray = map.tokens;
 }
 
-qreal ChatRoomFaceBoard::boardHeight() { return Screen::isTallScreen() ? 240 : 210; }
+qreal FaceBoard::boardHeight() { return Screen::isTallScreen() ? 240 : 210; }
 
-void ChatRoomFaceBoard::addEmojiPages()
+void FaceBoard::addEmojiPages()
 {
     ScrollView *pages = _faceBoardView->scrollView;
     for (int tag = 1; tag <= emojiCount; ++tag) {
@@ -81,7 +81,7 @@ void ChatRoomFaceBoard::addEmojiPages()
     }
 }
 
-void ChatRoomFaceBoard::addSmallScrollViewCotent()
+void FaceBoard::addSmallScrollViewCotent()
 {
     smallScrollArray = {QStringLiteral("001")};
     ScrollView *strip = _faceBoardView->smallScrollView;
@@ -106,7 +106,7 @@ void ChatRoomFaceBoard::addSmallScrollViewCotent()
     changeImageType(first, 0);
 }
 
-void ChatRoomFaceBoard::changeImageType(Button *tab, int type)
+void FaceBoard::changeImageType(Button *tab, int type)
 {
     if (!tab)
         return;
@@ -131,7 +131,7 @@ void ChatRoomFaceBoard::changeImageType(Button *tab, int type)
         strip->setContentOffset(QPointF((smallScrollArray.size() - 8) * kTabWidth, 0), true);
 }
 
-void ChatRoomFaceBoard::emoBtnClick()
+void FaceBoard::emoBtnClick()
 {
     switch (m_host->inputPosition()) {
     case FaceBoardHost::Position::Rest:
@@ -149,7 +149,7 @@ void ChatRoomFaceBoard::emoBtnClick()
     }
 }
 
-void ChatRoomFaceBoard::faceButton(Button *emoji)
+void FaceBoard::faceButton(Button *emoji)
 {
     if (!textView)
         return;
@@ -159,13 +159,13 @@ void ChatRoomFaceBoard::faceButton(Button *emoji)
     textView->setSelectedRange({edit.caret, 0});
 }
 
-void ChatRoomFaceBoard::faceDeletBtnClick()
+void FaceBoard::faceDeletBtnClick()
 {
     if (textView && !textView->text().isEmpty())
         backFaceWithLocation(int(textView->text().size()) - 1);
 }
 
-void ChatRoomFaceBoard::backFaceWithLocation(int position)
+void FaceBoard::backFaceWithLocation(int position)
 {
     if (!textView)
         return;
@@ -176,20 +176,20 @@ void ChatRoomFaceBoard::backFaceWithLocation(int position)
     textView->setSelectedRange({edit->caret, 0});
 }
 
-void ChatRoomFaceBoard::gifBtnClicked(Button *gif)
+void FaceBoard::gifBtnClicked(Button *gif)
 {
     const int index = gif->tag() - firstGifTag;
     if (index >= 0 && index < gifContentArray.size())
         m_host->addGifMessage(gifContentArray[index]);
 }
 
-void ChatRoomFaceBoard::scrollViewDidScroll(ScrollView &scrollView)
+void FaceBoard::scrollViewDidScroll(ScrollView &scrollView)
 {
     if (facePageControl)
         facePageControl->setCurrentPage(pageScrolledPast(scrollView));
 }
 
-void ChatRoomFaceBoard::scrollViewDidEndDecelerating(ScrollView &scrollView)
+void FaceBoard::scrollViewDidEndDecelerating(ScrollView &scrollView)
 {
     const int page = pageScrolledPast(scrollView);
     if (facePageControl)

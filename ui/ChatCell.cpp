@@ -1,4 +1,4 @@
-#include "chatroom/views/ChatCell.h"
+#include "ui/ChatCell.h"
 
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"

@@ -1,4 +1,4 @@
-#include "chatroom/views/ChatRoomFaceBoard.h"
+#include "ui/FaceBoard.h"
 
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -52,7 +52,7 @@ protected:
         Window::key()->show();
         text = new TextView(QRectF(73, 400, Screen::width() - 128, 36));
         screen->view()->addSubview(text);
-        board = new ChatRoomFaceBoard(screen->view(), text, &bar);
+        board = new FaceBoard(screen->view(), text, &bar);
         // The room's delegate: one backspace deletes through the board.
         text->setShouldChangeText([this](int start, int length, const QString &replacement) {
             if (length != 1 || !replacement.isEmpty() || text->hasMarkedText())
@@ -79,14 +79,14 @@ protected:
     }
     void raiseBoard()
     {
-        const qreal height = ChatRoomFaceBoard::boardHeight();
+        const qreal height = FaceBoard::boardHeight();
         board->faceBoardView()->setFrame(QRectF(0, Screen::height() - height, Screen::width(), height));
     }
 
     FakeBar bar;
     ViewController *screen = nullptr;
     TextView *text = nullptr;
-    ChatRoomFaceBoard *board = nullptr;
+    FaceBoard *board = nullptr;
 };
 
 TEST_F(FaceBoardTest, BoardHasFourPagesOfEmojiADeleteOnEachAndOneTab)
@@ -106,7 +106,7 @@ TEST_F(FaceBoardTest, BoardHasFourPagesOfEmojiADeleteOnEachAndOneTab)
 
     const QList<View *> tabs = face->smallScrollView->subviews();
     ASSERT_EQ(tabs.size(), 1);
-    EXPECT_EQ(tabs[0]->tag(), ChatRoomFaceBoard::firstTabTag);
+    EXPECT_EQ(tabs[0]->tag(), FaceBoard::firstTabTag);
     EXPECT_EQ(tabs[0]->backgroundColor(), Color::rgb(211, 211, 211));
     // Paging never picks another tab; the tab brings back page 0.
     face->scrollView->setContentOffset(QPointF(Screen::width() * 3, 0));
@@ -185,7 +185,7 @@ TEST_F(FaceBoardTest, TheRaisedBoardShowsItsColoursEmojiDotsAndSendButton)
     raiseBoard();
     testing_support::spin(50);
     const QImage shot = Window::key()->grab().toImage();
-    const qreal top = Screen::height() - ChatRoomFaceBoard::boardHeight();
+    const qreal top = Screen::height() - FaceBoard::boardHeight();
     const auto colourAt = [&](qreal x, qreal y) { return shot.pixelColor(QPointF(x, y).toPoint()); };
     EXPECT_EQ(colourAt(2, top + 4), QColor(225, 225, 225)) << "the pages, left of the first emoji";
     EXPECT_EQ(colourAt(100, top + faceView::stripTop + 15), QColor(244, 244, 246)) << "the tab strip, right of its one tab";
@@ -201,10 +201,10 @@ TEST_F(FaceBoardTest, TheRaisedBoardShowsItsColoursEmojiDotsAndSendButton)
                 differing += colourAt(x, y) != QColor(225, 225, 225);
         return differing > 10;
     };
-    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiPerPage - 1; ++tag)
+    for (int tag = 1; tag <= FaceBoard::emojiPerPage - 1; ++tag)
         EXPECT_TRUE(drawsOnThePages(emoji(tag))) << tag;
     EXPECT_TRUE(drawsOnThePages(deleteOnFirstPage()));
-    for (int tag = 1; tag <= ChatRoomFaceBoard::emojiCount; ++tag)
+    for (int tag = 1; tag <= FaceBoard::emojiCount; ++tag)
         EXPECT_FALSE(emoji(tag)->currentImage().isNull()) << tag;
 
     // The dots: the first blue, the three others grey.
