@@ -14,7 +14,7 @@ void HArticleWebViewController::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
     setNavLeftMenuBtn(QStringLiteral("back"));
-    const qreal top = navigationViewHeight();
+    const qreal top = contentTop();
     m_webView = new WebView(QRectF(0, top, Screen::width(), Screen::height() - top));
     m_webView->setNavigationDelegate(&m_webAddressesOnly);
     view()->addSubview(m_webView);

@@ -45,7 +45,7 @@ void HDLocationViewController::viewDidLoad()
     });
     navigationView()->addSubview(m_backButton);
 
-    const qreal top = navigationViewHeight();
+    const qreal top = contentTop();
     m_mapView = new MapView(QRectF(0, top, Screen::width(), Screen::height() - top));
     view()->addSubview(m_mapView);
     removeToLocation(m_currentLocationCoordinate);

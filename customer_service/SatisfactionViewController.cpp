@@ -24,8 +24,6 @@ const QString controlKind = QStringLiteral("enquiry");
 // Where the content goes while the keyboard is up.
 const qreal contentTopOverKeyboard = -190;
 
-qreal contentTop() { return Screen::isTallScreen() ? 88 : 64; }
-
 QString text(const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); }
 
 QString tagId(const QJsonValue &tag) { return tag.toObject().value(QStringLiteral("id")).toVariant().toString(); }

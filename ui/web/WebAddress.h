@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/WebAddress.h"
 #include "platform/web/WebDelegates.h"
 
 #include <QString>
@@ -6,8 +7,6 @@
 
 // `text` as an http or https address with a host, or an empty address.
 QUrl webAddressOf(const QString &text);
-// An http or https address with a host.
-bool isWebAddress(const QUrl &url);
 
 // Keeps a view's page to web addresses: a main-frame navigation anywhere
 // else is cancelled.
