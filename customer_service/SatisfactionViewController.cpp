@@ -129,10 +129,14 @@ void SatisfactionViewController::parseAppraiseTagExt(int stars)
     const int position = StarRateView::numberOfStars - stars;
     const QJsonObject degree = position >= 0 && position < degrees.size() ? degrees.at(position).toObject() : QJsonObject();
     m_evaluateTitle->setText(degree.value(QStringLiteral("name")).toString());
-    m_degreeTags = degree.value(QStringLiteral("appraiseTags")).toArray();
+    m_degreeTags = QJsonArray();
     QList<EvaluationTag> tags;
-    for (const QJsonValue &tag : std::as_const(m_degreeTags))
+    for (const QJsonValue &tag : degree.value(QStringLiteral("appraiseTags")).toArray()) {
+        if (!tag.isObject())
+            continue;
+        m_degreeTags.append(tag);
         tags.append({tagId(tag), tag.toObject().value(QStringLiteral("name")).toString()});
+    }
     m_evaluationTagView->setTags(tags);
 }
 
