@@ -26,7 +26,7 @@ struct CardContent {
     QString picture;
 };
 
-CardContent contentOf(BubbleKind kind, const MessageModel &model)
+CardContent contentOf(BubbleKind kind, const ChatMessageModel &model)
 {
     if (kind == BubbleKind::Form) {
         const QJsonObject html = bubbles::msgtype(model, QStringLiteral("html"));
@@ -43,7 +43,7 @@ CardContent contentOf(BubbleKind kind, const MessageModel &model)
             card.value(QStringLiteral("price")).toString(), card.value(QStringLiteral("img_url")).toString()};
 }
 
-bool hasSendRow(BubbleKind kind, const MessageModel &model) { return kind == BubbleKind::Track && model.isSender; }
+bool hasSendRow(BubbleKind kind, const ChatMessageModel &model) { return kind == BubbleKind::Track && model.isSender; }
 
 // A track or order card (a picture, a heading, the goods and the price), or
 // a form page's card. The member's own track card has a send button.
@@ -116,7 +116,7 @@ namespace bubbles {
 
 MessageBubble *makeCard(BubbleKind kind) { return new CardBubble(kind); }
 
-QSizeF cardSize(BubbleKind kind, const MessageModel &model, qreal maxWidth)
+QSizeF cardSize(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth)
 {
     return QSizeF(qMin(maxWidth, kCardWidth), kCardBodyHeight + (hasSendRow(kind, model) ? kSendRowHeight : 0));
 }

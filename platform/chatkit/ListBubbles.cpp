@@ -25,7 +25,7 @@ struct MenuEntry {
     QString menuId;
 };
 
-QList<MenuEntry> menuEntries(const MessageModel &model)
+QList<MenuEntry> menuEntries(const ChatMessageModel &model)
 {
     const QJsonObject choice = bubbles::msgtype(model, QStringLiteral("choice"));
     QList<MenuEntry> entries;
@@ -43,18 +43,18 @@ QList<MenuEntry> menuEntries(const MessageModel &model)
     return entries;
 }
 
-QString menuTitle(const MessageModel &model)
+QString menuTitle(const ChatMessageModel &model)
 {
     const QString title = bubbles::msgtype(model, QStringLiteral("choice")).value(QStringLiteral("title")).toString();
     return title.isEmpty() ? model.text : title;
 }
 
-QJsonArray articles(const MessageModel &model)
+QJsonArray articles(const ChatMessageModel &model)
 {
     return model.message.ext.value(QStringLiteral("msgtype")).toObject().value(QStringLiteral("articles")).toArray();
 }
 
-qreal headingHeight(const MessageModel &model, qreal width)
+qreal headingHeight(const ChatMessageModel &model, qreal width)
 {
     return LinkText::sizeFor(menuTitle(model), width - 2 * bubbles::kPadding).height();
 }
@@ -181,7 +181,7 @@ MessageBubble *makeList(BubbleKind kind)
     return new ArticlesBubble;
 }
 
-QSizeF listSize(BubbleKind kind, const MessageModel &model, qreal maxWidth)
+QSizeF listSize(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth)
 {
     const qreal width = qMin(maxWidth, kListWidth);
     if (kind == BubbleKind::Menu)

@@ -24,7 +24,7 @@ constexpr int kVoiceFrameMs = 300;
 
 // The picture a media row shows: its thumbnail or file on this device, a
 // big emoji's address, or the failed-picture image.
-void showPicture(ImageView *view, const MessageModel &model, BubbleKind kind)
+void showPicture(ImageView *view, const ChatMessageModel &model, BubbleKind kind)
 {
     const QImage failed = Images::named(model.failImageName);
     if (kind == BubbleKind::BigEmoji) {
@@ -258,7 +258,7 @@ MessageBubble *makeMedia(BubbleKind kind)
     }
 }
 
-QSizeF mediaSize(BubbleKind kind, const MessageModel &model, qreal maxWidth)
+QSizeF mediaSize(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth)
 {
     switch (kind) {
     case BubbleKind::BigEmoji: return QSizeF(kEmojiSide, kEmojiSide);

@@ -12,7 +12,7 @@
 
 #include <QJsonObject>
 
-BubbleKind bubbleKindOf(const MessageModel &model)
+BubbleKind bubbleKindOf(const ChatMessageModel &model)
 {
     switch (model.bodyType) {
     case CustomerServiceMessage::Image: return BubbleKind::Image;
@@ -64,7 +64,7 @@ MessageBubble *MessageBubble::make(BubbleKind kind)
     return nullptr;
 }
 
-QSizeF MessageBubble::sizeFor(BubbleKind kind, const MessageModel &model, qreal maxWidth)
+QSizeF MessageBubble::sizeFor(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth)
 {
     switch (kind) {
     case BubbleKind::Text:
@@ -143,12 +143,12 @@ Button *titledButton(const QString &title)
     return button;
 }
 
-QJsonObject msgtype(const MessageModel &model, const QString &key)
+QJsonObject msgtype(const ChatMessageModel &model, const QString &key)
 {
     return model.message.ext.value(QStringLiteral("msgtype")).toObject().value(key).toObject();
 }
 
-QImage background(const MessageModel &model)
+QImage background(const ChatMessageModel &model)
 {
     const MessageCellAppearance &look = MessageCellAppearance::shared();
     return model.isSender ? look.sendBubbleBackground : look.receiveBubbleBackground;

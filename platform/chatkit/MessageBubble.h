@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/chatkit/MessageModel.h"
+#include "platform/chatkit/ChatMessageModel.h"
 #include "platform/views/View.h"
 
 #include <QSizeF>
@@ -12,7 +12,7 @@ enum class BubbleKind { Text, Image, Video, Location, Voice, File, Track, Order,
 
 // The bubble a row gets: sent menus, invitations, forms, articles and
 // transfer offers show as text; a body kind the kit does not know gets None.
-BubbleKind bubbleKindOf(const MessageModel &model);
+BubbleKind bubbleKindOf(const ChatMessageModel &model);
 
 // The inside of a message row's bubble. The cell sets its model and its
 // delegate, which hears the bubble's own buttons and links.
@@ -21,7 +21,7 @@ class MessageBubble : public View {
 public:
     static MessageBubble *make(BubbleKind kind);
     // The size the bubble takes for `model` with `maxWidth` across at most.
-    static QSizeF sizeFor(BubbleKind kind, const MessageModel &model, qreal maxWidth);
+    static QSizeF sizeFor(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth);
 
     void setModel(const MessageModelPtr &model, MessageCellDelegate *delegate);
     const MessageModelPtr &model() const { return m_model; }

@@ -35,7 +35,7 @@ MessageCellAppearance &MessageCellAppearance::shared()
     return appearance;
 }
 
-QString MessageCell::cellIdentifier(const MessageModel &model)
+QString MessageCell::cellIdentifier(const ChatMessageModel &model)
 {
     return QStringLiteral("MessageCell.%1.%2.%3")
         .arg(model.isSender ? QStringLiteral("send") : QStringLiteral("receive"))
@@ -43,13 +43,13 @@ QString MessageCell::cellIdentifier(const MessageModel &model)
         .arg(int(model.kind));
 }
 
-qreal MessageCell::cellHeight(const MessageModel &model, qreal width)
+qreal MessageCell::cellHeight(const ChatMessageModel &model, qreal width)
 {
     const QSizeF bubble = MessageBubble::sizeFor(bubbleKindOf(model), model, bubbleMaxWidth(width));
     return qMax(bubble.height(), MessageCellAppearance::shared().avatarSize) + 2 * kCellMargin;
 }
 
-MessageCell::MessageCell(const QString &reuseIdentifier, const MessageModel &model)
+MessageCell::MessageCell(const QString &reuseIdentifier, const ChatMessageModel &model)
     : TableViewCell(reuseIdentifier),
       m_avatar(new ImageView),
       m_bubble(MessageBubble::make(bubbleKindOf(model))),

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/chatkit/MessageBubble.h"
-#include "platform/chatkit/MessageModel.h"
+#include "platform/chatkit/ChatMessageModel.h"
 #include "platform/views/TableViewCell.h"
 
 class ActivityIndicator;
@@ -16,11 +16,11 @@ class MessageCellDelegate;
 class MessageCell : public TableViewCell {
     Q_OBJECT
 public:
-    MessageCell(const QString &reuseIdentifier, const MessageModel &model);
+    MessageCell(const QString &reuseIdentifier, const ChatMessageModel &model);
 
-    static QString cellIdentifier(const MessageModel &model);
+    static QString cellIdentifier(const ChatMessageModel &model);
     // The row's height for `model` in a table `width` points across.
-    static qreal cellHeight(const MessageModel &model, qreal width);
+    static qreal cellHeight(const ChatMessageModel &model, qreal width);
 
     // Shows `model`: the bubble, the avatar from its address (its picture
     // until that loads) or its picture, and the sending state.

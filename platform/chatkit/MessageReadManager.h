@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/chatkit/MessageModel.h"
+#include "platform/chatkit/ChatMessageModel.h"
 
 #include <functional>
 

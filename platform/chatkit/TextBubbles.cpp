@@ -14,7 +14,7 @@ constexpr qreal kActionMinWidth = 150;
 
 bool hasAction(BubbleKind kind) { return kind == BubbleKind::Invitation || kind == BubbleKind::TransferHint; }
 
-bool transferDone(const MessageModel &model) { return model.message.ext.value(QStringLiteral("hasTransfer")).toBool(); }
+bool transferDone(const ChatMessageModel &model) { return model.message.ext.value(QStringLiteral("hasTransfer")).toBool(); }
 
 // A text with its links; invitations and transfer offers add their button below it.
 class TextBubble : public MessageBubble {
@@ -80,7 +80,7 @@ namespace bubbles {
 
 MessageBubble *makeText(BubbleKind kind) { return new TextBubble(kind); }
 
-QSizeF textSize(BubbleKind kind, const MessageModel &model, qreal maxWidth)
+QSizeF textSize(BubbleKind kind, const ChatMessageModel &model, qreal maxWidth)
 {
     const QSizeF text = LinkText::sizeFor(model.text, maxWidth - 2 * kPadding);
     QSizeF size(text.width() + 2 * kPadding, text.height() + 2 * kPadding);

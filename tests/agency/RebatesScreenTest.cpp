@@ -78,7 +78,12 @@ TEST_F(RebatesScreenTest, EachEnabledLevelHasItsTabPlacedAndTheLowestIsSelected)
         }
         EXPECT_EQ(screen->selectedLevel(), c.selected);
         EXPECT_EQ(screen->pulsNum(), c.shown.size());
-        EXPECT_EQ(asked(recordsPath, "ctype"), c.ctypes);
+        // Each enabled level once; the requests run side by side, so they arrive in any order.
+        QStringList askedTypes = asked(recordsPath, "ctype");
+        QStringList expectedTypes = c.ctypes;
+        askedTypes.sort();
+        expectedTypes.sort();
+        EXPECT_EQ(askedTypes, expectedTypes);
         for (const RecordedRequest &request : server.requests(recordsPath)) {
             EXPECT_EQ(request.query.queryItemValue("page"), QStringLiteral("1"));
             EXPECT_EQ(request.query.queryItemValue("memberid"), QStringLiteral("1001"));

@@ -21,7 +21,7 @@ CustomerServiceMessage message(int bodyKind, bool sent, const QJsonObject &ext, 
 
 MessageModelPtr model(int bodyKind, bool sent, const QJsonObject &ext, const QString &text)
 {
-    auto result = std::make_shared<MessageModel>(message(bodyKind, sent, ext, text));
+    auto result = std::make_shared<ChatMessageModel>(message(bodyKind, sent, ext, text));
     result->failImageName = QStringLiteral("imageDownloadFail");
     result->avatarImage = QStringLiteral("img_touxiang_moren_vip");
     return result;

@@ -1,5 +1,5 @@
 #include "platform/chatkit/MessageBubble.h"
-#include "platform/chatkit/MessageModel.h"
+#include "platform/chatkit/ChatMessageModel.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
 
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@ enum class MessageKind { Plain = 0, Invitation = 1, Order = 2, Track = 3, Form =
 MessageKind messageKindOf(const CustomerServiceMessage &message);
 
 // One message row of the chat: the message and what its cell shows.
-struct MessageModel {
-    explicit MessageModel(const CustomerServiceMessage &message);
+struct ChatMessageModel {
+    explicit ChatMessageModel(const CustomerServiceMessage &message);
 
     CustomerServiceMessage message;
     bool isSender = false;
@@ -36,4 +36,4 @@ struct MessageModel {
     bool isAgentRead() const { return message.isRead; }
 };
 
-using MessageModelPtr = std::shared_ptr<MessageModel>;
+using MessageModelPtr = std::shared_ptr<ChatMessageModel>;

@@ -1,4 +1,4 @@
-#include "platform/chatkit/MessageModel.h"
+#include "platform/chatkit/ChatMessageModel.h"
 
 #include <QJsonArray>
 
@@ -41,7 +41,7 @@ MessageKind messageKindOf(const CustomerServiceMessage &message)
     return MessageKind::Plain;
 }
 
-MessageModel::MessageModel(const CustomerServiceMessage &message_)
+ChatMessageModel::ChatMessageModel(const CustomerServiceMessage &message_)
     : message(message_),
       isSender(message_.direction == CustomerServiceMessage::Direction::Send),
       bodyType(message_.body.kind),
