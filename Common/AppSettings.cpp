@@ -23,6 +23,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("customerServiceOrgName"), QStringLiteral("3281064371892106")},
         {QStringLiteral("customerServiceWelcomeHost"), QStringLiteral("kefu.tavoran.invalid")},
         {QStringLiteral("customerServiceApiBase"), QStringLiteral("https://kefu.tavoran.invalid")},
+        {QStringLiteral("customerServiceFormOrigin"), QStringLiteral("https://kefu.tavoran.invalid")},
         {QStringLiteral("customerServicePushCertName"), QStringLiteral("apnsCerName")},
         {QStringLiteral("customerServiceGuestPassword"), QStringLiteral("907258")},
         {QStringLiteral("customerServicePasswordStart"), QStringLiteral("8")},

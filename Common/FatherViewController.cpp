@@ -21,6 +21,8 @@ FatherViewController::FatherViewController(QObject *parent) : ViewController(par
 
 qreal FatherViewController::navigationViewHeight() { return Screen::isTallScreen() ? 88 : 82; }
 
+qreal FatherViewController::contentTop() { return Screen::isTallScreen() ? 88 : 64; }
+
 void FatherViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();

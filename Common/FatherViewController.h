@@ -25,6 +25,8 @@ public:
 
     // 82 points, 88 on the tall screen.
     static qreal navigationViewHeight();
+    // Where content below the navigation view starts: 64 points, 88 on the tall screen.
+    static qreal contentTop();
 
 protected:
     void viewDidLoad() override;

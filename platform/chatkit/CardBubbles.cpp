@@ -1,6 +1,6 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/MessageCellDelegate.h"
-#include "platform/chatkit/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"

@@ -1,6 +1,6 @@
 #include "platform/chatkit/LinkText.h"
 
-#include "platform/chatkit/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
 

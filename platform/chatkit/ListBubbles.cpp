@@ -1,7 +1,7 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/LinkText.h"
 #include "platform/chatkit/MessageCellDelegate.h"
-#include "platform/chatkit/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"

@@ -1,6 +1,6 @@
 #include "platform/chatkit/Bubbles.h"
 #include "platform/chatkit/MessageCellAppearance.h"
-#include "platform/chatkit/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"

@@ -2,7 +2,7 @@
 
 #include "platform/chatkit/MessageCellAppearance.h"
 #include "platform/chatkit/MessageCellDelegate.h"
-#include "platform/chatkit/WebAddress.h"
+#include "platform/core/WebAddress.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Button.h"

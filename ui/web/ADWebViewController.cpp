@@ -8,17 +8,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/web/WebView.h"
-
-namespace {
-
-QUrl webAddressOf(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
-}
-
-}  // namespace
+#include "ui/web/WebAddress.h"
 
 ADWebViewController::ADWebViewController(const QString &url, QObject *parent)
     : ViewController(parent), m_webUrl(webAddressOf(url))

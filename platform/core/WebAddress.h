@@ -1,7 +1,7 @@
 #pragma once
 #include <QUrl>
 
-// An http or https address with a host: the only ones the kit loads or opens.
+// An http or https address with a host: the only ones the app loads or opens.
 inline bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();

@@ -1,0 +1,197 @@
+// The form and article pages of service messages, against the fake
+// operator's page port and, for the token, the chat server's service desk.
+#include "customer_service/HArticleWebViewController.h"
+#include "customer_service/HFormWebViewController.h"
+
+#include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Button.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/SystemAlert.h"
+#include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
+#include "platform/web/WebView.h"
+#include "platform/web/testing/WebTesting.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/desk/ServiceDesk.h"
+#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/customer_service/BackButton.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using testing_support::spin;
+using testing_support::waitUntil;
+
+namespace {
+
+// Shows what the bridge gives once it is there; its buttons call the other two methods.
+const QByteArray formPage = R"page(<title>Form</title><body style="background:#fff">
+<h3>满意度回访表单</h3><p id="token">no bridge</p>
+<button id="toast" onclick="serviceForm.showToast('提交成功')">提交</button>
+<button id="close" onclick="serviceForm.closeWindow()">关闭</button>
+<script>
+function whenReady(tries) {
+  if (typeof window.serviceForm === 'undefined') { if (tries > 0) setTimeout(whenReady, 20, tries - 1); return; }
+  document.getElementById('token').textContent = 'token ' + serviceForm.imToken();
+}
+whenReady(100);
+</script></body>)page";
+
+class ServiceWebScreensTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { chat = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
+    static void TearDownTestSuite() { delete chat; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        server.serveFile(QStringLiteral("/form.html"), formPage, "text/html; charset=utf-8");
+        server.serveFile(QStringLiteral("/article.html"), QByteArray("<title>Article</title><p>客服文章正文</p>"),
+                         "text/html; charset=utf-8");
+        qputenv("TAVORAN_customerServiceFormOrigin", serviceHost().toUtf8());
+        Animation::setInstant(true);
+        navigation = view_testing::showNavigationRoot();
+    }
+    void TearDown() override
+    {
+        Window::key()->setRootViewController(new ViewController);
+        for (View *alert : view_testing::findViews([](View *v) { return qobject_cast<SystemAlert *>(v); }))
+            alert->deleteLater();
+        qunsetenv("TAVORAN_customerServiceFormOrigin");
+        Animation::setInstant(false);
+    }
+
+    QString serviceHost() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.imagePort()); }
+    QString otherHost() const { return QStringLiteral("http://localhost:%1").arg(server.imagePort()); }
+
+    // The shared client logged in as a new visitor: its token.
+    static QString loggedInToken()
+    {
+        CustomerServiceClient &client = CustomerServiceClient::shared();
+        CustomerServiceClient::Options options;
+        options.appKey = QStringLiteral("key#app");
+        options.tenantId = QStringLiteral("1");
+        options.host = chat->host();
+        options.port = chat->port();
+        options.caFile = chat->certificateFile();
+        options.serviceAccount = ServiceDesk::serviceAccount;
+        EXPECT_TRUE(client.initializeSDK(options).isNull());
+        const QString user = QStringLiteral("form%1").arg(QCoreApplication::applicationPid());
+        EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
+        EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());
+        return client.accessToken();
+    }
+
+    HFormWebViewController *presentForm(const QString &url)
+    {
+        auto *form = new HFormWebViewController;
+        form->setUrl(url);
+        navigation->topViewController()->presentViewController(form, true);
+        return form;
+    }
+    static QString pageText(WebView *web) { return web_testing::pageText(*web); }
+    static bool shows(WebView *web, const QString &text)
+    {
+        return waitUntil([&] { return pageText(web).contains(text); }, 15000);
+    }
+
+    static ProsodyFixture *chat;
+    FakeOperator server;
+    NavigationController *navigation = nullptr;
+};
+ProsodyFixture *ServiceWebScreensTest::chat = nullptr;
+
+}  // namespace
+
+// The same form page reads the token from the service host and finds no
+// bridge under another name of the same machine.
+TEST_F(ServiceWebScreensTest, OnlyTheServiceHostsFormReadsTheToken)
+{
+    ASSERT_TRUE(chat->isRunning()) << qPrintable(chat->log());
+    const QString token = loggedInToken();
+    ASSERT_FALSE(token.isEmpty());
+
+    QPointer<HFormWebViewController> form = presentForm(serviceHost() + QStringLiteral("/form.html"));
+    ASSERT_TRUE(shows(form->web(), QStringLiteral("token ") + token)) << qPrintable(pageText(form->web()));
+    view_testing::saveShot(QStringLiteral("service-form"));
+    form->dismissViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !form; }));
+
+    form = presentForm(otherHost() + QStringLiteral("/form.html"));
+    ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单")));
+    spin(1000);
+    EXPECT_TRUE(pageText(form->web()).contains(QStringLiteral("no bridge")));
+    EXPECT_EQ(web_testing::evaluate(*form->web(), QStringLiteral("typeof window.serviceForm")).toString(),
+              QStringLiteral("undefined"));
+    EXPECT_FALSE(pageText(form->web()).contains(token));
+}
+
+TEST_F(ServiceWebScreensTest, ThePageShowsAToastAndClosesTheForm)
+{
+    QPointer<HFormWebViewController> form = presentForm(serviceHost() + QStringLiteral("/form.html"));
+    ASSERT_TRUE(shows(form->web(), QStringLiteral("token")));
+    web_testing::clickElement(*form->web(), QStringLiteral("toast"));
+    SystemAlert *alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<View *> alerts = view_testing::findViews([](View *v) { return qobject_cast<SystemAlert *>(v); });
+        alert = alerts.isEmpty() ? nullptr : qobject_cast<SystemAlert *>(alerts.last());
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->message(), QStringLiteral("提交成功"));
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().first()->accessibilityLabel(), QStringLiteral("确定"));
+    alert->press(0);
+    EXPECT_TRUE(form);
+
+    web_testing::clickElement(*form->web(), QStringLiteral("close"));
+    ASSERT_TRUE(waitUntil([&] { return !form; }));
+}
+
+// A tap on the dimmed margin closes the form; one on the page does not.
+TEST_F(ServiceWebScreensTest, AMarginTapClosesTheForm)
+{
+    QPointer<HFormWebViewController> form = presentForm(serviceHost() + QStringLiteral("/form.html"));
+    ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单")));
+    view_testing::tapAt(QPointF(180, 300));
+    spin(300);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(view_testing::isShown(form->web()));
+    view_testing::tapAt(QPointF(10, 300));
+    ASSERT_TRUE(waitUntil([&] { return !form; }));
+}
+
+// Forms and articles load http and https pages only; any other address
+// leaves the page empty.
+TEST_F(ServiceWebScreensTest, FormsAndArticlesLoadWebAddressesOnly)
+{
+    const QStringList refused{QStringLiteral("file:///etc/passwd"), QStringLiteral("data:text/html,<p>data page</p>"),
+                              QStringLiteral("javascript:document.write('script page')"),
+                              QStringLiteral("ftp://127.0.0.1/form.html"), QString()};
+    for (const QString &address : refused) {
+        SCOPED_TRACE(address.toStdString());
+        QPointer<HFormWebViewController> form = presentForm(address);
+        auto *article = new HArticleWebViewController;
+        article->setUrl(address);
+        navigation->pushViewController(article, false);
+        spin(800);
+        for (WebView *web : {form->web(), article->webView()}) {
+            EXPECT_TRUE(web->url().isEmpty() || web->url() == QUrl(QStringLiteral("about:blank")))
+                << qPrintable(web->url().toString());
+            EXPECT_TRUE(pageText(web).trimmed().isEmpty()) << qPrintable(pageText(web));
+        }
+        form->dismissViewController(false);
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return !form && navigation->viewControllers().size() == 1; }));
+    }
+
+    auto *article = new HArticleWebViewController;
+    article->setUrl(serviceHost() + QStringLiteral("/article.html"));
+    navigation->pushViewController(article, false);
+    ASSERT_TRUE(shows(article->webView(), QStringLiteral("客服文章正文")));
+    ASSERT_TRUE(view_testing::tap(backButton()));
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+}
