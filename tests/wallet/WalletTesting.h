@@ -26,6 +26,19 @@ namespace wallet_testing {
 inline const QString awkwardMemberID = QStringLiteral("10 01&guid=x");
 inline const QString awkwardGuid = QStringLiteral("g+1=&2");
 
+// A refusal of the server's and the sign-out codes, whose pop-ups the client
+// shows itself, each with the one pop-up it leaves on screen.
+struct RefusalCase {
+    QJsonObject answer;
+    QString shown;
+};
+inline QList<RefusalCase> refusalCases()
+{
+    return {{wallet_replies::outcome(0, QStringLiteral("提现密码错误")), QStringLiteral("提现密码错误")},
+            {wallet_replies::outcome(-3, QStringLiteral("封禁")), QStringLiteral("您的账号已被封禁")},
+            {wallet_replies::outcome(-4, QStringLiteral("请重新登录")), QStringLiteral("请重新登录")}};
+}
+
 // A signed-in member on a navigation controller at the window's root, the
 // wallet's replies scripted, the envelope's pop-ups on; the gate's phone and
 // password screens recorded in `opened` instead of shown.
