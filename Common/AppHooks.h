@@ -2,6 +2,10 @@
 #include <QString>
 #include <functional>
 
+class ProgressHud;
+class View;
+class ViewController;
+
 // What this folder and the ones beside it ask of the floors above them.
 // The app installs the hooks at launch; one that is not installed does
 // nothing.
@@ -29,6 +33,19 @@ struct AppHooks {
     // Asks the member whether the chat user `from` may add them as a friend;
     // `answer` gets true for yes. Not installed, no request is answered.
     std::function<void(const QString &from, std::function<void(bool accepted)> answer)> friendRequest;
+
+    // Pushes the member's account-change records on the navigation
+    // controller of `from` (the rebate rules' link).
+    std::function<void(ViewController *from)> openAccountRecords;
+    // The rebates screen's way to customer service: `initHub` puts the
+    // connecting indicator on the screen's view and gives it; `open` runs the
+    // entry flow from the screen with that indicator. Not installed, there is
+    // no indicator and the button opens nothing.
+    struct CustomerServiceEntry {
+        std::function<ProgressHud *(View *view)> initHub;
+        std::function<void(ViewController *host, ProgressHud *hud)> open;
+    };
+    CustomerServiceEntry rebatesCustomerService;
 
     static AppHooks &installed();
 };

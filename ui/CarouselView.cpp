@@ -36,6 +36,16 @@ void CarouselView::setDataArr(const QStringList &addresses)
     setNeedsLayout();
 }
 
+QString CarouselView::currentAddress() const
+{
+    const int n = int(m_dataArr.size());
+    if (n == 0 || itemWidth() <= 0)
+        return {};
+    // Items 0 and n + 1 are the wrap copies of the last and the first picture.
+    const int item = qRound(m_collection->contentOffset().x() / itemWidth());
+    return m_dataArr.at(((item - 1) % n + n) % n);
+}
+
 qreal CarouselView::itemWidth() const { return m_collection->bounds().width(); }
 
 void CarouselView::showItem(int item, bool animated)

@@ -28,6 +28,8 @@ public:
     DispatchTimer *time1() const { return m_time1; }
     QStringList dataArr() const { return m_dataArr; }
     void setDataArr(const QStringList &addresses);
+    // The address of the picture on show; empty without pictures.
+    QString currentAddress() const;
 
     // Not owned.
     CarouselViewDelegate *dele = nullptr;

@@ -31,7 +31,7 @@ ZPickView *ZPickView::sharedZPick()
     return instance;
 }
 
-void ZPickView::showZPickWith(View *view, SelectBlock select)
+void ZPickView::showZPickWith(View *view, SelectBlock select, const QString &doneTitle)
 {
     if (m_view1)
         return;
@@ -57,7 +57,7 @@ void ZPickView::showZPickWith(View *view, SelectBlock select)
     window->addSubview(m_view1);
 
     auto *confirm = new Button(QRectF(Screen::width() - 12 - 60, 12, 60, 20));
-    confirm->setTitle(QStringLiteral("确定"));
+    confirm->setTitle(doneTitle);
     confirm->setTitleColor(Color::rgb(0, 122, 255));
     confirm->setTitleColor(Color::rgb(0, 122, 255, 0.3), Button::State::Highlighted);
     confirm->setAction([this] { wanchengAction(); });

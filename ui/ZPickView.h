@@ -27,8 +27,8 @@ public:
 
     // Shows the picker over the window; the text fields directly inside
     // `view` (if given) give up the keyboard first. Ignored while the
-    // picker is up.
-    void showZPickWith(View *view, SelectBlock select);
+    // picker is up. `doneTitle` names the button that chooses.
+    void showZPickWith(View *view, SelectBlock select, const QString &doneTitle = QStringLiteral("确定"));
     // Hands the row settled on (the first unless the member moved the
     // wheel) to the block, then closes. With no rows the block gets no text.
     void wanchengAction();

@@ -1,5 +1,7 @@
 #include "platform/views/Images.h"
 
+#include "platform/views/PixelFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -21,6 +23,10 @@ QImage load(const QString &name)
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
+    if (path.endsWith(QLatin1String(".pixels"))) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? PixelFile::decode(file.readAll()) : QImage();
+    }
     // The suffix names the format; guessing it from the contents would load
     // every picture plug-in to ask each one.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
@@ -111,7 +117,7 @@ QString pathOf(const QString &name)
     if (name.isEmpty())
         return {};
     const QString base = QStringLiteral(":/images/") + name;
-    for (const char *suffix : {".png", ".svg", ".jpg", ".gif", ""}) {
+    for (const char *suffix : {".pixels", ".png", ".svg", ".jpg", ".gif", ""}) {
         const QString path = base + QLatin1String(suffix);
         if (QFile::exists(path))
             return path;

@@ -6,8 +6,8 @@
 class QPainter;
 class QRectF;
 
-// Pictures by name from the app's resources (":/images/<name>.png", which the
-// build draws from the SVG sources, or another picture format).
+// Pictures by name from the app's resources (":/images/<name>.pixels", ready
+// pixels that the build draws from the SVG sources, or a picture format).
 // A missing picture is a null image. Each image carries its name as the
 // text key "name" (QImage::text), so views can tell what they show.
 // Pictures are loaded once and kept; main thread only.
@@ -26,7 +26,7 @@ QMarginsF capInsetsOf(const QImage &image);
 void draw(QPainter &painter, const QRectF &target, const QImage &image);
 // What a picture that cannot be shown is drawn as: plain grey, named "broken picture".
 QImage brokenPicture();
-// The resource file of a picture (svg, png, jpg or gif), or empty when there is none.
+// The resource file of a picture (pixels, png, svg, jpg or gif), or empty when there is none.
 QString pathOf(const QString &name);
 
 }  // namespace Images

@@ -1,6 +1,8 @@
-// The app executable links no web engine, Quick or Qml library directly: the
-// loader would map and relocate them before the first frame, though no page
-// shows at start-up. The web engine comes with the first web view.
+// The app executable links no web engine, Quick or Qml library and no secret
+// store directly: the loader would map and relocate them before the first
+// frame, though no page shows and no secret is read at start-up. The web
+// engine comes with the first web view, the secret store with the first use
+// of the keychain.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -69,6 +71,14 @@ TEST(NeededLibraries, TheAppLinksNoWebEngineQuickOrQml)
     // Read right: the app does link Qt's widgets.
     ASSERT_TRUE(needed.names.contains(QStringLiteral("libQt6Widgets.so.6"))) << qPrintable(needed.names.join(", "));
     static const QRegularExpression late(QStringLiteral("^libQt6(WebEngine|WebChannel|Quick|Qml)"));
+    EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
+}
+
+TEST(NeededLibraries, TheAppLinksNoSecretStore)
+{
+    const NeededLibraries needed = neededLibrariesOf(QStringLiteral(TAVORAN_APP_EXECUTABLE));
+    ASSERT_TRUE(needed.error.isEmpty()) << qPrintable(needed.error);
+    static const QRegularExpression late(QStringLiteral("^lib(secret|gio|gobject)-"));
     EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
 }
 

@@ -1,8 +1,11 @@
-// Draws each SVG picture named on the command line into a PNG of its own
-// size in the output folder: rasterize <output folder> <file.svg>...
-// The app then loads ready pixels at start-up instead of parsing vectors
-// and laying out their text.
+// Draws each SVG picture named on the command line into a pixel file of its
+// own size in the output folder: rasterize <output folder> <file.svg>...
+// The app then copies ready pixels at start-up instead of parsing vectors,
+// laying out their text or decoding a compressed picture.
+#include "platform/views/PixelFile.h"
+
 #include <QDir>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -36,9 +39,9 @@ int main(int argc, char **argv)
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        const QString target = output.filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".png"));
-        if (!image.save(target, "PNG")) {
-            std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(target));
+        QSaveFile target(output.filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pixels")));
+        if (!target.open(QIODevice::WriteOnly) || target.write(PixelFile::encode(image)) < 0 || !target.commit()) {
+            std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(target.fileName()));
             return 1;
         }
     }
