@@ -54,7 +54,7 @@ TEST_F(WalletHomeTest, EveryAppearanceAsksTheBalanceAndTheThreeFactsAgain)
     EXPECT_TRUE(server.waitForRequests(payPasswordPath, 3));
     EXPECT_TRUE(server.waitForRequests(amountPath, 2));
     EXPECT_TRUE(server.waitForRequests(telephonePath, 2));
-    EXPECT_TRUE(testing_support::waitUntil([home] { return home->gateFacts().cardFlag == QStringLiteral("0"); }));
+    EXPECT_TRUE(testing_support::waitUntil([home] { return home->gateFacts().bankFlag == QStringLiteral("0"); }));
 }
 
 TEST_F(WalletHomeTest, TheBalanceShowsTheResultAsTextOnlyOnFlagOne)
@@ -87,7 +87,7 @@ TEST_F(WalletHomeTest, AFailedRequestKeepsTheWaitingTextAndTheFactsAbsent)
         server.on("GET", path, FakeReply::drop());
     purseVC *home = openHome();
     EXPECT_EQ(home->amountLa->text(), QStringLiteral("获取中..."));
-    EXPECT_FALSE(home->gateFacts().phoneState || home->gateFacts().passwordFlag || home->gateFacts().cardFlag);
+    EXPECT_FALSE(home->gateFacts().setPhone || home->gateFacts().passwordFlag || home->gateFacts().bankFlag);
 }
 
 TEST_F(WalletHomeTest, WithdrawBeforeAnyReplyOpensTheFormWithoutAPopUp)
