@@ -1,6 +1,7 @@
 #include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
+#include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
 #include "tests/wallet/WalletTesting.h"
@@ -205,4 +206,32 @@ TEST_F(WithdrawFormTest, TheAddCardButtonOpensTheBankCard)
     withdrawCashVC *form = openForm();
     ASSERT_TRUE(view_testing::tap(form->tixianView->addBankBtn));
     EXPECT_TRUE(testing_support::waitUntil([this] { return top<bankVC>() != nullptr; }));
+}
+
+TEST_F(WithdrawFormTest, AFieldTheKeyboardWouldCoverIsLiftedAndStaysSoOnANarrowScreen)
+{
+    const struct {
+        QSizeF screen;
+        qreal lifted;      // the content offset while the password is edited
+        qreal afterReturn;
+    } cases[] = {
+        {QSizeF(320, 568), 194 + 396 - 568, 194 + 396 - 568},  // 320 wide: the form stays lifted
+        {QSizeF(375, 667), 0, 0},                              // room enough: nothing moves
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        ASSERT_TRUE(Screen::setSize(c.screen));
+        Window::key()->setRootViewController(nullptr);
+        navigation = new NavigationController(new ViewController);
+        Window::key()->setRootViewController(navigation);
+        withdrawCashVC *form = openForm();
+        ASSERT_TRUE(view_testing::tap(form->tixianView->tiField));
+        testing_support::waitUntil([form] { return !form->scrollView->isDecelerating(); });
+        EXPECT_EQ(form->scrollView->contentOffset().y(), c.lifted);
+        form->textFieldShouldReturn();
+        testing_support::waitUntil([form] { return !form->scrollView->isDecelerating(); });
+        EXPECT_FALSE(form->tixianView->tiField->isFirstResponder());
+        EXPECT_EQ(form->scrollView->contentOffset().y(), c.afterReturn);
+    }
+    Screen::resetSize();
 }
