@@ -1,5 +1,6 @@
 #include "ui/SubmitGuard.h"
 
+#include "Common/Common.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
@@ -19,10 +20,7 @@ void SubmitGuard::start(const QString &greyImage, const QString &normalImage)
 
 void SubmitGuard::activateButton()
 {
-    if (m_button->isUserInteractionEnabled())
-        return;
-    m_button->setBackgroundImage(Images::named(m_normalImage));
-    m_button->setUserInteractionEnabled(true);
+    Common::activateButton(m_button, m_normalImage);
 }
 
 void SubmitGuard::cancelPending()

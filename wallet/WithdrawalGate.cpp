@@ -41,9 +41,9 @@ std::optional<Refusal> check(const Facts &facts, Copy copy, Step lastStep)
         const std::optional<QString> &fact;
         QString passing;
     } steps[] = {
-        {Step::Phone, facts.phoneState, QStringLiteral("0")},
+        {Step::Phone, facts.setPhone, QStringLiteral("0")},
         {Step::Password, facts.passwordFlag, QStringLiteral("1")},
-        {Step::Card, facts.cardFlag, QStringLiteral("1")},
+        {Step::Card, facts.bankFlag, QStringLiteral("1")},
     };
     for (const auto &step : steps) {
         if (!passes(step.fact, step.passing))

@@ -16,9 +16,9 @@ enum class Step { Phone, Password, Card };
 enum class Copy { WalletHome, Menus, Settings };
 
 struct Facts {
-    std::optional<QString> phoneState;    // "state" of the phone-state reply
+    std::optional<QString> setPhone;      // "state" of the phone-state reply
     std::optional<QString> passwordFlag;  // "flag" of the withdrawal-password reply
-    std::optional<QString> cardFlag;      // "flag" of the bank-card reply
+    std::optional<QString> bankFlag;      // "flag" of the bank-card reply
 };
 
 // The pop-up of the first refused step: title "提示", `text`, and the shared

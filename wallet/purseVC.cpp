@@ -117,12 +117,12 @@ void purseVC::isSetPayPassword()
 
 void purseVC::getBankInformation()
 {
-    askFact(WalletApi::bankCardState(), QStringLiteral("flag"), &WithdrawalGate::Facts::cardFlag);
+    askFact(WalletApi::bankCardState(), QStringLiteral("flag"), &WithdrawalGate::Facts::bankFlag);
 }
 
 void purseVC::isSetPhone()
 {
-    askFact(WalletApi::telephoneState(), QStringLiteral("state"), &WithdrawalGate::Facts::phoneState);
+    askFact(WalletApi::telephoneState(), QStringLiteral("state"), &WithdrawalGate::Facts::setPhone);
 }
 
 void purseVC::setCashBtnClick()

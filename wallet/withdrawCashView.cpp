@@ -25,6 +25,7 @@ View *whiteBox(View *form, qreal top, qreal height)
 TextField *field(View *box, const QString &placeholder)
 {
     auto *textField = new TextField(QRectF(80, 0, box->frame().width() - 80, box->frame().height()));
+    textField->setFont(Font::system(15));
     textField->setPlaceholder(placeholder);
     box->addSubview(textField);
     return textField;
@@ -41,6 +42,8 @@ withdrawCashView::withdrawCashView(const QRectF &frame) : View(frame)
     bankField = new TextField(QRectF(0, 0, width, 64));
     bankRow->addSubview(bankField);
     bankLab = addWalletLabel(bankRow, QRectF(70, 10, width - 165, 24), 14, Color::rgb(51, 51, 51), QStringLiteral("获取中..."));
+    bankLab->setAdjustsFontSizeToFitWidth(true);
+    bankLab->setMinimumScaleFactor(0.6);
     bankname = addWalletLabel(bankRow, QRectF(70, 36, width - 165, 18), 13, captionGrey);
     addBankBtn = new Button(QRectF(width - 92, 17, 84, 30));
     bankRow->addSubview(addBankBtn);

@@ -67,12 +67,12 @@ TEST(WithdrawalGateTest, EachFactPassesOnlyWhenAbsentOrItsPassingValueInEveryCop
             Facts facts;  // the other two steps pass while absent
             bool passes = reply.flagPasses;
             if (expected.step == Step::Phone) {
-                facts.phoneState = factFrom(reply, "state");
+                facts.setPhone = factFrom(reply, "state");
                 passes = reply.phonePasses;
             } else if (expected.step == Step::Password) {
                 facts.passwordFlag = factFrom(reply, "flag");
             } else {
-                facts.cardFlag = factFrom(reply, "flag");
+                facts.bankFlag = factFrom(reply, "flag");
             }
             const auto refusal = WithdrawalGate::check(facts, expected.copy);
             ASSERT_EQ(refusal.has_value(), !passes);
