@@ -114,7 +114,7 @@ void setUpVC::isSetPhone()
     m_http->httpGetManager(
         WalletApi::telephoneState(), {}, this,
         [this](const QJsonValue &reply) {
-            m_facts.phoneState = WithdrawalGate::factOf(reply.toObject().value(QStringLiteral("state")));
+            m_facts.setPhone = WithdrawalGate::factOf(reply.toObject().value(QStringLiteral("state")));
         },
         {});
 }

@@ -24,13 +24,13 @@ void askFact(AFHttpRequestManager *http, QObject *context, const QString &url, c
 
 void askCardAndPasswordFlags(AFHttpRequestManager *http, QObject *context, WithdrawalGate::Facts &facts)
 {
-    askFact(http, context, WalletApi::bankCardState(), QStringLiteral("flag"), facts.cardFlag);
+    askFact(http, context, WalletApi::bankCardState(), QStringLiteral("flag"), facts.bankFlag);
     askFact(http, context, WalletApi::payPasswordState(), QStringLiteral("flag"), facts.passwordFlag);
 }
 
 void askPhoneState(AFHttpRequestManager *http, QObject *context, WithdrawalGate::Facts &facts)
 {
-    askFact(http, context, WalletApi::telephoneState(), QStringLiteral("state"), facts.phoneState);
+    askFact(http, context, WalletApi::telephoneState(), QStringLiteral("state"), facts.setPhone);
 }
 
 bool withdraw(const WithdrawalGate::Facts &facts)
