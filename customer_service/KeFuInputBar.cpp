@@ -4,13 +4,13 @@
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
-#include "platform/views/Font.h"
 #include "platform/views/Images.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TapGesture.h"
 #include "platform/views/TextView.h"
+#include "ui/ChatInputBarFrame.h"
 #include "ui/ChatCell.h"
 #include "ui/CustomAlertView.h"
 #include "ui/faceView.h"
@@ -58,32 +58,14 @@ void KeFuViewController::buildNavView()
 
 void KeFuViewController::addInputChatView()
 {
-    const qreal width = Screen::width(), height = Screen::height();
-    const QColor barColour = Color::rgb(244, 244, 246);
-    if (Screen::isTallScreen()) {
-        auto *filler = new View(QRectF(0, height - 30, width, 30));
-        filler->setBackgroundColor(barColour);
-        view()->addSubview(filler);
-    }
-    m_bottomView = new View(QRectF(0, height - barHeight - barInset(), width, barHeight));
-    m_bottomView->setBackgroundColor(barColour);
-    view()->addSubview(m_bottomView);
-    auto *line = new View(QRectF(0, 0, width, 0.5));
-    line->setBackgroundColor(Color::rgb(217, 217, 219));
-    m_bottomView->addSubview(line);
-
-    auto *box = new View(QRectF(45, 4, width - 111, 36));
-    box->setBackgroundColor(Color::white());
-    box->setCornerRadius(3);
-    m_bottomView->addSubview(box);
-    m_textView = new TextView(QRectF(3, 0, width - 110, 36));
-    m_textView->setFont(Font::system(15));
-    m_textView->setBackgroundColor(Color::clear());
+    const qreal width = Screen::width();
+    const ChatInputBarFrame frame = ChatInputBarFrame::add(view(), {barHeight, barInset(), 45, 111, 110});
+    m_bottomView = frame.bar;
+    m_textView = frame.textView;
     m_textView->setShouldBeginEditing([this] { return textViewShouldBeginEditing(); });
     m_textView->setShouldChangeText([this](int start, int length, const QString &replacement) {
         return textViewShouldChangeTextInRange(start, length, replacement);
     });
-    box->addSubview(m_textView);
 
     m_faceBtn = new Button(QRectF(8, 7, 30, 30));
     m_faceBtn->setImage(Images::named(QStringLiteral("lt-xiaolian")));

@@ -6,12 +6,11 @@
 #include "platform/views/TextField.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
-#include "platform/views/Color.h"
-#include "platform/views/Font.h"
 #include "platform/views/Images.h"
 #include "platform/views/Keyboard.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextView.h"
+#include "ui/ChatInputBarFrame.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Mytable.h"
 
@@ -34,31 +33,14 @@ qreal ChatRoomViewController::boardHeight() const { return FaceBoard::boardHeigh
 
 void ChatRoomViewController::addInputChatView()
 {
-    const qreal width = Screen::width(), height = Screen::height();
-    const QColor barColour = Color::rgb(244, 244, 246);
-    if (Screen::isTallScreen()) {
-        auto *filler = new View(QRectF(0, height - 30, width, 30));
-        filler->setBackgroundColor(barColour);
-        view()->addSubview(filler);
-    }
-    bottomView = new View(QRectF(0, height - inputBarHeight - barMargin(), width, inputBarHeight));
-    bottomView->setBackgroundColor(barColour);
-    view()->addSubview(bottomView);
-    auto *line = new View(QRectF(0, 0, width, 0.5));
-    line->setBackgroundColor(Color::rgb(217, 217, 219));
-    bottomView->addSubview(line);
-
-    auto *field = new View(QRectF(73, 4, width - 125, 36));
-    field->setBackgroundColor(Color::white());
-    field->setCornerRadius(3);
-    bottomView->addSubview(field);
-    textView = new TextView(QRectF(3, 0, width - 128, 36));
-    textView->setFont(Font::system(15));
-    textView->setBackgroundColor(Color::clear());
+    const qreal width = Screen::width();
+    const ChatInputBarFrame frame =
+        ChatInputBarFrame::add(view(), {inputBarHeight, barMargin(), 73, 125, 128});
+    bottomView = frame.bar;
+    textView = frame.textView;
     textView->setShouldChangeText([this](int start, int length, const QString &replacement) {
         return textViewShouldChange(start, length, replacement);
     });
-    field->addSubview(textView);
 
     touZhuBtn = new Button(QRectF(12, 4, 49, 36));
     touZhuBtn->setImage(Images::named(QStringLiteral("img_lt_touzhu")));
