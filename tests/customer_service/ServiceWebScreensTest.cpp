@@ -94,9 +94,11 @@ protected:
         return form;
     }
     static QString pageText(WebView *web) { return web_testing::pageText(*web); }
+    // A page that follows a closed form waits for that form's cache to be
+    // emptied, which on a busy machine takes seconds.
     static bool shows(WebView *web, const QString &text)
     {
-        return waitUntil([&] { return pageText(web).contains(text); }, 15000);
+        return waitUntil([&] { return pageText(web).contains(text); }, 40000);
     }
 
     static ProsodyFixture *chat;
