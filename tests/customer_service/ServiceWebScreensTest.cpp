@@ -94,8 +94,7 @@ protected:
         return form;
     }
     static QString pageText(WebView *web) { return web_testing::pageText(*web); }
-    // A page that follows a closed form waits for that form's cache to be
-    // emptied, which on a busy machine takes seconds.
+    // The web engine can take many seconds to show a page on a busy machine.
     static bool shows(WebView *web, const QString &text)
     {
         return waitUntil([&] { return pageText(web).contains(text); }, 40000);
