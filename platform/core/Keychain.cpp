@@ -3,7 +3,8 @@
 
 #include "platform/core/Keychain.h"
 
-#include <QLibrary>
+#include "platform/core/LazyLibrary.h"
+
 #include <QMutex>
 
 // The Secret Service's synchronous calls wait on a main context of their
@@ -17,36 +18,19 @@ namespace {
 QMutex serviceMutex;
 QString serviceName = QStringLiteral("Tavoran");
 
-struct SecretStore {
-    decltype(&secret_password_store_sync) store = nullptr;
-    decltype(&secret_password_lookup_sync) lookup = nullptr;
-    decltype(&secret_password_clear_sync) clear = nullptr;
-    decltype(&secret_password_free) freePassword = nullptr;
-    decltype(&g_error_free) freeError = nullptr;
-
-    bool loaded() const { return store && lookup && clear && freePassword && freeError; }
+// libsecret; GLib's functions are found through it.
+struct SecretFunctions {
+    LazyLibrary library{"secret-1", 0};
+    TAVORAN_LAZY_FUNCTION(library, secret_password_store_sync)
+    TAVORAN_LAZY_FUNCTION(library, secret_password_lookup_sync)
+    TAVORAN_LAZY_FUNCTION(library, secret_password_clear_sync)
+    TAVORAN_LAZY_FUNCTION(library, secret_password_free)
+    TAVORAN_LAZY_FUNCTION(library, g_error_free)
 };
 
-// The store's functions; none when the library cannot be loaded.
-const SecretStore &secretStore()
+SecretFunctions &libsecret()
 {
-    static const SecretStore functions = [] {
-        QLibrary library(QStringLiteral("secret-1"), 0);
-        SecretStore found;
-        if (!library.load()) {
-            qWarning("keychain: the secret store library could not be loaded: %s", qPrintable(library.errorString()));
-            return found;
-        }
-        // Symbols of the libraries it needs (GLib's) are found through it.
-        found.store = reinterpret_cast<decltype(found.store)>(library.resolve("secret_password_store_sync"));
-        found.lookup = reinterpret_cast<decltype(found.lookup)>(library.resolve("secret_password_lookup_sync"));
-        found.clear = reinterpret_cast<decltype(found.clear)>(library.resolve("secret_password_clear_sync"));
-        found.freePassword = reinterpret_cast<decltype(found.freePassword)>(library.resolve("secret_password_free"));
-        found.freeError = reinterpret_cast<decltype(found.freeError)>(library.resolve("g_error_free"));
-        if (!found.loaded())
-            qWarning("keychain: the secret store library lacks a function this program calls");
-        return found;
-    }();
+    static SecretFunctions functions;
     return functions;
 }
 
@@ -69,7 +53,7 @@ bool failed(GError *error, const char *doing, const QString &account)
     if (!error)
         return false;
     qWarning("keychain: could not %s the item for %s: %s", doing, qPrintable(account), error->message);
-    secretStore().freeError(error);
+    libsecret().g_error_free(error);
     return true;
 }
 
@@ -94,42 +78,33 @@ bool setPassword(const QString &account, const QString &secret)
     const QByteArray serviceText = service().toUtf8();
     const QByteArray accountText = account.toUtf8();
     const QByteArray label = serviceText + ": " + accountText;
-    const SecretStore &store = secretStore();
-    if (!store.loaded())
-        return false;
     QByteArray secretText = secret.toUtf8();
     GError *error = nullptr;
-    const bool stored = store.store(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                   secretText.constData(), nullptr, &error, "service",
-                                                   serviceText.constData(), "account", accountText.constData(),
-                                                   nullptr);
+    const bool stored = libsecret().secret_password_store_sync(
+        schema(), SECRET_COLLECTION_DEFAULT, label.constData(), secretText.constData(), nullptr, &error, "service",
+        serviceText.constData(), "account", accountText.constData(), nullptr);
     secretText.fill('\0');
     return !failed(error, "store", account) && stored;
 }
 
 std::optional<QString> password(const QString &account)
 {
-    const SecretStore &store = secretStore();
-    if (!store.loaded())
-        return std::nullopt;
     GError *error = nullptr;
-    gchar *found = store.lookup(schema(), nullptr, &error, "service", service().toUtf8().constData(),
-                                               "account", account.toUtf8().constData(), nullptr);
+    gchar *found = libsecret().secret_password_lookup_sync(schema(), nullptr, &error, "service",
+                                                           service().toUtf8().constData(), "account",
+                                                           account.toUtf8().constData(), nullptr);
     if (failed(error, "read", account) || !found)
         return std::nullopt;
     const QString secret = QString::fromUtf8(found);
-    store.freePassword(found);
+    libsecret().secret_password_free(found);
     return secret;
 }
 
 bool remove(const QString &account)
 {
-    const SecretStore &store = secretStore();
-    if (!store.loaded())
-        return false;
     GError *error = nullptr;
-    store.clear(schema(), nullptr, &error, "service", service().toUtf8().constData(), "account",
-                               account.toUtf8().constData(), nullptr);
+    libsecret().secret_password_clear_sync(schema(), nullptr, &error, "service", service().toUtf8().constData(),
+                                           "account", account.toUtf8().constData(), nullptr);
     return !failed(error, "remove", account);
 }
 
