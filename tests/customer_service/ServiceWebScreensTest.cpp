@@ -94,10 +94,9 @@ protected:
         return form;
     }
     static QString pageText(WebView *web) { return web_testing::pageText(*web); }
-    // The web engine can take many seconds to show a page on a busy machine.
     static bool shows(WebView *web, const QString &text)
     {
-        return waitUntil([&] { return pageText(web).contains(text); }, 40000);
+        return waitUntil([&] { return pageText(web).contains(text); }, 15000);
     }
 
     static ProsodyFixture *chat;
@@ -108,9 +107,8 @@ ProsodyFixture *ServiceWebScreensTest::chat = nullptr;
 
 }  // namespace
 
-// The same form page reads the token from the service host and finds no
-// bridge under another name of the same machine.
-TEST_F(ServiceWebScreensTest, OnlyTheServiceHostsFormReadsTheToken)
+// The form page reads the token from the service host...
+TEST_F(ServiceWebScreensTest, TheServiceHostsFormReadsTheToken)
 {
     ASSERT_TRUE(chat->isRunning()) << qPrintable(chat->log());
     const QString token = loggedInToken();
@@ -121,8 +119,16 @@ TEST_F(ServiceWebScreensTest, OnlyTheServiceHostsFormReadsTheToken)
     view_testing::saveShot(QStringLiteral("service-form"));
     form->dismissViewController(false);
     ASSERT_TRUE(waitUntil([&] { return !form; }));
+}
 
-    form = presentForm(otherHost() + QStringLiteral("/form.html"));
+// ...and finds no bridge under another name of the same machine.
+TEST_F(ServiceWebScreensTest, AnotherHostsFormFindsNoBridge)
+{
+    ASSERT_TRUE(chat->isRunning()) << qPrintable(chat->log());
+    const QString token = loggedInToken();
+    ASSERT_FALSE(token.isEmpty());
+
+    QPointer<HFormWebViewController> form = presentForm(otherHost() + QStringLiteral("/form.html"));
     ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单")));
     spin(1000);
     EXPECT_TRUE(pageText(form->web()).contains(QStringLiteral("no bridge")));
