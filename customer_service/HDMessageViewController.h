@@ -1,18 +1,169 @@
 #pragma once
-#include "Common/FatherViewController.h"
+#include "customer_service/HDRefreshTableViewController.h"
+#include "customer_service/SatisfactionViewController.h"
+#include "platform/chatkit/ChatToolbar.h"
+#include "platform/chatkit/MessageCellDelegate.h"
+#include "platform/core/Dispatch.h"
+#include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/IndexPath.h"
 
-// The service chat over the customer-service chat client, with one chatter.
-class HDMessageViewController : public FatherViewController {
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class EditMenu;
+class HDChatBarMoreView;
+class ImagePickerController;
+class Label;
+class LongPressGesture;
+class TapGesture;
+
+// The member's chat with the operator's customer service over the
+// customer-service chat client: the rows of one conversation (time rows and
+// message rows) above the kit's toolbar. Pages of older messages come by
+// the pull-down header; what arrives while the screen shows is appended.
+class HDMessageViewController : public HDRefreshTableViewController,
+                                public CustomerServiceClient::ChatManagerDelegate,
+                                public ChatToolbarDelegate,
+                                public MessageCellDelegate,
+                                public SatisfactionViewControllerDelegate {
     Q_OBJECT
 public:
-    explicit HDMessageViewController(const QString &conversationChatter, QObject *parent = nullptr);
+    using Message = CustomerServiceClient::Message;
 
-    QString conversationChatter() const { return m_chatter; }
+    explicit HDMessageViewController(const QString &conversationChatter, QObject *parent = nullptr);
+    ~HDMessageViewController() override;
+    // The screen for `chatter`, or nullptr when it is empty. Any thread.
+    static HDMessageViewController *initWithConversationChatter(const QString &chatter);
+
+    QString conversationChatter() const { return m_converID; }
+
+    // ---- Set-up, life cycle, welcome and paging
+    void leftMenuBtnClick() override;
+    void robotWelcome();
+    static std::optional<QJsonObject> dictionaryWithJsonString(const QString &json);
+    void setLeftBarBtnItem();
+    void backItemClicked();
+    void backItemDidClicked() {}
+    void setChatToolbar(View *toolbar);
+    View *chatToolbar() const { return m_chatToolbar; }
+    void _scrollViewToBottom(bool animated);
+    void tableViewDidTriggerHeaderRefresh() override;
+    void _loadMessagesBefore(const QString &messageId, int count, bool append);
+    void appDidEnterBackground();
+
+    qint64 messageCountOfPage() const { return m_messageCountOfPage; }
+    qreal timeCellHeight() const { return m_timeCellHeight; }
+    const QList<Message> &messsagesSource() const { return m_messsagesSource; }
+    bool scrollToBottomWhenAppear() const { return m_scrollToBottomWhenAppear; }
+    bool isPlayingAudio() const { return m_isPlayingAudio; }
+    QStringList &atTargets() { return m_atTargets; }
+    HDChatBarMoreView *chatBarMoreView() const { return m_chatBarMoreView; }
+    View *iponexBottomView() const { return m_iponexBottomView; }
+    Label *visitorWaitCountLabel() const { return m_visitorWaitCountLabel; }
+    LongPressGesture *lpgr() const { return m_lpgr; }
+
+    // ---- Receiving, formatting and sending
+    int numberOfRows(TableView &table, int section) override;
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
+    qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
+
+    void messagesDidReceive(const QList<Message> &messages) override;
+    void cmdMessagesDidReceive(const QList<Message> &messages) override;
+    void messageAttachmentStatusDidChange(const Message &message, const QString &error) override;
+
+    QList<MessageRow> formatMessages(const QList<Message> &messages);
+    void addMessageToDataSource(const Message &message);
+    void _sendMessage(const Message &message);
+    void _refreshAfterSentMessage(const Message &message);
+    void _reloadTableViewDataWithMessage(const Message &message);
+    void sendTextMessage(const QString &text);
+    void sendTextMessage(const QString &text, const QJsonObject &ext);
+    void sendImageMessageWithData(const QByteArray &imageData);
+    void sendImageMessage(const QImage &picture);
+    void _sendTrackMessage(const Message &message);
+    void deleteTrackMessage(const MessageModelPtr &model);
+    void didBecomeActive();
+
+    // ---- Media and attachments
+    void _imageMessageCellSelected(const MessageModelPtr &model);
+    void _audioMessageCellSelected(const MessageModelPtr &model);
+    void _videoMessageCellSelected(const MessageModelPtr &model);
+    void _locationMessageCellSelected(const MessageModelPtr &model);
+    void _fileMessageCellSelected(const MessageModelPtr &model);
+    void _formMessageCellSelected(const MessageModelPtr &model);
+    void _downloadMessageAttachments(const Message &message);
+    void _stopAudioPlayingWithChangeCategory(bool changeCategory);
+    void handleLongPress(const QPointF &tablePoint);
+    void showMenuViewController(View *showInView, const IndexPath &indexPath, int messageType);
+    std::optional<IndexPath> menuIndexPath() const { return m_menuIndexPath; }
+    EditMenu *menuController() const { return m_menuController; }
+
+    // ---- Input, cell events and menus
+    void chatToolbarDidChangeFrameToHeight(qreal height) override;
+    void inputTextViewWillBeginEditing() override;
+    void didSendText(const QString &text) override;
+    void moreViewPhotoAction() override;
+
+    void messageCellSelected(const MessageModelPtr &model) override;
+    void statusButtonSelected(const MessageModelPtr &model, MessageCell *cell) override;
+    void avatarViewSelected(const MessageModelPtr &model) override;
+    void trackSendButtonSelected(const MessageModelPtr &model, Button *button) override;
+    void menuItemChosen(const QString &text, const QString &menuId) override;
+    void articleChosen(const QString &url) override;
+    void transferButtonSelected(const Message &offer) override;
+    void rateButtonSelected(const Message &invitation) override;
+    void linkSelected(const Message &message, const QUrl &url) override;
+    void chatTextCellUrlPressed(const QUrl &url);
+
+    void copyMenuAction();
+    void deleteMenuAction();
+    void updateTransferMessageExt(const Message &offer);
+    void commitSatisfactionWithControlArguments(const QJsonObject &arguments, const QString &type,
+                                                const QJsonArray &evaluationTagsArray) override;
+    void backFromSatisfactionViewController() override;
+    void proximitySensorChanged(bool isCloseToUser);
+    ImagePickerController *imagePicker();
+    bool isSendingTransformMessage() const { return m_isSendingTransformMessage; }
+    bool isSendingEvaluateMessage() const { return m_isSendingEvaluateMessage; }
 
 protected:
     void viewDidLoad() override;
-    void leftMenuBtnClick() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    QString m_chatter;
+    // ---- Set-up, life cycle, welcome and paging
+    QString m_converID;
+    qint64 m_messageCountOfPage = 10;
+    qreal m_timeCellHeight = 30;
+    bool m_deleteConversationIfNull = true;
+    bool m_scrollToBottomWhenAppear = true;
+    QList<Message> m_messsagesSource;
+    QStringList m_atTargets;
+    QPointer<View> m_chatToolbar;
+    View *m_iponexBottomView = nullptr;
+    HDChatBarMoreView *m_chatBarMoreView = nullptr;
+    Label *m_visitorWaitCountLabel = nullptr;
+    TapGesture *m_tapRecognizer = nullptr;
+    LongPressGesture *m_lpgr = nullptr;
+    std::unique_ptr<dispatch::SerialQueue> m_messageQueue;
+
+    // ---- Receiving, formatting and sending
+    std::optional<IndexPath> m_snedButtonIndexPath;
+
+    // ---- Media and attachments
+    bool m_isPlayingAudio = false;
+    EditMenu *m_menuController = nullptr;
+    std::optional<IndexPath> m_menuIndexPath;
+
+    // ---- Input, cell events and menus
+    ImagePickerController *m_imagePicker = nullptr;
+    bool m_isSendingTransformMessage = false;
+    bool m_isSendingEvaluateMessage = false;
 };

@@ -32,6 +32,8 @@ View *HDRefreshTableViewController::defaultFooterView()
     return m_defaultFooterView;
 }
 
+SCFreshView *HDRefreshTableViewController::heard() const { return m_heard; }
+
 void HDRefreshTableViewController::setShowRefreshHeader(bool show)
 {
     if (show == m_showRefreshHeader)

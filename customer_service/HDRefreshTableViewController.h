@@ -23,7 +23,7 @@ public:
     QList<MessageRow> &dataArray() { return m_dataArray; }
     bool showRefreshHeader() const { return m_showRefreshHeader; }
     void setShowRefreshHeader(bool show);
-    SCFreshView *heard() const { return m_heard; }
+    SCFreshView *heard() const;
 
     // The header's refresh: asks the subclass, and ends the header 2 s later.
     void doRefresh();
