@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class EditMenu;
 class GestureRecognizer;
@@ -197,6 +198,9 @@ private:
     // What a send's completion does to the list.
     void sendFinished(const Message &message, const QString &error);
 
+    // Each message row's height at the table's width, measured once.
+    std::unordered_map<MessageModelPtr, qreal> m_rowHeights;
+    qreal m_rowHeightsWidth = 0;
     std::shared_ptr<QueuedList> m_queuedList = std::make_shared<QueuedList>();
     std::unique_ptr<dispatch::SerialQueue> m_messageQueue;
     std::optional<IndexPath> m_snedButtonIndexPath;

@@ -88,16 +88,27 @@ qreal HDMessageViewController::heightForRow(TableView &table, const IndexPath &i
     const MessageRow &row = dataArray().at(indexPath.row);
     if (std::holds_alternative<QString>(row))
         return m_timeCellHeight;
-    return MessageCell::cellHeight(*std::get<MessageModelPtr>(row), table.bounds().width());
+    const qreal width = table.bounds().width();
+    if (width != m_rowHeightsWidth) {
+        m_rowHeights.clear();
+        m_rowHeightsWidth = width;
+    }
+    const MessageModelPtr &model = std::get<MessageModelPtr>(row);
+    const auto known = m_rowHeights.find(model);
+    if (known != m_rowHeights.end())
+        return known->second;
+    return m_rowHeights[model] = MessageCell::cellHeight(*model, width);
 }
 
 void HDMessageViewController::messagesDidReceive(const QList<Message> &messages)
 {
-    CustomerServiceClient &client = CustomerServiceClient::shared();
     for (const Message &message : messages) {
         if (message.conversationId != m_converID)
             continue;
-        client.markAllMessagesAsRead(m_converID);
+        // A write to the store: neither on the main thread nor ahead of the row.
+        dispatch::globalAsync([conversation = m_converID] {
+            CustomerServiceClient::shared().markAllMessagesAsRead(conversation);
+        });
         addMessageToDataSource(message);
     }
 }
@@ -207,6 +218,7 @@ void HDMessageViewController::replaceRows(const QList<Message> &messages, const 
 {
     m_messsagesSource = messages;
     dataArray() = rows;
+    m_rowHeights.clear();
     tableView()->reloadData();
 }
 
@@ -265,6 +277,7 @@ void HDMessageViewController::_reloadTableViewDataWithMessage(const Message &mes
             const int row = rowOfMessage(dataArray(), message.messageId);
             if (row < 0)
                 return;
+            m_rowHeights.erase(std::get<MessageModelPtr>(dataArray().at(row)));
             dataArray()[row] = messageModel(message);
             tableView()->reloadRows({IndexPath{0, row}});
         };
@@ -288,6 +301,7 @@ void HDMessageViewController::removeMessageFromList(const QString &messageId)
             // A time row over this message alone goes with it.
             if (isTimeRow(data, row - 1) && (row + 1 == data.size() || isTimeRow(data, row + 1)))
                 removed.prepend(IndexPath{0, row - 1});
+            m_rowHeights.erase(std::get<MessageModelPtr>(data.at(row)));
             for (auto it = removed.crbegin(); it != removed.crend(); ++it)
                 data.removeAt(it->row);
             tableView()->deleteRows(removed, TableView::RowAnimation::Fade);
