@@ -1,6 +1,7 @@
 #pragma once
 #include "customer_service/HDRefreshTableViewController.h"
 #include "customer_service/SatisfactionViewController.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/chatkit/ChatToolbar.h"
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/core/Dispatch.h"
@@ -31,7 +32,8 @@ class HDMessageViewController : public HDRefreshTableViewController,
                                 public CustomerServiceClient::ChatManagerDelegate,
                                 public ChatToolbarDelegate,
                                 public MessageCellDelegate,
-                                public SatisfactionViewControllerDelegate {
+                                public SatisfactionViewControllerDelegate,
+                                public ImagePickerDelegate {
     Q_OBJECT
 public:
     using Message = CustomerServiceClient::Message;
@@ -129,6 +131,11 @@ public:
     void backFromSatisfactionViewController() override;
     void proximitySensorChanged(bool isCloseToUser);
     ImagePickerController *imagePicker();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                            const PickedPicture &picked) override;
+    void imagePickerControllerDidCancel(ImagePickerController &picker) override;
+    // The largest picture file that is sent.
+    static constexpr qint64 maxImageBytes = 10000000;
     bool isSendingTransformMessage() const { return m_isSendingTransformMessage; }
     bool isSendingEvaluateMessage() const { return m_isSendingEvaluateMessage; }
 
@@ -163,6 +170,11 @@ private:
     std::optional<IndexPath> m_menuIndexPath;
 
     // ---- Input, cell events and menus
+    // The album file of a picked picture, read after the picker has gone.
+    void sendPictureFile(const QString &path);
+    // The message row at `row` goes, and the time row above it when that heads
+    // nothing else; the message leaves the store and messsagesSource too.
+    void deleteMessageRow(int row);
     ImagePickerController *m_imagePicker = nullptr;
     bool m_isSendingTransformMessage = false;
     bool m_isSendingEvaluateMessage = false;
