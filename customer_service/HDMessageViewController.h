@@ -175,7 +175,7 @@ private:
     // The message row at `row` goes, and the time row above it when that heads
     // nothing else; the message leaves the store and messsagesSource too.
     void deleteMessageRow(int row);
-    ImagePickerController *m_imagePicker = nullptr;
+    QPointer<ImagePickerController> m_imagePicker;
     bool m_isSendingTransformMessage = false;
     bool m_isSendingEvaluateMessage = false;
 };

@@ -237,10 +237,10 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
 
         ASSERT_TRUE(view_testing::tap(toolbar()->moreButton()));
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_touzhu_gn_button_fasongtupian@2x.png"))));
-        ASSERT_EQ(chat->presentedViewController(), chat->imagePicker());
+        ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
         chat->imagePicker()->collectionView()->layoutIfNeeded();
         ASSERT_TRUE(view_testing::tap(chat->imagePicker()->collectionView()->cellForItem(IndexPath{0, 0})));
-        ASSERT_TRUE(waitUntil([&] { return !chat->presentedViewController(); }));
+        ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
         if (size > HDMessageViewController::maxImageBytes) {
             ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("请选择10M以内的图片")); }));
             testing_support::spin(300);
@@ -254,9 +254,9 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
 TEST_F(ServiceChatInputTest, CancellingThePickerSendsNothing)
 {
     chat->moreViewPhotoAction();
-    ASSERT_EQ(chat->presentedViewController(), chat->imagePicker());
+    ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("取消"))));
-    EXPECT_FALSE(chat->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
     testing_support::spin(200);
     EXPECT_TRUE(deskGot("2").isEmpty());
 }
@@ -465,6 +465,7 @@ struct RatingCase {
     QString summary;
     QJsonArray tags;
 };
+void PrintTo(const RatingCase &c, std::ostream *os) { *os << c.name; }
 
 class ServiceChatRatingTest : public ServiceChatInputTest, public ::testing::WithParamInterface<RatingCase> {};
 
