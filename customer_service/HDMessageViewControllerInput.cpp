@@ -34,11 +34,6 @@ MessageModelPtr messageModelAt(const QList<MessageRow> &rows, int row)
     return model ? *model : nullptr;
 }
 
-bool isTimeRow(const QList<MessageRow> &rows, int row)
-{
-    return row >= 0 && row < rows.size() && std::holds_alternative<QString>(rows.at(row));
-}
-
 // "weichat" / "ctrlArgs" of a message's ext, with only the keys given that hold a value.
 QJsonObject controlArguments(const QJsonObject &ext, std::initializer_list<const char *> keys)
 {
@@ -170,12 +165,8 @@ void HDMessageViewController::statusButtonSelected(const MessageModelPtr &model,
     CustomerServiceClient &client = CustomerServiceClient::shared();
     if (client.isSending(model->message.messageId))
         return;
-    client.sendMessage(model->message, this, [this](const Message &sent, const QString &error) {
-        if (error.isNull())
-            _refreshAfterSentMessage(sent);
-        else
-            tableView()->reloadData();
-    });
+    client.sendMessage(model->message, this,
+                       [this](const Message &sent, const QString &error) { sendFinished(sent, error); });
 }
 
 void HDMessageViewController::avatarViewSelected(const MessageModelPtr &) { m_scrollToBottomWhenAppear = false; }
@@ -240,13 +231,7 @@ void HDMessageViewController::updateTransferMessageExt(const Message &offer)
         used.ext.insert(QStringLiteral("hasTransfer"), true);
         if (!CustomerServiceClient::shared().updateMessage(used))
             return;
-        dispatch::mainAsync(guard, [this, used] {
-            for (Message &message : m_messsagesSource) {
-                if (message.messageId == used.messageId)
-                    message.ext = used.ext;
-            }
-            _reloadTableViewDataWithMessage(used);
-        });
+        dispatch::mainAsync(guard, [this, used] { _reloadTableViewDataWithMessage(used); });
     });
 }
 
@@ -282,26 +267,13 @@ void HDMessageViewController::copyMenuAction()
 
 void HDMessageViewController::deleteMenuAction()
 {
-    if (m_menuIndexPath && m_menuIndexPath->row >= 1)
-        deleteMessageRow(m_menuIndexPath->row);
+    if (m_menuIndexPath && m_menuIndexPath->row >= 1) {
+        if (const MessageModelPtr model = messageModelAt(dataArray(), m_menuIndexPath->row)) {
+            CustomerServiceClient::shared().deleteMessage(m_converID, model->message.messageId);
+            removeMessageFromList(model->message.messageId);
+        }
+    }
     m_menuIndexPath.reset();
-}
-
-void HDMessageViewController::deleteMessageRow(int row)
-{
-    QList<MessageRow> &rows = dataArray();
-    const MessageModelPtr model = messageModelAt(rows, row);
-    if (!model)
-        return;
-    const QString id = model->message.messageId;
-    CustomerServiceClient::shared().deleteMessage(m_converID, id);
-    m_messsagesSource.removeIf([&id](const Message &message) { return message.messageId == id; });
-    QList<IndexPath> gone{IndexPath{0, row}};
-    const bool headsNothingElse = row + 1 >= rows.size() || isTimeRow(rows, row + 1);
-    if (isTimeRow(rows, row - 1) && headsNothingElse)
-        gone.prepend(IndexPath{0, row - 1});
-    rows.remove(gone.first().row, gone.size());
-    tableView()->deleteRows(gone, TableView::RowAnimation::Fade);
 }
 
 void HDMessageViewController::commitSatisfactionWithControlArguments(const QJsonObject &arguments, const QString &type,
