@@ -281,6 +281,7 @@ TEST_F(ServiceChatInputTest, TheTransferIsRequestedOnceAndDisabledAfterSuccess)
     EXPECT_EQ(extOf(deskGot("cmd:TransferToKf").first()),
               (QJsonObject{{"weichat", QJsonObject{{"ctrlArgs", QJsonObject{{"id", "t1"}, {"serviceSessionId", "s1"}}}}}}));
     EXPECT_FALSE(chat->isSendingTransformMessage());
+    ASSERT_TRUE(storedMessage(offerId));
     EXPECT_FALSE(storedMessage(offerId)->ext.contains("hasTransfer"));
     EXPECT_TRUE(transferButton()->isEnabled());
 
@@ -291,6 +292,7 @@ TEST_F(ServiceChatInputTest, TheTransferIsRequestedOnceAndDisabledAfterSuccess)
     EXPECT_EQ(deskGot("cmd:TransferToKf").size(), 2);
     for (const Message &message : stored())
         EXPECT_TRUE(message.action.isEmpty()) << "the request is not kept";
+    ASSERT_TRUE(waitUntil([] { return !view_testing::findLabel(QStringLiteral("转人工失败，请稍后再试")); }));
     view_testing::saveShot(QStringLiteral("chat-transfer-done"));
 
     view_testing::tap(transferButton());
@@ -419,7 +421,7 @@ TEST_F(ServiceChatInputTest, ASwipedAwayRatingScreenLetsTheMemberRateAgain)
     ASSERT_EQ(navigation->viewControllers().size(), 3) << "one rating screen";
     QPointer<SatisfactionViewController> rating = ratingScreen();
     ASSERT_TRUE(rating);
-    ASSERT_TRUE(view_testing::typeInto(rating->textView(), QStringLiteral("很好")));
+    ASSERT_TRUE(view_testing::typeInto(rating->textView(), QStringLiteral("very kind")));
     view_testing::saveShot(QStringLiteral("chat-rating-keyboard"));
 
     view_testing::drag(QPointF(2, 300), QPointF(330, 300), 0.3, 12);
