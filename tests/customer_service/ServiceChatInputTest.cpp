@@ -17,6 +17,7 @@
 #include "platform/views/EditMenu.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/ProgressHud.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
@@ -431,6 +432,23 @@ TEST_F(ServiceChatInputTest, ASwipedAwayRatingScreenLetsTheMemberRateAgain)
     EXPECT_TRUE(ratingScreen());
 }
 
+// A track card the member holds goes to the desk from its own send button
+// and leaves the list.
+TEST_F(ServiceChatInputTest, ATrackCardsSendButtonSendsTheCardFromItsRow)
+{
+    Message card = CustomerServiceClient::shared().textMessage(QStringLiteral("card"), ServiceDesk::serviceAccount,
+                                                              chatkit_fixtures::trackExt());
+    card.status = Message::Status::Succeed;
+    chat->addMessageToDataSource(card);
+    ASSERT_TRUE(waitUntil([&] { return rowOf(card.messageId) != nullptr; }));
+    ASSERT_TRUE(cellOf(card.messageId));
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("发送"))));
+    ASSERT_TRUE(waitUntil([&] { return !rowOf(card.messageId); }));
+    EXPECT_TRUE(chat->dataArray().isEmpty()) << "with its time row";
+    ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
+    EXPECT_EQ(deskGot("1").first().value("id").toString(), card.messageId);
+}
+
 // The more panel shows its one item, the picture.
 TEST_F(ServiceChatInputTest, TheMorePanelOffersThePicture)
 {
@@ -466,6 +484,8 @@ struct RatingCase {
     bool sent;
     QString summary;
     QJsonArray tags;
+    // The desk takes the rating but never confirms it.
+    bool silentDesk = false;
 };
 void PrintTo(const RatingCase &c, std::ostream *os) { *os << c.name; }
 
@@ -490,7 +510,16 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
         else
             ASSERT_TRUE(view_testing::tap(view_testing::findButton(tap)));
     }
+    if (c.silentDesk) {
+        desk().setSilent(true);
+        CustomerServiceClient::shared().setOperationTimeoutMs(1500);
+    }
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("提交评价"))));
+    if (c.silentDesk) {
+        const ProgressHud *hud = ProgressHud::forView(chat->view());
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->labelText(), QStringLiteral("正在提交评价..."));
+    }
     if (!c.sent && !c.invitation.value("weichat").toObject().contains("ctrlArgs")) {
         ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == chat; }));
     } else if (!c.sent) {
@@ -512,7 +541,9 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
                                                                                 {"detail", ""},
                                                                                 {"summary", c.summary},
                                                                                 {"appraiseTags", c.tags}}}}}}));
-        ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("感谢您的评价")); }));
+        const QString hint = c.silentDesk ? QStringLiteral("评价提交失败") : QStringLiteral("感谢您的评价");
+        ASSERT_TRUE(waitUntil([&] { return view_testing::findLabel(hint); }));
+        EXPECT_EQ(ProgressHud::forView(chat->view())->labelText(), hint) << "the hint alone";
         for (const Message &message : stored())
             EXPECT_NE(message.messageId, rating.value("id").toString()) << "the rating is not kept";
     }
@@ -533,6 +564,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RatingCase{"one_star", ratingInvitation(), {"1"}, true, "1", {}},
                       RatingCase{"tags_required_when_offered", ratingInvitation(), {"5"}, false, {}, {}},
                       RatingCase{"a_star_change_clears_tags", ratingInvitation(), {"5", "专业", "4"}, true, "4", {}},
+                      RatingCase{"a_failed_rating", ratingInvitation(), {"2"}, true, "2", {}, true},
                       RatingCase{"no_ctrlArgs_leaves_without_sending",
                                  {{"weichat", QJsonObject{{"ctrlType", "inviteEnquiry"}}}}, {"3"}, false, {}, {}}),
     [](const ::testing::TestParamInfo<RatingCase> &info) { return std::string(info.param.name); });
