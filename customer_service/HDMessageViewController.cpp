@@ -145,10 +145,8 @@ void HDMessageViewController::viewDidLoad()
                        [this](const QVariant &) { appDidEnterBackground(); });
 
     MessageCellAppearance &look = MessageCellAppearance::shared();
-    look.sendBubbleBackground = Images::resizable(Images::named(QStringLiteral("chat_sender_bg.@2x.png")),
-                                                  QMarginsF(5, 35, 5, 35));
-    look.receiveBubbleBackground =
-        Images::resizable(Images::named(QStringLiteral("chat_receiver_bg")), QMarginsF(35, 35, 35, 35));
+    look.sendBubbleBackground = Images::stretchable(QStringLiteral("chat_sender_bg.@2x.png"), 5, 35);
+    look.receiveBubbleBackground = Images::stretchable(QStringLiteral("chat_receiver_bg"), 35, 35);
     look.sendVoiceFrames = {QStringLiteral("chat_sender_audio_playing_full"), QStringLiteral("chat_sender_audio_playing_000"),
                             QStringLiteral("chat_sender_audio_playing_001"), QStringLiteral("chat_sender_audio_playing_002"),
                             QStringLiteral("chat_sender_audio_playing_003")};

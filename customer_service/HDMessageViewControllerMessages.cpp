@@ -141,6 +141,8 @@ void HDMessageViewController::messageAttachmentStatusDidChange(const Message &me
 MessageModelPtr HDMessageViewController::messageModel(const Message &message)
 {
     auto model = std::make_shared<ChatMessageModel>(message);
+    model->fileLocalPath = message.body.localPath;
+    model->thumbnailLocalPath = message.body.thumbnailLocalPath;
     const QJsonValue avatar = message.ext.value(QStringLiteral("weichat"))
                                   .toObject()
                                   .value(QStringLiteral("agent"))
