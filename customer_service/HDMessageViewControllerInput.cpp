@@ -14,6 +14,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/EditMenu.h"
+#include "platform/views/Font.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
@@ -84,6 +85,7 @@ void HDMessageViewController::moreViewPhotoAction()
     ImagePickerController *picker = imagePicker();
     picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
     picker->setBarTintColor(Color::rgb(57, 58, 63));
+    picker->setTitleFont(Font::system(19));
     presentViewController(picker, true);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/views/Application.h"
 #include "platform/views/Button.h"
 #include "platform/views/EditMenu.h"
+#include "platform/views/Font.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
@@ -239,6 +240,8 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
         ASSERT_TRUE(view_testing::tap(toolbar()->moreButton()));
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_touzhu_gn_button_fasongtupian@2x.png"))));
         ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
+        ASSERT_TRUE(view_testing::findLabel(QStringLiteral("照片")));
+        EXPECT_EQ(view_testing::findLabel(QStringLiteral("照片"))->font(), Font::system(19));
         chat->imagePicker()->collectionView()->layoutIfNeeded();
         ASSERT_TRUE(view_testing::tap(chat->imagePicker()->collectionView()->cellForItem(IndexPath{0, 0})));
         ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
