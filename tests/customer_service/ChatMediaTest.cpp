@@ -8,6 +8,7 @@
 #include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCell.h"
 #include "platform/chatkit/MessageReadManager.h"
+#include "platform/core/ManualClock.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/media/MoviePlayerViewController.h"
@@ -504,4 +505,124 @@ TEST_F(ChatMediaTest, APlaceOpensOnTheMapAndAFormOverTheChat)
     spin(200);
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(navigation->topViewController(), chat);
+}
+
+// A long press on a text row offers copy and delete, on an image delete
+// alone; a time row and the space below the rows offer nothing.
+TEST_F(ChatMediaTest, ALongPressMenuHasTheItemsOfItsRow)
+{
+    Message text = received(Message::Text, "", pending, false, pending, false, Remote::None);
+    text.body.text = QStringLiteral("充值多久到账？");
+    const Message image = received(Message::Image, "picture.png", fetched, true, fetched, true);
+    chat->dataArray() = {QStringLiteral("10:00"), modelOf(text), modelOf(image)};
+    chat->tableView()->reloadData();
+    spin(100);
+    TableView *table = chat->tableView();
+    const auto windowPointOf = [table](const QRectF &contentRect) {
+        return table->mapTo(Window::key(), (contentRect.center() - table->contentOffset()).toPoint());
+    };
+    const QRectF lastRow = table->rectForRow({0, 2});
+    struct Case {
+        const char *name;
+        QPointF at;
+        QStringList items;
+        int row;
+    };
+    const Case cases[] = {
+        {"the time row", windowPointOf(table->rectForRow({0, 0})), {}, -1},
+        {"a text", windowPointOf(table->rectForRow({0, 1})), {kitText("copy"), kitText("delete")}, 1},
+        {"an image", windowPointOf(table->rectForRow({0, 2})), {kitText("delete")}, 2},
+        {"below the rows", windowPointOf(lastRow.translated(0, lastRow.height() + 20)), {}, -1},
+    };
+    ManualClock clock;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditMenu::shared().setMenuVisible(false, false);
+        EditMenu::shared().setMenuItems({});
+        view_testing::press(c.at, clock, 600);
+        EXPECT_EQ(EditMenu::shared().isMenuVisible(), !c.items.isEmpty());
+        QStringList titles;
+        for (const EditMenu::Item &item : EditMenu::shared().menuItems())
+            titles << item.title;
+        EXPECT_EQ(titles, c.items);
+        if (c.row >= 0) {
+            ASSERT_TRUE(chat->menuIndexPath());
+            EXPECT_EQ(chat->menuIndexPath()->row, c.row);
+            EXPECT_EQ(chat->menuController(), &EditMenu::shared());
+        }
+        if (c.row == 1)
+            view_testing::saveShot(QStringLiteral("chat-media-menu"));
+    }
+}
+
+// An image and a voice that the desk sends: a tap fetches their files,
+// their rows show them, and the next tap opens the picture or plays the voice.
+TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
+{
+    const ServiceDesk desk(server->adminPort());
+    const auto rowOf = [this](const QString &id) -> MessageModelPtr {
+        for (const MessageRow &row : chat->dataArray()) {
+            const MessageModelPtr *model = std::get_if<MessageModelPtr>(&row);
+            if (model && (*model)->message.messageId == id)
+                return *model;
+        }
+        return nullptr;
+    };
+    const QString imageId = QStringLiteral("desk-image-") + visitor;
+    const QString voiceId = QStringLiteral("desk-voice-") + visitor;
+    ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 2}, {"id", imageId}, {"url", address("picture.png")},
+                            {"name", "picture.png"}, {"size", 9811}}));
+    ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 5}, {"id", voiceId}, {"url", address("voice.amr")},
+                            {"name", "voice.amr"}, {"duration", 1}}));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(imageId) && rowOf(voiceId); }, 10000));
+
+    const MessageModelPtr arrived = rowOf(imageId);
+    EXPECT_NE(arrived->message.body.thumbnailDownloadStatus, fetched);
+    chat->_imageMessageCellSelected(arrived);
+    EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_TRUE(waitUntil([&] {
+        const MessageModelPtr now = rowOf(imageId);
+        return now && now != arrived && QFileInfo::exists(now->fileLocalPath) &&
+               now->message.body.thumbnailDownloadStatus == fetched;
+    }, 10000));
+    chat->_imageMessageCellSelected(rowOf(imageId));
+    auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->images().first().size(), QSize(480, 320));
+    spin(300);
+    view_testing::saveShot(QStringLiteral("chat-media-photo-viewer"));
+    viewer->dismissViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
+
+    const MessageModelPtr voiceRow = rowOf(voiceId);
+    chat->_audioMessageCellSelected(voiceRow);
+    EXPECT_EQ(hintShown(), "message.downloadingAudio");
+    ASSERT_TRUE(waitUntil([&] {
+        const MessageModelPtr now = rowOf(voiceId);
+        return now && now != voiceRow && QFileInfo::exists(now->fileLocalPath);
+    }, 10000));
+    chat->_audioMessageCellSelected(rowOf(voiceId));
+    EXPECT_EQ(voice.played.size(), 1);
+    EXPECT_TRUE(chat->isPlayingAudio());
+    spin(200);
+    view_testing::saveShot(QStringLiteral("chat-media-rows"));
+}
+
+// A message's address that sends the fetch on to a file of this device
+// fetches nothing.
+TEST_F(ChatMediaTest, AFetchFollowsNoRedirectToAFile)
+{
+    files.on("GET", QStringLiteral("/media/elsewhere.png"),
+             FakeReply::redirect(QUrl::fromLocalFile(mediaFile("picture.png")).toEncoded()));
+    Message image = received(Message::Image, "picture.png", pending, false, pending, false);
+    image.body.remotePath = address(QStringLiteral("elsewhere.png"));
+    const int attachments = int(recorder.attachments.size());
+    chat->_downloadMessageAttachments(image);
+    ASSERT_TRUE(waitUntil([&] { return int(recorder.attachments.size()) == attachments + 1; }));
+    const Message::Body &body = recorder.attachments.last().body;
+    EXPECT_EQ(body.downloadStatus, failed);
+    EXPECT_TRUE(body.localPath.isEmpty());
+    EXPECT_EQ(files.requests(QStringLiteral("/media/elsewhere.png")).size(), 1);
+    spin(100);
+    EXPECT_EQ(hintShown(), "message.thumImageFail");
 }
