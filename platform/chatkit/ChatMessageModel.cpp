@@ -46,8 +46,6 @@ ChatMessageModel::ChatMessageModel(const CustomerServiceMessage &message_)
       isSender(message_.direction == CustomerServiceMessage::Direction::Send),
       bodyType(message_.body.kind),
       kind(messageKindOf(message_)),
-      text(message_.body.kind == CustomerServiceMessage::Text ? message_.body.text : QString()),
-      fileLocalPath(message_.body.localPath),
-      thumbnailLocalPath(message_.body.thumbnailLocalPath)
+      text(message_.body.kind == CustomerServiceMessage::Text ? message_.body.text : QString())
 {
 }

@@ -165,7 +165,7 @@ protected:
         message.body.thumbnailLocalPath = thumbnailOnDevice ? mediaFile("emoji.png") : QString();
         return message;
     }
-    static MessageModelPtr modelOf(const Message &message) { return std::make_shared<ChatMessageModel>(message); }
+    static MessageModelPtr modelOf(const Message &message) { return HDMessageViewController::messageModel(message); }
 
     // Waits for `count` more fetches of `name`, and for what their ends do.
     bool settles(const QString &name, int count, int before)
