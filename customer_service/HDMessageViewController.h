@@ -210,8 +210,6 @@ private:
     // `progressKey`, then opens it, or shows the hint `failKey`.
     void fetchAttachmentThen(const Message &message, const char *progressKey, const char *failKey,
                              void (HDMessageViewController::*open)(const QString &));
-    // The row of the message `messageId` in dataArray.
-    std::optional<IndexPath> rowOfMessage(const QString &messageId);
 
     bool m_isPlayingAudio = false;
     EditMenu *m_menuController = nullptr;

@@ -201,21 +201,15 @@ void HDMessageViewController::_stopAudioPlayingWithChangeCategory(bool)
     const MessageModelPtr stopped = MessageReadManager::shared().stopMessageAudioModel();
     if (!stopped)
         return;
+    // Only a row on screen shows it: the others are drawn afresh when they come.
     dispatch::mainAsync(QPointer<QObject>(this), [this, id = stopped->message.messageId] {
-        if (const std::optional<IndexPath> row = rowOfMessage(id))
-            tableView()->reloadRows({*row});
+        for (TableViewCell *cell : tableView()->visibleCells()) {
+            auto *row = qobject_cast<MessageCell *>(cell);
+            const std::optional<IndexPath> at = tableView()->indexPathForCell(cell);
+            if (row && row->model() && row->model()->message.messageId == id && at)
+                return tableView()->reloadRows({*at});
+        }
     });
-}
-
-std::optional<IndexPath> HDMessageViewController::rowOfMessage(const QString &messageId)
-{
-    const QList<MessageRow> &rows = dataArray();
-    for (int i = 0; i < rows.size(); ++i) {
-        const MessageModelPtr *model = std::get_if<MessageModelPtr>(&rows.at(i));
-        if (model && *model && (*model)->message.messageId == messageId)
-            return IndexPath{0, i};
-    }
-    return std::nullopt;
 }
 
 void HDMessageViewController::handleLongPress(const QPointF &tablePoint)

@@ -136,7 +136,10 @@ protected:
     // A fresh chat screen on top of the root, so that no hint of a case before shows.
     void openChat()
     {
+        // The screen before goes first: going, it stops any voice.
+        const QPointer<HDMessageViewController> before = chat;
         navigation->popToRootViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return before.isNull(); }));
         chat = new HDMessageViewController(ServiceDesk::serviceAccount);
         navigation->pushViewController(chat, false);
         ASSERT_TRUE(waitUntil([this] { return navigation->topViewController() == chat; }));
