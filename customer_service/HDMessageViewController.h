@@ -6,6 +6,7 @@
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/core/Dispatch.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/EditMenu.h"
 #include "platform/views/IndexPath.h"
 
 #include <QJsonObject>
@@ -126,6 +127,7 @@ public:
     void _formMessageCellSelected(const MessageModelPtr &model);
     void _downloadMessageAttachments(const Message &message);
     void _stopAudioPlayingWithChangeCategory(bool changeCategory);
+    // A long press that began at `tablePoint`, in the table view's coordinates.
     void handleLongPress(const QPointF &tablePoint);
     void showMenuViewController(View *showInView, const IndexPath &indexPath, int messageType);
     std::optional<IndexPath> menuIndexPath() const { return m_menuIndexPath; }
@@ -209,9 +211,18 @@ private:
     std::optional<IndexPath> m_snedButtonIndexPath;
 
     // ---- Media and attachments
+    void showImageAtPath(const QString &path);
+    void playVideoAtPath(const QString &path);
+    // Fetches the message's file under a progress HUD with the kit text
+    // `progressKey`, then opens it, or shows the hint `failKey`.
+    void fetchAttachmentThen(const Message &message, const char *progressKey, const char *failKey,
+                             void (HDMessageViewController::*open)(const QString &));
+
     bool m_isPlayingAudio = false;
     EditMenu *m_menuController = nullptr;
     std::optional<IndexPath> m_menuIndexPath;
+    std::optional<EditMenu::Item> m_copyMenuItem;
+    std::optional<EditMenu::Item> m_deleteMenuItem;
 
     // ---- Input, cell events and menus
     // The album file of a picked picture, read after the picker has gone.
