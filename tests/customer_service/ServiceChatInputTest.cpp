@@ -398,13 +398,13 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     EXPECT_FALSE(chat->menuIndexPath());
 
     choose(second->message.messageId, QStringLiteral("删除"));
-    EXPECT_EQ(chat->dataArray().size(), rows - 1) << "the time row still heads the first";
+    EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 1; })) << "the time row still heads the first";
     EXPECT_EQ(chat->tableView()->numberOfRows(0), rows - 1);
     EXPECT_FALSE(storedMessage(second->message.messageId));
     EXPECT_FALSE(chat->menuIndexPath());
 
     choose(first->message.messageId, QStringLiteral("删除"));
-    EXPECT_EQ(chat->dataArray().size(), rows - 3) << "with its lone time row";
+    EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 3; })) << "with its lone time row";
     EXPECT_EQ(chat->tableView()->numberOfRows(0), rows - 3);
     EXPECT_FALSE(storedMessage(first->message.messageId));
     for (const Message &message : chat->messsagesSource())
