@@ -16,6 +16,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/EditMenu.h"
 #include "platform/views/Font.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
@@ -36,6 +37,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testing_support::waitUntil;
@@ -450,6 +452,58 @@ TEST_F(ServiceChatInputTest, ATrackCardsSendButtonSendsTheCardFromItsRow)
     EXPECT_TRUE(chat->dataArray().isEmpty()) << "with its time row";
     ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
     EXPECT_EQ(deskGot("1").first().value("id").toString(), card.messageId);
+}
+
+// A tap on a row opens what its kind opens; a picture, a file or an avatar
+// tapped keeps the chat where it is when it shows again.
+TEST_F(ServiceChatInputTest, ATappedRowOpensWhatItsKindOpens)
+{
+    QTemporaryDir files;
+    const QString picture = files.filePath(QStringLiteral("p.png"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testing_support::pngBytes(30));
+    file.close();
+    struct Case {
+        const char *name;
+        int bodyKind;
+        bool onAvatar;
+        const char *opens;  // the class of the screen shown over the chat, if any
+        bool keepsItsPlace;
+    };
+    const Case cases[] = {
+        {"text", Message::Text, false, nullptr, false},
+        {"avatar", Message::Text, true, nullptr, true},
+        {"picture", Message::Image, false, "PhotoViewerController", true},
+        {"place", Message::Location, false, "HDLocationViewController", false},
+        {"file", Message::File, false, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewController(false);
+        chat = new HDMessageViewController(ServiceDesk::serviceAccount);
+        navigation->pushViewController(chat, false);
+        Message message = CustomerServiceClient::localReceivedMessage(QStringLiteral("p.png"), ServiceDesk::serviceAccount,
+                                                                      ServiceDesk::serviceAccount);
+        message.body.kind = c.bodyKind;
+        message.body.latitude = 22.54;
+        message.body.longitude = 113.95;
+        message.body.localPath = message.body.thumbnailLocalPath = picture;
+        message.body.downloadStatus = message.body.thumbnailDownloadStatus = Message::Downloaded;
+        chat->addMessageToDataSource(message);
+        ASSERT_TRUE(waitUntil([&] { return rowOf(message.messageId) != nullptr; }));
+        MessageCell *cell = cellOf(message.messageId);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(view_testing::tap(c.onAvatar ? static_cast<View *>(cell->avatarView()) : cell->bubbleView()));
+        ViewController *shown = navigation->presentedViewController() ? navigation->presentedViewController()
+                                                                      : navigation->topViewController();
+        ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }));
+        EXPECT_EQ(QString::fromLatin1(shown->metaObject()->className()),
+                  QString::fromLatin1(c.opens ? c.opens : "HDMessageViewController"));
+        EXPECT_EQ(chat->scrollToBottomWhenAppear(), !c.keepsItsPlace);
+        if (navigation->presentedViewController())
+            navigation->presentedViewController()->dismissViewController(false);
+    }
 }
 
 // The more panel shows its one item, the picture.
