@@ -24,8 +24,6 @@
 
 namespace {
 
-QString inputText(const char *key) { return LocalizedStrings::text(QString::fromLatin1(key)); }
-
 // The row's message model, or nullptr for a time row or a row that is not there.
 MessageModelPtr messageModelAt(const QList<MessageRow> &rows, int row)
 {
@@ -122,7 +120,7 @@ void HDMessageViewController::sendPictureFile(const QString &path)
             data = file.readAll();
         dispatch::mainAsync(guard, [this, data] {
             if (data.isEmpty() || data.size() > maxImageBytes)
-                ChatHint::show(view(), inputText("message.smallerImage"));
+                ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("message.smallerImage")));
             else
                 sendImageMessageWithData(data);
         });
@@ -219,7 +217,7 @@ void HDMessageViewController::transferButtonSelected(const Message &offer)
     client.sendMessage(request, this, [this, offer](const Message &, const QString &error) {
         m_isSendingTransformMessage = false;
         if (!error.isNull()) {
-            ChatHint::show(view(), inputText("transferToKf.fail"));
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("transferToKf.fail")));
             return;
         }
         updateTransferMessageExt(offer);
@@ -290,15 +288,15 @@ void HDMessageViewController::commitSatisfactionWithControlArguments(const QJson
     rating.ext.insert(QStringLiteral("weichat"), weichat);
 
     ProgressHud *hud = ProgressHud::showAddedTo(view(), true);
-    hud->setLabelText(inputText("comment_submit"));
+    hud->setLabelText(LocalizedStrings::text(QStringLiteral("comment_submit")));
     client.sendMessage(rating, this, [this, id = rating.messageId, hud = QPointer<ProgressHud>(hud)](const Message &, const QString &error) {
         if (hud)
             hud->hide(true);
         if (error.isNull()) {
             tableView()->reloadData();
-            ChatHint::show(view(), inputText("comment_suc"));
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_suc")));
         } else {
-            ChatHint::show(view(), inputText("comment_fail"));
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_fail")));
         }
         // The rating never shows in the visitor's history.
         CustomerServiceClient::shared().deleteMessage(m_converID, id);
