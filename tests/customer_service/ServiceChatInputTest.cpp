@@ -136,6 +136,12 @@ protected:
         chat->tableView()->layoutIfNeeded();
         return qobject_cast<MessageCell *>(chat->tableView()->cellForRow(IndexPath{0, row}));
     }
+    // A press held on the row's bubble until its menu shows.
+    static void longPress(MessageCell *cell)
+    {
+        ManualClock clock;
+        view_testing::press(cell->bubbleView()->mapTo(Window::key(), cell->bubbleView()->rect().center()), clock, 600);
+    }
     // What the member wrote to the desk of `kind` ("1" text, "2" image, "cmd:…"), oldest first.
     QList<QJsonObject> deskGot(const QString &kind) const
     {
@@ -383,10 +389,7 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     const auto choose = [&](const QString &id, const QString &entry) {
         MessageCell *cell = cellOf(id);
         ASSERT_TRUE(cell);
-        {
-            ManualClock clock;
-            view_testing::press(cell->bubbleView()->mapTo(Window::key(), cell->bubbleView()->rect().center()), clock, 600);
-        }
+        longPress(cell);
         ASSERT_TRUE(EditMenu::shared().isMenuVisible());
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(entry)));
     };
@@ -411,6 +414,20 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     EXPECT_FALSE(storedMessage(first->message.messageId));
     for (const Message &message : chat->messsagesSource())
         EXPECT_NE(message.messageId, first->message.messageId);
+}
+
+// An article chosen while the long-press menu shows only closes the menu.
+TEST_F(ServiceChatInputTest, AnArticleChosenUnderTheMenuOnlyClosesIt)
+{
+    const MessageModelPtr text = deskWrites(QStringLiteral("看看这篇"));
+    ASSERT_TRUE(text);
+    MessageCell *cell = cellOf(text->message.messageId);
+    ASSERT_TRUE(cell);
+    longPress(cell);
+    ASSERT_TRUE(EditMenu::shared().isMenuVisible());
+    chat->articleChosen(QStringLiteral("http://desk.local/a0"));
+    EXPECT_FALSE(EditMenu::shared().isMenuVisible());
+    EXPECT_EQ(navigation->topViewController(), chat);
 }
 
 // The rate button opens one rating screen however often it is tapped; the
