@@ -6,11 +6,10 @@
 #include "customer_service/HDMessageViewController.h"
 #include "customer_service/HFormWebViewController.h"
 #include "platform/chatkit/DeviceManager.h"
-#include "platform/chatkit/MessageCell.h"
 #include "platform/chatkit/MessageReadManager.h"
-#include "platform/core/ManualClock.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/LocalizedStrings.h"
+#include "platform/core/ManualClock.h"
 #include "platform/media/MoviePlayerViewController.h"
 #include "platform/media/VoicePlayer.h"
 #include "platform/outside/CustomerServiceClient.h"
@@ -33,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
