@@ -1,10 +1,12 @@
 #pragma once
 #include "customer_service/HDRefreshTableViewController.h"
 #include "customer_service/SatisfactionViewController.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/chatkit/ChatToolbar.h"
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/core/Dispatch.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/EditMenu.h"
 #include "platform/views/IndexPath.h"
 
 #include <QJsonObject>
@@ -34,7 +36,8 @@ class HDMessageViewController : public HDRefreshTableViewController,
                                 public CustomerServiceClient::ChatManagerDelegate,
                                 public ChatToolbarDelegate,
                                 public MessageCellDelegate,
-                                public SatisfactionViewControllerDelegate {
+                                public SatisfactionViewControllerDelegate,
+                                public ImagePickerDelegate {
     Q_OBJECT
 public:
     using Message = CustomerServiceClient::Message;
@@ -125,6 +128,7 @@ public:
     void _formMessageCellSelected(const MessageModelPtr &model);
     void _downloadMessageAttachments(const Message &message);
     void _stopAudioPlayingWithChangeCategory(bool changeCategory);
+    // A long press that began at `tablePoint`, in the table view's coordinates.
     void handleLongPress(const QPointF &tablePoint);
     void showMenuViewController(View *showInView, const IndexPath &indexPath, int messageType);
     std::optional<IndexPath> menuIndexPath() const { return m_menuIndexPath; }
@@ -155,6 +159,11 @@ public:
     void backFromSatisfactionViewController() override;
     void proximitySensorChanged(bool isCloseToUser);
     ImagePickerController *imagePicker();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                            const PickedPicture &picked) override;
+    void imagePickerControllerDidCancel(ImagePickerController &picker) override;
+    // The largest picture file that is sent.
+    static constexpr qint64 maxImageBytes = 10000000;
     bool isSendingTransformMessage() const { return m_isSendingTransformMessage; }
     bool isSendingEvaluateMessage() const { return m_isSendingEvaluateMessage; }
 
@@ -206,12 +215,23 @@ private:
     std::optional<IndexPath> m_snedButtonIndexPath;
 
     // ---- Media and attachments
+    void showImageAtPath(const QString &path);
+    void playVideoAtPath(const QString &path);
+    // Fetches the message's file under a progress HUD with the kit text
+    // `progressKey`, then opens it, or shows the hint `failKey`.
+    void fetchAttachmentThen(const Message &message, const char *progressKey, const char *failKey,
+                             void (HDMessageViewController::*open)(const QString &));
+
     bool m_isPlayingAudio = false;
     EditMenu *m_menuController = nullptr;
     std::optional<IndexPath> m_menuIndexPath;
+    std::optional<EditMenu::Item> m_copyMenuItem;
+    std::optional<EditMenu::Item> m_deleteMenuItem;
 
     // ---- Input, cell events and menus
-    ImagePickerController *m_imagePicker = nullptr;
+    // The album file of a picked picture, read after the picker has gone.
+    void sendPictureFile(const QString &path);
+    QPointer<ImagePickerController> m_imagePicker;
     bool m_isSendingTransformMessage = false;
     bool m_isSendingEvaluateMessage = false;
 };

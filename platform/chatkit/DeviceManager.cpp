@@ -5,6 +5,14 @@
 #include "platform/media/Sounds.h"
 #include "platform/media/VoicePlayer.h"
 
+DeviceManager::DeviceManager()
+{
+    ProximitySensor::setStateHandler([this](bool near) {
+        if (m_delegate)
+            m_delegate->proximitySensorChanged(near);
+    });
+}
+
 DeviceManager &DeviceManager::shared()
 {
     static DeviceManager manager;

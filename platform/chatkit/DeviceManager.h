@@ -3,6 +3,14 @@
 #include <QString>
 #include <functional>
 
+// What the device manager tells the screen that uses it.
+class DeviceManagerDelegate {
+public:
+    virtual ~DeviceManagerDelegate() = default;
+    // While the sensor is on: something came near the device or went.
+    virtual void proximitySensorChanged(bool isCloseToUser) = 0;
+};
+
 // The chat's use of the device: voice playback, the new-message sound and
 // vibration, the proximity sensor and where voice is heard. Main thread.
 class DeviceManager {
@@ -21,10 +29,19 @@ public:
     void playNewMessageSound();
     void playVibration();
 
+    // Not owned; the screen clears it when it goes.
+    void setDelegate(DeviceManagerDelegate *delegate) { m_delegate = delegate; }
+    DeviceManagerDelegate *delegate() const { return m_delegate; }
+
     void enableProximitySensor();
     void disableProximitySensor();
     bool isProximitySensorEnabled() const;
     bool isCloseToUser() const;
     // Voice to the earpiece (playing and recording) or to the speaker, and the session on.
     void useEarpiece(bool earpiece);
+
+private:
+    DeviceManager();
+
+    DeviceManagerDelegate *m_delegate = nullptr;
 };

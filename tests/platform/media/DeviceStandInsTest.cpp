@@ -3,14 +3,24 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProximitySensor, IsSwitchedOnAndOffAndNeverNear)
+#include <QList>
+
+TEST(ProximitySensor, ReportsChangesOnlyWhileMonitoring)
 {
-    EXPECT_FALSE(ProximitySensor::isMonitoringEnabled());
-    ProximitySensor::setMonitoringEnabled(true);
-    EXPECT_TRUE(ProximitySensor::isMonitoringEnabled());
+    QList<bool> told;
+    ProximitySensor::setStateHandler([&told](bool near) { told.append(near); });
+    ProximitySensor::reportState(true);
     EXPECT_FALSE(ProximitySensor::isNear());
+    ProximitySensor::setMonitoringEnabled(true);
+    ProximitySensor::reportState(true);
+    ProximitySensor::reportState(true);
+    EXPECT_TRUE(ProximitySensor::isNear());
+    ProximitySensor::reportState(false);
+    ProximitySensor::reportState(true);
     ProximitySensor::setMonitoringEnabled(false);
-    EXPECT_FALSE(ProximitySensor::isMonitoringEnabled());
+    EXPECT_FALSE(ProximitySensor::isNear());
+    ProximitySensor::setStateHandler({});
+    EXPECT_EQ(told, (QList<bool>{true, false, true}));
 }
 
 TEST(AudioRoute, KeepsTheRouteAskedFor)
