@@ -80,6 +80,8 @@ HDMessageViewController::~HDMessageViewController()
     AppState::shared()->isInKeFuVC = false;
     AppState::shared()->isHaveKeFuMessage = false;
     _stopAudioPlayingWithChangeCategory(true);
+    if (DeviceManager::shared().delegate() == this)
+        DeviceManager::shared().setDelegate(nullptr);
     if (m_imagePicker)
         m_imagePicker->dismissViewController(false);
     // The queue's jobs end before the list they format goes.
@@ -137,6 +139,7 @@ void HDMessageViewController::viewDidLoad()
     m_lpgr->setMinimumPressDuration(0.5);
     tableView()->addGestureRecognizer(m_lpgr);
 
+    DeviceManager::shared().setDelegate(this);
     setLeftBarBtnItem();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, ApplicationLifecycle::didBecomeActiveNotification,

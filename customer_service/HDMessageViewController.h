@@ -3,6 +3,7 @@
 #include "customer_service/SatisfactionViewController.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/chatkit/ChatToolbar.h"
+#include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/core/Dispatch.h"
 #include "platform/outside/CustomerServiceClient.h"
@@ -37,7 +38,8 @@ class HDMessageViewController : public HDRefreshTableViewController,
                                 public ChatToolbarDelegate,
                                 public MessageCellDelegate,
                                 public SatisfactionViewControllerDelegate,
-                                public ImagePickerDelegate {
+                                public ImagePickerDelegate,
+                                public DeviceManagerDelegate {
     Q_OBJECT
 public:
     using Message = CustomerServiceClient::Message;
@@ -157,7 +159,7 @@ public:
     void commitSatisfactionWithControlArguments(const QJsonObject &arguments, const QString &type,
                                                 const QJsonArray &evaluationTagsArray) override;
     void backFromSatisfactionViewController() override;
-    void proximitySensorChanged(bool isCloseToUser);
+    void proximitySensorChanged(bool isCloseToUser) override;
     ImagePickerController *imagePicker();
     void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
                                                             const PickedPicture &picked) override;
@@ -179,7 +181,6 @@ private:
     QString m_converID;
     qint64 m_messageCountOfPage = 10;
     qreal m_timeCellHeight = 30;
-    bool m_deleteConversationIfNull = true;
     bool m_scrollToBottomWhenAppear = true;
     bool m_loadingPage = false;
     QList<Message> m_messsagesSource;
