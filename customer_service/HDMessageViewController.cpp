@@ -131,6 +131,12 @@ void HDMessageViewController::viewDidLoad()
     m_tapRecognizer = new TapGesture([this](GestureRecognizer &recognizer) { keyBoardHidden(recognizer); });
     m_tapRecognizer->setShouldReceiveTouch(
         [](GestureRecognizer &, View &touched) { return gestureRecognizerShouldReceiveTouch(touched); });
+    // Alongside the table's own row tap (a long press still wins), leaving
+    // the tapped bubble its touch.
+    m_tapRecognizer->setShouldRecognizeSimultaneously([this](GestureRecognizer &, GestureRecognizer &other) {
+        return other.view() == tableView() && qobject_cast<TapGesture *>(&other);
+    });
+    m_tapRecognizer->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(m_tapRecognizer);
     m_lpgr = new LongPressGesture([this](GestureRecognizer &recognizer) {
         if (recognizer.state() == GestureRecognizer::State::Began)

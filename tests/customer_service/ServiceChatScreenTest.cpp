@@ -3,6 +3,7 @@
 #include "Common/AppState.h"
 #include "customer_service/HDMessageViewController.h"
 #include "customer_service/SCFreshView.h"
+#include "platform/chatkit/ChatToolbar.h"
 #include "customer_service/SuspensionAssistiveTouch.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -172,4 +173,26 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     chat->heard()->observeValueForKeyPath(-75);
     testing_support::spin(30);
     view_testing::saveShot(QStringLiteral("service-chat-drop-mid-pull"));
+}
+
+TEST_F(ServiceChatScreenTest, ATapOnTheListClosesTheMorePanelButNotOnAFormBubble)
+{
+    NavigationController *navigation = view_testing::showNavigationRoot();
+    auto *chat = new HDMessageViewController(QStringLiteral("zczcigjpeugvbzc_440594"));
+    navigation->pushViewController(chat, false);
+    auto *toolbar = qobject_cast<ChatToolbar *>(chat->chatToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(view_testing::tap(toolbar->moreButton()));
+    ASSERT_TRUE(toolbar->isMoreViewShown());
+
+    // A form bubble (tag 1991) keeps the tap for itself.
+    auto *form = new View(QRectF(20, 100, 200, 80));
+    form->setTag(1991);
+    chat->tableView()->addSubview(form);
+    ASSERT_TRUE(view_testing::tap(form));
+    EXPECT_TRUE(toolbar->isMoreViewShown());
+
+    form->setTag(0);
+    ASSERT_TRUE(view_testing::tap(form));
+    EXPECT_FALSE(toolbar->isMoreViewShown());
 }
