@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>

@@ -8,6 +8,7 @@
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
+#include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TableView.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
