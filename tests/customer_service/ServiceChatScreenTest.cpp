@@ -198,3 +198,64 @@ TEST_F(ServiceChatScreenTest, ATapOnTheListClosesTheMorePanelButNotOnAFormBubble
     ASSERT_TRUE(view_testing::tap(form));
     EXPECT_FALSE(toolbar->isMoreViewShown());
 }
+
+TEST_F(ServiceChatScreenTest, OnlyTheChatsOwnArrivalsAndFinishedDownloadsChangeItsRows)
+{
+    using Message = CustomerServiceClient::Message;
+    NavigationController *navigation = view_testing::showNavigationRoot();
+    const QString conversation = QStringLiteral("zczcigjpeugvbzc_440594");
+    auto *chat = new HDMessageViewController(conversation);
+    navigation->pushViewController(chat, false);
+    const auto arrived = [&](int kind, const QString &id, const QString &from) {
+        Message message = chatkit_fixtures::message(kind, false);
+        message.messageId = id;
+        message.conversationId = from;
+        message.timestamp = QDateTime::currentMSecsSinceEpoch();
+        chat->messagesDidReceive({message});
+        return message;
+    };
+    arrived(Message::Text, QStringLiteral("other"), QStringLiteral("someone_else"));
+    chat->cmdMessagesDidReceive({chatkit_fixtures::message(Message::Text, false)});
+    testing_support::spin(100);
+    EXPECT_TRUE(chat->dataArray().isEmpty()) << "another conversation's message, and a command";
+
+    struct Case {
+        const char *name;
+        int kind;
+        bool byThumbnail;  // the thumbnail's status changes, else the file's
+        int status;
+        bool withError;
+        bool rowChanges;
+    };
+    const Case cases[] = {
+        {"an image's thumbnail fetched", Message::Image, true, Message::Downloaded, false, true},
+        {"a video's thumbnail fetched", Message::Video, true, Message::Downloaded, false, true},
+        {"a voice fetched", Message::Voice, false, Message::Downloaded, false, true},
+        {"an image's file alone", Message::Image, false, Message::Downloaded, false, false},
+        {"a failed thumbnail", Message::Image, true, Message::DownloadFailed, false, false},
+        {"a change with an error", Message::Voice, false, Message::Downloaded, true, false},
+        {"a file", Message::File, false, Message::Downloaded, false, false},
+    };
+    int count = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Message message = arrived(c.kind, QStringLiteral("d%1").arg(++count), conversation);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return chat->messsagesSource().size() == count; }));
+        (c.byThumbnail ? message.body.thumbnailDownloadStatus : message.body.downloadStatus) = c.status;
+        chat->messageAttachmentStatusDidChange(message, c.withError ? QStringLiteral("no") : QString());
+        testing_support::spin(50);
+        const auto &row = std::get<MessageModelPtr>(chat->dataArray().last());
+        const int shown = c.byThumbnail ? row->message.body.thumbnailDownloadStatus : row->message.body.downloadStatus;
+        EXPECT_EQ(shown == c.status, c.rowChanges);
+        EXPECT_EQ(chat->messsagesSource().last().body.downloadStatus, row->message.body.downloadStatus);
+    }
+    // A message whose row is not in the list changes nothing.
+    Message absent = chatkit_fixtures::message(Message::Image, false);
+    absent.messageId = QStringLiteral("absent");
+    absent.conversationId = conversation;
+    absent.body.thumbnailDownloadStatus = Message::Downloaded;
+    const QList<MessageRow> before = chat->dataArray();
+    chat->messageAttachmentStatusDidChange(absent, {});
+    testing_support::spin(50);
+    EXPECT_EQ(chat->dataArray(), before);
+}
