@@ -23,6 +23,7 @@
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
 #include "platform/views/FontConfigWarmUp.h"
+#include "platform/views/GifView.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -53,14 +54,15 @@ AppDelegate *AppDelegate::shared()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The font configuration and the ciphers that the home screen's first
-    // request deciphers the host list with are set up beside the building of
-    // the first frame.
+    // The font configuration, the ciphers that the home screen's first
+    // request deciphers the host list with and the decoder of its loading
+    // veil's GIF are set up beside the building of the first frame.
     FontConfigWarmUp::start();
     QThreadPool::globalInstance()->start([] {
         Crypto::prepare(Crypto::Cipher::Aes128);
         Crypto::prepare(Crypto::Cipher::Cast128);
     });
+    QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());
