@@ -32,6 +32,8 @@
 
 #include <QThreadPool>
 
+#include <mutex>
+
 namespace {
 
 // Pushes `screen` on the navigation controller of the four-tab root, when there is one.
@@ -52,16 +54,22 @@ AppDelegate *AppDelegate::shared()
     return delegate;
 }
 
+void AppDelegate::prepareLaunch()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FontConfigWarmUp::start();
+        QThreadPool::globalInstance()->start([] {
+            Crypto::prepare(Crypto::Cipher::Aes128);
+            Crypto::prepare(Crypto::Cipher::Cast128);
+        });
+    });
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The font configuration, the ciphers that the home screen's first
-    // request deciphers the host list with and the decoder of its loading
-    // veil's GIF are set up beside the building of the first frame.
-    FontConfigWarmUp::start();
-    QThreadPool::globalInstance()->start([] {
-        Crypto::prepare(Crypto::Cipher::Aes128);
-        Crypto::prepare(Crypto::Cipher::Cast128);
-    });
+    prepareLaunch();
+    // Qt finds its image plugins through the application object.
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
     Window *window = Window::key();
