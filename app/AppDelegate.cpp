@@ -69,7 +69,8 @@ void AppDelegate::prepareLaunch()
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
     prepareLaunch();
-    // Qt finds its image plugins through the application object.
+    // These need the application object: Qt finds its fonts and image plugins through it.
+    FontConfigWarmUp::prepareSystemFont();
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
     Window *window = Window::key();
