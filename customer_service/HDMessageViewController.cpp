@@ -1,13 +1,90 @@
+// The service chat's set-up and life cycle: its views, the welcome, the
+// pages of history, the back navigation and the app-wide flags.
 #include "customer_service/HDMessageViewController.h"
 
+#include "Common/AppSettings.h"
+#include "Common/AppState.h"
+#include "customer_service/CustomButton.h"
+#include "customer_service/HDBaseMessageCell.h"
+#include "customer_service/HDChatBarMoreView.h"
+#include "customer_service/KeFuEntry.h"
+#include "customer_service/SuspensionAssistiveTouch.h"
+#include "platform/chatkit/DeviceManager.h"
+#include "platform/chatkit/MessageCellAppearance.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpSession.h"
+#include "platform/views/ApplicationLifecycle.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/Font.h"
+#include "platform/views/Images.h"
+#include "platform/views/Label.h"
+#include "platform/views/LongPressGesture.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TapGesture.h"
 
-HDMessageViewController::HDMessageViewController(const QString &conversationChatter, QObject *parent)
-    : HDRefreshTableViewController(parent), m_converID(conversationChatter)
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+namespace {
+
+// The strip under the toolbar on the tall screen.
+constexpr qreal kTallBottomStrip = 30;
+constexpr int kWelcomeTimeoutMs = 10000;
+constexpr int kWelcomeReloadMs = 400;
+const QString kWelcomeSender = QStringLiteral("在线客服");
+
+qreal bottomStrip() { return Screen::isTallScreen() ? kTallBottomStrip : 0; }
+
+// The floating service button's own button, when the button exists.
+Button *floatingTouchButton()
 {
+    auto *floating = qobject_cast<SuspensionAssistiveTouch *>(AppState::shared()->assistiveTouch.data());
+    return floating ? floating->touchButton() : nullptr;
 }
 
-HDMessageViewController::~HDMessageViewController() = default;
+void setFloatingButtonAlpha(qreal alpha)
+{
+    if (View *floating = AppState::shared()->assistiveTouch)
+        floating->setAlpha(alpha);
+}
+
+// The vendor's quoted JSON: the inner object arrives as a text with &quot; for its quotes.
+QString unquotedWelcome(QString text)
+{
+    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("\"{"), QStringLiteral("{"))
+        .replace(QStringLiteral("}\""), QStringLiteral("}"));
+}
+
+}  // namespace
+
+HDMessageViewController::HDMessageViewController(const QString &conversationChatter, QObject *parent)
+    : HDRefreshTableViewController(parent),
+      m_converID(conversationChatter),
+      m_messageQueue(std::make_unique<dispatch::SerialQueue>())
+{
+    CustomerServiceClient::shared().markAllMessagesAsRead(m_converID);
+}
+
+HDMessageViewController::~HDMessageViewController()
+{
+    DeviceManager::shared().disableProximitySensor();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    CustomerServiceClient::shared().removeChatManagerDelegate(this);
+    setFloatingButtonAlpha(1);
+    AppState::shared()->isInKeFuVC = false;
+    AppState::shared()->isHaveKeFuMessage = false;
+    _stopAudioPlayingWithChangeCategory(true);
+    if (m_imagePicker)
+        m_imagePicker->dismissViewController(false);
+    // The queue's jobs end before the list they format goes.
+    m_messageQueue.reset();
+}
 
 HDMessageViewController *HDMessageViewController::initWithConversationChatter(const QString &chatter)
 {
@@ -19,13 +96,85 @@ void HDMessageViewController::viewDidLoad()
     HDRefreshTableViewController::viewDidLoad();
     setNavTitleImg(QStringLiteral("kefu-zi"));
     setNavLeftMenuBtn(QStringLiteral("back"));
+
+    setFloatingButtonAlpha(0);
+    AppState::shared()->isInKeFuVC = true;
+    AppState::shared()->isHaveKeFuMessage = false;
+    if (Button *touchButton = floatingTouchButton()) {
+        const QImage plain = Images::named(QStringLiteral("img_touzhu_gn_button_kefuxf"));
+        for (Button::State state : {Button::State::Normal, Button::State::Disabled, Button::State::Highlighted})
+            touchButton->setBackgroundImage(plain, state);
+    }
+    setTitle(m_converID);
+    setShowRefreshHeader(true);
+    if (m_scrollToBottomWhenAppear)
+        _scrollViewToBottom(false);
+    m_scrollToBottomWhenAppear = true;
+
+    view()->setBackgroundColor(Color::rgb(235, 235, 235));
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+
+    auto *moreView = new HDChatBarMoreView;
+    moreView->setBackgroundColor(Color::rgb(240, 242, 247));
+    const qreal width = view()->bounds().width();
+    const qreal toolbarTop = view()->bounds().height() - ChatToolbar::defaultHeight - bottomStrip();
+    setChatToolbar(new ChatToolbar(QRectF(0, toolbarTop, width, ChatToolbar::defaultHeight), moreView));
+    if (Screen::isTallScreen()) {
+        m_iponexBottomView = new View(QRectF(0, Screen::height() - kTallBottomStrip, Screen::width(), kTallBottomStrip));
+        m_iponexBottomView->setBackgroundColor(Qt::white);
+        view()->addSubview(m_iponexBottomView);
+        view()->sendSubviewToBack(m_iponexBottomView);
+    }
+
+    m_tapRecognizer = new TapGesture([this](GestureRecognizer &recognizer) { keyBoardHidden(recognizer); });
+    m_tapRecognizer->setShouldReceiveTouch(
+        [](GestureRecognizer &, View &touched) { return gestureRecognizerShouldReceiveTouch(touched); });
+    view()->addGestureRecognizer(m_tapRecognizer);
+    m_lpgr = new LongPressGesture([this](GestureRecognizer &recognizer) {
+        if (recognizer.state() == GestureRecognizer::State::Began)
+            handleLongPress(recognizer.locationInView(tableView()));
+    });
+    m_lpgr->setMinimumPressDuration(0.5);
+    tableView()->addGestureRecognizer(m_lpgr);
+
+    setLeftBarBtnItem();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, ApplicationLifecycle::didBecomeActiveNotification,
+                       [this](const QVariant &) { didBecomeActive(); });
+    center.addObserver(this, ApplicationLifecycle::didEnterBackgroundNotification,
+                       [this](const QVariant &) { appDidEnterBackground(); });
+
+    MessageCellAppearance &look = MessageCellAppearance::shared();
+    look.sendBubbleBackground = Images::stretchable(QStringLiteral("chat_sender_bg.@2x.png"), 5, 35);
+    look.receiveBubbleBackground = Images::stretchable(QStringLiteral("chat_receiver_bg"), 35, 35);
+    look.sendVoiceFrames = {QStringLiteral("chat_sender_audio_playing_full"), QStringLiteral("chat_sender_audio_playing_000"),
+                            QStringLiteral("chat_sender_audio_playing_001"), QStringLiteral("chat_sender_audio_playing_002"),
+                            QStringLiteral("chat_sender_audio_playing_003")};
+    look.receiveVoiceFrames = {QStringLiteral("chat_receiver_audio_playing_full"),
+                               QStringLiteral("chat_receiver_audio_playing000"),
+                               QStringLiteral("chat_receiver_audio_playing001"),
+                               QStringLiteral("chat_receiver_audio_playing002"),
+                               QStringLiteral("chat_receiver_audio_playing003")};
+    look.avatarSize = 40;
+    look.avatarCornerRadius = 20;
+
+    tableViewDidTriggerHeaderRefresh();
+    robotWelcome();
 }
 
-void HDMessageViewController::viewWillAppear(bool animated) { HDRefreshTableViewController::viewWillAppear(animated); }
+void HDMessageViewController::viewWillAppear(bool animated)
+{
+    HDRefreshTableViewController::viewWillAppear(animated);
+    CustomerServiceClient::shared().addChatManagerDelegate(this);
+    tableView()->reloadData();
+}
 
 void HDMessageViewController::viewWillDisappear(bool animated)
 {
     HDRefreshTableViewController::viewWillDisappear(animated);
+    CustomerServiceClient::shared().removeChatManagerDelegate(this);
+    backItemDidClicked();
+    AppState::shared()->isHaveKeFuMessage = false;
 }
 
 void HDMessageViewController::leftMenuBtnClick()
@@ -34,12 +183,191 @@ void HDMessageViewController::leftMenuBtnClick()
         navigationController()->popViewController(true);
 }
 
-void HDMessageViewController::robotWelcome() {}
-std::optional<QJsonObject> HDMessageViewController::dictionaryWithJsonString(const QString &) { return {}; }
-void HDMessageViewController::setLeftBarBtnItem() {}
-void HDMessageViewController::backItemClicked() {}
-void HDMessageViewController::setChatToolbar(View *toolbar) { m_chatToolbar = toolbar; }
-void HDMessageViewController::_scrollViewToBottom(bool) {}
-void HDMessageViewController::tableViewDidTriggerHeaderRefresh() {}
-void HDMessageViewController::_loadMessagesBefore(const QString &, int, bool) {}
-void HDMessageViewController::appDidEnterBackground() {}
+void HDMessageViewController::setChatToolbar(View *toolbar)
+{
+    if (m_chatToolbar)
+        m_chatToolbar->removeFromSuperview();
+    m_chatToolbar = toolbar;
+    if (toolbar) {
+        view()->addSubview(toolbar);
+        m_visitorWaitCountLabel = new Label;
+        m_visitorWaitCountLabel->setFrame(QRectF(0, -20, Screen::width(), 20));
+        m_visitorWaitCountLabel->setBackgroundColor(QColor(0, 0, 0, 128));
+        m_visitorWaitCountLabel->setFont(Font::system(12));
+        m_visitorWaitCountLabel->setTextColor(Qt::white);
+        m_visitorWaitCountLabel->setHidden(true);
+        toolbar->addSubview(m_visitorWaitCountLabel);
+    }
+    const qreal toolbarHeight = toolbar ? toolbar->frame().height() : 0;
+    QRectF frame = tableView()->frame();
+    frame.setHeight(view()->bounds().height() - toolbarHeight - contentTop() - bottomStrip());
+    tableView()->setFrame(frame);
+    if (auto *chatToolbar = qobject_cast<ChatToolbar *>(toolbar)) {
+        chatToolbar->delegate = this;
+        m_chatBarMoreView = qobject_cast<HDChatBarMoreView *>(chatToolbar->moreView());
+    }
+}
+
+void HDMessageViewController::_scrollViewToBottom(bool animated)
+{
+    TableView *table = tableView();
+    const qreal contentHeight = table->contentSize().height();
+    const qreal frameHeight = table->frame().height();
+    if (contentHeight > frameHeight)
+        table->setContentOffset(QPointF(0, contentHeight - frameHeight), animated);
+}
+
+bool HDMessageViewController::gestureRecognizerShouldReceiveTouch(const View &touched)
+{
+    constexpr int articleRowTag = 1990;
+    constexpr int formBubbleTag = 1991;
+    if (touched.tag() == formBubbleTag)
+        return false;
+    return !(touched.tag() == articleRowTag && qobject_cast<const TableViewCell *>(touched.superview()));
+}
+
+void HDMessageViewController::keyBoardHidden(GestureRecognizer &recognizer)
+{
+    if (recognizer.state() != GestureRecognizer::State::Ended)
+        return;
+    if (auto *toolbar = qobject_cast<ChatToolbar *>(m_chatToolbar.data()))
+        toolbar->endEditing();
+}
+
+void HDMessageViewController::setLeftBarBtnItem()
+{
+    auto *back = new CustomButton(QRectF(0, 0, 60, 29));
+    back->setImage(Images::named(QStringLiteral("Shape")));
+    back->setTitle(QStringLiteral("返回"));
+    back->setFont(Font::system(18));
+    back->setTitleColor(Color::white());
+    back->setTitleColor(Color::rgb(184, 22, 22), Button::State::Highlighted);
+    back->setImageRect(QRectF(10, 6.5, 16, 16));
+    back->setTitleRect(QRectF(28, 0, 60, 29));
+    back->setAction([this] { backItemClicked(); });
+    // The app's system bar is hidden: the navigation view, brought to the
+    // front on each appearance, covers this button.
+    view()->addSubview(back);
+}
+
+void HDMessageViewController::backItemClicked()
+{
+    DeviceManager::shared().disableProximitySensor();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    CustomerServiceClient::shared().removeChatManagerDelegate(this);
+    backItemDidClicked();
+}
+
+void HDMessageViewController::appDidEnterBackground() { _stopAudioPlayingWithChangeCategory(true); }
+
+QString HDMessageViewController::welcomeAddress(const QString &userName, const QString &token)
+{
+    // The app key: the organisation number, "#", the app's name ending in the tenant number.
+    const QString appKey = AppSettings::value(QStringLiteral("customerServiceAppKey"));
+    const QString orgName = appKey.section(QLatin1Char('#'), 0, 0);
+    static const QRegularExpression trailingDigits(QStringLiteral("(\\d+)$"));
+    const QString tenant = trailingDigits.match(appKey.section(QLatin1Char('#'), 1)).captured(1);
+    const QList<QPair<QString, QString>> query{{QStringLiteral("tenantId"), tenant},
+                                               {QStringLiteral("orgName"), orgName},
+                                               {QStringLiteral("appName"), QStringLiteral("kefuchannelapp") + tenant},
+                                               {QStringLiteral("userName"), userName},
+                                               {QStringLiteral("token"), token}};
+    QStringList pairs;
+    for (const auto &[key, value] : query)
+        pairs.append(key + QLatin1Char('=') + FormEncoding::encodedText(value));
+    return AppSettings::value(QStringLiteral("customerServiceApiBase")) + QStringLiteral("/v1/tenantapi/welcome?") +
+           pairs.join(QLatin1Char('&'));
+}
+
+std::optional<QJsonObject> HDMessageViewController::dictionaryWithJsonString(const QString &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qInfo().noquote() << QStringLiteral("json解析失败：%1").arg(error.errorString());
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+void HDMessageViewController::robotWelcome()
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    HttpRequestOptions options;
+    options.timeoutMs = kWelcomeTimeoutMs;
+    options.ignoreLocalCache = true;
+    HttpSession::getText(
+        welcomeAddress(client.currentUsername(), client.accessToken()), options, this,
+        [this](const QString &body) {
+            if (body.isEmpty())
+                return;
+            QJsonObject ext;
+            if (const std::optional<QJsonObject> welcome = dictionaryWithJsonString(unquotedWelcome(body)))
+                ext = welcome->value(QStringLiteral("greetingText")).toObject().value(QStringLiteral("ext")).toObject();
+            addMessageToDataSource(CustomerServiceClient::localReceivedMessage(body, kWelcomeSender,
+                                                                               KeFuEntry::serviceAccount, ext));
+            dispatch::mainAfter(kWelcomeReloadMs, this, [this] { tableView()->reloadData(); });
+        },
+        {});
+}
+
+void HDMessageViewController::tableViewDidTriggerHeaderRefresh()
+{
+    _loadMessagesBefore(m_messsagesSource.isEmpty() ? QString() : m_messsagesSource.first().messageId,
+                        int(m_messageCountOfPage));
+    tableViewDidFinishTriggerHeader(true, true);
+}
+
+void HDMessageViewController::_loadMessagesBefore(const QString &messageId, int count)
+{
+    // Two pages at once would both follow the same oldest message.
+    if (m_loadingPage)
+        return;
+    m_loadingPage = true;
+    onMessageQueue([this, conversation = m_converID, messageId, count](QueuedList &list) -> Apply {
+        list.messageTimeIntervalTag = -1;
+        QString error;
+        const QList<Message> page = CustomerServiceClient::shared().loadMessages(conversation, messageId, count, &error);
+        if (!error.isEmpty() || page.isEmpty())
+            return [this] { m_loadingPage = false; };
+        QList<MessageRow> rows = formatMessages(page, list.messageTimeIntervalTag);
+        list.messages = page + list.messages;
+        list.messageTimeIntervalTag = double(list.messages.last().timestamp);
+        return [this, page, rows = std::move(rows)] { mergePage(page, rows); };
+    });
+}
+
+void HDMessageViewController::mergePage(const QList<Message> &page, QList<MessageRow> rows)
+{
+    m_loadingPage = false;
+    TableView *table = tableView();
+    // Rows already on screen stay where they are, unless all of them fitted:
+    // then the end of the list shows.
+    const bool fitted = table->contentSize().height() <= table->frame().height();
+    const qreal heightBefore = table->contentSize().height();
+    m_messsagesSource = page + m_messsagesSource;
+    QList<MessageRow> &data = dataArray();
+    if (!data.isEmpty() && std::holds_alternative<QString>(data.first())) {
+        const QString firstTime = std::get<QString>(data.first());
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+            if (std::holds_alternative<QString>(*it) && std::get<QString>(*it) == firstTime) {
+                data.removeFirst();
+                table->deleteRows({IndexPath{0, 0}});
+                break;
+            }
+        }
+    }
+    QList<IndexPath> inserted;
+    for (int row = 0; row < rows.size(); ++row)
+        inserted.append(IndexPath{0, row});
+    data = rows + data;
+    table->insertRows(inserted);
+    if (fitted) {
+        _scrollViewToBottom(false);
+    } else {
+        const QPointF offset = table->contentOffset();
+        table->setContentOffset(QPointF(offset.x(), offset.y() + table->contentSize().height() - heightBefore));
+    }
+    for (const Message &message : page)
+        _downloadMessageAttachments(message);
+}

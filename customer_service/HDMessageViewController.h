@@ -1,10 +1,12 @@
 #pragma once
 #include "customer_service/HDRefreshTableViewController.h"
 #include "customer_service/SatisfactionViewController.h"
+#include "platform/media/ImagePickerController.h"
 #include "platform/chatkit/ChatToolbar.h"
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/core/Dispatch.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/EditMenu.h"
 #include "platform/views/IndexPath.h"
 
 #include <QJsonObject>
@@ -13,10 +15,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class EditMenu;
+class GestureRecognizer;
 class HDChatBarMoreView;
 class ImagePickerController;
 class Label;
@@ -31,7 +35,8 @@ class HDMessageViewController : public HDRefreshTableViewController,
                                 public CustomerServiceClient::ChatManagerDelegate,
                                 public ChatToolbarDelegate,
                                 public MessageCellDelegate,
-                                public SatisfactionViewControllerDelegate {
+                                public SatisfactionViewControllerDelegate,
+                                public ImagePickerDelegate {
     Q_OBJECT
 public:
     using Message = CustomerServiceClient::Message;
@@ -46,6 +51,8 @@ public:
     // ---- Set-up, life cycle, welcome and paging
     void leftMenuBtnClick() override;
     void robotWelcome();
+    // The welcome's address: each query value encoded on its own.
+    static QString welcomeAddress(const QString &userName, const QString &token);
     static std::optional<QJsonObject> dictionaryWithJsonString(const QString &json);
     void setLeftBarBtnItem();
     void backItemClicked();
@@ -54,8 +61,14 @@ public:
     View *chatToolbar() const { return m_chatToolbar; }
     void _scrollViewToBottom(bool animated);
     void tableViewDidTriggerHeaderRefresh() override;
-    void _loadMessagesBefore(const QString &messageId, int count, bool append);
+    // A page of `count` messages older than `messageId` (the newest without
+    // one), merged in front; one page at a time.
+    void _loadMessagesBefore(const QString &messageId, int count);
     void appDidEnterBackground();
+    // The background tap: it takes every touch but those on the kit's
+    // article rows (a cell content view tagged 1990) and form bubbles (1991).
+    static bool gestureRecognizerShouldReceiveTouch(const View &touched);
+    void keyBoardHidden(GestureRecognizer &recognizer);
 
     qint64 messageCountOfPage() const { return m_messageCountOfPage; }
     qreal timeCellHeight() const { return m_timeCellHeight; }
@@ -69,19 +82,32 @@ public:
     LongPressGesture *lpgr() const { return m_lpgr; }
 
     // ---- Receiving, formatting and sending
+    // Every change to messsagesSource and dataArray is formatted on the
+    // message queue, which alone holds messageTimeIntervalTag and the list as
+    // it stands once the queued changes are applied; the main thread applies
+    // each change in the queue's order, placing the rows where they go then.
     int numberOfRows(TableView &table, int section) override;
     TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
 
     void messagesDidReceive(const QList<Message> &messages) override;
     void cmdMessagesDidReceive(const QList<Message> &messages) override;
+    void messagesDidRead(const QList<Message> &messages) override;
     void messageAttachmentStatusDidChange(const Message &message, const QString &error) override;
 
-    QList<MessageRow> formatMessages(const QList<Message> &messages);
+    // Time rows and message rows for `messages`, moving `messageTimeIntervalTag`
+    // (ms since 1970; negative: the next message gets a time row).
+    static QList<MessageRow> formatMessages(const QList<Message> &messages, double &messageTimeIntervalTag);
+    // The row model of one message: the agent's avatar address and the default pictures.
+    static MessageModelPtr messageModel(const Message &message);
     void addMessageToDataSource(const Message &message);
     void _sendMessage(const Message &message);
     void _refreshAfterSentMessage(const Message &message);
+    // The message's record and row take its new state (no row: nothing changes).
     void _reloadTableViewDataWithMessage(const Message &message);
+    // Takes the message out of messsagesSource, with its row and a time row
+    // that heads nothing else (the store is the caller's).
+    void removeMessageFromList(const QString &messageId);
     void sendTextMessage(const QString &text);
     void sendTextMessage(const QString &text, const QJsonObject &ext);
     void sendImageMessageWithData(const QByteArray &imageData);
@@ -89,6 +115,8 @@ public:
     void _sendTrackMessage(const Message &message);
     void deleteTrackMessage(const MessageModelPtr &model);
     void didBecomeActive();
+    std::optional<IndexPath> snedButtonIndexPath() const { return m_snedButtonIndexPath; }
+    void setSnedButtonIndexPath(const std::optional<IndexPath> &indexPath) { m_snedButtonIndexPath = indexPath; }
 
     // ---- Media and attachments
     void _imageMessageCellSelected(const MessageModelPtr &model);
@@ -99,6 +127,7 @@ public:
     void _formMessageCellSelected(const MessageModelPtr &model);
     void _downloadMessageAttachments(const Message &message);
     void _stopAudioPlayingWithChangeCategory(bool changeCategory);
+    // A long press that began at `tablePoint`, in the table view's coordinates.
     void handleLongPress(const QPointF &tablePoint);
     void showMenuViewController(View *showInView, const IndexPath &indexPath, int messageType);
     std::optional<IndexPath> menuIndexPath() const { return m_menuIndexPath; }
@@ -129,6 +158,11 @@ public:
     void backFromSatisfactionViewController() override;
     void proximitySensorChanged(bool isCloseToUser);
     ImagePickerController *imagePicker();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                            const PickedPicture &picked) override;
+    void imagePickerControllerDidCancel(ImagePickerController &picker) override;
+    // The largest picture file that is sent.
+    static constexpr qint64 maxImageBytes = 10000000;
     bool isSendingTransformMessage() const { return m_isSendingTransformMessage; }
     bool isSendingEvaluateMessage() const { return m_isSendingEvaluateMessage; }
 
@@ -139,11 +173,14 @@ protected:
 
 private:
     // ---- Set-up, life cycle, welcome and paging
+    void mergePage(const QList<Message> &page, QList<MessageRow> rows);
+
     QString m_converID;
     qint64 m_messageCountOfPage = 10;
     qreal m_timeCellHeight = 30;
     bool m_deleteConversationIfNull = true;
     bool m_scrollToBottomWhenAppear = true;
+    bool m_loadingPage = false;
     QList<Message> m_messsagesSource;
     QStringList m_atTargets;
     QPointer<View> m_chatToolbar;
@@ -152,18 +189,45 @@ private:
     Label *m_visitorWaitCountLabel = nullptr;
     TapGesture *m_tapRecognizer = nullptr;
     LongPressGesture *m_lpgr = nullptr;
-    std::unique_ptr<dispatch::SerialQueue> m_messageQueue;
 
     // ---- Receiving, formatting and sending
+    // What only jobs of the message queue touch.
+    struct QueuedList {
+        double messageTimeIntervalTag = -1;
+        QList<Message> messages;
+    };
+    // A change to the lists, applied on the main thread.
+    using Apply = std::function<void()>;
+    // `work` runs on the message queue; the change it returns, if any, runs
+    // on the main thread after those of earlier jobs, while the screen lives.
+    void onMessageQueue(std::function<Apply(QueuedList &)> work);
+    void appendRows(const Message &message, const QList<MessageRow> &rows);
+    void replaceRows(const QList<Message> &messages, const QList<MessageRow> &rows);
+    // What a send's completion does to the list.
+    void sendFinished(const Message &message, const QString &error);
+
+    std::shared_ptr<QueuedList> m_queuedList = std::make_shared<QueuedList>();
+    std::unique_ptr<dispatch::SerialQueue> m_messageQueue;
     std::optional<IndexPath> m_snedButtonIndexPath;
 
     // ---- Media and attachments
+    void showImageAtPath(const QString &path);
+    void playVideoAtPath(const QString &path);
+    // Fetches the message's file under a progress HUD with the kit text
+    // `progressKey`, then opens it, or shows the hint `failKey`.
+    void fetchAttachmentThen(const Message &message, const char *progressKey, const char *failKey,
+                             void (HDMessageViewController::*open)(const QString &));
+
     bool m_isPlayingAudio = false;
     EditMenu *m_menuController = nullptr;
     std::optional<IndexPath> m_menuIndexPath;
+    std::optional<EditMenu::Item> m_copyMenuItem;
+    std::optional<EditMenu::Item> m_deleteMenuItem;
 
     // ---- Input, cell events and menus
-    ImagePickerController *m_imagePicker = nullptr;
+    // The album file of a picked picture, read after the picker has gone.
+    void sendPictureFile(const QString &path);
+    QPointer<ImagePickerController> m_imagePicker;
     bool m_isSendingTransformMessage = false;
     bool m_isSendingEvaluateMessage = false;
 };

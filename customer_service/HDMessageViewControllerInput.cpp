@@ -2,27 +2,313 @@
 // entries, the transfer request and the rating.
 #include "customer_service/HDMessageViewController.h"
 
-void HDMessageViewController::chatToolbarDidChangeFrameToHeight(qreal) {}
-void HDMessageViewController::inputTextViewWillBeginEditing() {}
-void HDMessageViewController::didSendText(const QString &) {}
-void HDMessageViewController::moreViewPhotoAction() {}
-void HDMessageViewController::messageCellSelected(const MessageModelPtr &) {}
-void HDMessageViewController::statusButtonSelected(const MessageModelPtr &, MessageCell *) {}
-void HDMessageViewController::avatarViewSelected(const MessageModelPtr &) {}
-void HDMessageViewController::trackSendButtonSelected(const MessageModelPtr &, Button *) {}
-void HDMessageViewController::menuItemChosen(const QString &, const QString &) {}
-void HDMessageViewController::articleChosen(const QString &) {}
-void HDMessageViewController::transferButtonSelected(const Message &) {}
-void HDMessageViewController::rateButtonSelected(const Message &) {}
-void HDMessageViewController::linkSelected(const Message &, const QUrl &url) { chatTextCellUrlPressed(url); }
-void HDMessageViewController::chatTextCellUrlPressed(const QUrl &) {}
-void HDMessageViewController::copyMenuAction() {}
-void HDMessageViewController::deleteMenuAction() {}
-void HDMessageViewController::updateTransferMessageExt(const Message &) {}
-void HDMessageViewController::commitSatisfactionWithControlArguments(const QJsonObject &, const QString &,
-                                                                     const QJsonArray &)
+#include "customer_service/HArticleWebViewController.h"
+#include "platform/chatkit/ChatHint.h"
+#include "platform/chatkit/DeviceManager.h"
+#include "platform/chatkit/MessageCell.h"
+#include "platform/core/LocalizedStrings.h"
+#include "platform/core/WebAddress.h"
+#include "platform/media/Pasteboard.h"
+#include "platform/views/Animation.h"
+#include "platform/views/Application.h"
+#include "platform/views/Button.h"
+#include "platform/views/Color.h"
+#include "platform/views/EditMenu.h"
+#include "platform/views/Font.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/ProgressHud.h"
+#include "platform/views/Screen.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+namespace {
+
+// The row's message model, or nullptr for a time row or a row that is not there.
+MessageModelPtr messageModelAt(const QList<MessageRow> &rows, int row)
 {
+    if (row < 0 || row >= rows.size())
+        return nullptr;
+    const MessageModelPtr *model = std::get_if<MessageModelPtr>(&rows.at(row));
+    return model ? *model : nullptr;
 }
+
+// "weichat" / "ctrlArgs" of a message's ext, with only the keys given that hold a value.
+QJsonObject controlArguments(const QJsonObject &ext, std::initializer_list<const char *> keys)
+{
+    const QJsonObject given = ext.value(QStringLiteral("weichat")).toObject().value(QStringLiteral("ctrlArgs")).toObject();
+    QJsonObject arguments;
+    for (const char *key : keys) {
+        const QJsonValue value = given.value(QString::fromLatin1(key));
+        if (!value.isUndefined() && !value.isNull())
+            arguments.insert(QString::fromLatin1(key), value);
+    }
+    return arguments;
+}
+
+}  // namespace
+
+void HDMessageViewController::chatToolbarDidChangeFrameToHeight(qreal height)
+{
+    const qreal top = contentTop();
+    const qreal tableHeight = view()->bounds().height() - height - top - (Screen::isTallScreen() ? 30 : 0);
+    Animation::animate(this, 0.3, [this, top, tableHeight] {
+        QRectF frame = tableView()->frame();
+        frame.setTop(top);
+        frame.setHeight(tableHeight);
+        tableView()->setFrame(frame);
+    });
+    _scrollViewToBottom(false);
+}
+
+void HDMessageViewController::inputTextViewWillBeginEditing()
+{
+    m_menuController = &EditMenu::shared();
+    m_menuController->setMenuItems({});
+}
+
+void HDMessageViewController::didSendText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    sendTextMessage(text);
+    m_atTargets.clear();
+}
+
+void HDMessageViewController::moreViewPhotoAction()
+{
+    if (auto *toolbar = qobject_cast<ChatToolbar *>(m_chatToolbar.data()))
+        toolbar->endEditing();
+    _stopAudioPlayingWithChangeCategory(true);
+    ImagePickerController *picker = imagePicker();
+    picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
+    picker->setBarTintColor(Color::rgb(57, 58, 63));
+    picker->setTitleFont(Font::system(19));
+    presentViewController(picker, true);
+}
+
+ImagePickerController *HDMessageViewController::imagePicker()
+{
+    if (!m_imagePicker) {
+        m_imagePicker = new ImagePickerController(this);
+        m_imagePicker->setDelegate(this);
+    }
+    return m_imagePicker;
+}
+
+void HDMessageViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController &picker,
+                                                                                 const PickedPicture &picked)
+{
+    if (!picked.path.isEmpty())
+        sendPictureFile(picked.path);
+    else
+        sendImageMessage(picked.originalImage);
+    picker.dismissViewController(true);
+}
+
+void HDMessageViewController::imagePickerControllerDidCancel(ImagePickerController &picker)
+{
+    picker.dismissViewController(true);
+}
+
+void HDMessageViewController::sendPictureFile(const QString &path)
+{
+    dispatch::globalAsync([this, guard = QPointer<QObject>(this), path] {
+        QFile file(path);
+        QByteArray data;
+        if (file.size() <= maxImageBytes && file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        dispatch::mainAsync(guard, [this, data] {
+            if (data.isEmpty() || data.size() > maxImageBytes)
+                ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("message.smallerImage")));
+            else
+                sendImageMessageWithData(data);
+        });
+    });
+}
+
+void HDMessageViewController::messageCellSelected(const MessageModelPtr &model)
+{
+    switch (model->bodyType) {
+    case Message::Text:
+        if (model->kind == MessageKind::Form)
+            _formMessageCellSelected(model);
+        break;
+    case Message::Image:
+        m_scrollToBottomWhenAppear = false;
+        _imageMessageCellSelected(model);
+        break;
+    case Message::Video:
+        _videoMessageCellSelected(model);
+        break;
+    case Message::Location:
+        _locationMessageCellSelected(model);
+        break;
+    case Message::Voice:
+        _audioMessageCellSelected(model);
+        break;
+    case Message::File:
+        m_scrollToBottomWhenAppear = false;
+        _fileMessageCellSelected(model);
+        break;
+    default:
+        break;
+    }
+}
+
+void HDMessageViewController::statusButtonSelected(const MessageModelPtr &model, MessageCell *)
+{
+    const Message::Status status = model->message.status;
+    if (status != Message::Status::Failed && status != Message::Status::Pending)
+        return;
+    // A message whose send is under way goes once: that send tells the outcome.
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    if (client.isSending(model->message.messageId))
+        return;
+    client.sendMessage(model->message, this,
+                       [this](const Message &sent, const QString &error) { sendFinished(sent, error); });
+}
+
+void HDMessageViewController::avatarViewSelected(const MessageModelPtr &) { m_scrollToBottomWhenAppear = false; }
+
+void HDMessageViewController::trackSendButtonSelected(const MessageModelPtr &model, Button *button)
+{
+    View *holder = button;
+    while (holder && !qobject_cast<MessageCell *>(holder))
+        holder = holder->superview();
+    if (!holder)
+        return;
+    m_snedButtonIndexPath = tableView()->indexPathForCell(static_cast<MessageCell *>(holder));
+    _sendTrackMessage(model->message);
+    deleteTrackMessage(model);
+}
+
+void HDMessageViewController::menuItemChosen(const QString &text, const QString &menuId)
+{
+    if (menuId.isEmpty()) {
+        sendTextMessage(text);
+        return;
+    }
+    const QJsonObject choice{{QStringLiteral("menuid"), menuId}};
+    sendTextMessage(text, QJsonObject{{QStringLiteral("msgtype"), QJsonObject{{QStringLiteral("choice"), choice}}}});
+}
+
+void HDMessageViewController::articleChosen(const QString &url)
+{
+    if (m_menuController && m_menuController->isMenuVisible()) {
+        m_menuController->setMenuVisible(false, true);
+        return;
+    }
+    auto *article = new HArticleWebViewController;
+    article->setUrl(url);
+    if (navigationController())
+        navigationController()->pushViewController(article, true);
+}
+
+void HDMessageViewController::transferButtonSelected(const Message &offer)
+{
+    if (m_isSendingTransformMessage || messageKindOf(offer) != MessageKind::TransferHint)
+        return;
+    m_isSendingTransformMessage = true;
+    const QJsonObject ext{{QStringLiteral("weichat"),
+                           QJsonObject{{QStringLiteral("ctrlArgs"), controlArguments(offer.ext, {"id", "serviceSessionId"})}}}};
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    const Message request = client.commandMessage(QStringLiteral("TransferToKf"), m_converID, ext);
+    client.sendMessage(request, this, [this, offer](const Message &, const QString &error) {
+        m_isSendingTransformMessage = false;
+        if (!error.isNull()) {
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("transferToKf.fail")));
+            return;
+        }
+        updateTransferMessageExt(offer);
+    });
+}
+
+void HDMessageViewController::updateTransferMessageExt(const Message &offer)
+{
+    dispatch::globalAsync([this, guard = QPointer<QObject>(this), offer] {
+        Message used = offer;
+        used.ext.insert(QStringLiteral("hasTransfer"), true);
+        if (!CustomerServiceClient::shared().updateMessage(used))
+            return;
+        dispatch::mainAsync(guard, [this, used] { _reloadTableViewDataWithMessage(used); });
+    });
+}
+
+void HDMessageViewController::rateButtonSelected(const Message &invitation)
+{
+    if (m_isSendingEvaluateMessage || !navigationController())
+        return;
+    m_isSendingEvaluateMessage = true;
+    auto *rating = new SatisfactionViewController;
+    rating->setMessageModel(invitation);
+    rating->setDelegate(this);
+    // However the rating screen goes (its back, an edge swipe), rating works again.
+    connect(rating, &QObject::destroyed, this, [this] { m_isSendingEvaluateMessage = false; });
+    navigationController()->pushViewController(rating, true);
+}
+
+void HDMessageViewController::linkSelected(const Message &, const QUrl &url) { chatTextCellUrlPressed(url); }
+
+void HDMessageViewController::chatTextCellUrlPressed(const QUrl &url)
+{
+    if (isWebAddress(url))
+        Application::openURL(url);
+}
+
+void HDMessageViewController::copyMenuAction()
+{
+    if (m_menuIndexPath && m_menuIndexPath->row >= 1) {
+        if (const MessageModelPtr model = messageModelAt(dataArray(), m_menuIndexPath->row))
+            Pasteboard::setString(model->text);
+    }
+    m_menuIndexPath.reset();
+}
+
+void HDMessageViewController::deleteMenuAction()
+{
+    if (m_menuIndexPath && m_menuIndexPath->row >= 1) {
+        if (const MessageModelPtr model = messageModelAt(dataArray(), m_menuIndexPath->row)) {
+            CustomerServiceClient::shared().deleteMessage(m_converID, model->message.messageId);
+            removeMessageFromList(model->message.messageId);
+        }
+    }
+    m_menuIndexPath.reset();
+}
+
+void HDMessageViewController::commitSatisfactionWithControlArguments(const QJsonObject &arguments, const QString &type,
+                                                                     const QJsonArray &evaluationTagsArray)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    Message rating = client.controlMessage(QString(), m_converID, type, arguments);
+    QJsonObject weichat = rating.ext.value(QStringLiteral("weichat")).toObject();
+    QJsonObject ctrlArgs = weichat.value(QStringLiteral("ctrlArgs")).toObject();
+    ctrlArgs.insert(QStringLiteral("appraiseTags"), evaluationTagsArray);
+    weichat.insert(QStringLiteral("ctrlArgs"), ctrlArgs);
+    rating.ext.insert(QStringLiteral("weichat"), weichat);
+
+    ProgressHud *hud = ProgressHud::showAddedTo(view(), true);
+    hud->setLabelText(LocalizedStrings::text(QStringLiteral("comment_submit")));
+    client.sendMessage(rating, this, [this, id = rating.messageId, hud = QPointer<ProgressHud>(hud)](const Message &, const QString &error) {
+        if (hud)
+            hud->hide(true);
+        if (error.isNull()) {
+            tableView()->reloadData();
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_suc")));
+        } else {
+            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_fail")));
+        }
+        // The rating never shows in the visitor's history.
+        CustomerServiceClient::shared().deleteMessage(m_converID, id);
+    });
+}
+
 void HDMessageViewController::backFromSatisfactionViewController() { m_isSendingEvaluateMessage = false; }
-void HDMessageViewController::proximitySensorChanged(bool) {}
-ImagePickerController *HDMessageViewController::imagePicker() { return m_imagePicker; }
+
+void HDMessageViewController::proximitySensorChanged(bool isCloseToUser)
+{
+    DeviceManager &device = DeviceManager::shared();
+    if (!isCloseToUser && !m_isPlayingAudio)
+        device.disableProximitySensor();
+    device.useEarpiece(isCloseToUser);
+}

@@ -12,10 +12,8 @@
 
 HFormWebViewController::~HFormWebViewController()
 {
-    if (!m_web)
-        return;
-    m_web->clearHttpCache();
-    m_web->setNavigationDelegate(nullptr);
+    if (m_web)
+        m_web->setNavigationDelegate(nullptr);
 }
 
 void HFormWebViewController::viewDidLoad()
@@ -26,7 +24,7 @@ void HFormWebViewController::viewDidLoad()
     navigationView()->setHidden(true);
     view()->setBackgroundColor(Color::rgb(0, 0, 0, 0.5));
 
-    m_web = new WebView(QRectF(20, 40, Screen::width() - 40, Screen::height() - 80), storeName);
+    m_web = new WebView(QRectF(20, 40, Screen::width() - 40, Screen::height() - 80), WebStore::Own);
     m_web->setNavigationDelegate(&m_webAddressesOnly);
     m_web->setScriptBridge({bridgeName, QUrl(AppSettings::value(QStringLiteral("customerServiceFormOrigin"))),
                             [this] { closeWindow(); }, [this](const QString &text) { showToast(text); },

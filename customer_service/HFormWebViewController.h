@@ -9,8 +9,8 @@ class WebView;
 // host (the setting "customerServiceFormOrigin") find the object
 // `bridgeName` on their window, with closeWindow(), showToast(text) and
 // imToken(); other pages load without it. Only http and https pages load.
-// The form's pages keep their cookies and cache in a store of their own,
-// whose cache is emptied when the form goes.
+// Each form keeps its pages' cookies and cache in a store of its own, which
+// goes with the form.
 class HFormWebViewController : public FatherViewController {
     Q_OBJECT
 public:
@@ -18,7 +18,6 @@ public:
     ~HFormWebViewController() override;
 
     static inline const QString bridgeName = QStringLiteral("serviceForm");
-    static inline const QString storeName = QStringLiteral("serviceForm");
 
     QString url() const { return m_url; }
     // Set before the screen is shown.

@@ -1,6 +1,7 @@
 #include "platform/media/ImagePickerController.h"
 
 #include "platform/views/Button.h"
+#include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
@@ -30,7 +31,7 @@ void ImagePickerDelegate::imagePickerControllerDidCancel(ImagePickerController &
     picker.dismissViewController(true);
 }
 
-ImagePickerController::ImagePickerController(QObject *parent) : ViewController(parent) {}
+ImagePickerController::ImagePickerController(QObject *parent) : ViewController(parent), m_titleFont(Font::system(17)) {}
 
 ImagePickerController::~ImagePickerController() = default;
 
@@ -43,6 +44,13 @@ void ImagePickerController::setBarTintColor(const QColor &color)
         m_bar->setBackgroundColor(color);
 }
 
+void ImagePickerController::setTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    if (m_title)
+        m_title->setFont(font);
+}
+
 void ImagePickerController::viewDidLoad()
 {
     View *root = view();
@@ -51,11 +59,12 @@ void ImagePickerController::viewDidLoad()
 
     m_bar = new View(QRectF(0, 0, Screen::width(), kBarHeight));
     m_bar->setBackgroundColor(m_barTint);
-    auto *title = new Label(QRectF(60, 20, Screen::width() - 120, 44));
-    title->setText(QStringLiteral("照片"));
-    title->setTextColor(Qt::white);
-    title->setTextAlignment(Qt::AlignCenter);
-    m_bar->addSubview(title);
+    m_title = new Label(QRectF(60, 20, Screen::width() - 120, 44));
+    m_title->setText(QStringLiteral("照片"));
+    m_title->setTextColor(Qt::white);
+    m_title->setTextAlignment(Qt::AlignCenter);
+    m_title->setFont(m_titleFont);
+    m_bar->addSubview(m_title);
     auto *cancelButton = new Button(QRectF(Screen::width() - 60, 20, 60, 44));
     cancelButton->setTitle(QStringLiteral("取消"));
     cancelButton->setTitleColor(Qt::white);

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <memory>
 
 class ImagePickerController;
+class Label;
 class View;
 
 // A picture the member chose, and its file as it stands.
@@ -48,6 +50,8 @@ public:
     void setAllowsEditing(bool allows) { m_allowsEditing = allows; }
     void setDelegate(ImagePickerDelegate *delegate) { m_delegate = delegate; }
     void setBarTintColor(const QColor &color);
+    // The bar's title, white on the bar.
+    void setTitleFont(const QFont &font);
 
     // The grid, for tests that tap its cells.
     CollectionView *collectionView() const { return m_grid; }
@@ -67,6 +71,8 @@ private:
     ImagePickerDelegate *m_delegate = nullptr;
     QColor m_barTint = QColor(57, 58, 63);
     View *m_bar = nullptr;
+    Label *m_title = nullptr;
+    QFont m_titleFont;
     CollectionView *m_grid = nullptr;
     std::unique_ptr<AlbumPictures> m_pictures;
 };

@@ -278,11 +278,17 @@ void TableView::insertRows(const QList<IndexPath> &rows, RowAnimation animation)
         return;
     for (const IndexPath &indexPath : sorted) {
         if (TableViewCell *cell = cellForRow(indexPath); cell && !shownAt.contains(cell)) {
+            const QRectF place = cell->frame();
             cell->setAlpha(0);
+            if (animation == RowAnimation::Bottom)
+                cell->setFrame(place.translated(0, place.height()));
             const QPointer<TableViewCell> arriving = cell;
-            Animation::animate(cell, kRowSlideSeconds, [arriving] {
-                if (arriving)
-                    arriving->setAlpha(1);
+            Animation::animate(cell, kRowSlideSeconds, [arriving, place, animation] {
+                if (!arriving)
+                    return;
+                arriving->setAlpha(1);
+                if (animation == RowAnimation::Bottom)
+                    arriving->setFrame(place);
             });
         }
     }

@@ -50,8 +50,9 @@ public:
     // Left: a deleted row's cell slides out to the left while the rows
     // below it move up; Fade: an inserted row's cell fades in while the rows
     // below it move down, and a deleted row's fades out while they move up;
-    // None: the rows change at once.
-    enum class RowAnimation { None, Left, Fade };
+    // Bottom: an inserted row's cell rises into place from one row lower,
+    // fading in, while the rows below it move down; None: the rows change at once.
+    enum class RowAnimation { None, Left, Fade, Bottom };
 
     explicit TableView(const QRectF &frame = {}, QWidget *parent = nullptr);
     ~TableView() override;

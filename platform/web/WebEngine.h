@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/web/WebDelegates.h"
 #include "platform/web/WebScriptBridge.h"
+#include "platform/web/WebStore.h"
 
 #include <QColor>
 #include <QObject>
@@ -66,8 +67,6 @@ public:
 
     // Offers `bridge` to the pages that load after this; its origin has been checked.
     virtual void setScriptBridge(const WebScriptBridge &bridge) = 0;
-    // Empties the HTTP cache of this page's store.
-    virtual void clearHttpCache() = 0;
 };
 
 // The web engine, in a module of its own that is loaded when the first web
@@ -75,11 +74,10 @@ public:
 class WebEngine {
 public:
     virtual ~WebEngine() = default;
-    // A page under `parent` that reports to `client`; both outlive it. Pages
-    // of the same store share cookies, cache and storage, in memory for the
-    // run; the empty name is the store of every page made without one.
-    virtual std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client, const QString &store) = 0;
+    // A page under `parent` that reports to `client`; both outlive it. The
+    // shared store lasts for the run; a store of the page's own goes with it.
+    virtual std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client, WebStore store) = 0;
 };
 
-#define TAVORAN_WEB_ENGINE_IID "tavoran.WebEngine/2"
+#define TAVORAN_WEB_ENGINE_IID "tavoran.WebEngine/3"
 Q_DECLARE_INTERFACE(WebEngine, TAVORAN_WEB_ENGINE_IID)

@@ -36,7 +36,6 @@ public:
         QTimer::singleShot(0, &m_context, [done = std::move(done)] { done(QString()); });
     }
     void setScriptBridge(const WebScriptBridge &) override {}
-    void clearHttpCache() override {}
 
 private:
     void failSoon()
@@ -57,7 +56,7 @@ private:
 class AbsentEngine : public WebEngine {
 public:
     explicit AbsentEngine(const QString &reason) : m_reason(reason) {}
-    std::unique_ptr<WebPage> createPage(QWidget &, WebPageClient &client, const QString &) override
+    std::unique_ptr<WebPage> createPage(QWidget &, WebPageClient &client, WebStore) override
     {
         return std::make_unique<AbsentPage>(client, m_reason);
     }

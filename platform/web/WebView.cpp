@@ -72,9 +72,9 @@ bool mayBeOfferedTo(const QUrl &origin)
 
 }  // namespace
 
-WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(frame, QString(), parent) {}
+WebView::WebView(const QRectF &frame, QWidget *parent) : WebView(frame, WebStore::Shared, parent) {}
 
-WebView::WebView(const QRectF &frame, const QString &store, QWidget *parent)
+WebView::WebView(const QRectF &frame, WebStore store, QWidget *parent)
     : View(frame, parent), m_client(std::make_unique<PageClient>(*this)),
       m_page(WebEngineModule::engine().createPage(*this, *m_client, store))
 {
@@ -150,6 +150,5 @@ void WebView::setScriptBridge(const WebScriptBridge &bridge)
     m_page->setScriptBridge(bridge);
 }
 
-void WebView::clearHttpCache() { m_page->clearHttpCache(); }
 
 void WebView::sizeChanged() { m_page->setGeometry(rect()); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/web/WebDelegates.h"
 #include "platform/web/WebScriptBridge.h"
+#include "platform/web/WebStore.h"
 #include "platform/views/View.h"
 
 #include <QUrl>
@@ -12,8 +13,8 @@ class WebPage;
 
 // A web page in a view. The engine is a module of its own, loaded when the
 // first web view is made. Views share one store of cookies, cache and
-// storage, which lasts for the run and stays in memory; views made with a
-// store name share that store instead, apart from every other.
+// storage, which lasts for the run and stays in memory; a view made with a
+// store of its own (WebStore::Own) shares nothing with any other view.
 //
 // Every navigation of the page, main frame or not, new window or not, asks
 // the navigation delegate first; a cancelled one leaves no trace in the
@@ -28,7 +29,7 @@ class WebView : public View {
     Q_OBJECT
 public:
     explicit WebView(const QRectF &frame = {}, QWidget *parent = nullptr);
-    WebView(const QRectF &frame, const QString &store, QWidget *parent = nullptr);
+    WebView(const QRectF &frame, WebStore store, QWidget *parent = nullptr);
     ~WebView() override;
 
     WebNavigationDelegate *navigationDelegate() const { return m_navigationDelegate; }
@@ -78,8 +79,6 @@ public:
     // with a warning. Uncaught script exceptions of the view's pages are then
     // logged as "exception:<message>".
     void setScriptBridge(const WebScriptBridge &bridge);
-    // Empties the HTTP cache of this view's store; other stores keep theirs.
-    void clearHttpCache();
 
 signals:
     void estimatedProgressChanged(double progress);

@@ -137,6 +137,23 @@ TEST_F(ServiceWebScreensTest, AnotherHostsFormFindsNoBridge)
     EXPECT_FALSE(pageText(form->web()).contains(token));
 }
 
+// Each form has a store of its own: a form opened right after another was
+// closed loads at once, whichever host either page came from.
+TEST_F(ServiceWebScreensTest, AFormOpenedRightAfterAnotherClosedLoads)
+{
+    const QString hosts[] = {serviceHost(), otherHost(), serviceHost(), serviceHost()};
+    QPointer<HFormWebViewController> closed;
+    for (const QString &host : hosts) {
+        SCOPED_TRACE(host.toStdString());
+        QPointer<HFormWebViewController> form = presentForm(host + QStringLiteral("/form.html"));
+        ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单"))) << qPrintable(pageText(form->web()));
+        EXPECT_TRUE(closed.isNull()) << "the form before went with its store";
+        closed = form;
+        form->dismissViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return closed.isNull(); }));
+}
+
 TEST_F(ServiceWebScreensTest, ThePageShowsAToastAndClosesTheForm)
 {
     QPointer<HFormWebViewController> form = presentForm(serviceHost() + QStringLiteral("/form.html"));

@@ -2,7 +2,7 @@
 
 #include "platform/web/engine/EngineWebPage.h"
 
-std::unique_ptr<WebPage> EnginePlugin::createPage(QWidget &parent, WebPageClient &client, const QString &store)
+std::unique_ptr<WebPage> EnginePlugin::createPage(QWidget &parent, WebPageClient &client, WebStore store)
 {
     return std::make_unique<EngineWebPage>(parent, client, store);
 }

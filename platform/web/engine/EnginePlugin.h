@@ -9,5 +9,5 @@ class EnginePlugin : public QObject, public WebEngine {
     Q_PLUGIN_METADATA(IID TAVORAN_WEB_ENGINE_IID)
     Q_INTERFACES(WebEngine)
 public:
-    std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client, const QString &store) override;
+    std::unique_ptr<WebPage> createPage(QWidget &parent, WebPageClient &client, WebStore store) override;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/web/engine/RemoteContentBlocker.h"
 #include "platform/web/engine/ScriptBridge.h"
-#include "platform/web/engine/WebStores.h"
 
 #include <QGuiApplication>
 #include <QMetaEnum>
@@ -93,11 +92,14 @@ private:
     EngineWebPage &m_owner;
 };
 
-EngineWebPage::EngineWebPage(QWidget &parent, WebPageClient &client, const QString &store) : m_client(client)
+EngineWebPage::EngineWebPage(QWidget &parent, WebPageClient &client, WebStore store) : m_client(client)
 {
     prepareWebEngine();
+    // Off the record: nothing is written to disk.
+    if (store == WebStore::Own)
+        m_ownStore = std::make_unique<QWebEngineProfile>();
     m_engineView = new QWebEngineView(&parent);
-    m_page = new EnginePage(*this, webStoreNamed(store), &parent);
+    m_page = new EnginePage(*this, m_ownStore ? m_ownStore.get() : QWebEngineProfile::defaultProfile(), &parent);
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_engineView->setPage(m_page);
     m_engineView->show();
@@ -200,8 +202,6 @@ void EngineWebPage::setScriptBridge(const WebScriptBridge &bridge)
     delete m_bridge;
     m_bridge = new ScriptBridge(*m_page, bridge);
 }
-
-void EngineWebPage::clearHttpCache() { m_page->profile()->clearHttpCache(); }
 
 bool EngineWebPage::decide(const WebNavigationAction &action)
 {

@@ -7,13 +7,14 @@
 
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
+class QWebEngineProfile;
 class QWebEngineView;
 class ScriptBridge;
 
 // A page over Qt WebEngine, in the profile of its store.
 class EngineWebPage : public WebPage {
 public:
-    EngineWebPage(QWidget &parent, WebPageClient &client, const QString &store);
+    EngineWebPage(QWidget &parent, WebPageClient &client, WebStore store);
     ~EngineWebPage() override;
 
     void setGeometry(const QRect &rect) override;
@@ -35,7 +36,6 @@ public:
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override;
     void toPlainText(std::function<void(const QString &)> done) override;
     void setScriptBridge(const WebScriptBridge &bridge) override;
-    void clearHttpCache() override;
 
 private:
     class EnginePage;
@@ -45,6 +45,8 @@ private:
     void fitPage();
 
     WebPageClient &m_client;
+    // The page's own store, when it has one: it goes after the page.
+    std::unique_ptr<QWebEngineProfile> m_ownStore;
     QWebEngineView *m_engineView;
     EnginePage *m_page;
     ScriptBridge *m_bridge = nullptr;

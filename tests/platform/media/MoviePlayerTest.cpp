@@ -5,6 +5,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/platform/media/PlaybackStandIns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,6 @@ using testing_support::waitUntil;
 namespace {
 
 using LoadState = MoviePlayerViewController::LoadState;
-
-// Starts nothing: keeps the path and reports when told.
-class StandInPlayback : public MoviePlayback {
-public:
-    explicit StandInPlayback(QStringList *started) : m_started(started) {}
-    QWidget *videoWidget() override { return &m_widget; }
-    void start(const QString &path, Loaded loaded) override
-    {
-        *m_started << path;
-        loaded({});
-    }
-    void stop() override {}
-
-private:
-    QStringList *m_started;
-    QWidget m_widget;
-};
 
 class MoviePlayer : public ::testing::Test {
 protected:

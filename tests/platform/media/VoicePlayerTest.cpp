@@ -1,6 +1,7 @@
 #include "platform/media/AmrDecoding.h"
 #include "platform/media/VoiceOutput.h"
 #include "platform/media/VoicePlayer.h"
+#include "tests/platform/media/PlaybackStandIns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,28 +53,6 @@ double loudness(const QByteArray &pcm, int fromSample)
         sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / (count - fromSample));
 }
-
-class RecordingVoice : public VoiceOutput {
-public:
-    void start(const QByteArray &pcm, Finished finished) override
-    {
-        played << pcm;
-        m_finished = std::move(finished);
-    }
-    void stop() override
-    {
-        ++stops;
-        m_finished = {};
-    }
-    void finish() { std::exchange(m_finished, {})({}); }
-    bool playing() const { return bool(m_finished); }
-
-    QList<QByteArray> played;
-    int stops = 0;
-
-private:
-    Finished m_finished;
-};
 
 struct Ending {
     std::optional<VoicePlayer::End> end;

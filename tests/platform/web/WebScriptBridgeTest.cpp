@@ -151,7 +151,7 @@ TEST_F(WebScriptBridgeTest, AnOriginThatIsNeitherHttpsNorLoopbackIsRefused)
 }
 
 // A cookie set in the shared store is seen by another view of it, and not by
-// a view of a store of its own.
+// a view of a store of its own; a cookie of such a store goes with its view.
 TEST_F(WebScriptBridgeTest, AViewOfAStoreOfItsOwnSharesNothingWithTheOthers)
 {
     server.serveFile(QStringLiteral("/store.html"), QByteArray("<title>Store</title>"), "text/html");
@@ -169,11 +169,19 @@ TEST_F(WebScriptBridgeTest, AViewOfAStoreOfItsOwnSharesNothingWithTheOthers)
         return loaded ? web_testing::evaluate(view, QStringLiteral("document.cookie")).toString() : QStringLiteral("no load");
     };
     WebView shared(QRectF(0, 0, 100, 100));
-    WebView forms(QRectF(0, 0, 100, 100), QStringLiteral("forms"));
     EXPECT_TRUE(cookiesOf(shared).contains(cookie));
-    EXPECT_FALSE(cookiesOf(forms).contains(QStringLiteral("seen=")));
-    forms.clearHttpCache();
-    EXPECT_TRUE(cookiesOf(shared).contains(cookie));
+    {
+        WebView own(QRectF(0, 0, 100, 100), WebStore::Own);
+        EXPECT_FALSE(cookiesOf(own).contains(QStringLiteral("seen=")));
+        web_testing::evaluate(own, QStringLiteral("document.cookie = 'own=1'; true"));
+        EXPECT_TRUE(cookiesOf(own).contains(QStringLiteral("own=1")));
+    }
+    WebView next(QRectF(0, 0, 100, 100), WebStore::Own);
+    const QString nextCookies = cookiesOf(next);
+    EXPECT_NE(nextCookies, QStringLiteral("no load"));
+    EXPECT_FALSE(nextCookies.contains(QStringLiteral("own=1"))) << "the store went with its view";
+    EXPECT_FALSE(nextCookies.contains(QStringLiteral("seen=")));
+    EXPECT_TRUE(cookiesOf(shared).contains(cookie)) << "a store that goes leaves the shared one as it was";
 }
 
 }  // namespace
