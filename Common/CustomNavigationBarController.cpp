@@ -8,8 +8,11 @@ CustomNavigationBarController::CustomNavigationBarController(ViewController *roo
     : NavigationController(root, parent)
 {
     setNavigationBarHidden(true);
-    m_barBackground =
-        scaleToSize(imageNameStringToImage(QStringLiteral("img_sj_ding_bg")), QSizeF(Screen::width(), 64));
+}
+
+QImage CustomNavigationBarController::navigationBarBackgroundImage() const
+{
+    return scaleToSize(imageNameStringToImage(QStringLiteral("img_sj_ding_bg")), QSizeF(Screen::width(), 64));
 }
 
 QImage CustomNavigationBarController::imageNameStringToImage(const QString &imageName)

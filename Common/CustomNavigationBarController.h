@@ -5,7 +5,7 @@
 #include <QImage>
 
 // The navigation controller of each tab root. Its screens draw their own
-// navigation view, so its bar, styled once at construction, stays hidden.
+// navigation view, so its bar stays hidden.
 class CustomNavigationBarController : public NavigationController {
     Q_OBJECT
 public:
@@ -13,9 +13,7 @@ public:
 
     // The picture of that name from the app package.
     static QImage imageNameStringToImage(const QString &imageName);
-    // The bar's background: "img_sj_ding_bg" at the screen's width and 64 points high.
-    QImage navigationBarBackgroundImage() const { return m_barBackground; }
-
-private:
-    QImage m_barBackground;
+    // The bar's background: "img_sj_ding_bg" at the screen's width and 64
+    // points high, drawn when asked for, since the bar never shows.
+    QImage navigationBarBackgroundImage() const;
 };

@@ -23,6 +23,7 @@
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
 #include "platform/views/FontConfigWarmUp.h"
+#include "platform/views/GifView.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -30,6 +31,8 @@
 #include "wallet/RechargeVC.h"
 
 #include <QThreadPool>
+
+#include <mutex>
 
 namespace {
 
@@ -51,16 +54,24 @@ AppDelegate *AppDelegate::shared()
     return delegate;
 }
 
+void AppDelegate::prepareLaunch()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        FontConfigWarmUp::start();
+        QThreadPool::globalInstance()->start([] {
+            Crypto::prepare(Crypto::Cipher::Aes128);
+            Crypto::prepare(Crypto::Cipher::Cast128);
+        });
+    });
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    // The font configuration and the ciphers that the home screen's first
-    // request deciphers the host list with are set up beside the building of
-    // the first frame.
-    FontConfigWarmUp::start();
-    QThreadPool::globalInstance()->start([] {
-        Crypto::prepare(Crypto::Cipher::Aes128);
-        Crypto::prepare(Crypto::Cipher::Cast128);
-    });
+    prepareLaunch();
+    // These need the application object: Qt finds its fonts and image plugins through it.
+    FontConfigWarmUp::prepareSystemFont();
+    QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());

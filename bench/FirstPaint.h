@@ -7,7 +7,8 @@
 #include <cstdio>
 
 // Installed on a widget of a child process that bench_startup times: once
-// the widget has painted, writes "painted" and quits.
+// the widget has painted, writes "painted", and stays a while so that the
+// bench can read its memory before it stops it.
 class FirstPaint : public QObject {
 public:
     static constexpr const char *line = "painted\n";
@@ -20,7 +21,7 @@ public:
             QTimer::singleShot(0, [] {
                 std::fputs(line, stdout);
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                QTimer::singleShot(5000, [] { QCoreApplication::exit(0); });
             });
         }
         return false;

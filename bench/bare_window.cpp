@@ -1,5 +1,5 @@
 // The yardstick of bench_startup: a bare Qt window of the app's size with one
-// CJK label. Writes "painted" once its first frame has painted, then quits.
+// CJK label. Writes "painted" once its first frame has painted (see FirstPaint).
 #include "bench/FirstPaint.h"
 
 #include <QApplication>

@@ -34,6 +34,7 @@ int runApp(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the app does.
+    AppDelegate::prepareLaunch();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir data;

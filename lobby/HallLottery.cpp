@@ -111,6 +111,8 @@ void HallViewController::addLottery()
 
 void HallViewController::LotteryAnimationWithStr(const QString &title)
 {
+    if (!_backView)
+        addLottery();
     Window *window = Window::key();
     window->addSubview(_backView);
     window->bringSubviewToFront(_backView);

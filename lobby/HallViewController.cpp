@@ -102,7 +102,6 @@ void HallViewController::viewDidLoad()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("checkNetworkStatus"), [this](const QVariant &) { checkNetworkStatusNotification(); });
     center.addObserver(this, QStringLiteral("haveMessageNotification"), [this](const QVariant &) { haveMessageNotification(); });
-    addLottery();
     requestLottery();
     center.addObserver(this, QStringLiteral("getLottery"), [this](const QVariant &) { requestLottery(); });
     addbackTiShiImg();

@@ -77,6 +77,8 @@ public:
     // sign-in ("getLottery"); whether the draw is enabled (AppState enabled,
     // then "reloadTab"); and, with chances waiting, the invitation over the
     // whole window, whose accept button opens the prize wheel on this list.
+    // The invitation is built when it first shows, so that its pictures
+    // cost the home screen nothing until then.
     void requestLottery();
     void addLottery();
     void LotteryAnimationWithStr(const QString &title);

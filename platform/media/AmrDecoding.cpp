@@ -1,5 +1,7 @@
 #include "platform/media/AmrDecoding.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <opencore-amrnb/interf_dec.h>
 
 #include <array>
@@ -12,6 +14,20 @@ constexpr int kMagicSize = sizeof(kMagic) - 1;
 // Bytes after the frame's first byte, by frame type; -1 for the kinds not in use.
 constexpr std::array<int, 16> kFrameBytes{12, 13, 15, 17, 19, 20, 26, 31, 5, -1, -1, -1, -1, -1, -1, 0};
 
+// opencore's AMR-NB decoder, loaded with the first voice message.
+struct AmrFunctions {
+    LazyLibrary library{"opencore-amrnb", 0};
+    TAVORAN_LAZY_FUNCTION(library, Decoder_Interface_Decode)
+    TAVORAN_LAZY_FUNCTION(library, Decoder_Interface_exit)
+    TAVORAN_LAZY_FUNCTION(library, Decoder_Interface_init)
+};
+
+AmrFunctions &amr()
+{
+    static AmrFunctions functions;
+    return functions;
+}
+
 }  // namespace
 
 namespace AmrDecoding {
@@ -20,7 +36,8 @@ Decoded decode(const QByteArray &file)
 {
     if (!file.startsWith(kMagic))
         return {{}, QStringLiteral("not an AMR-NB file")};
-    std::unique_ptr<void, decltype(&Decoder_Interface_exit)> decoder(Decoder_Interface_init(), &Decoder_Interface_exit);
+    std::unique_ptr<void, decltype(&Decoder_Interface_exit)> decoder(amr().Decoder_Interface_init(),
+                                                                     amr().Decoder_Interface_exit);
     if (!decoder)
         return {{}, QStringLiteral("the AMR decoder cannot start")};
     Decoded decoded;
@@ -31,7 +48,7 @@ Decoded decode(const QByteArray &file)
         const int bytes = kFrameBytes.at(type);
         if (bytes < 0 || at + 1 + bytes > file.size())
             break;
-        Decoder_Interface_Decode(decoder.get(), reinterpret_cast<const unsigned char *>(file.constData() + at),
+        amr().Decoder_Interface_Decode(decoder.get(), reinterpret_cast<const unsigned char *>(file.constData() + at),
                                  samples.data(), 0);
         decoded.pcm.append(reinterpret_cast<const char *>(samples.data()), int(sizeof(samples)));
         at += 1 + bytes;

@@ -1,5 +1,7 @@
 #include "platform/media/QrCodeImage.h"
 
+#include "platform/core/LazyLibrary.h"
+
 #include <QPainter>
 #include <QtDebug>
 
@@ -15,6 +17,19 @@ constexpr int kModulePixels = 5;
 // The light border around the code that readers need, in modules.
 constexpr int kQuietModules = 1;
 
+// libqrencode, loaded with the first code.
+struct QrencodeFunctions {
+    LazyLibrary library{"qrencode", 4};
+    TAVORAN_LAZY_FUNCTION(library, QRcode_encodeString8bit)
+    TAVORAN_LAZY_FUNCTION(library, QRcode_free)
+};
+
+QrencodeFunctions &qrencode()
+{
+    static QrencodeFunctions functions;
+    return functions;
+}
+
 }  // namespace
 
 namespace QrCodeImage {
@@ -27,7 +42,7 @@ QImage make(const QString &text, int side)
         return {};
     }
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+        qrencode().QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), qrencode().QRcode_free);
     if (!code) {
         qWarning("no QR code for a text of %lld bytes: %s", qlonglong(bytes.size()), std::strerror(errno));
         return {};

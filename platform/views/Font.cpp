@@ -11,6 +11,8 @@ QFont system(qreal size)
     // Latin letters: no text waits for a fallback face to be found and loaded.
     font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), font.family()});
     font.setPixelSize(qMax(1, qRound(size)));
+    // As on the phone, glyphs are drawn as designed, not hinted to the pixel grid.
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(false);
     return font;
 }

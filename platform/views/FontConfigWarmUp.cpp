@@ -1,5 +1,10 @@
 #include "platform/views/FontConfigWarmUp.h"
 
+#include "platform/views/Font.h"
+
+#include <QFontMetricsF>
+#include <QThreadPool>
+
 #include <fontconfig/fontconfig.h>
 
 #include <atomic>
@@ -28,4 +33,12 @@ void FontConfigWarmUp::wait()
     if (loading.valid())
         loading.wait();
     waited.store(true, std::memory_order_release);
+}
+
+void FontConfigWarmUp::prepareSystemFont()
+{
+    QThreadPool::globalInstance()->start([] {
+        wait();
+        QFontMetricsF(Font::system(17)).horizontalAdvance(QStringLiteral("首页 Tavoran 28"));
+    });
 }

@@ -2,6 +2,8 @@
 
 #include "platform/views/Images.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 GifView::GifView(const QRectF &frame, QWidget *parent) : View(frame, parent)
@@ -13,6 +15,14 @@ GifView::GifView(const QRectF &frame, QWidget *parent) : View(frame, parent)
         m_frameIndex = (m_frameIndex + 1) % int(m_frames.size());
         update();
     });
+}
+
+void GifView::prepareDecoder()
+{
+    // Asking about a GIF header makes Qt load its GIF plugin.
+    QByteArray header("GIF89a");
+    QBuffer device(&header);
+    QImageReader(&device, "gif").canRead();
 }
 
 void GifView::setGifNamed(const QString &name) { setGifFile(Images::pathOf(name)); }

@@ -15,6 +15,10 @@ class GifView : public View {
 public:
     explicit GifView(const QRectF &frame = {}, QWidget *parent = nullptr);
 
+    // Finds and loads the GIF decoder as the first GIF view would, so that a
+    // thread that calls it early spares that view the wait. Any thread.
+    static void prepareDecoder();
+
     void setGifNamed(const QString &name);
     void setGifFile(const QString &path);
     // Plays `frames` in order, the whole list once every `cycleSeconds`.

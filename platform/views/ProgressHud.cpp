@@ -68,6 +68,7 @@ void ProgressHud::show(bool animated)
     m_showing = true;
     ++m_fade;
     showContent();
+    setNeedsLayout();
     layoutIfNeeded();
     Animation::animate(this, animated ? kHudFadeSeconds : 0, [this] { setAlpha(1); });
 }
@@ -138,6 +139,9 @@ void ProgressHud::showContent()
 
 void ProgressHud::layoutSubviews()
 {
+    // A HUD kept ready is laid out when it first shows: until then it measures no text.
+    if (m_fade == 0)
+        return;
     View *content = nullptr;
     if (m_mode == Mode::Indeterminate)
         content = m_indicator;

@@ -1,10 +1,11 @@
 // The app executable links no web engine, multimedia, Quick or Qml library
-// and no secret store or chat library directly: the loader would map and
-// relocate them before the first frame, though no page shows, nothing plays,
-// no secret is read and no chat starts at start-up. The web engine comes with
-// the first web view, the multimedia libraries with the first sound, voice or
-// movie, the secret store with the first use of the keychain, each chat
-// library with its first use.
+// and no secret store, chat, QR code or voice library directly: the loader
+// would map and relocate them before the first frame, though no page shows,
+// nothing plays, no secret is read, no chat starts and no QR code or voice
+// message is made at start-up. The web engine comes with the first web view,
+// the multimedia libraries with the first sound, voice or movie, the secret
+// store with the first use of the keychain, each of the other libraries with
+// its first use.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -76,11 +77,12 @@ TEST(NeededLibraries, TheAppLinksNoWebEngineMultimediaQuickOrQml)
     EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
 }
 
-TEST(NeededLibraries, TheAppLinksNoSecretStoreOrChatLibrary)
+TEST(NeededLibraries, TheAppLinksNoSecretStoreChatQrCodeOrVoiceLibrary)
 {
     const NeededLibraries needed = neededLibrariesOf(QStringLiteral(TAVORAN_APP_EXECUTABLE));
     ASSERT_TRUE(needed.error.isEmpty()) << qPrintable(needed.error);
-    static const QRegularExpression late(QStringLiteral("^lib(secret-|gio-|gobject-|strophe\\.|xml2\\.|idn\\.|sqlite3\\.)"));
+    static const QRegularExpression late(QStringLiteral(
+        "^lib(secret-|gio-|gobject-|strophe\\.|xml2\\.|idn\\.|sqlite3\\.|qrencode\\.|opencore-amrnb\\.)"));
     EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
 }
 

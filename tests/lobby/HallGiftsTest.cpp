@@ -100,6 +100,7 @@ TEST_F(HallGifts, TheGiftReplySetsTheListTheDrawAndTheInvitation)
         EXPECT_EQ(AppState::shared()->enabled, c.enabled);
         EXPECT_EQ(reloads.enabled, c.reloadTab ? QList<int>{c.enabled} : QList<int>{}) << "posted after enabled";
         EXPECT_EQ(invitationShown(hall), c.invitation);
+        EXPECT_EQ(hall->_backView.isNull(), !c.invitation) << "built, pictures and all, only when it shows";
         if (c.invitation) {
             EXPECT_EQ(hall->tishiLab->text(), QStringLiteral("T"));
             EXPECT_EQ(hall->choujiangLab->text(), QStringLiteral("★ 您可以抽奖3次 ★"));
