@@ -33,7 +33,7 @@ struct ChatMessageModel {
     bool isMediaPlayed = false;
 
     int status() const { return int(message.status); }
-    bool isAgentRead() const { return message.isRead; }
+    bool isAgentRead() const { return message.isReadAcked; }
 };
 
 using MessageModelPtr = std::shared_ptr<ChatMessageModel>;

@@ -9,6 +9,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/Animation.h"
+#include "platform/views/Label.h"
 #include "platform/views/ApplicationLifecycle.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TableView.h"
@@ -342,6 +343,26 @@ TEST_F(ServiceChatDeskTest, ASilentDeskLeavesAFailedRow)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->model()->status(), int(Message::Status::Failed));
     EXPECT_TRUE(inStep(*chat));
+}
+
+TEST_F(ServiceChatDeskTest, ADeliveredRowShowsTheReadMarkOnlyOnceAnAgentHasSeenIt)
+{
+    ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+    HDMessageViewController *chat = open();
+    spin(100);
+    chat->sendTextMessage(QStringLiteral("在吗"));
+    ASSERT_TRUE(waitUntil([&] {
+        const Message *mine = row(*chat, QStringLiteral("在吗"));
+        return mine && mine->status == Message::Status::Succeed;
+    }));
+    const auto readMarkShown = [&] {
+        const auto *cell = qobject_cast<HDBaseMessageCell *>(chat->tableView()->cellForRow({0, 1}));
+        return cell && view_testing::isShown(cell->hasRead());
+    };
+    spin(50);
+    EXPECT_FALSE(readMarkShown()) << "delivered, not yet seen";
+    ASSERT_TRUE(desk().displayed(user, row(*chat, QStringLiteral("在吗"))->messageId));
+    EXPECT_TRUE(waitUntil(readMarkShown));
 }
 
 TEST_F(ServiceChatDeskTest, ArrivalsASendAndBecomingActiveAtOnceKeepRowsAndTableInStep)

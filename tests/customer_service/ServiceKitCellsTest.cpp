@@ -85,7 +85,7 @@ public:
                                             body == 1 && ext.isEmpty() ? QStringLiteral("帮助见 https://desk.local/help") : QString());
                 row->message.status = sent && body == 6 ? CustomerServiceMessage::Status::Failed
                                                         : CustomerServiceMessage::Status::Succeed;
-                row->message.isRead = sent && body == 1 && ext.isEmpty();
+                row->message.isReadAcked = sent && body == 1 && ext.isEmpty();
                 row->isMediaPlaying = body == 5 && !sent;
                 rows.append(row);
             }
@@ -151,7 +151,7 @@ TEST_F(ServiceKitTest, TheMembersRowsShowTheirSendingState)
     for (const Case &c : cases) {
         MessageModelPtr row = model(2, true);
         row->message.status = c.status;
-        row->message.isRead = c.read;
+        row->message.isReadAcked = c.read;
         HDBaseMessageCell *cell = show(row);
         EXPECT_EQ(cell->activity()->isAnimating(), c.spinning) << int(c.status);
         EXPECT_EQ(view_testing::isShown(cell->activity()), c.spinning) << int(c.status);

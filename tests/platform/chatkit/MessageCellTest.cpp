@@ -205,7 +205,7 @@ TEST_F(MessageCellTest, TheKitShowsTheSendingStateOfTheMembersOwnRows)
     for (const Case &c : cases) {
         MessageModelPtr row = model(1, true);
         row->message.status = c.status;
-        row->message.isRead = c.read;
+        row->message.isReadAcked = c.read;
         MessageCell *cell = show(row);
         EXPECT_EQ(cell->activity()->isAnimating(), c.spinning) << int(c.status);
         EXPECT_EQ(view_testing::isShown(cell->statusButton()), c.resend) << int(c.status);
