@@ -36,19 +36,11 @@ const QString &service = ServiceDesk::serviceAccount;
 QStringList loggedLines;
 void keepLogLine(QtMsgType, const QMessageLogContext &, const QString &line) { loggedLines.append(line); }
 
-class ServiceChatDeskTest : public CustomerServiceFixture {
+class ServiceChatDeskTest : public SharedCustomerServiceFixture {
 protected:
-    // The app's one client, on the suite's desk.
-    static void SetUpTestSuite()
-    {
-        CustomerServiceFixture::SetUpTestSuite();
-        if (server->isRunning())
-            CustomerServiceClient::shared().initializeSDK(options());
-    }
-
     void SetUp() override
     {
-        CustomerServiceFixture::SetUp();
+        SharedCustomerServiceFixture::SetUp();
         Animation::setInstant(true);
         qputenv("TAVORAN_customerServiceApiBase", QStringLiteral("http://127.0.0.1:%1").arg(server->adminPort()).toUtf8());
         desk().setWelcome(QString());

@@ -64,18 +64,11 @@ QJsonObject ratingInvitation()
                                                              {"evaluationDegree", degrees}}}}}};
 }
 
-class ServiceChatInputTest : public CustomerServiceFixture {
+class ServiceChatInputTest : public SharedCustomerServiceFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        CustomerServiceFixture::SetUpTestSuite();
-        if (server->isRunning())
-            CustomerServiceClient::shared().initializeSDK(options());
-    }
-
     void SetUp() override
     {
-        CustomerServiceFixture::SetUp();
+        SharedCustomerServiceFixture::SetUp();
         if (HasFatalFailure())
             return;
         Animation::setInstant(true);

@@ -6,6 +6,13 @@ ProsodyFixture *CustomerServiceFixture::server = nullptr;
 
 void CustomerServiceFixture::SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
 
+void SharedCustomerServiceFixture::SetUpTestSuite()
+{
+    CustomerServiceFixture::SetUpTestSuite();
+    if (server->isRunning())
+        CustomerServiceClient::shared().initializeSDK(options());
+}
+
 void CustomerServiceFixture::TearDownTestSuite()
 {
     delete server;

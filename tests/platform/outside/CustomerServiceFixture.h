@@ -55,3 +55,10 @@ protected:
 
     static ProsodyFixture *server;
 };
+
+// The app's one client (CustomerServiceClient::shared()) on the suite's desk,
+// as the screens use it.
+class SharedCustomerServiceFixture : public CustomerServiceFixture {
+protected:
+    static void SetUpTestSuite();
+};
