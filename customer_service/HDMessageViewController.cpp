@@ -192,6 +192,11 @@ void HDMessageViewController::leftMenuBtnClick()
         navigationController()->popViewController(true);
 }
 
+qreal HDMessageViewController::tableHeightAbove(qreal toolbarHeight)
+{
+    return view()->bounds().height() - toolbarHeight - contentTop() - bottomStrip();
+}
+
 void HDMessageViewController::setChatToolbar(View *toolbar)
 {
     if (m_chatToolbar)
@@ -207,9 +212,8 @@ void HDMessageViewController::setChatToolbar(View *toolbar)
         m_visitorWaitCountLabel->setHidden(true);
         toolbar->addSubview(m_visitorWaitCountLabel);
     }
-    const qreal toolbarHeight = toolbar ? toolbar->frame().height() : 0;
     QRectF frame = tableView()->frame();
-    frame.setHeight(view()->bounds().height() - toolbarHeight - contentTop() - bottomStrip());
+    frame.setHeight(tableHeightAbove(toolbar ? toolbar->frame().height() : 0));
     tableView()->setFrame(frame);
     if (auto *chatToolbar = qobject_cast<ChatToolbar *>(toolbar)) {
         chatToolbar->delegate = this;

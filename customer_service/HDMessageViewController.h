@@ -21,10 +21,8 @@
 #include <optional>
 #include <unordered_map>
 
-class EditMenu;
 class GestureRecognizer;
 class HDChatBarMoreView;
-class ImagePickerController;
 class Label;
 class LongPressGesture;
 class TapGesture;
@@ -177,6 +175,8 @@ protected:
 private:
     // ---- Set-up, life cycle, welcome and paging
     void mergePage(const QList<Message> &page, QList<MessageRow> rows);
+    // The table's height between the navigation view and a toolbar this high.
+    qreal tableHeightAbove(qreal toolbarHeight);
 
     QString m_converID;
     qint64 m_messageCountOfPage = 10;

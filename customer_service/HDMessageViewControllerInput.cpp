@@ -17,7 +17,6 @@
 #include "platform/views/Font.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
-#include "platform/views/Screen.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -51,7 +50,7 @@ QJsonObject controlArguments(const QJsonObject &ext, std::initializer_list<const
 void HDMessageViewController::chatToolbarDidChangeFrameToHeight(qreal height)
 {
     const qreal top = contentTop();
-    const qreal tableHeight = view()->bounds().height() - height - top - (Screen::isTallScreen() ? 30 : 0);
+    const qreal tableHeight = tableHeightAbove(height);
     Animation::animate(this, 0.3, [this, top, tableHeight] {
         QRectF frame = tableView()->frame();
         frame.setTop(top);
