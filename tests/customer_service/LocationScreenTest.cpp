@@ -6,6 +6,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/support/NavigationRootTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,8 @@
 
 namespace {
 
-class LocationScreenTest : public ::testing::Test {
+class LocationScreenTest : public NavigationRootTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setInstant(true);
-        navigation = view_testing::showNavigationRoot();
-    }
-    void TearDown() override
-    {
-        Window::key()->setRootViewController(new ViewController);
-        Animation::setInstant(false);
-    }
     HDLocationViewController *show(const LocationCoordinate &place)
     {
         HDLocationViewController *map = HDLocationViewController::initWithLocation(place);
@@ -49,7 +40,6 @@ protected:
         EXPECT_NEAR(pin.y(), mapView->bounds().center().y(), 0.5);
     }
 
-    NavigationController *navigation = nullptr;
 };
 
 }  // namespace

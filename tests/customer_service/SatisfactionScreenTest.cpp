@@ -13,6 +13,7 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/customer_service/BackButton.h"
+#include "tests/support/NavigationRootTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,18 +72,8 @@ QJsonObject invitation(QJsonArray degrees = {})
                                                                         {"evaluationDegree", degrees}}}}}};
 }
 
-class SatisfactionScreenTest : public ::testing::Test {
+class SatisfactionScreenTest : public NavigationRootTest {
 protected:
-    void SetUp() override
-    {
-        Animation::setInstant(true);
-        navigation = view_testing::showNavigationRoot();
-    }
-    void TearDown() override
-    {
-        Window::key()->setRootViewController(new ViewController);
-        Animation::setInstant(false);
-    }
     SatisfactionViewController *open(const QJsonObject &ext)
     {
         CustomerServiceMessage message;
@@ -113,7 +104,6 @@ protected:
         return names;
     }
 
-    NavigationController *navigation = nullptr;
     RecordingChat chat;
     QPointer<SatisfactionViewController> rating;
 };
