@@ -43,7 +43,7 @@ public:
     void whenConnected(BusUser use)
     {
         if (m_connection)
-            return use(*m_connection);
+            return dispatch::mainAsync([use = std::move(use), connection = *m_connection] { use(connection); });
         m_waiting.push_back(std::move(use));
         if (std::exchange(m_connecting, true))
             return;

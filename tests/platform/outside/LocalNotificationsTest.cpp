@@ -100,17 +100,14 @@ TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsWithinASecondAnd
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(hung.fullServerName()));
     LocalNotifications::useSessionBus();
 
-    int ticks = 0;
-    QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
-    ticking.start(20);
+    // Blocked on the bus, presentNow would never return.
     QObject screen;
     std::optional<QString> error;
     LocalNotifications::presentNow({QStringLiteral("x"), QString(), true}, &screen,
                                    [&](const QString &e) { error = e; });
+    EXPECT_FALSE(error) << "not before presentNow has returned";
     EXPECT_TRUE(waitUntil([&] { return error.has_value(); }, 3000));
     EXPECT_FALSE(error.value_or(QString()).isEmpty());
-    EXPECT_GT(ticks, 5) << "the main thread was blocked while connecting";
     qputenv("DBUS_SESSION_BUS_ADDRESS", before);
     // Closing ends the connection attempt, which then fails on its own thread.
     qDeleteAll(accepted);
