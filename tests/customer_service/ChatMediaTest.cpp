@@ -78,9 +78,7 @@ protected:
         media = new QTemporaryDir;
         QProcess::execute(QStringLiteral(DESK_MEDIA_TOOL), {media->path()});
         if (server->isRunning())
-            CustomerServiceClient::shared().initializeSDK(CustomerServiceClient::Options{
-                QStringLiteral("key#app"), QStringLiteral("1"), {}, server->host(), server->port(),
-                server->certificateFile(), ServiceDesk::serviceAccount});
+            CustomerServiceClient::shared().initializeSDK(ServiceDesk::clientOptions(*server));
     }
     static void TearDownTestSuite()
     {

@@ -36,9 +36,7 @@ protected:
         server = new ProsodyFixture(QStringLiteral("10.0.0.8"));
         if (!server->isRunning())
             return;
-        CustomerServiceClient::Options options{QStringLiteral("key#app"), QStringLiteral("1"), {}, server->host(),
-                                               server->port(), server->certificateFile(), ServiceDesk::serviceAccount};
-        CustomerServiceClient::shared().initializeSDK(options);
+        CustomerServiceClient::shared().initializeSDK(ServiceDesk::clientOptions(*server));
     }
     static void TearDownTestSuite() { delete server; }
 
