@@ -84,7 +84,6 @@ protected:
         app_testing::launchApp();
         qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chat->port()));
         qputenv("TAVORAN_chatCaFile", chat->certificateFile().toUtf8());
-        AppState::shared()->WANIPAdress = clientIp;
         AppState::shared()->networkStatus = QStringLiteral("WiFi");
         // A guest on the home screen, with no member record left from an earlier case.
         Common::loginQuit();
@@ -110,6 +109,8 @@ protected:
     void walk(const Road &road, ProsodyFixture &chatServer)
     {
         FakeOperator &server = app_testing::server();
+        // After the root's public-IP lookups have failed: the member's address is the case's.
+        AppState::shared()->WANIPAdress = clientIp;
         auto *tabBar = AppDelegate::shared()->customTabBar();
         auto *home = qobject_cast<HallViewController *>(tabBar->viewControllers().value(0)->viewControllers().value(0));
         ASSERT_TRUE(home);
