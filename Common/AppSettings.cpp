@@ -21,6 +21,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("customerServiceAppKey"), QStringLiteral("3281064371892106#hfsvvomusabwaj32844")},
         {QStringLiteral("customerServiceTenantId"), QStringLiteral("96283")},
         {QStringLiteral("customerServiceOrgName"), QStringLiteral("3281064371892106")},
+        {QStringLiteral("customerServiceDomain"), QStringLiteral("im.kefu.tavoran.invalid")},
         {QStringLiteral("customerServiceWelcomeHost"), QStringLiteral("kefu.tavoran.invalid")},
         {QStringLiteral("customerServiceApiBase"), QStringLiteral("https://kefu.tavoran.invalid")},
         {QStringLiteral("customerServiceFormOrigin"), QStringLiteral("https://kefu.tavoran.invalid")},

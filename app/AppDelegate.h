@@ -64,9 +64,10 @@ public:
     // A reply of "/api/user/GetAppVersion" asked on the return to the foreground.
     void handleVersionReply(const QJsonObject &reply);
 
-    // What the customer-service client starts with: its keys, and its server
+    // What the customer-service client starts with: its keys, its server
     // (the settings "customerServiceHost" and "customerServicePort", by
-    // default the chat server's).
+    // default the chat server's) and the desk's account space there
+    // ("customerServiceDomain"), apart from the room chat's accounts.
     static CustomerServiceClient::Options customerServiceOptions();
     // The customer-service message hub: listens to the client for the whole run.
     void registerNotifications();

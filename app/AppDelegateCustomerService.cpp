@@ -69,6 +69,7 @@ CustomerServiceClient::Options AppDelegate::customerServiceOptions()
         options.host = GetIPUtil::getImIp();
     const int port = AppSettings::value(QStringLiteral("customerServicePort")).toInt();
     options.port = port > 0 && port < 65536 ? quint16(port) : GetIPUtil::chatPort();
+    options.domain = AppSettings::value(QStringLiteral("customerServiceDomain"));
     options.caFile = AppSettings::value(QStringLiteral("chatCaFile"));
     options.serviceAccount = serviceAccount;
     return options;

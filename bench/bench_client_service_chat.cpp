@@ -124,8 +124,7 @@ int main(int argc, char **argv)
     desk.setWelcome(QStringLiteral(""));
     qputenv("TAVORAN_customerServiceApiBase", QStringLiteral("http://127.0.0.1:%1").arg(server.adminPort()).toUtf8());
     CustomerServiceClient &client = CustomerServiceClient::shared();
-    client.initializeSDK({QStringLiteral("key#app"), QStringLiteral("1"), {}, server.host(), server.port(),
-                          server.certificateFile(), service});
+    client.initializeSDK(ServiceDesk::clientOptions(server));
     const QString visitor = QStringLiteral("bench%1").arg(QCoreApplication::applicationPid());
     client.registerUser(visitor, QStringLiteral("pw"));
     if (!client.login(visitor, QStringLiteral("pw")).isNull()) {

@@ -89,11 +89,13 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
         return QStringLiteral("no server to reach");
     shutDown();
     m_options = options;
+    if (m_options.domain.isEmpty())
+        m_options.domain = m_options.host;
     m_store = std::make_unique<ServiceMessageStore>(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
     m_mainContext = std::make_unique<QObject>();
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("customer service"));
-    m_connection = new CustomerServiceConnection(*this, options);
+    m_connection = new CustomerServiceConnection(*this, m_options);
     m_connection->moveToThread(m_thread.get());
     m_thread->start();
     m_initialized = true;

@@ -32,11 +32,12 @@ public:
         QString appKey;
         QString tenantId;
         QString apnsCertName;
-        QString host;           // the chat server, its domain too
+        QString host;           // the chat server
         quint16 port = 5222;
         QString caFile;         // certificates to trust besides the system's
         QString serviceAccount; // the desk's account, the service conversation's id
-        QString uploadService;  // where images go up (HTTP upload); "upload.<host>" when empty
+        QString uploadService;  // where images go up (HTTP upload); "upload.<domain>" when empty
+        QString domain;         // the desk's account space on that server; the host's name when empty
     };
 
     using Message = CustomerServiceMessage;

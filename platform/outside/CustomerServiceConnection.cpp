@@ -68,7 +68,7 @@ CustomerServiceConnection::~CustomerServiceConnection()
 
 QString CustomerServiceConnection::serviceAddress() const
 {
-    return m_options.serviceAccount + QLatin1Char('@') + m_options.host;
+    return m_options.serviceAccount + QLatin1Char('@') + m_options.domain;
 }
 
 void CustomerServiceConnection::login(const QString &user, const QString &password, bool keepTrying, Done done)
@@ -91,7 +91,7 @@ void CustomerServiceConnection::signIn()
     }
     m_token.clear();
     m_answers.clear();
-    const std::optional<QString> address = ChatAddress::make(m_user, m_options.host, resource);
+    const std::optional<QString> address = ChatAddress::make(m_user, m_options.domain, resource);
     m_stream = new XmppStream(this);
     connect(m_stream, &XmppStream::signedIn, this, &CustomerServiceConnection::signedIn);
     connect(m_stream, &XmppStream::signInFailed, this, [this] {
@@ -112,11 +112,11 @@ void CustomerServiceConnection::signIn()
 
 void CustomerServiceConnection::signedIn()
 {
-    ask(iq(QStringLiteral("get"), m_options.host, XmlElement(QStringLiteral("query"), CustomerServiceWire::tokenNamespace)),
+    ask(iq(QStringLiteral("get"), m_options.domain, XmlElement(QStringLiteral("query"), CustomerServiceWire::tokenNamespace)),
         [this](const XmlElement &reply) {
             if (const std::optional<XmlElement> query = reply.child(QStringLiteral("query")))
                 m_token = query->child(QStringLiteral("token")) ? query->child(QStringLiteral("token"))->text() : QString();
-            ask(iq(QStringLiteral("get"), m_options.host,
+            ask(iq(QStringLiteral("get"), m_options.domain,
                    XmlElement(QStringLiteral("query"), CustomerServiceWire::pushNamespace)),
                 [this](const XmlElement &pushReply) {
                     CustomerServiceClient::PushOptions push;
@@ -175,7 +175,7 @@ void CustomerServiceConnection::registerUser(const QString &user, const QString 
         XmlElement query(QStringLiteral("query"), QStringLiteral("jabber:iq:register"));
         query.addChild(textElement(QStringLiteral("username"), user))
             .addChild(textElement(QStringLiteral("password"), password));
-        XmlElement request = iq(QStringLiteral("set"), m_options.host, query);
+        XmlElement request = iq(QStringLiteral("set"), m_options.domain, query);
         request.setAttribute(QStringLiteral("id"), QStringLiteral("register-%1").arg(++m_nextId));
         stream->send(request);
     });
@@ -191,7 +191,7 @@ void CustomerServiceConnection::registerUser(const QString &user, const QString 
     });
     connect(stream, &XmppStream::closed, this, [finish] { finish(QStringLiteral("server is not reachable")); });
     if (!ChatAddress::nodeprep(user) ||
-        !stream->openUnsigned(m_options.host, m_options.host, m_options.port, m_options.caFile)) {
+        !stream->openUnsigned(m_options.domain, m_options.host, m_options.port, m_options.caFile)) {
         finish(ChatAddress::nodeprep(user) ? QStringLiteral("server is not reachable")
                                            : QStringLiteral("the user name is not allowed"));
         return;
@@ -219,7 +219,7 @@ void CustomerServiceConnection::logout(bool unbindDeviceToken, Done done)
         return;
     }
     if (unbindDeviceToken) {
-        XmlElement unbind = iq(QStringLiteral("set"), m_options.host,
+        XmlElement unbind = iq(QStringLiteral("set"), m_options.domain,
                                XmlElement(QStringLiteral("unbind"), CustomerServiceWire::pushNamespace));
         unbind.setAttribute(QStringLiteral("id"), QStringLiteral("unbind-%1").arg(++m_nextId));
         stream->send(unbind);
@@ -242,7 +242,7 @@ void CustomerServiceConnection::updatePushDisplayStyle(int style, Done done)
     }
     XmlElement query(QStringLiteral("query"), CustomerServiceWire::pushNamespace);
     query.setAttribute(QStringLiteral("display-style"), QString::number(style));
-    ask(iq(QStringLiteral("set"), m_options.host, query), [this, style, done](const XmlElement &reply) {
+    ask(iq(QStringLiteral("set"), m_options.domain, query), [this, style, done](const XmlElement &reply) {
         if (reply.attribute(QStringLiteral("type")) != QLatin1String("result"))
             return done(QStringLiteral("refused: ") + errorCondition(reply));
         m_client.setSignedIn(m_user, m_token, {style});
@@ -329,7 +329,7 @@ void CustomerServiceConnection::upload(const QString &messageId)
         .setAttribute(QStringLiteral("size"), QString::number(file.size()))
         .setAttribute(QStringLiteral("content-type"), contentType);
     const QString service =
-        m_options.uploadService.isEmpty() ? QStringLiteral("upload.") + m_options.host : m_options.uploadService;
+        m_options.uploadService.isEmpty() ? QStringLiteral("upload.") + m_options.domain : m_options.uploadService;
     ask(iq(QStringLiteral("get"), service, request), [this, messageId, contentType](const XmlElement &reply) {
         const std::optional<XmlElement> slot = reply.child(QStringLiteral("slot"), CustomerServiceWire::uploadNamespace);
         const std::optional<XmlElement> put = slot ? slot->child(QStringLiteral("put")) : std::nullopt;

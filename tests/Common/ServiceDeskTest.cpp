@@ -84,7 +84,7 @@ TEST_F(ServiceDeskTest, AgentsGreetServiceSessionsOnlyAndHearWhatIsWrittenToThem
     for (const Case &c : cases) {
         SCOPED_TRACE(c.resource);
         const QString user = unique(QStringLiteral("visitor"));
-        ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+        ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
         accepted.clear();
         signIn(user, QStringLiteral("pw"), QString::fromLatin1(c.resource) == "self" ? user : c.resource);
         spin(300);
@@ -100,7 +100,7 @@ TEST_F(ServiceDeskTest, AgentsGreetServiceSessionsOnlyAndHearWhatIsWrittenToThem
 
     // The agent the visitor answers hears it; an agent's answer reaches the session.
     const QString user = unique(QStringLiteral("visitor"));
-    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
     accepted.clear();
     UserManager::sharedUser()->setUser_name(user);
     signIn(user, QStringLiteral("pw"), QStringLiteral("0|kefu"));
@@ -129,7 +129,7 @@ TEST_F(ServiceDeskTest, WithNoAgentsNamedNobodyGreets)
 {
     desk().setAgents({});
     const QString user = unique(QStringLiteral("visitor"));
-    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
     signIn(user, QStringLiteral("pw"), QStringLiteral("0|kefu"));
     spin(300);
     EXPECT_TRUE(accepted.isEmpty());
@@ -141,6 +141,8 @@ TEST_F(ServiceDeskTest, TheOperatorMakesTheMembersDeskAccountOnceFromTheNameAlon
     ASSERT_TRUE(operatorServer.listen());
     service_desk_replies::serve(operatorServer, server->adminPort());
     const QString name = unique(QStringLiteral("Member"));
+    // Every signed-in member has a room chat account of the same name first.
+    ASSERT_TRUE(server->addAccount(name.toLower(), QStringLiteral("123456")));
     const auto registerName = [&] {
         QNetworkAccessManager network;
         QNetworkRequest request(
@@ -153,18 +155,29 @@ TEST_F(ServiceDeskTest, TheOperatorMakesTheMembersDeskAccountOnceFromTheNameAlon
     EXPECT_EQ(registerName(), 1);
     EXPECT_EQ(registerName(), 0) << "a taken name";
 
-    // The account is the lower-cased name with the member password.
+    // The account is the lower-cased name with the member password, on the desk's own host.
     const QString password = Common::memberServicePassword(name);
     EXPECT_EQ(password.size(), 6);
     EXPECT_EQ(password, Common::memberServicePassword(name.toUpper()));
-    signIn(name.toLower(), password, QStringLiteral("service"));
+    XmppStream deskStream;
+    bool signedIn = false;
+    bool refused = false;
+    QObject::connect(&deskStream, &XmppStream::signedIn, [&signedIn] { signedIn = true; });
+    QObject::connect(&deskStream, &XmppStream::signInFailed, [&refused] { refused = true; });
+    ASSERT_TRUE(deskStream.open(name.toLower() + QLatin1Char('@') + ProsodyFixture::deskDomain() + QStringLiteral("/service"),
+                                password, server->host(), server->port(), server->certificateFile()));
+    ASSERT_TRUE(waitUntil([&] { return signedIn || refused; }, 10000));
+    EXPECT_TRUE(signedIn);
+    deskStream.close();
+    // The room account keeps its own password.
+    signIn(name.toLower(), QStringLiteral("123456"), QStringLiteral("0"));
 }
 
 TEST_F(ServiceDeskTest, UnderTheLocalRunTheAgentAnswersEachText)
 {
     desk().setAnswers(true);
     const QString user = unique(QStringLiteral("visitor"));
-    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
     UserManager::sharedUser()->setUser_name(user);
     signIn(user, QStringLiteral("pw"), QStringLiteral("0|kefu"));
     ASSERT_TRUE(waitUntil([&] { return accepted.size() == 1; }));

@@ -17,9 +17,12 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/RefreshControl.h"
 #include "platform/views/Screen.h"
+#include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
+#include "tests/app/ClientChatProbe.h"
+#include "tests/fixtures/local/LocalOperator.h"
 #include "tests/fixtures/local/LocalRooms.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -46,6 +49,7 @@ const QString entryPath = QStringLiteral("/api/user/GetIsEnterRoom");
 // grade of lottery 3 and the room at index 5 of that grade.
 struct Road {
     QString account;
+    QString password;
     QString memberid;
     bool hasNickname;
     QString gradeID;
@@ -54,6 +58,7 @@ struct Road {
     QString roomID;
     QStringList titles;
     QString level;
+    bool giftInvitation = false;
 };
 
 ViewController *top() { return app_testing::rootNavigation()->topViewController(); }
@@ -70,6 +75,8 @@ protected:
     {
         delete chat;
         chat = nullptr;
+        delete localChat;
+        localChat = nullptr;
     }
     void SetUp() override
     {
@@ -77,7 +84,6 @@ protected:
         app_testing::launchApp();
         qputenv("TAVORAN_CHAT_PORT", QByteArray::number(chat->port()));
         qputenv("TAVORAN_chatCaFile", chat->certificateFile().toUtf8());
-        AppState::shared()->WANIPAdress = clientIp;
         AppState::shared()->networkStatus = QStringLiteral("WiFi");
         // A guest on the home screen, with no member record left from an earlier case.
         Common::loginQuit();
@@ -87,17 +93,24 @@ protected:
     }
     void TearDown() override
     {
+        CustomerServiceClient::shared().logout(true);
+        for (const char *name : {"TAVORAN_LOCAL_SERVICE_SWITCH", "TAVORAN_customerServiceApiBase",
+                                 "TAVORAN_customerServiceFormOrigin", "TAVORAN_kefuAgentAccounts"})
+            qunsetenv(name);
         XMPPManager::sharedManager()->disconnect();
         Common::loginQuit();
         app_testing::server().clear();
         app_testing::rebuildRoot();
     }
 
-    // From the home screen's second lottery button to the room, by taps.
-    void walk(const Road &road)
+    // From the home screen's second lottery button to the room, by taps, on
+    // the chat server `chatServer`; a gift invitation after the sign-in is
+    // refused, as a member on the way to a room does.
+    void walk(const Road &road, ProsodyFixture &chatServer)
     {
         FakeOperator &server = app_testing::server();
-        chat->addAccount(road.account, password, {QStringLiteral("路人"), {}, QStringLiteral("1"), road.memberid});
+        // After the root's public-IP lookups have failed: the member's address is the case's.
+        AppState::shared()->WANIPAdress = clientIp;
         auto *tabBar = AppDelegate::shared()->customTabBar();
         auto *home = qobject_cast<HallViewController *>(tabBar->viewControllers().value(0)->viewControllers().value(0));
         ASSERT_TRUE(home);
@@ -113,9 +126,16 @@ protected:
         loginView *form = tabBar->signIn()->logView;
         form->acountField->setText({});
         ASSERT_TRUE(view_testing::typeInto(form->acountField, road.account));
-        ASSERT_TRUE(view_testing::typeInto(form->passWordField, password));
+        ASSERT_TRUE(view_testing::typeInto(form->passWordField, road.password));
         ASSERT_TRUE(view_testing::tap(form->loginBtn));
         ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseGradesViewController *>(top()); }));
+        if (road.giftInvitation) {
+            Button *refuse = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (refuse = view_testing::findButton(QStringLiteral("img_anniu_jujue"))); }))
+                << "the gift invitation over the grades";
+            ASSERT_TRUE(view_testing::tap(refuse));
+            ASSERT_TRUE(waitUntil([] { return !view_testing::findButton(QStringLiteral("img_anniu_jujue")); }));
+        }
         auto *grades = qobject_cast<HouseGradesViewController *>(top());
         EXPECT_EQ(grades->lotteryID(), 3);
         ASSERT_TRUE(waitUntil([grades] { return grades->dataArr().size() >= 2; }) && noOverlay());
@@ -171,7 +191,7 @@ protected:
         const QString session = road.account + QStringLiteral("@127.0.0.1/") + road.roomID;
         EXPECT_TRUE(waitUntil(
             [&] {
-                for (const QJsonObject &p : chat->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()))
+                for (const QJsonObject &p : chatServer.inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()))
                     if (p.value(QStringLiteral("session")).toString() == session)
                         return true;
                 return false;
@@ -180,7 +200,8 @@ protected:
     }
 
     inline static ProsodyFixture *chat = nullptr;
-    inline static const QString password = QStringLiteral("pw-road");
+    inline static ProsodyFixture *localChat = nullptr;  // the local run's, made by its case
+    LocalOperator local;  // answers until the case's server is cleared
     inline static const QString clientIp = QStringLiteral("q8Zr%2Bx%2FA1w%3D%3D");
 };
 
@@ -194,7 +215,7 @@ QJsonObject house(const QJsonValue &id, const QString &title, const QString &all
 TEST_F(RoadToRoomTest, AGuestWalksFromTheSecondLotteryThroughItsSecondGradeIntoTheSixthRoom)
 {
     FakeOperator &server = app_testing::server();
-    const Road road{QStringLiteral("road01"), QStringLiteral("10 01&x"), false, QStringLiteral("36/b"), 36,
+    const Road road{QStringLiteral("road01"), QStringLiteral("pw-road"), QStringLiteral("10 01&x"), false, QStringLiteral("36/b"), 36,
                     QStringLiteral("房间5"), QStringLiteral("906"), {QStringLiteral("加拿大"), QStringLiteral("中级")},
                     QStringLiteral("2")};
     // The room itself answers as the local operator's rooms do; the lobby as scripted here.
@@ -221,34 +242,70 @@ TEST_F(RoadToRoomTest, AGuestWalksFromTheSecondLotteryThroughItsSecondGradeIntoT
         }
         return FakeReply::json(QJsonObject{{"flag", 1}, {"result", result}});
     });
-    walk(road);
+    chat->addAccount(road.account, road.password, {QStringLiteral("路人"), {}, QStringLiteral("1"), road.memberid});
+    walk(road, *chat);
     EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("阿强"));
 }
 
-TEST_F(RoadToRoomTest, TheSameRoadLeadsIntoARoomOfTheLocalRunsOwnDataSet)
+// The README's road under scripts/run: the local operator's handlers and
+// start-local's chat server and desk, the member trial01 with its password,
+// the gift invitation, a room, and the service chat from the home screen.
+TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheServiceChat)
 {
+    if (!localChat)
+        localChat = new ProsodyFixture(ProsodyFixture::LocalRun{});
+    ASSERT_TRUE(localChat->isRunning()) << qPrintable(localChat->log());
+    // What scripts/run sets for the app.
+    localChat->useAsChatServer();
+    const QByteArray desk = "http://127.0.0.1:" + QByteArray::number(localChat->adminPort());
+    qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
+    qputenv("TAVORAN_customerServiceApiBase", desk);
+    qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(localChat->adminPort()));
+    qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
     FakeOperator &server = app_testing::server();
-    QFile members(QStringLiteral(LOCAL_MEMBER_DATA));
+    ASSERT_TRUE(local.serve(server, LocalOperator::defaultDataSetFile(), localChat->adminPort()).isNull());
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    ASSERT_TRUE(client.initializeSDK(AppDelegate::customerServiceOptions()).isNull());
+    // The home screen asks the local operator's configuration: the service switch.
+    AppDelegate::shared()->goMainTabbarVC();
+    app_testing::settle();
+
+    QFile members(LocalOperator::defaultDataSetFile());
     ASSERT_TRUE(members.open(QIODevice::ReadOnly));
     const QJsonObject replies = QJsonDocument::fromJson(members.readAll()).object().value("replies").toObject();
-    for (auto it = replies.begin(); it != replies.end(); ++it)
-        for (const QByteArray method : {"GET", "POST"})
-            server.on(method, it.key(), FakeReply::json(it.value()));
     const QJsonObject data = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
-    ASSERT_FALSE(data.isEmpty());
-    local_rooms::serve(server, data);
-
     const QJsonObject grade = data["grades"]["34"][1].toObject();
     const QJsonObject room = data["rooms"][QString::number(grade["id"].toInteger())][5].toObject();
     const QJsonObject member = replies["/Api/User/login"]["result"].toObject();
-    walk({member["user_name"].toString(), member["memberid"].toString(), !member["nick_name"].toString().isEmpty(),
-          QString::number(grade["id"].toInteger()), grade["id"].toInteger(), room["title"].toString(),
-          QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
-          QString::number(room["room_level"].toInteger())});
+    walk({QStringLiteral("trial01"), QStringLiteral("123456"), member["memberid"].toString(),
+          !member["nick_name"].toString().isEmpty(), QString::number(grade["id"].toInteger()), grade["id"].toInteger(),
+          room["title"].toString(), QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
+          QString::number(room["room_level"].toInteger()), true},
+         *localChat);
+    EXPECT_EQ(UserManager::sharedUser()->user_name(), QStringLiteral("trial01"));
     // The room's draw clock runs on the local operator's issue.
     auto *opened = qobject_cast<ChatRoomViewController *>(top());
     ASSERT_TRUE(opened);
     EXPECT_TRUE(waitUntil([opened] { return opened->nowQi->text().contains(QStringLiteral("期截止")); }, 10000))
         << opened->nowQi->text().toStdString();
     view_testing::saveShot(QStringLiteral("road_local_room"));
+
+    // Back home, the service button: the client chat at the desk, its welcome, its agent's answer.
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    navigation->popToRootViewController(false);
+    auto *home = qobject_cast<HallViewController *>(
+        AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(waitUntil([home] { return view_testing::isShown(home->keFuMenuBtn); }));
+    ASSERT_TRUE(view_testing::tap(home->keFuMenuBtn));
+    ASSERT_TRUE(waitUntil([navigation] { return !client_chat_probe::firstSender(navigation).isEmpty(); }, 20000))
+        << "the client chat with the desk's welcome";
+    EXPECT_EQ(client_chat_probe::firstSender(navigation), QStringLiteral("在线客服"));
+    EXPECT_EQ(client.currentUsername(), QStringLiteral("trial01"));
+    ASSERT_TRUE(client_chat_probe::send(navigation, QStringLiteral("你好")));
+    EXPECT_TRUE(waitUntil([navigation] {
+        return client_chat_probe::lastReceivedText(navigation).contains(QStringLiteral("你好"));
+    }, 10000)) << "the desk's agent answers";
+
+    navigation->popToRootViewController(false);
 }

@@ -24,9 +24,7 @@ TEST(ServiceChatInTheApp, TheHomeScreensServiceButtonOpensTheClientChatAndTheDes
 {
     ProsodyFixture server(QStringLiteral("10.0.0.8"));
     ASSERT_TRUE(server.isRunning()) << qPrintable(server.log());
-    qputenv("TAVORAN_customerServiceHost", server.host().toUtf8());
-    qputenv("TAVORAN_customerServicePort", QByteArray::number(server.port()));
-    qputenv("TAVORAN_chatCaFile", server.certificateFile().toUtf8());
+    server.useAsServiceDesk();
     qputenv("TAVORAN_customerServiceApiBase", QStringLiteral("http://127.0.0.1:%1").arg(server.adminPort()).toUtf8());
     app_testing::launchApp();
     CustomerServiceClient &client = CustomerServiceClient::shared();
@@ -60,8 +58,8 @@ TEST(ServiceChatInTheApp, TheHomeScreensServiceButtonOpensTheClientChatAndTheDes
     navigation->popToRootViewController(false);
     client.logout(true);
     desk.setAnswers(false);
-    for (const char *name : {"TAVORAN_customerServiceHost", "TAVORAN_customerServicePort", "TAVORAN_chatCaFile",
-                             "TAVORAN_customerServiceApiBase"})
+    for (const char *name : {"TAVORAN_customerServiceHost", "TAVORAN_customerServicePort", "TAVORAN_customerServiceDomain",
+                             "TAVORAN_chatCaFile", "TAVORAN_customerServiceApiBase"})
         qunsetenv(name);
     AppState::shared()->hxisenable = QString();
     app_testing::rebuildRoot();

@@ -84,9 +84,7 @@ protected:
         base += 1000000000;
         now = base;
         Clock::setSource([this] { return now; });
-        qputenv("TAVORAN_customerServiceHost", server->host().toUtf8());
-        qputenv("TAVORAN_customerServicePort", QByteArray::number(server->port()));
-        qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
+        server->useAsServiceDesk();
         ASSERT_TRUE(client().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
         Sounds::setOutput(&sounds);
         app()->registerNotifications();

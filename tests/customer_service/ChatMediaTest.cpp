@@ -79,9 +79,7 @@ protected:
         QProcess::execute(QStringLiteral(DESK_MEDIA_TOOL), {media->path()});
         QFile::copy(QDir(media->path()).filePath(QStringLiteral("emoji.png")), mediaFile("sentinel.png"));
         if (server->isRunning())
-            CustomerServiceClient::shared().initializeSDK(CustomerServiceClient::Options{
-                QStringLiteral("key#app"), QStringLiteral("1"), {}, server->host(), server->port(),
-                server->certificateFile(), ServiceDesk::serviceAccount});
+            CustomerServiceClient::shared().initializeSDK(ServiceDesk::clientOptions(*server));
     }
     static void TearDownTestSuite()
     {

@@ -1,6 +1,7 @@
 // The entry flow's client path against the chat server's service desk:
 // each account step ends on the client chat, a registration reply of any
-// flag still leads to the log-in, and the flag waits for that log-in.
+// flag still leads to the log-in, the flag waits for that log-in, and a
+// member's room chat account of the same name stands in no host's way.
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/UserManager.h"
@@ -14,6 +15,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/desk/ServiceDesk.h"
+#include "tests/fixtures/desk/ServiceDeskReplies.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,9 +38,7 @@ protected:
         server = new ProsodyFixture(QStringLiteral("10.0.0.8"));
         if (!server->isRunning())
             return;
-        CustomerServiceClient::Options options{QStringLiteral("key#app"), QStringLiteral("1"), {}, server->host(),
-                                               server->port(), server->certificateFile(), ServiceDesk::serviceAccount};
-        CustomerServiceClient::shared().initializeSDK(options);
+        CustomerServiceClient::shared().initializeSDK(ServiceDesk::clientOptions(*server));
     }
     static void TearDownTestSuite() { delete server; }
 
@@ -78,14 +78,21 @@ protected:
         UserManager::sharedUser()->setUser_name(user);
         return user;
     }
+    // Runs a host's flow; the client chat it ends on, or null.
+    HDMessageViewController *openClientChat(const KeFuEntry::Policy &policy)
+    {
+        KeFuEntry::open(policy, {navigation, navigation->topViewController(), control, nullptr, {}});
+        HDMessageViewController *chat = nullptr;
+        waitUntil([&] {
+            chat = qobject_cast<HDMessageViewController *>(navigation->topViewController());
+            return chat && chat->conversationChatter() == ServiceDesk::serviceAccount && control->isUserInteractionEnabled();
+        }, 20000);
+        return chat;
+    }
     // Runs the home screen's flow and waits for the client chat.
     bool opensClientChat()
     {
-        KeFuEntry::open(KeFuEntry::Policy::homeScreen(), {navigation, nullptr, control, nullptr, {}});
-        const bool opened = waitUntil([this] {
-            auto *chat = qobject_cast<HDMessageViewController *>(navigation->topViewController());
-            return chat && chat->conversationChatter() == ServiceDesk::serviceAccount && control->isUserInteractionEnabled();
-        }, 20000);
+        const bool opened = openClientChat(KeFuEntry::Policy::homeScreen()) != nullptr;
         navigation->popToRootViewController(false);
         return opened;
     }
@@ -129,4 +136,34 @@ TEST_F(KeFuEntryDeskTest, AGuestNameIsMadeOnceAndKept)
     ASSERT_TRUE(opensClientChat());
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("randomHuanXinUser")), guest);
     EXPECT_EQ(CustomerServiceClient::shared().currentUsername(), guest);
+}
+
+TEST_F(KeFuEntryDeskTest, AMemberWithARoomChatAccountReachesTheClientChatFromEveryHost)
+{
+    struct Case {
+        const char *host;
+        KeFuEntry::Policy policy;
+    };
+    const Case cases[] = {
+        {"floating button", KeFuEntry::Policy::floatingButton()}, {"home screen", KeFuEntry::Policy::homeScreen()},
+        {"recharge hub", KeFuEntry::Policy::recharge()},          {"room", KeFuEntry::Policy::chatRoom()},
+        {"rebates", KeFuEntry::Policy::rebates()},                {"registration panel", KeFuEntry::Policy::registration()},
+    };
+    service_desk_replies::serve(api, server->adminPort());
+    qputenv("TAVORAN_customerServiceApiBase", QStringLiteral("http://127.0.0.1:%1").arg(server->adminPort()).toUtf8());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        const QString user = signIn();
+        // A signed-in member's room chat account, of the same name as the service account.
+        ASSERT_TRUE(server->addAccount(user.toLower(), QStringLiteral("123456")));
+        HDMessageViewController *chat = openClientChat(c.policy);
+        ASSERT_NE(chat, nullptr) << "the client chat opens";
+        ASSERT_TRUE(waitUntil([chat] { return !chat->messsagesSource().isEmpty(); }, 10000)) << "the desk's welcome";
+        EXPECT_EQ(chat->messsagesSource().first().from, QStringLiteral("在线客服"));
+        navigation->popToRootViewController(false);
+        CustomerServiceClient::shared().logout(true);
+        testing_support::clearStoredState();
+        UserManager::resetForTesting();
+    }
+    qunsetenv("TAVORAN_customerServiceApiBase");
 }

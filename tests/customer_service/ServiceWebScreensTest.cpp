@@ -72,14 +72,7 @@ protected:
     static QString loggedInToken()
     {
         CustomerServiceClient &client = CustomerServiceClient::shared();
-        CustomerServiceClient::Options options;
-        options.appKey = QStringLiteral("key#app");
-        options.tenantId = QStringLiteral("1");
-        options.host = chat->host();
-        options.port = chat->port();
-        options.caFile = chat->certificateFile();
-        options.serviceAccount = ServiceDesk::serviceAccount;
-        EXPECT_TRUE(client.initializeSDK(options).isNull());
+        EXPECT_TRUE(client.initializeSDK(ServiceDesk::clientOptions(*chat)).isNull());
         const QString user = QStringLiteral("form%1").arg(QCoreApplication::applicationPid());
         EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
         EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());

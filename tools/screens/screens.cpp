@@ -1,8 +1,7 @@
-// Writes a picture of each screen to a folder, for people to look at:
+// Writes a picture of each pop-up in shots() to a folder, for people to look at:
 //   screens <folder> [name...]
-// Without names it writes every screen, each in a process of its own, so
-// that no pop-up of one screen shows in the next. A new screen is one line
-// in shots().
+// Without names it writes every one, each in a process of its own, so that
+// no pop-up of one shows in the next. A new one is one line in shots().
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Animation.h"

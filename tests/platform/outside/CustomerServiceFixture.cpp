@@ -26,17 +26,7 @@ void CustomerServiceFixture::SetUp()
     desk().setSilent(false);
 }
 
-CustomerServiceClient::Options CustomerServiceFixture::options()
-{
-    CustomerServiceClient::Options options;
-    options.appKey = QStringLiteral("key#app");
-    options.tenantId = QStringLiteral("1");
-    options.host = server->host();
-    options.port = server->port();
-    options.caFile = server->certificateFile();
-    options.serviceAccount = ServiceDesk::serviceAccount;
-    return options;
-}
+CustomerServiceClient::Options CustomerServiceFixture::options() { return ServiceDesk::clientOptions(*server); }
 
 std::unique_ptr<CustomerServiceClient> CustomerServiceFixture::started(CustomerServiceRecorder *recorder)
 {
