@@ -17,8 +17,7 @@ QString localText(const QVariantMap &dic, const QString &key)
 // A reply value as text ("%@" of a number is its decimal text); nothing when absent or null.
 QString replyText(const QJsonObject &item, const QString &key)
 {
-    const QJsonValue value = item.value(key);
-    return value.isNull() || value.isUndefined() ? QString() : Strings::textForm(value);
+    return Strings::textForm(item.value(key));
 }
 
 }  // namespace

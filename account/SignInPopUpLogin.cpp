@@ -61,8 +61,7 @@ void SignInPopUp::getBeforeLginAcessToken(const QString &mode)
         [this, mode](const QJsonValue &reply) {
             if (!reply.isObject())
                 return showTokenFailure();
-            const QJsonValue token = reply.toObject().value(QStringLiteral("access_token"));
-            AppState::shared()->loginToken = token.isUndefined() || token.isNull() ? QString() : Strings::textForm(token);
+            AppState::shared()->loginToken = Strings::textForm(reply.toObject().value(QStringLiteral("access_token")));
             if (AppState::shared()->loginToken.get().isEmpty())
                 return showTokenFailure();
             if (mode == QLatin1String("normal"))

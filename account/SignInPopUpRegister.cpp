@@ -143,8 +143,7 @@ void SignInPopUp::regist()
         SignInRequests::registerUrl(GetIPUtil::getIP(), userName, sentPassword, pid, app->WANIPAdress), options, this,
         [this, userName, sentPassword](const QString &body) {
             const QJsonObject reply = QJsonDocument::fromJson(body.toUtf8()).object();
-            const QJsonValue msg = reply.value(QStringLiteral("msg"));
-            m_zhuceMsg = msg.isUndefined() || msg.isNull() ? QString() : Strings::textForm(msg);
+            m_zhuceMsg = Strings::textForm(reply.value(QStringLiteral("msg")));
             if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
                 return uidateUI(m_zhuceMsg);
             UserManager *user = UserManager::sharedUser();

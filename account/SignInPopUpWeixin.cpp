@@ -45,8 +45,7 @@ bool succeeded(const QJsonObject &reply) { return Strings::textForm(reply.value(
 
 QString replyMessage(const QJsonObject &reply)
 {
-    const QJsonValue msg = reply.value(QStringLiteral("msg"));
-    return msg.isUndefined() || msg.isNull() ? QString() : Strings::textForm(msg);
+    return Strings::textForm(reply.value(QStringLiteral("msg")));
 }
 
 void alertMessage(const QJsonObject &reply)

@@ -157,6 +157,9 @@ void DelegateUserViewController::getClientLinkUrl()
                 return;
             }
             const QString link = AgencyRequests::topText(reply, QStringLiteral("shorturl"));
+            // Without a link there is nothing to show, copy or save yet.
+            if (link.isEmpty())
+                return;
             lianjieLab->setText(QLatin1Char(' ') + link);
             zhenErweima->setImage(QrCodeImage::make(link, qrCodeSide));
             imageCopy->setHidden(false);

@@ -7,7 +7,7 @@
 // gives it and as the lobby archives it.
 class ADModel {
 public:
-    // Every field is the text form of the item's value ("(null)" when the key
+    // Every field is the text form of the item's value (empty when the key
     // is missing), except img_url, which is taken as it is (null when missing).
     static ADModel initWithDictionary(const QJsonObject &item);
     static ADModel initWithCoder(const QVariantMap &archive);

@@ -118,8 +118,7 @@ void NicknamePopup::answer(const QByteArray &reply, const QString &nickname)
         m_droppedNotice();
         return;
     }
-    const QJsonValue msg = envelope.value(QStringLiteral("msg"));
-    m_card->tishiLab->setText(msg.isUndefined() ? QString() : Strings::textForm(msg));
+    m_card->tishiLab->setText(Strings::textForm(envelope.value(QStringLiteral("msg"))));
     m_card->tishiLab->setHidden(false);
 }
 

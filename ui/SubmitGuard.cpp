@@ -12,10 +12,15 @@ SubmitGuard::SubmitGuard(Button *button)
 
 void SubmitGuard::start(const QString &greyImage, const QString &normalImage)
 {
+    hold(greyImage, normalImage);
+    m_reEnable->start();
+}
+
+void SubmitGuard::hold(const QString &greyImage, const QString &normalImage)
+{
     m_normalImage = normalImage;
     m_button->setBackgroundImage(Images::named(greyImage));
     m_button->setUserInteractionEnabled(false);
-    m_reEnable->start();
 }
 
 void SubmitGuard::activateButton()

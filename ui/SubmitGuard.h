@@ -19,6 +19,9 @@ public:
     // Greys the button with `greyImage` and schedules activateButton();
     // `normalImage` is what the button shows again once it works.
     void start(const QString &greyImage, const QString &normalImage);
+    // Greys the button as start() does, with no re-enable: it works again
+    // only at release(), once its request has answered or failed.
+    void hold(const QString &greyImage, const QString &normalImage);
     // While the button refuses touches: its normal picture back and touches
     // taken again. Otherwise nothing.
     void activateButton();

@@ -4,8 +4,8 @@
 #include "Common/AppSettings.h"
 #include "Common/Common.h"
 #include "Common/UserManager.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
-#include "platform/media/ImageEncoding.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/media/QrCodeImage.h"
 #include "platform/net/HttpSession.h"
@@ -165,7 +165,7 @@ void ChatRechargeTVC::providerAnswered(const HttpBytesReply &reply)
         return dismissOverlay();
     case Kind::ImageData:
         dismissOverlay();
-        erweimaIma->setImage(ImageEncoding::decode(action.body));
+        erweimaIma->setImage(action.image);
         return contentInPlace(true);
     case Kind::ProviderPage:
         return showProviderPage(action.text);
@@ -194,6 +194,10 @@ void ChatRechargeTVC::showProviderPage(const QString &address)
     if (web) {
         m_web = std::make_unique<WebView>(QRectF(0, 70, Screen::width(), 500));
         m_web->setNavigationDelegate(this);
+        // A page that never loads gives up as a request does.
+        m_pageLimit = new DispatchTimer(AppSettings::value(QStringLiteral("requestTimeoutMs")).toInt(), false,
+                                        [this] { providerPageTimedOut(); }, this);
+        m_pageLimit->start();
         m_web->loadRequest(QUrl(address));
     }
     if (payType >= 2 && payType <= 4)
@@ -202,7 +206,18 @@ void ChatRechargeTVC::showProviderPage(const QString &address)
         WalletApps::open(int(payType));
 }
 
-void ChatRechargeTVC::webViewDidFinishLoad() { dismissOverlay(); }
+void ChatRechargeTVC::webViewDidFinishLoad()
+{
+    if (m_pageLimit)
+        m_pageLimit->stop();
+    dismissOverlay();
+}
+
+void ChatRechargeTVC::providerPageTimedOut()
+{
+    dismissOverlay();
+    Common::showNoNetWorkView(unusable);
+}
 
 void ChatRechargeTVC::didFinishNavigation(WebView &) { webViewDidFinishLoad(); }
 

@@ -10,6 +10,7 @@
 
 class AFHttpRequestManager;
 class Button;
+class DispatchTimer;
 class ImageView;
 class Label;
 class WebView;
@@ -76,6 +77,7 @@ private:
     void buildContent();
     void providerAnswered(const HttpBytesReply &reply);
     void showProviderPage(const QString &address);
+    void providerPageTimedOut();
     void showHandOff();
     void dismissOverlay();
     // A pop-up "提示" whose OK leaves the page.
@@ -85,4 +87,5 @@ private:
     void statusArrived(const QJsonValue &reply);
 
     std::unique_ptr<WebView> m_web;
+    DispatchTimer *m_pageLimit = nullptr;
 };

@@ -162,6 +162,7 @@ void ChatRechargeVC::goZhifuBut(Button *sender)
     setBusy(sender, true);
     type2 = type;
     trueMoney = checked.amount;
+    trueMoneyText = czMoneyText->text();
     getPayNumbTypeWith(sender);
 }
 
@@ -225,7 +226,7 @@ void ChatRechargeVC::orderArrived(const QJsonValue &reply)
         return Common::showLoginSuccView(failed);
     auto *page = new ChatRechargeTVC;
     page->dingdan = orderId;
-    page->jine = czMoneyText->text();
+    page->jine = trueMoneyText;
     page->erweima = payurl;
     page->type = type2;
     page->resolve = ResolveTemp;

@@ -35,8 +35,10 @@ public:
     qint64 resolve2 = 0;
     qint64 type2 = 0;
     qint64 ResolveTemp = 0;
-    // The checked amount, exact.
+    // The checked amount, exact, and the text it was read from: what the
+    // order and its payment page show, whatever the field holds later.
     qint64 trueMoney = 0;
+    QString trueMoneyText;
 
     Label *userLab = nullptr;
     Label *moneyLab = nullptr;

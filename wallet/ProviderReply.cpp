@@ -25,6 +25,27 @@ std::optional<QString> utf8Text(const QByteArray &body)
 
 const QString qrError = QStringLiteral("获取二维码错误");
 
+using Kind = ProviderReply::Action::Kind;
+
+ProviderReply::Action step(Kind kind, const QString &text = {}, const QByteArray &body = {}, QImage image = {})
+{
+    ProviderReply::Action action;
+    action.kind = kind;
+    action.text = text;
+    action.body = body;
+    action.image = std::move(image);
+    return action;
+}
+
+// The payment ids whose answers are read by the id, whatever the ResolveType.
+bool hasRuleOfItsOwn(int paymentId)
+{
+    switch (paymentId) {
+    case 6: case 7: case 9: case 10: case 12: case 13: case 14: case 15: case 16: case 17: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 namespace ProviderReply {
@@ -37,29 +58,36 @@ Prefixes Prefixes::fromSettings()
 
 Action decide(int paymentId, int resolve, const HttpBytesReply &reply, const Prefixes &prefixes)
 {
-    using Kind = Action::Kind;
-    const std::optional<QString> text = utf8Text(reply.body);
-    if (!text)
-        return {Kind::Unusable, {}, {}};
-    if (reply.failure || *text == QLatin1String("(null)"))
-        return {Kind::ImageAddress, {}, {}};
+    const std::optional<QString> decoded = utf8Text(reply.body);
+    // Only the text forms need UTF-8; a picture is read as one further down.
+    const bool picture = resolve == 3 && !hasRuleOfItsOwn(paymentId);
+    if (!decoded && !picture)
+        return step(Kind::Unusable);
+    const QString text = decoded.value_or(QString());
+    if (reply.failure || text == QLatin1String("(null)"))
+        return step(Kind::ImageAddress);
+    // The picture at an address the provider names comes only from the web.
+    const auto imageAt = [&text] { return isWebAddress(text) ? step(Kind::ImageAddress, text) : step(Kind::Unusable); };
     switch (paymentId) {
     case 12: case 13: case 14: case 15: case 16:
-        return {Kind::QrCode, *text, reply.body};
+        return step(Kind::QrCode, text, reply.body);
     case 6: case 7: case 9: case 10:
-        return {Kind::ImageAddress, getErWeiMaUrl(*text, paymentId, prefixes), {}};
+        return step(Kind::ImageAddress, getErWeiMaUrl(text, paymentId, prefixes));
     case 17:
-        return {Kind::ImageAddress, *text, {}};
+        return imageAt();
     default:
         break;
     }
     switch (resolve) {
-    case 1: return {Kind::QrCode, *text, reply.body};
-    case 2: return {Kind::ImageAddress, *text, {}};
-    case 3: return {Kind::ImageData, *text, reply.body};
-    case 4: return {Kind::ProviderPage, *text, {}};
-    case 5: return {Kind::OpenAddress, *text, {}};
-    default: return {Kind::Unsupported, *text, {}};
+    case 1: return step(Kind::QrCode, text, reply.body);
+    case 2: return imageAt();
+    case 3: {
+        QImage image = ImageEncoding::decode(reply.body);
+        return image.isNull() ? step(Kind::Unusable) : step(Kind::ImageData, {}, {}, std::move(image));
+    }
+    case 4: return step(Kind::ProviderPage, text);
+    case 5: return step(Kind::OpenAddress, text);
+    default: return step(Kind::Unsupported, text);
     }
 }
 

@@ -23,10 +23,10 @@ struct Prefixes {
 
 struct Action {
     enum class Kind {
-        Unusable,      // no body, or not UTF-8 text: "此充值方式不可用", the page stays locked
-        ImageAddress,  // load the picture at `text`; an empty one is the busy-network pop-up
+        Unusable,      // no body, not UTF-8 text, no web address, no picture: "此充值方式不可用", the page stays locked
+        ImageAddress,  // load the picture at the web address `text`; an empty one is the busy-network pop-up
         QrCode,        // the QR-code replies, given `body`
-        ImageData,     // `body` is the picture
+        ImageData,     // `image` is the picture the body holds
         ProviderPage,  // load `text` unseen
         OpenAddress,   // hand `text` to the system
         Unsupported,   // a ResolveType outside 1 to 5: "此充值方式不可用"
@@ -34,6 +34,7 @@ struct Action {
     Kind kind = Kind::Unusable;
     QString text;
     QByteArray body;
+    QImage image;
 };
 
 // The step for the answer of a channel with payment id `paymentId` and `resolve`.

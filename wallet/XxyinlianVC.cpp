@@ -222,17 +222,18 @@ void XxyinlianVC::tijiaoB()
         return;
     }
     using FormEncoding::encodedText;
+    m_sentMemberid = UserManager::sharedUser()->memberid();
+    m_sentName = nickText->text();
     submitReport(QStringLiteral("%1/api/user/SubmitTransMoney?real_name=%2&memberid=%3&bank_card=%4&bank_name=%5"
                                 "&bank_id=%6&money=%7&paytype=%8&paymentid=%9")
-                     .arg(GetIPUtil::getIP(), encodedText(nickText->text()),
-                          encodedText(UserManager::sharedUser()->memberid()), encodedText(accText->text()),
+                     .arg(GetIPUtil::getIP(), encodedText(m_sentName), encodedText(m_sentMemberid), encodedText(accText->text()),
                           encodedText(timeText->text()), encodedText(model.ID()), encodedText(jineText->text()),
                           QString::number(rowint + 1), QString::number(payType)));
 }
 
 void XxyinlianVC::reportAccepted()
 {
-    DepositorNames::remember(UserManager::sharedUser()->memberid(), nickText->text());
+    DepositorNames::remember(m_sentMemberid, m_sentName);
     fitDropdown();
 }
 

@@ -248,10 +248,10 @@ void withdrawCashVC::confirmBtnClick()
         return;
     }
     hideKeyboard();
-    m_guard->start(QStringLiteral("img_tx_querentixian_hui"), normalConfirm);
+    m_guard->hold(QStringLiteral("img_tx_querentixian_hui"), normalConfirm);
     m_http->httpGetManager(
         WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, this,
-        [this](const QJsonValue &reply) { drawmoneyAnswered(reply); }, {});
+        [this](const QJsonValue &reply) { drawmoneyAnswered(reply); }, [this](const QString &) { m_guard->release(); });
 }
 
 void withdrawCashVC::drawmoneyAnswered(const QJsonValue &reply)

@@ -53,15 +53,15 @@ QString textForm(const QJsonValue &value)
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Null:
-        return QStringLiteral("<null>");
+    case QJsonValue::Undefined:
+        break;
     case QJsonValue::Array:
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Undefined:
-        break;
     }
-    return QStringLiteral("(null)");
+    // Empty, yet a text like any other value's (not a null string).
+    return QStringLiteral("");
 }
 
 double leadingDouble(const QString &text)

@@ -16,7 +16,7 @@ QByteArray fromBase64Lenient(const QString &text);
 
 // Text form of a server value as the operator's texts expect it:
 // text as is, numbers without trailing zeros, true/false as "1"/"0",
-// null as "<null>", a missing value as "(null)".
+// null and a missing value as empty.
 QString textForm(const QJsonValue &value);
 // Leading integer of a number or numeric text ("-3" and -3 give -3, "12a" gives 12); 0 otherwise.
 qint64 integerValue(const QJsonValue &value);

@@ -107,7 +107,7 @@ TEST_F(AFHttpRequestManagerTest, EnvelopeCodesShowTheirPopUpsAndEveryReplyReache
         {"GET", R"({"flag":-3,"msg":"x"})", true, "提示|您的账号已被封禁", false, true},
         {"GET", R"({"flag":"-3"})", true, "提示|您的账号已被封禁", false, true},
         {"GET", R"({"flag":-4,"msg":"请重新登录"})", true, "提示|请重新登录", false, true},
-        {"GET", R"({"flag":-4})", true, "提示|(null)", false, true},
+        {"GET", R"({"flag":-4})", true, "提示|", false, true},
         {"GET", R"({"flag":7,"msg":"x"})", true, "", false, false},
         {"POST", R"({"flag":1,"msg":"ok"})", true, "", false, false},
         {"POST", R"({"flag":0,"msg":"余额不足"})", true, "提示|余额不足", false, false},

@@ -12,6 +12,8 @@
 #include "tests/platform/media/QrDecoding.h"
 #include "tests/support/LogCapture.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 const QString shortLink = QStringLiteral("http://127.0.0.1:8888/r/Ab12Cd");
@@ -213,6 +215,26 @@ TEST_F(AgentCentreTest, WithoutAShortLinkTheLabelSaysSoAndALongPressDoesNothing)
         view_testing::press(centreOf(centre->zhenErweima), clock, 1000);
         EXPECT_FALSE(ActionSheet::isSheetUp());
         EXPECT_TRUE(centre->lianjieCopyBut->isUserInteractionEnabled()) << "any first text turns copying on";
+        navigation->popViewController(false);
+    }
+}
+
+TEST_F(AgentCentreTest, AnAnswerWithoutTheLinkLeavesNothingToShowCopyOrSave)
+{
+    for (const QJsonObject &reply : {QJsonObject{{"flag", 1}}, QJsonObject{{"flag", 1}, {"shorturl", QJsonValue::Null}}}) {
+        SCOPED_TRACE(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString());
+        server.on("GET", agency_replies::shortUrlPath, FakeReply::json(reply));
+        // The condition answers well after the link: once it shows, the link's answer has been read.
+        server.on("GET", agency_replies::conditionPath,
+                  FakeReply::json(QJsonObject{{"flag", 1}, {"vip_votecount", 5}}).delayed(300));
+        DelegateUserViewController *centre = openCentre(2);
+        centre->openClientRigClick();
+        ASSERT_TRUE(testing_support::waitUntil([centre] { return centre->vipL2->text().contains(QStringLiteral("满 5 次")); }));
+        EXPECT_TRUE(centre->lianjieLab->text().isEmpty()) << centre->lianjieLab->text().toStdString();
+        EXPECT_TRUE(centre->zhenErweima->image().isNull());
+        EXPECT_FALSE(view_testing::isShown(centre->imageCopy));
+        EXPECT_FALSE(centre->lianjieCopyBut->isUserInteractionEnabled());
+        EXPECT_FALSE(centre->zhenErweima->isUserInteractionEnabled());
         navigation->popViewController(false);
     }
 }

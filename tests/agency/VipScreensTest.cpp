@@ -171,6 +171,6 @@ TEST_F(VipScreensTest, RefusedTiersSayLostWhileTheConditionFillsAndAConditionOnl
     rules = open(new VipshareVC);
     ASSERT_TRUE(server.waitForRequests(agency_replies::conditionPath, 2));
     testing_support::spin(100);
-    EXPECT_EQ(rules->touqiLab->text(), QStringLiteral("1.条件:VIP分享所发展的用户每天投注满 (null) 次;"))
+    EXPECT_EQ(rules->touqiLab->text(), QStringLiteral("1.条件:VIP分享所发展的用户每天投注满  次;"))
         << "the top-level value, absent here";
 }

@@ -145,8 +145,8 @@ TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
     } cases[] = {
         {{{"flag", 1}, {"hxisenable", 1}}, "1"},
         {{{"flag", "1"}, {"hxisenable", "0"}}, "0"},
-        {{{"flag", 1}}, "(null)"},
-        {{{"flag", 0}, {"hxisenable", 1}}, "(null)"},
+        {{{"flag", 1}}, ""},
+        {{{"flag", 0}, {"hxisenable", 1}}, ""},
         {{{"flag", 1}, {"hxisenable", true}}, "1"},
     };
     for (const auto &c : cases) {

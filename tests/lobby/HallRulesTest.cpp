@@ -84,7 +84,7 @@ TEST_F(HallTest, TheStatisticsShowTheRateInSinglePrecisionAndTheTotals)
         {QJsonObject{{"flag", 1}, {"earn_rate", 0.57}, {"earn_total", "2500"}, {"reg_num", "88"}}, "57", "2500元宝", "88人"},
         {QJsonObject{{"flag", "1"}, {"earn_rate", "0.355"}, {"earn_total", 9876543210.0}, {"reg_num", 7}}, "35", "9876543210元宝", "7人"},
         {QJsonObject{{"flag", 0}, {"earn_rate", 0.5}, {"earn_total", 1}, {"reg_num", 1}}, "0", "获取中...", "获取中..."},
-        {QJsonObject{{"flag", 1}}, "0", "0元宝", "(null)人"},
+        {QJsonObject{{"flag", 1}}, "0", "0元宝", "人"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QJsonDocument(c.reply).toJson(QJsonDocument::Compact).toStdString());
@@ -130,7 +130,7 @@ TEST_F(HallTest, TheMarqueeJoinsTheMessagesAndMakesRoomOnce)
         {QJsonArray{}, QStringLiteral("\tA\tB"), false},
         {QJsonObject{{"Message", "C"}}, QStringLiteral("\tA\tB"), false},
         {QJsonArray{QJsonObject{{"Message", "C"}}}, QStringLiteral("\tC"), true},
-        {QJsonArray{QJsonObject{{"Message", 5}}, QJsonObject{}}, QStringLiteral("\t5\t(null)"), true},
+        {QJsonArray{QJsonObject{{"Message", 5}}, QJsonObject{}}, QStringLiteral("\t5\t"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(hall->noticeStr.toStdString());

@@ -348,7 +348,7 @@ TEST(ADModelTest, ReadsTheServersTextsAndArchivesTheEightFields)
     EXPECT_EQ(full.description(), QStringLiteral("name-->>/upload/ad1.png"));
 
     const ADModel bare = ADModel::initWithDictionary(QJsonObject{{"id", "3"}});
-    EXPECT_EQ(bare.link_url, QStringLiteral("(null)"));
+    EXPECT_TRUE(bare.link_url.isEmpty());
     EXPECT_TRUE(bare.img_url.isNull());
 
     for (const ADModel &model : {full, bare}) {

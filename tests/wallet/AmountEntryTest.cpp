@@ -6,6 +6,7 @@
 #include "tests/wallet/RechargeTesting.h"
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/ChatRechargeVC.h"
+#include "wallet/ChatResultVC.h"
 
 using namespace recharge_testing;
 using testing_support::spin;
@@ -126,6 +127,29 @@ TEST_F(AmountEntryTest, TheOrderCarriesTheCheckedAmountExactlyAndThePageTheTextA
         EXPECT_EQ(page()->remarkStr, QStringLiteral("说明"));
         EXPECT_EQ(UserDefaults::standard().stringForKey("orderid"), QStringLiteral("77"));
     }
+}
+
+// The field stays editable while the order is on its way; the page shows what was ordered.
+TEST_F(AmountEntryTest, AnAmountTypedWhileTheOrderIsOnItsWayReachesNeitherThePageNorTheResult)
+{
+    ChatRechargeVC *entry = openEntry(5000);
+    server.on("GET", rechargePath, [this, entry](const RecordedRequest &) {
+        entry->czMoneyText->setText(QStringLiteral("5000"));
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"result", 78}, {"payurl", providerAddress(server, "qr")}});
+    });
+    server.on("GET", statusPath, FakeReply::json(QJsonObject{{"flag", 1}}));
+    order(entry, QStringLiteral("100"));
+    ASSERT_TRUE(waitUntil([this] { return page() != nullptr; }));
+    EXPECT_EQ(server.requests(rechargePath).last().query.queryItemValue("amount"), QStringLiteral("100"));
+    EXPECT_EQ(entry->czMoneyText->text(), QStringLiteral("5000"));
+    EXPECT_EQ(page()->jine, QStringLiteral("100"));
+    EXPECT_EQ(page()->jineLab->text(), QStringLiteral("充值金额: 100 元"));
+    ChatRechargeTVC *payment = page();
+    page()->requestData();
+    ASSERT_TRUE(waitUntil([this, payment] { return navigation->topViewController() != payment; }));
+    auto *result = qobject_cast<ChatResultVC *>(navigation->topViewController());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->moneyStr, QStringLiteral("充值金额 100 元"));
 }
 
 TEST_F(AmountEntryTest, ARefusedAmountSendsNothingAndTheToastShowsTheLatestReason)

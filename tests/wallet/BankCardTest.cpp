@@ -18,10 +18,11 @@ class BankCardTest : public WalletTest {
 protected:
     bankVC *openCard(int type = 0)
     {
+        const int opened = int(server.requests(bankCardPath).size());
         auto *screen = new bankVC;
         screen->setType(type);
         navigation->pushViewController(screen, false);
-        EXPECT_TRUE(server.waitForRequests(bankCardPath, 1));
+        EXPECT_TRUE(server.waitForRequests(bankCardPath, opened + 1));
         EXPECT_TRUE(testing_support::waitUntil([screen] { return !screen->confirmBtn->isHidden(); }));
         return screen;
     }
@@ -236,18 +237,25 @@ TEST_F(BankCardTest, ARefusalKeepsTheFormAndASignOutCodeAddsNoAlert)
     }
 }
 
-TEST_F(BankCardTest, WithoutAnAnswerTheButtonComesBackAfterSevenSeconds)
+TEST_F(BankCardTest, TheButtonStaysBusyUntilTheChangeAnswersOrFails)
 {
     ManualClock clock;
-    server.on("GET", changeBankCardPath, FakeReply::drop());
+    server.on("GET", changeBankCardPath, [](const RecordedRequest &request) {
+        return request.query.queryItemValue("password").isEmpty() ? FakeReply::hang() : FakeReply::drop();
+    });
     bankVC *screen = openCard(2);
     ASSERT_TRUE(view_testing::tap(screen->confirmBtn));
     ASSERT_TRUE(server.waitForRequests(changeBankCardPath, 1));
-    testing_support::spin(100);
+    clock.advance(20000);
     EXPECT_EQ(look(screen), QStringLiteral("img_xgzl_queding_hui"));
-    EXPECT_FALSE(screen->confirmBtn->isUserInteractionEnabled());
-    clock.advance(7000);
-    EXPECT_TRUE(screen->confirmBtn->isUserInteractionEnabled());
+    EXPECT_FALSE(screen->confirmBtn->isUserInteractionEnabled()) << "still out: the button stays busy";
+
+    navigation->popViewController(false);
+    screen = openCard(2);
+    screen->passField->setText(QStringLiteral("pw"));
+    ASSERT_TRUE(view_testing::tap(screen->confirmBtn));
+    ASSERT_TRUE(server.waitForRequests(changeBankCardPath, 2));
+    EXPECT_TRUE(testing_support::waitUntil([screen] { return screen->confirmBtn->isUserInteractionEnabled(); }));
     EXPECT_EQ(look(screen), QStringLiteral("img_xgzl_queding"));
     EXPECT_EQ(alertText(), QString()) << "a transport failure shows nothing";
 }

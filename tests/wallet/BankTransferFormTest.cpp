@@ -280,6 +280,21 @@ TEST_F(BankTransferFormTest, RememberedNamesComeBackFirstAndStayWithTheirMember)
     EXPECT_EQ(DepositorNames::remember(QStringLiteral("10002"), QStringLiteral("周八")), QStringList{"周八"});
 }
 
+// The name is edited again while the report is on its way: the one sent is remembered.
+TEST_F(BankTransferFormTest, TheNameRememberedIsTheOneTheReportCarried)
+{
+    XxyinlianVC *form = openBankForm();
+    server.on("GET", OfflineWalletDesk::submitPath, [form](const RecordedRequest &) {
+        form->nickText->setText(QStringLiteral("王五"));
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "提交成功"}});
+    });
+    fill(form, QStringLiteral("张三"), QStringLiteral("500"));
+    submit(form);
+    ASSERT_TRUE(alertShows(QStringLiteral("提交成功")));
+    EXPECT_EQ(reports().last().query.queryItemValue("real_name", QUrl::FullyDecoded), QStringLiteral("张三"));
+    EXPECT_EQ(DepositorNames::read(QStringLiteral("10001")), QStringList{"张三"});
+}
+
 TEST_F(BankTransferFormTest, CopyButtonsTheKeyboardKindsAndTheLengthLimits)
 {
     ManualClock clock;

@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Images.h"
 #include "platform/web/WebView.h"
@@ -6,6 +7,9 @@
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/ChatResultVC.h"
 #include "wallet/PayFailViewController.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 
 using namespace recharge_testing;
@@ -104,7 +108,8 @@ TEST_F(PaymentPageTest, EveryKindOfProviderAnswerEndsInItsOwnContentOrRefusal)
         {6, 1, "html", Shows::Picture, true, {}, {}},
         {9, 1, "html", Shows::Placeholder, true, "网络繁忙，请稍后再试", {}},
         {20, 2, "image-url", Shows::Picture, true, {}, {}},
-        {20, 3, "picture", Shows::Placeholder, false, {}, "此充值方式不可用"},  // a picture is no UTF-8 text
+        {20, 3, "picture", Shows::Picture, true, {}, {}},
+        {20, 3, "qr", Shows::Placeholder, false, {}, "此充值方式不可用"},  // text, no picture
         {20, 1, "empty", Shows::Placeholder, false, {}, "此充值方式不可用"},
         {20, 7, "qr", Shows::Placeholder, false, {}, "此充值方式不可用"},
         {20, 5, "qr", Shows::HandOff, false, {}, {}},
@@ -138,6 +143,60 @@ TEST_F(PaymentPageTest, EveryKindOfProviderAnswerEndsInItsOwnContentOrRefusal)
             EXPECT_TRUE(waitUntil([this, page] { return navigation->topViewController() != page; })) << "OK leaves the page";
         }
     }
+}
+
+// A picture on this device is never the provider's: only web addresses load.
+TEST_F(PaymentPageTest, PictureAddressesOutsideTheWebAreRefusedAndLeaveThePageLocked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("qr.png"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(picture());
+    out.close();
+    struct Case {
+        qint64 paymentId;
+        qint64 resolve;
+        QString address;
+    } cases[] = {
+        {17, 1, QUrl::fromLocalFile(file).toString()},
+        {20, 2, QUrl::fromLocalFile(file).toString()},
+        {20, 2, QStringLiteral("file://localhost") + file},
+        {17, 5, QStringLiteral("qrc:/images/back.svg")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        navigation->popToViewController(navigation->viewControllers().at(1), false);
+        Common::unShowNoNetWork();
+        server.on("POST", providerPath, FakeReply::raw(c.address.toUtf8(), "text/plain"));
+        const int posts = int(server.requests(providerPath).size());
+        ChatRechargeTVC *page = openPage(c.paymentId, c.resolve, providerAddress(server, "x"));
+        ASSERT_TRUE(server.waitForRequests(providerPath, posts + 1));
+        EXPECT_TRUE(toastShows(QStringLiteral("此充值方式不可用")));
+        EXPECT_EQ(overlaysLeft(), 0);
+        EXPECT_EQ(Images::nameOf(page->erweimaIma->image()), QStringLiteral("img_erweima_morenfenxiang"));
+        EXPECT_FALSE(page->wancheng);
+        EXPECT_FALSE(page->yizhifuBut->isUserInteractionEnabled());
+        EXPECT_FALSE(page->liJiPayBtn->isUserInteractionEnabled());
+    }
+}
+
+TEST_F(PaymentPageTest, AProviderPageThatNeverLoadsGivesUpAtTheRequestLimit)
+{
+    ManualClock clock;
+    server.on("GET", providerPagePath, FakeReply::hang());
+    ChatRechargeTVC *page = openPage(20, 4, providerAddress(server, "page"));
+    ASSERT_TRUE(server.waitForRequests(providerPagePath, 1));
+    ASSERT_NE(page->web(), nullptr);
+    clock.advance(19999);
+    EXPECT_EQ(overlaysLeft(), 1);
+    clock.advance(1);
+    EXPECT_TRUE(toastShows(QStringLiteral("此充值方式不可用")));
+    EXPECT_TRUE(waitUntil([] { return overlaysLeft() == 0; }));
+    EXPECT_TRUE(page->wancheng);
+    EXPECT_TRUE(page->yizhifuBut->isUserInteractionEnabled());
+    EXPECT_FALSE(page->liJiPayBtn->isUserInteractionEnabled());
 }
 
 // A failed HTML search and the empty address it leads to are one refusal:

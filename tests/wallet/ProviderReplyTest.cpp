@@ -49,10 +49,18 @@ TEST(ProviderReplyTest, TheAnswerIsReadByFixedPaymentIdsFirstAndOtherwiseByResol
          QStringLiteral("http://a.test/MakeQRCode.aspx?d=1")},
         {9, 1, answer("no address"), Kind::ImageAddress, {}},
         {17, 5, answer("http://img.test/qr.png"), Kind::ImageAddress, QStringLiteral("http://img.test/qr.png")},
+        {17, 2, answer("file:///tmp/qr.png"), Kind::Unusable, {}},
+        {17, 2, answer("file://localhost/tmp/qr.png"), Kind::Unusable, {}},
         {20, 1, answer("weixin://pay"), Kind::QrCode, QStringLiteral("weixin://pay")},
         {20, 2, answer("http://img.test/qr.png"), Kind::ImageAddress, QStringLiteral("http://img.test/qr.png")},
-        {20, 3, answer("GIF89a"), Kind::ImageData, QStringLiteral("GIF89a")},
-        {20, 3, answer("\x89PNG"), Kind::Unusable, {}},  // the gate wants UTF-8 text first
+        {20, 2, answer("https://img.test/qr.png"), Kind::ImageAddress, QStringLiteral("https://img.test/qr.png")},
+        {20, 2, answer("file:///tmp/qr.png"), Kind::Unusable, {}},
+        {20, 2, answer("qrc:/images/back.png"), Kind::Unusable, {}},
+        {20, 2, answer("/tmp/qr.png"), Kind::Unusable, {}},
+        {20, 3, answer(recharge_replies::picture()), Kind::ImageData, {}},
+        {20, 3, answer("GIF89a"), Kind::Unusable, {}},
+        {20, 3, answer("\x89PNG\r\n\x1a\n"), Kind::Unusable, {}},
+        {20, 3, answer({}), Kind::Unusable, {}},
         {20, 4, answer("https://pay.test/p"), Kind::ProviderPage, QStringLiteral("https://pay.test/p")},
         {20, 5, answer("alipay://x"), Kind::OpenAddress, QStringLiteral("alipay://x")},
         {20, 0, answer("x"), Kind::Unsupported, QStringLiteral("x")},
@@ -63,6 +71,7 @@ TEST(ProviderReplyTest, TheAnswerIsReadByFixedPaymentIdsFirstAndOtherwiseByResol
         const ProviderReply::Action action = ProviderReply::decide(c.paymentId, c.resolve, c.reply, prefixes);
         EXPECT_EQ(action.kind, c.kind);
         EXPECT_EQ(action.text, c.text);
+        EXPECT_EQ(!action.image.isNull(), c.kind == Kind::ImageData);
     }
 }
 

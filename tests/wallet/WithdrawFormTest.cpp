@@ -24,10 +24,11 @@ protected:
     // The form once its card, balance and free-withdrawal replies have arrived.
     withdrawCashVC *openForm()
     {
+        const int opened = int(server.requests(bankCardPath).size());
         auto *form = new withdrawCashVC;
         navigation->pushViewController(form, false);
         for (const QString &path : {bankCardPath, amountPath, drawTimesPath})
-            EXPECT_TRUE(server.waitForRequests(path, 1));
+            EXPECT_TRUE(server.waitForRequests(path, opened + 1));
         EXPECT_TRUE(testing_support::waitUntil([form] { return !form->tixianView->tishiLab->text().isEmpty(); }));
         testing_support::spin(100);
         return form;
@@ -147,22 +148,28 @@ TEST_F(WithdrawFormTest, TheWithdrawalSendsWhatTheMemberConfirmedAndRefreshesOnS
     EXPECT_TRUE(form->tixianView->confirmBtn->isUserInteractionEnabled());
 }
 
-TEST_F(WithdrawFormTest, TheConfirmButtonWaitsForTheAnswerOrSevenSeconds)
+// A withdrawal can take the client's whole time limit: until it has answered
+// or failed, a second tap must not send a second one.
+TEST_F(WithdrawFormTest, TheConfirmButtonStaysBusyUntilTheWithdrawalAnswersOrFails)
 {
     ManualClock clock;
-    server.on("GET", drawMoneyPath, FakeReply::hang());
+    server.on("GET", drawMoneyPath, [](const RecordedRequest &request) {
+        return request.query.queryItemValue("password") == QLatin1String("drop") ? FakeReply::drop() : FakeReply::hang();
+    });
     withdrawCashVC *form = openForm();
-    confirm(form, QStringLiteral("100"), QStringLiteral("pw"));
+    confirm(form, QStringLiteral("100"), QStringLiteral("hang"));
     ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 1));
+    clock.advance(20000);
     EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian_hui"));
-    ASSERT_TRUE(view_testing::tap(form->tixianView->confirmBtn));
-    clock.advance(6999);
-    testing_support::spin(50);
-    EXPECT_EQ(server.requests(drawMoneyPath).size(), 1) << "a second tap while the request is out sends nothing";
-    EXPECT_FALSE(form->tixianView->confirmBtn->isUserInteractionEnabled());
-    clock.advance(1);
-    EXPECT_TRUE(form->tixianView->confirmBtn->isUserInteractionEnabled());
+    EXPECT_FALSE(form->tixianView->confirmBtn->isUserInteractionEnabled()) << "still out: the button stays busy";
+
+    navigation->popViewController(false);
+    form = openForm();
+    confirm(form, QStringLiteral("100"), QStringLiteral("drop"));
+    ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 2));
+    EXPECT_TRUE(testing_support::waitUntil([form] { return form->tixianView->confirmBtn->isUserInteractionEnabled(); }));
     EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian"));
+    EXPECT_EQ(alertText(), QString()) << "a transport failure shows nothing";
 }
 
 TEST_F(WithdrawFormTest, ARefusalShowsItsMessageAndASignOutCodeOnlyTheClientsPopUp)

@@ -22,7 +22,7 @@ TEST(Strings, ServerValuesReadAsTextAndIntegerLikeTheOperatorSendsThem)
     };
     const Case cases[] = {
         {"1", "1", 1},          {"-3", "-3", -3},     {"\"-3\"", "-3", -3}, {"\" 12abc\"", " 12abc", 12},
-        {"2.5", "2.5", 2},      {"true", "1", 1},     {"null", "<null>", 0}, {"\"\"", "", 0},
+        {"2.5", "2.5", 2},      {"true", "1", 1},     {"null", "", 0}, {"\"\"", "", 0},
         {"\"abc\"", "abc", 0},  {"[1]", "[1]", 0},
     };
     for (const Case &c : cases) {
@@ -30,7 +30,7 @@ TEST(Strings, ServerValuesReadAsTextAndIntegerLikeTheOperatorSendsThem)
         EXPECT_EQ(Strings::textForm(field(c.json)), QString::fromUtf8(c.text));
         EXPECT_EQ(Strings::integerValue(field(c.json)), c.integer);
     }
-    EXPECT_EQ(Strings::textForm(QJsonValue(QJsonValue::Undefined)), QStringLiteral("(null)"));
+    EXPECT_EQ(Strings::textForm(QJsonValue(QJsonValue::Undefined)), QString());
     EXPECT_EQ(Strings::integerValue(QJsonValue(QJsonValue::Undefined)), 0);
     EXPECT_DOUBLE_EQ(Strings::doubleValue(field("\"1.25\"")), 1.25);
     EXPECT_DOUBLE_EQ(Strings::leadingDouble(QStringLiteral("1.09x")), 1.09);
