@@ -393,13 +393,13 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     Pasteboard::setString(QStringLiteral("before"));
     choose(first->message.messageId, QStringLiteral("复制"));
     EXPECT_EQ(Pasteboard::string(), QStringLiteral("第一条"));
-    EXPECT_FALSE(chat->menuIndexPath());
+    EXPECT_FALSE(chat->menuMessageId());
 
     choose(second->message.messageId, QStringLiteral("删除"));
     EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 1; })) << "the time row still heads the first";
     EXPECT_EQ(chat->tableView()->numberOfRows(0), rows - 1);
     EXPECT_FALSE(storedMessage(second->message.messageId));
-    EXPECT_FALSE(chat->menuIndexPath());
+    EXPECT_FALSE(chat->menuMessageId());
 
     choose(first->message.messageId, QStringLiteral("删除"));
     EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 3; })) << "with its lone time row";
