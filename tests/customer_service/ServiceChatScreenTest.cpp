@@ -112,6 +112,7 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     auto *chat = new HDMessageViewController(QStringLiteral("zczcigjpeugvbzc_440594"));
     navigation->pushViewController(chat, false);
 
+    ASSERT_TRUE(QDir().mkpath(testing_support::dataFolder()));
     const QString picture = QDir(testing_support::dataFolder()).filePath(QStringLiteral("picture.png"));
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
