@@ -448,3 +448,79 @@ TEST_F(ServiceChatDeskTest, SendingATrackCardRemovesItAndATimeRowOverItAlone)
         spin(20);
     }
 }
+
+// An agent's reply stamped by a desk clock behind, or a failed message sent
+// again (it moves to the end), is not shown again by the next pull.
+TEST_F(ServiceChatDeskTest, APullNeverShowsAMessageTwice)
+{
+    struct Case {
+        const char *name;
+        bool resend;  // else a reply stamped ten minutes behind arrives
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"a reply stamped ten minutes behind", false, {"m1", "m2", "reply", "after"}},
+        {"a failed message sent again", true, {"m1", "m2", "earlier", "after"}},
+    };
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        user = visitor();
+        ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+        const qint64 now = Clock::nowMs();
+        if (c.resend) {
+            // Failed an hour ago, older than the history.
+            ASSERT_TRUE(desk().setSilent(true));
+            client.setOperationTimeoutMs(600);
+            Message earlier = client.textMessage(QStringLiteral("earlier"), service);
+            earlier.timestamp = now - 3600000;
+            client.sendMessage(earlier, nullptr, {});
+            ASSERT_TRUE(waitUntil([&] { return !client.isSending(earlier.messageId); }));
+            ASSERT_TRUE(desk().setSilent(false));
+            client.setOperationTimeoutMs(20000);
+        }
+        storeHistory(2, 60000, now - 120000);
+        HDMessageViewController *chat = open();
+        ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == (c.resend ? 3 : 2); }));
+        if (c.resend) {
+            ASSERT_EQ(chat->messsagesSource().first().body.text, QStringLiteral("earlier"));
+            const MessageModelPtr failed = std::get<MessageModelPtr>(chat->dataArray().at(1));
+            ASSERT_EQ(failed->message.status, Message::Status::Failed);
+            chat->statusButtonSelected(failed, nullptr);
+            ASSERT_TRUE(waitUntil([&] {
+                return chat->messsagesSource().last().body.text == QLatin1String("earlier") &&
+                       chat->messsagesSource().last().status == Message::Status::Succeed;
+            }));
+        } else {
+            ASSERT_TRUE(desk().write({{"to", user}, {"kind", 1}, {"body", "reply"}, {"id", user + "-reply"},
+                                      {"time", double(now - 120000 - 600000)}}));
+            ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("reply")); }));
+        }
+        chat->tableViewDidTriggerHeaderRefresh();
+        // What the desk writes next shows once the pull is applied.
+        ASSERT_TRUE(desk().write({{"to", user}, {"kind", 1}, {"body", "after"}, {"id", user + "-after"}}));
+        ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("after")); }));
+        EXPECT_EQ(texts(chat->messsagesSource()), c.after);
+        QStringList shown = shape(*chat);
+        shown.removeAll(QStringLiteral("T"));
+        EXPECT_EQ(shown, c.after);
+        EXPECT_TRUE(inStep(*chat));
+        navigation->popToRootViewController(false);
+    }
+}
+
+// A restart with a kept log-in skips the log-in: the welcome waits until
+// the client has signed in again and carries its token.
+TEST_F(ServiceChatDeskTest, TheWelcomeComesAfterARestartWithAKeptLogIn)
+{
+    ASSERT_TRUE(desk().setWelcome(QStringLiteral("您好，有什么可以帮您？")));
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    ASSERT_TRUE(client.initializeSDK(options()).isNull());
+    ASSERT_TRUE(client.isLoggedInBefore());
+    const int asked = int(desk().welcomes().size());
+    HDMessageViewController *chat = open();
+    ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("您好，有什么可以帮您？")); }, 10000));
+    EXPECT_TRUE(client.isSignedIn());
+    ASSERT_EQ(desk().welcomes().size(), asked + 1) << "asked once";
+    EXPECT_FALSE(desk().welcomes().last().endsWith(QStringLiteral("&token=")));
+}

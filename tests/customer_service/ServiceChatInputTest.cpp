@@ -11,6 +11,7 @@
 #include "platform/media/Pasteboard.h"
 #include "platform/media/ProximitySensor.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Application.h"
 #include "platform/views/Button.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -158,6 +160,24 @@ protected:
                 return message;
         }
         return std::nullopt;
+    }
+    // A new chat in place of the open one: it loads what is stored now.
+    void reopenChat()
+    {
+        navigation->popToRootViewController(false);
+        chat = new HDMessageViewController(ServiceDesk::serviceAccount);
+        navigation->pushViewController(chat, false);
+    }
+    // The row's cell shows its message under way: the spinner, no resend button.
+    bool showsPending(const QString &messageId) const
+    {
+        MessageCell *cell = cellOf(messageId);
+        return cell && cell->activity()->isAnimating() && !view_testing::isShown(cell->statusButton());
+    }
+    bool showsResend(const QString &messageId) const
+    {
+        MessageCell *cell = cellOf(messageId);
+        return cell && !cell->activity()->isAnimating() && view_testing::isShown(cell->statusButton());
     }
     ChatToolbar *toolbar() const { return qobject_cast<ChatToolbar *>(chat->chatToolbar()); }
     SatisfactionViewController *ratingScreen() const
@@ -409,6 +429,104 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
         EXPECT_NE(message.messageId, first->message.messageId);
 }
 
+// The menu acts on the message it was opened on, even when a send that
+// finishes meanwhile has moved that message's row.
+TEST_F(ServiceChatInputTest, TheMenuActsOnItsMessageAfterTheRowsMoved)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    for (const bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "delete" : "copy");
+        reopenChat();
+        // Failed first; the agent's reply then stands below it.
+        desk().setSilent(true);
+        client.setOperationTimeoutMs(600);
+        const Message mine = client.textMessage(QStringLiteral("mine"), ServiceDesk::serviceAccount);
+        chat->_sendMessage(mine);
+        ASSERT_TRUE(waitUntil([&] { return showsResend(mine.messageId); }));
+        desk().setSilent(false);
+        const MessageModelPtr reply = deskWrites(QStringLiteral("reply"));
+        ASSERT_TRUE(reply);
+        const QString replyId = reply->message.messageId;
+        ASSERT_EQ(rowIndexOf(replyId), rowIndexOf(mine.messageId) + 1);
+        longPress(cellOf(replyId));
+        ASSERT_TRUE(EditMenu::shared().isMenuVisible());
+
+        // Sent again while the menu is open: it moves below the reply.
+        chat->statusButtonSelected(rowOf(mine.messageId), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return rowIndexOf(mine.messageId) > rowIndexOf(replyId); }));
+        // The entry chosen now.
+        Pasteboard::setString(QStringLiteral("before"));
+        if (deletes) {
+            chat->deleteMenuAction();
+            ASSERT_TRUE(waitUntil([&] { return !rowOf(replyId); }));
+            EXPECT_FALSE(storedMessage(replyId));
+            EXPECT_TRUE(rowOf(mine.messageId));
+            EXPECT_TRUE(storedMessage(mine.messageId));
+        } else {
+            chat->copyMenuAction();
+            EXPECT_EQ(Pasteboard::string(), QStringLiteral("reply"));
+        }
+        EXPECT_FALSE(chat->menuMessageId());
+    }
+}
+
+// A send left under way by an earlier run shows failed with its resend
+// button once the client starts again, and the button sends it.
+TEST_F(ServiceChatInputTest, AMessageLeftPendingByAnEarlierRunCanBeSentAgain)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    // Started afresh on the store file the suite's clean-ups leave.
+    ASSERT_TRUE(client.initializeSDK(options()).isNull());
+    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }, 10000));
+    desk().setSilent(true);
+    const Message left = client.textMessage(QStringLiteral("left pending"), ServiceDesk::serviceAccount);
+    client.sendMessage(left, nullptr, {});
+    ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
+    ASSERT_TRUE(storedMessage(left.messageId));
+    EXPECT_LE(int(storedMessage(left.messageId)->status), int(Message::Status::Delivering));
+
+    ASSERT_TRUE(client.initializeSDK(options()).isNull());
+    desk().setSilent(false);
+    ASSERT_TRUE(storedMessage(left.messageId));
+    EXPECT_EQ(storedMessage(left.messageId)->status, Message::Status::Failed);
+    reopenChat();
+    ASSERT_TRUE(waitUntil([&] { return showsResend(left.messageId); }));
+    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }, 10000));
+    ASSERT_TRUE(view_testing::tap(cellOf(left.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] {
+        const MessageModelPtr row = rowOf(left.messageId);
+        return row && row->message.status == Message::Status::Succeed;
+    }));
+    ASSERT_EQ(deskGot("1").size(), 2);
+    EXPECT_EQ(deskGot("1").last().value("id").toString(), left.messageId);
+}
+
+// While a failed message goes again its row shows it under way, until the
+// send fails again or the desk takes it.
+TEST_F(ServiceChatInputTest, AResendShowsPendingUntilItsOutcome)
+{
+    desk().setSilent(true);
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    client.setOperationTimeoutMs(1500);
+    const Message hello = client.textMessage(QStringLiteral("hello"), ServiceDesk::serviceAccount);
+    chat->_sendMessage(hello);
+    ASSERT_TRUE(waitUntil([&] { return showsResend(hello.messageId); }));
+
+    ASSERT_TRUE(view_testing::tap(cellOf(hello.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] { return showsPending(hello.messageId); }));
+    EXPECT_EQ(rowOf(hello.messageId)->message.status, Message::Status::Pending);
+    ASSERT_TRUE(waitUntil([&] { return showsResend(hello.messageId); })) << "failed again";
+
+    desk().setSilent(false);
+    ASSERT_TRUE(view_testing::tap(cellOf(hello.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] {
+        MessageCell *cell = cellOf(hello.messageId);
+        return cell && cell->model()->message.status == Message::Status::Succeed && !cell->activity()->isAnimating() &&
+               !view_testing::isShown(cell->statusButton());
+    }));
+    EXPECT_EQ(deskGot("1").size(), 3);
+}
+
 // An article chosen while the long-press menu shows only closes the menu.
 TEST_F(ServiceChatInputTest, AnArticleChosenUnderTheMenuOnlyClosesIt)
 {
@@ -541,6 +659,34 @@ TEST_F(ServiceChatInputTest, TheProximitySensorPicksWhereVoiceIsHeard)
     EXPECT_EQ(AudioRoute::route(), AudioRoute::Route::Speaker);
     EXPECT_TRUE(AudioRoute::isActive());
     EXPECT_FALSE(ProximitySensor::isMonitoringEnabled());
+}
+
+// A rating the member leaves the chat on is finished all the same: it
+// leaves the store once the desk confirms it or the send fails.
+TEST_F(ServiceChatInputTest, ARatingFinishesAfterTheChatHasGone)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the send fails" : "the desk confirms");
+        desk().setSilent(silent);
+        CustomerServiceClient::shared().setOperationTimeoutMs(1500);
+        const int before = int(deskGot("1").size());
+        const MessageModelPtr invitation = deskWrites(QStringLiteral("请您评价"), ratingInvitation());
+        ASSERT_TRUE(invitation);
+        const int storedBefore = int(stored().size());
+        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("立即评价"))));
+        ASSERT_TRUE(ratingScreen());
+        tapStar(2);
+        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("提交评价"))));
+        ASSERT_EQ(navigation->topViewController(), chat.data());
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return chat.isNull(); }));
+
+        ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == before + 1; }));
+        const QString rating = deskGot("1").last().value("id").toString();
+        EXPECT_TRUE(waitUntil([&] { return !storedMessage(rating); }, 10000)) << "the rating left in the history";
+        EXPECT_EQ(stored().size(), storedBefore);
+        reopenChat();
+    }
 }
 
 struct RatingCase {
