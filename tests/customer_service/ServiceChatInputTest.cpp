@@ -216,8 +216,8 @@ TEST_F(ServiceChatInputTest, ReturnSendsTextThatIsNotEmpty)
     EXPECT_TRUE(chat->atTargets().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
     EXPECT_EQ(deskGot("1").first().value("body").toString(), QStringLiteral("a"));
-    testing_support::spin(200);
-    EXPECT_EQ(deskGot("1").size(), 1);
+    // A send is stored as it starts.
+    EXPECT_EQ(stored().size(), 1);
 }
 
 // A choice of a menu of items carries its menu id; one of a list menu goes as plain text.
@@ -268,8 +268,8 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
         ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
         if (size > HDMessageViewController::maxImageBytes) {
             ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("请选择10M以内的图片")); }));
-            testing_support::spin(300);
-            EXPECT_TRUE(deskGot("2").isEmpty());
+            // The hint stands in for the send: nothing was stored to go.
+            EXPECT_TRUE(stored().isEmpty());
         } else {
             ASSERT_TRUE(waitUntil([&] { return deskGot("2").size() == 1; }, 20000));
         }
@@ -282,8 +282,8 @@ TEST_F(ServiceChatInputTest, CancellingThePickerSendsNothing)
     ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("取消"))));
     EXPECT_FALSE(navigation->presentedViewController());
-    testing_support::spin(200);
-    EXPECT_TRUE(deskGot("2").isEmpty());
+    // A send is stored as it starts.
+    EXPECT_TRUE(stored().isEmpty());
 }
 
 // Two quick taps send one transfer command; a failed one lets the member try
@@ -321,7 +321,7 @@ TEST_F(ServiceChatInputTest, TheTransferIsRequestedOnceAndDisabledAfterSuccess)
     view_testing::saveShot(QStringLiteral("chat-transfer-done"));
 
     view_testing::tap(transferButton());
-    testing_support::spin(300);
+    EXPECT_FALSE(chat->isSendingTransformMessage()) << "no request under way";
     EXPECT_EQ(deskGot("cmd:TransferToKf").size(), 2);
 }
 
@@ -741,8 +741,12 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
         ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == chat; }));
     }
     if (!c.sent) {
-        testing_support::spin(300);
-        EXPECT_TRUE(deskGot("1").isEmpty());
+        // A rating would have gone before a text sent after it.
+        desk().setSilent(false);
+        chat->sendTextMessage(QStringLiteral("after"));
+        ASSERT_TRUE(waitUntil([&] { return !deskGot("1").isEmpty(); }));
+        EXPECT_EQ(deskGot("1").size(), 1);
+        EXPECT_EQ(deskGot("1").first().value("body").toString(), QStringLiteral("after"));
     } else {
         ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
         const QJsonObject rating = deskGot("1").first();
@@ -760,7 +764,7 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
         for (const Message &message : stored())
             EXPECT_NE(message.messageId, rating.value("id").toString()) << "the rating is not kept";
     }
-    EXPECT_EQ(stored().size(), storedBefore);
+    EXPECT_EQ(stored().size(), storedBefore + (c.sent ? 0 : 1)) << "the text sent after, when no rating went";
     EXPECT_FALSE(chat->isSendingEvaluateMessage());
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(rate)));
     EXPECT_TRUE(ratingScreen()) << "rated again";
