@@ -532,7 +532,7 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesAfterARestartWithAKeptLogIn)
 {
     ASSERT_TRUE(desk().setWelcome(QStringLiteral("您好，有什么可以帮您？")));
     CustomerServiceClient &client = CustomerServiceClient::shared();
-    ASSERT_TRUE(client.initializeSDK(options()).isNull());
+    restartClient();
     ASSERT_TRUE(client.isLoggedInBefore());
     const int asked = int(desk().welcomes().size());
     HDMessageViewController *chat = open();

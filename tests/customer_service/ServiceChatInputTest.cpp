@@ -475,9 +475,6 @@ TEST_F(ServiceChatInputTest, TheMenuActsOnItsMessageAfterTheRowsMoved)
 TEST_F(ServiceChatInputTest, AMessageLeftPendingByAnEarlierRunCanBeSentAgain)
 {
     CustomerServiceClient &client = CustomerServiceClient::shared();
-    // Started afresh on the store file the suite's clean-ups leave.
-    ASSERT_TRUE(client.initializeSDK(options()).isNull());
-    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }, 10000));
     desk().setSilent(true);
     const Message left = client.textMessage(QStringLiteral("left pending"), ServiceDesk::serviceAccount);
     client.sendMessage(left, nullptr, {});
@@ -485,7 +482,7 @@ TEST_F(ServiceChatInputTest, AMessageLeftPendingByAnEarlierRunCanBeSentAgain)
     ASSERT_TRUE(storedMessage(left.messageId));
     EXPECT_LE(int(storedMessage(left.messageId)->status), int(Message::Status::Delivering));
 
-    ASSERT_TRUE(client.initializeSDK(options()).isNull());
+    restartClient();
     desk().setSilent(false);
     ASSERT_TRUE(storedMessage(left.messageId));
     EXPECT_EQ(storedMessage(left.messageId)->status, Message::Status::Failed);
