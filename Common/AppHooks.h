@@ -46,6 +46,17 @@ struct AppHooks {
         std::function<void(ViewController *host, ProgressHud *hud)> open;
     };
     CustomerServiceEntry rebatesCustomerService;
+    // The room's service button: `initHub` as above; `open` runs the entry
+    // flow from the room screen, whose `button` takes no touches meanwhile.
+    // The transport chat it opens belongs to the room `roomID`, and
+    // `readied` runs once that chat is readied. Not installed, the button
+    // opens nothing.
+    struct RoomCustomerServiceEntry {
+        std::function<ProgressHud *(View *view)> initHub;
+        std::function<void(ViewController *room, View *button, ProgressHud *hud, const QString &roomID, Action readied)>
+            open;
+    };
+    RoomCustomerServiceEntry roomCustomerService;
 
     static AppHooks &installed();
 };

@@ -128,6 +128,7 @@ void AppDelegate::installHooks()
         KeFuEntry::open(KeFuEntry::Policy::rebates(),
                         {tabBar ? tabBar->navigationController() : nullptr, host, nullptr, hud, {}});
     }};
+    hooks.roomCustomerService = {KeFuEntry::initHub, KeFuEntry::openFromRoom};
 }
 
 void AppDelegate::launchOutsideClients(const QVariantMap &launchOptions)

@@ -3,7 +3,8 @@
 // row is laid out, how long each older page takes from the pull until it is
 // merged (and whether the rows on screen moved), how long an agent's message
 // takes from the desk to its row, and the time per frame while 1,000 rows
-// scroll. Prints lines that begin "service chat:".
+// scroll, over all frames and over those that show picture rows (every tenth
+// message is a 4000 x 3000 photo). Prints lines that begin "service chat:".
 #include "customer_service/HDMessageViewController.h"
 #include "platform/chat/SqliteDatabase.h"
 #include "platform/core/AppDataFolder.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +32,7 @@ namespace {
 constexpr int storedCount = 10000;
 constexpr int olderPages = 150;
 constexpr int arrivals = 40;
+constexpr int pictureEvery = 10;
 const QString &service = ServiceDesk::serviceAccount;
 
 // Runs the event loop until `done`; the milliseconds it took.
@@ -73,6 +77,34 @@ bool rowShown(HDMessageViewController &chat, const QString &text)
     return row >= 0 && chat.tableView()->cellForRow({0, row}) != nullptr;
 }
 
+// A photo as a phone takes it: 4000 x 3000, kept as a JPEG.
+QString keptPhoto(const QTemporaryDir &folder)
+{
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient sky(0, 0, 4000, 3000);
+    sky.setColorAt(0, QColor(40, 120, 200));
+    sky.setColorAt(1, QColor(230, 180, 90));
+    painter.fillRect(photo.rect(), sky);
+    for (int i = 0; i < 400; ++i)
+        painter.fillRect((i * 7919) % 3900, (i * 104729) % 2900, 100, 100, QColor::fromHsv(i % 360, 160, 200));
+    painter.end();
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    photo.save(path, "JPEG", 90);
+    return path;
+}
+
+// A picture message's row is among the rows on screen.
+bool showsPicture(HDMessageViewController &chat)
+{
+    for (const IndexPath &row : chat.tableView()->indexPathsForVisibleRows()) {
+        const auto *model = std::get_if<MessageModelPtr>(&chat.dataArray().at(row.row));
+        if (model && (*model)->message.body.kind == CustomerServiceClient::Message::Image)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -102,14 +134,19 @@ int main(int argc, char **argv)
     }
     {
         // Filled in one statement: ten thousand single adds would take seconds.
+        // Every tenth a received photo, downloaded, whose thumbnail is the photo itself as the desk sends it.
+        const QString photo = keptPhoto(data);
         SqliteDatabase db(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
         const bool filled = db.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                               "INSERT INTO message (owner, id, conversation, sender, recipient, direction, timestamp, "
                               "status, kind, body, ext) SELECT ?, 'm' || i, ?, ?, ?, 1, "
-                              "1700000000000 + i * 45000, 2, 1, json_object('text', '第' || i || "
-                              "'条：请提供订单号，我们马上为您查询。'), '{}' FROM n")
-                   .arg(storedCount - 1),
-               {visitor, service, service, visitor});
+                              "1700000000000 + i * 45000, 2, CASE WHEN i % %2 = 0 THEN 2 ELSE 1 END, "
+                              "CASE WHEN i % %2 = 0 THEN json_object('text', 'photo.jpg', 'localPath', ?5, "
+                              "'downloadStatus', 1, 'thumbnailLocalPath', ?5, 'thumbnailDownloadStatus', 1) "
+                              "ELSE json_object('text', '第' || i || '条：请提供订单号，我们马上为您查询。') END, '{}' FROM n")
+                   .arg(storedCount - 1)
+                   .arg(pictureEvery),
+               {visitor, service, service, visitor, photo});
         if (!filled || client.loadMessages(service, {}, 1).isEmpty()) {
             std::fprintf(stderr, "service chat: the store was not filled\n");
             return 1;
@@ -176,7 +213,7 @@ int main(int argc, char **argv)
                 "median %.1f ms)\n",
                 percentile(arrived, 95), percentile(arrived, 50), percentile(toCallback, 50), percentile(onScreen, 50));
 
-    std::vector<double> frames;
+    std::vector<double> frames, pictureFrames;
     table->setContentOffset(table->maximumContentOffset());
     int rowsPassed = 0;
     for (qreal y = table->contentOffset().y(); y > 0 && rowsPassed < 1000; y -= 40) {
@@ -186,10 +223,16 @@ int main(int argc, char **argv)
         table->setContentOffset(QPointF(0, y));
         Window::key()->repaint();
         frames.push_back(frame.nsecsElapsed() / 1e6);
+        if (showsPicture(*chat))
+            pictureFrames.push_back(frames.back());
         rowsPassed += top - table->indexPathsForVisibleRows().value(0).row;
+        // What a worker finished meanwhile reaches the rows between frames, as on screen.
+        QCoreApplication::processEvents();
     }
-    std::printf("service chat: scroll frame p99 %.1f ms, max %.1f ms over %zu frames and %d rows\n",
-                percentile(frames, 99), percentile(frames, 100), frames.size(), rowsPassed);
+    std::printf("service chat: scroll frame p99 %.1f ms, max %.1f ms over %zu frames and %d rows; "
+                "over the %zu frames with picture rows p99 %.1f ms, max %.1f ms\n",
+                percentile(frames, 99), percentile(frames, 100), frames.size(), rowsPassed, pictureFrames.size(),
+                percentile(pictureFrames, 99), percentile(pictureFrames, 100));
     std::fflush(stdout);
     return 0;
 }

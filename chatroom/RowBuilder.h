@@ -3,7 +3,7 @@
 #include "betting/Lottery10Model.h"
 #include "Common/MessageModel.h"
 #include "chatroom/RoomRow.h"
-#include "chatroom/TextMeasurer.h"
+#include "ui/TextMeasurer.h"
 
 #include <QSizeF>
 #include <QStringList>

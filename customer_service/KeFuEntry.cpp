@@ -204,4 +204,16 @@ qint64 switchValue() { return Strings::integerValue(QJsonValue(AppState::shared(
 
 void open(const Policy &policy, const Host &host) { (new EntryRun(policy, host))->start(); }
 
+void openFromRoom(ViewController *room, View *button, ProgressHud *hud, const QString &roomID,
+                  std::function<void()> readied)
+{
+    open(Policy::chatRoom(), {room ? room->navigationController() : nullptr, nullptr, button, hud,
+                              [roomID, readied = std::move(readied)](KeFuViewController &chat) {
+                                  chat.setRoomID(roomID);
+                                  chat.setIsFromChatRoom(true);
+                                  if (readied)
+                                      readied();
+                              }});
+}
+
 }  // namespace KeFuEntry

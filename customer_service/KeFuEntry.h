@@ -59,6 +59,10 @@ qint64 switchValue();
 
 // Runs the flow; ends with a chat on screen or with the control and HUD back.
 void open(const Policy &policy, const Host &host);
+// The room's run: the room's policy, pushed on the room's navigation; the
+// transport chat gets the room `roomID`, then `readied` runs.
+void openFromRoom(ViewController *room, View *button, ProgressHud *hud, const QString &roomID,
+                  std::function<void()> readied);
 
 // The client's conversation with the operator's service desk.
 inline const QString serviceAccount = QStringLiteral("zczcigjpeugvbzc_440594");

@@ -1,6 +1,6 @@
 #include "customer_service/KeFuViewController.h"
 
-#include "chatroom/InputVerdicts.h"
+#include "ui/InputVerdicts.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"

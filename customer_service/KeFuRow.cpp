@@ -1,7 +1,7 @@
 #include "customer_service/KeFuRow.h"
 
 #include "Common/MessageModel.h"
-#include "chatroom/TextMeasurer.h"
+#include "ui/TextMeasurer.h"
 #include "platform/core/Gmt8.h"
 
 

@@ -1,7 +1,7 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
 #include "chatroom/views/BettingPanel.h"
-#include "chatroom/InputVerdicts.h"
+#include "ui/InputVerdicts.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 

@@ -2,7 +2,7 @@
 
 #include "Common/Common.h"
 #include "chatroom/views/BettingPanel.h"
-#include "chatroom/InputVerdicts.h"
+#include "ui/InputVerdicts.h"
 #include "platform/views/TextField.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"

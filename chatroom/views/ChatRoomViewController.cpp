@@ -1,12 +1,13 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "chatroom/views/BettingPanel.h"
 #include "chatroom/ChatRoomJinYan.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/RoomDropDowns.h"
-#include "chatroom/EmojiTextMeasurer.h"
+#include "ui/EmojiTextMeasurer.h"
 #include "betting/DanShuangImageView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
@@ -15,8 +16,6 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Keyboard.h"
-#include "customer_service/KeFuEntry.h"
-#include "customer_service/KeFuViewController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
@@ -163,19 +162,23 @@ void ChatRoomViewController::leftMenuBtnClick()
 
 void ChatRoomViewController::rightMenuBtnClick() { dropDowns->rightMenuBtnClick(); }
 
-void ChatRoomViewController::initHub() { hud = KeFuEntry::initHub(view()); }
+void ChatRoomViewController::initHub()
+{
+    const AppHooks::RoomCustomerServiceEntry &entry = AppHooks::installed().roomCustomerService;
+    if (entry.initHub)
+        hud = entry.initHub(view());
+}
 
 void ChatRoomViewController::keFuMenuBtnClick()
 {
+    const AppHooks::RoomCustomerServiceEntry &entry = AppHooks::installed().roomCustomerService;
+    if (!entry.open)
+        return;
     QPointer<ChatRoomViewController> self(this);
-    KeFuEntry::open(KeFuEntry::Policy::chatRoom(), {navigationController(), nullptr, keFuMenuBtn, hud,
-                                                    [self](KeFuViewController &chat) {
-                                                        if (!self)
-                                                            return;
-                                                        chat.setRoomID(self->m_inputs.roomID);
-                                                        chat.setIsFromChatRoom(true);
-                                                        self->m_room->setIsBackKeFu(true);
-                                                    }});
+    entry.open(this, keFuMenuBtn, hud, m_inputs.roomID, [self] {
+        if (self)
+            self->m_room->setIsBackKeFu(true);
+    });
 }
 
 void ChatRoomViewController::recentlyTenQiBtnClick() { dropDowns->recentlyTenQiBtnClick(); }

@@ -2,12 +2,12 @@
 #include "platform/chatkit/MessageCellAppearance.h"
 #include "platform/core/WebAddress.h"
 #include "platform/core/Dispatch.h"
+#include "platform/outside/PictureThumbnails.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 
-#include <QFileInfo>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,30 +22,20 @@ constexpr qreal kVoiceHeight = 40;
 constexpr qreal kVoiceMinWidth = 70;
 constexpr int kVoiceFrameMs = 300;
 
-// The picture a media row shows: its thumbnail or file on this device, a
-// big emoji's address, or the failed-picture image.
-void showPicture(ImageView *view, const ChatMessageModel &model, BubbleKind kind)
+// A big emoji's picture from its address, or the failed-picture image.
+void showEmoji(ImageView *view, const ChatMessageModel &model)
 {
     const QImage failed = Images::named(model.failImageName);
-    if (kind == BubbleKind::BigEmoji) {
-        const QUrl url(bubbles::msgtype(model, QStringLiteral("customMagicEmoji")).value(QStringLiteral("url")).toString());
-        if (isWebAddress(url))
-            view->setImageUrl(url, failed);
-        else
-            view->setImage(failed);
-        return;
-    }
-    for (const QString &path : {model.thumbnailLocalPath, model.fileLocalPath}) {
-        const QImage image = path.isEmpty() ? QImage() : QImage(path);
-        if (!image.isNull()) {
-            view->setImage(image);
-            return;
-        }
-    }
-    view->setImage(failed);
+    const QUrl url(bubbles::msgtype(model, QStringLiteral("customMagicEmoji")).value(QStringLiteral("url")).toString());
+    if (isWebAddress(url))
+        view->setImageUrl(url, failed);
+    else
+        view->setImage(failed);
 }
 
-// An image, a video's first frame with a play mark, or a big emoji.
+// An image, a video's first frame with a play mark, or a big emoji. A picture
+// on this device shows as its thumbnail, made on a worker the first time; the
+// failed-picture image when it is no picture.
 class PictureBubble : public MessageBubble {
 public:
     explicit PictureBubble(BubbleKind kind) : m_kind(kind), m_picture(new ImageView)
@@ -58,14 +48,38 @@ public:
     }
 
 protected:
-    void modelChanged() override { showPicture(m_picture, *model(), m_kind); }
+    void modelChanged() override
+    {
+        if (m_kind == BubbleKind::BigEmoji)
+            return showEmoji(m_picture, *model());
+        showThumbnail();
+    }
     void layoutSubviews() override { m_picture->setFrame(bounds()); }
     // The picture is its own bubble.
     void draw(QPainter &) override {}
 
 private:
+    void showThumbnail()
+    {
+        const ChatMessageModel &shown = *model();
+        const QString id = shown.message.messageId;
+        m_shownId = id;
+        if (const QImage thumbnail = PictureThumbnails::shared().cached(id); !thumbnail.isNull())
+            return m_picture->setImage(thumbnail);
+        // Grey until the thumbnail is there.
+        m_picture->setImage({});
+        PictureThumbnails::shared().load(
+            id, {shown.thumbnailLocalPath, shown.fileLocalPath}, this,
+            [this, id, failed = shown.failImageName](const QImage &thumbnail) {
+                // A row reused meanwhile for another message keeps that one's picture.
+                if (m_shownId == id)
+                    m_picture->setImage(thumbnail.isNull() ? Images::named(failed) : thumbnail);
+            });
+    }
+
     BubbleKind m_kind;
     ImageView *m_picture;
+    QString m_shownId;
 };
 
 // A triangle in a dark circle, over a video's picture.

@@ -9,10 +9,35 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 namespace {
 
 // Names taken in the same second get a number.
 constexpr int kNamesPerSecond = 1000;
+
+enum class Placed { Done, Taken, Failed };
+
+// Gives `from` the name `to` unless something, even a dangling link, has it.
+Placed placeWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    if (errno == EEXIST)
+        return Placed::Taken;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Placed::Failed;
+    // A file system without that rename: a hard link never replaces either.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno == EEXIST ? Placed::Taken : Placed::Failed;
+    ::unlink(source.constData());
+    return Placed::Done;
+}
 
 PhotoAlbum::Writer &replacedWriter()
 {
@@ -40,9 +65,15 @@ QString writeIntoAlbum(const QImage &image)
     const QString stamp = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 0; n < kNamesPerSecond; ++n) {
         const QString suffix = n == 0 ? QString() : QStringLiteral("-%1").arg(n);
-        // Never over an existing file.
-        if (QFile::rename(file.fileName(), QStringLiteral("%1/IMG-%2%3.png").arg(folder, stamp, suffix)))
+        switch (placeWithoutReplacing(file.fileName(), QStringLiteral("%1/IMG-%2%3.png").arg(folder, stamp, suffix))) {
+        case Placed::Done:
+            file.setAutoRemove(false);
             return {};
+        case Placed::Taken:
+            continue;
+        case Placed::Failed:
+            return QStringLiteral("the picture cannot be named: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
     return QStringLiteral("no free name in the album for %1").arg(stamp);
 }

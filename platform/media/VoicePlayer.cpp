@@ -12,6 +12,19 @@ VoicePlayer &VoicePlayer::shared()
     return player;
 }
 
+namespace {
+
+// Reads no more of the file than it takes to tell whether it is too long.
+AmrDecoding::Decoded readAndDecode(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("the voice file cannot be read: %1").arg(file.errorString())};
+    return AmrDecoding::decode(file.read(AmrDecoding::bytesToJudge));
+}
+
+}  // namespace
+
 VoiceOutput &VoicePlayer::output()
 {
     if (m_replaced)
@@ -32,26 +45,26 @@ void VoicePlayer::play(const QString &path, QObject *context, Completion complet
         if (serial == m_serial)
             end(error.isEmpty() ? End::Played : End::Failed, error);
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString error = QStringLiteral("the voice file cannot be read: %1").arg(file.errorString());
-        // Not before play() has returned.
-        dispatch::mainAsync([ended, error] { ended(error); });
-        return;
-    }
-    const AmrDecoding::Decoded decoded = AmrDecoding::decode(file.readAll());
-    if (!decoded.error.isEmpty()) {
-        dispatch::mainAsync([ended, error = decoded.error] { ended(error); });
-        return;
-    }
-    output().start(decoded.pcm, ended);
+    // Decoding a long file takes a while: never on the main thread.
+    dispatch::globalAsync([this, path, serial, ended] {
+        const AmrDecoding::Decoded decoded = readAndDecode(path);
+        dispatch::mainAsync([this, serial, ended, decoded] {
+            if (serial != m_serial || !m_playing)
+                return;
+            if (!decoded.error.isEmpty())
+                return ended(decoded.error);
+            m_sounding = true;
+            output().start(decoded.pcm, ended);
+        });
+    });
 }
 
 void VoicePlayer::stop()
 {
     if (!m_playing)
         return;
-    output().stop();
+    if (m_sounding)
+        output().stop();
     end(End::Stopped, {});
 }
 
@@ -60,6 +73,7 @@ void VoicePlayer::end(End how, const QString &error)
     if (!m_playing)
         return;
     m_playing = false;
+    m_sounding = false;
     if (!error.isEmpty())
         qWarning("the voice message did not play: %s", qPrintable(error));
     const QPointer<QObject> context = std::exchange(m_context, nullptr);

@@ -14,8 +14,10 @@ public:
 
     static VoicePlayer &shared();
 
-    // Starts the file and returns at once; a voice already playing is
-    // stopped first. `completion` runs on the main thread when it ends,
+    // Starts the file and returns at once; it is read and decoded on a
+    // worker, then sounds. A voice already playing is stopped first. A file
+    // that is not AMR-NB, or lasts more than AmrDecoding::maxFrames frames,
+    // fails unplayed. `completion` runs on the main thread when it ends,
     // unless `context` has gone.
     void play(const QString &path, QObject *context, Completion completion);
     void stop();
@@ -31,6 +33,7 @@ private:
 
     VoiceOutput *m_replaced = nullptr;
     bool m_playing = false;
+    bool m_sounding = false;  // the output has the decoded voice
     quint64 m_serial = 0;
     QPointer<QObject> m_context;
     Completion m_completion;

@@ -1,4 +1,5 @@
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/PictureThumbnails.h"
 
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Dispatch.h"
@@ -411,7 +412,10 @@ CustomerServiceClient::Message CustomerServiceClient::imageMessage(const QByteAr
     message.body.fileLength = data.size();
     message.body.localPath = CustomerServiceFiles::keep(message.messageId, data);
     message.body.downloadStatus = message.body.localPath.isEmpty() ? Message::DownloadFailed : Message::Downloaded;
-    message.body.thumbnailLocalPath = message.body.localPath;
+    if (!message.body.localPath.isEmpty()) {
+        message.body.thumbnailLocalPath = PictureThumbnails::fileOf(message.messageId);
+        PictureThumbnails::prepare(message.messageId, message.body.localPath);
+    }
     message.body.thumbnailDownloadStatus = message.body.downloadStatus;
     return message;
 }

@@ -104,7 +104,8 @@ public:
     // A text whose `ext` holds "weichat" with "ctrlType" and "ctrlArgs".
     Message controlMessage(const QString &text, const QString &to, const QString &ctrlType,
                            const QJsonObject &ctrlArgs) const;
-    // An image of file data; its file is kept in the client's folder.
+    // An image of file data; its file is kept in the client's folder, and its
+    // thumbnail is made there on a worker (PictureThumbnails).
     Message imageMessage(const QByteArray &data, const QString &displayName, const QString &to) const;
     Message imageMessage(const QImage &picture, const QString &to) const;
     // A command such as "TransferToKf".

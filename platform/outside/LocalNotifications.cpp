@@ -2,17 +2,23 @@
 
 #include "platform/core/Dispatch.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kReplyTimeoutMs = 900;
+constexpr int kAnswerTimeoutMs = 1000;
 // The desktop's sound for a new message, from the freedesktop sound theme.
 constexpr char kDefaultSound[] = "message-new-instant";
 
@@ -22,7 +28,62 @@ std::optional<QDBusConnection> &replacedBus()
     return bus;
 }
 
-QDBusConnection bus() { return replacedBus() ? *replacedBus() : QDBusConnection::sessionBus(); }
+using BusUser = std::function<void(const QDBusConnection &bus)>;
+
+// The session bus, connected to once on a thread of its own: connecting
+// waits for the bus daemon, which may never answer. Main thread.
+class SessionBus {
+public:
+    static SessionBus &shared()
+    {
+        static SessionBus bus;
+        return bus;
+    }
+    // Calls `use` with the bus once it is connected (or failed to).
+    void whenConnected(BusUser use)
+    {
+        if (m_connection)
+            return dispatch::mainAsync([use = std::move(use), connection = *m_connection] { use(connection); });
+        m_waiting.push_back(std::move(use));
+        if (std::exchange(m_connecting, true))
+            return;
+        std::thread([] {
+            const QDBusConnection connection = QDBusConnection::sessionBus();
+            dispatch::mainAsync([connection] { shared().connected(connection); });
+        }).detach();
+    }
+
+private:
+    void connected(const QDBusConnection &connection)
+    {
+        m_connection = connection;
+        for (const BusUser &use : std::exchange(m_waiting, {}))
+            use(connection);
+    }
+
+    bool m_connecting = false;
+    std::optional<QDBusConnection> m_connection;
+    std::vector<BusUser> m_waiting;
+};
+
+void withBus(BusUser use)
+{
+    if (replacedBus())
+        return dispatch::mainAsync([use = std::move(use), bus = *replacedBus()] { use(bus); });
+    SessionBus::shared().whenConnected(std::move(use));
+}
+
+void notify(const QDBusConnection &connection, const QDBusMessage &call, const std::function<void(QString)> &finish)
+{
+    if (!connection.isConnected())
+        return finish(QStringLiteral("there is no user bus"));
+    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kReplyTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, finish] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        finish(reply.isError() ? reply.error().message() : QString());
+    });
+}
 
 }  // namespace
 
@@ -30,17 +91,18 @@ namespace LocalNotifications {
 
 void presentNow(const Notification &notification, QObject *context, Completion completion)
 {
-    auto finish = [context = QPointer<QObject>(context), completion](const QString &error) {
+    // Told once: by the service, or by the deadline when the bus or the service is silent.
+    auto told = std::make_shared<bool>(false);
+    auto finish = [told, context = QPointer<QObject>(context), completion](const QString &error) {
+        if (std::exchange(*told, true))
+            return;
         if (!error.isEmpty())
             qWarning("the local notification was not shown: %s", qPrintable(error));
         if (context && completion)
             completion(error);
     };
-    const QDBusConnection connection = bus();
-    if (!connection.isConnected()) {
-        dispatch::mainAsync([finish] { finish(QStringLiteral("there is no user bus")); });
-        return;
-    }
+    QTimer::singleShot(kAnswerTimeoutMs, QCoreApplication::instance(),
+                       [finish] { finish(QStringLiteral("the user bus does not answer")); });
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
@@ -50,14 +112,11 @@ void presentNow(const Notification &notification, QObject *context, Completion c
     const QStringList actions{QStringLiteral("default"), notification.alertAction};
     call << QStringLiteral("Tavoran") << 0u << QString() << QStringLiteral("Tavoran") << notification.alertBody
          << actions << hints << -1;
-    auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kReplyTimeoutMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, finish] {
-        watcher->deleteLater();
-        const QDBusPendingReply<uint> reply = *watcher;
-        finish(reply.isError() ? reply.error().message() : QString());
-    });
+    withBus([call, finish](const QDBusConnection &connection) { notify(connection, call, finish); });
 }
 
 void setBus(const QDBusConnection &connection) { replacedBus() = connection; }
+
+void useSessionBus() { replacedBus().reset(); }
 
 }  // namespace LocalNotifications

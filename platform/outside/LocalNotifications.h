@@ -17,12 +17,14 @@ struct Notification {
 // An empty error: the service took the notification.
 using Completion = std::function<void(const QString &error)>;
 
-// Shows `notification` now, without waiting for the service: `completion`
-// runs on the main thread within a second, unless `context` has gone. A
-// failure is logged.
+// Shows `notification` now, without waiting for the bus or the service:
+// `completion` runs on the main thread within a second, unless `context` has
+// gone. A failure is logged. The session bus is connected to on a thread of
+// its own, once, so a bus that never answers blocks nothing.
 void presentNow(const Notification &notification, QObject *context, Completion completion = {});
-// The bus the service is asked on (tests use a bus of their own); the
-// user's session bus until then.
+// The bus the service is asked on (tests use a bus of their own);
+// useSessionBus() goes back to the user's session bus.
 void setBus(const QDBusConnection &bus);
+void useSessionBus();
 
 }  // namespace LocalNotifications

@@ -1,5 +1,7 @@
 #include "platform/views/ActivityIndicator.h"
 
+#include "platform/core/Dispatch.h"
+
 #include <QPainter>
 #include <QtMath>
 
@@ -10,26 +12,30 @@ constexpr int kStepMs = 80;
 
 ActivityIndicator::ActivityIndicator(Style style, QWidget *parent)
     : View(QRectF(0, 0, style == Style::WhiteLarge ? 37 : 20, style == Style::WhiteLarge ? 37 : 20), parent),
+      m_timer(new DispatchTimer(kStepMs, true,
+                                [this] {
+                                    m_step = (m_step + 1) % kSpokes;
+                                    update();
+                                },
+                                this)),
       m_color(style == Style::Gray ? QColor(128, 128, 128) : QColor(Qt::white))
 {
     setUserInteractionEnabled(false);
     setHidden(true);
-    m_timer.setInterval(kStepMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_step = (m_step + 1) % kSpokes;
-        update();
-    });
 }
+
+bool ActivityIndicator::isAnimating() const { return m_timer->isActive(); }
 
 void ActivityIndicator::startAnimating()
 {
-    m_timer.start();
+    if (!m_timer->isActive())
+        m_timer->start();
     setHidden(false);
 }
 
 void ActivityIndicator::stopAnimating()
 {
-    m_timer.stop();
+    m_timer->stop();
     if (m_hidesWhenStopped)
         setHidden(true);
 }

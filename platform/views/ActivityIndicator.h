@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/views/View.h"
 
-#include <QTimer>
+class DispatchTimer;
 
 // A spinning wheel of twelve spokes, white or grey, 20 points across
 // (37 for the large white style). Hidden while stopped, unless
-// hidesWhenStopped is switched off.
+// hidesWhenStopped is switched off. It turns on the timer queue's timeline,
+// so a held clock stops it.
 class ActivityIndicator : public View {
     Q_OBJECT
 public:
@@ -15,7 +16,7 @@ public:
 
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_timer.isActive(); }
+    bool isAnimating() const;
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
     void setColor(const QColor &color);
@@ -26,7 +27,7 @@ protected:
     void draw(QPainter &painter) override;
 
 private:
-    QTimer m_timer;
+    DispatchTimer *m_timer;
     QColor m_color;
     int m_step = 0;
     bool m_hidesWhenStopped = true;

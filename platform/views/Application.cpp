@@ -38,8 +38,7 @@ bool canOpenURL(const QUrl &url)
 {
     if (canOpenAnswer())
         return canOpenAnswer()(url);
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                     QStringLiteral("file")};
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 

@@ -1,28 +1,29 @@
 #include "platform/views/GifView.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/views/Images.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
-GifView::GifView(const QRectF &frame, QWidget *parent) : View(frame, parent)
+GifView::GifView(const QRectF &frame, QWidget *parent)
+    : View(frame, parent), m_frameTimer(new DispatchTimer(0, false, [this] { showNextFrame(); }, this))
 {
     setUserInteractionEnabled(false);
+    // The movie is never started: the view steps it along the timeline.
     connect(&m_movie, &QMovie::frameChanged, this, [this] { update(); });
-    m_frameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
-        m_frameIndex = (m_frameIndex + 1) % int(m_frames.size());
-        update();
-    });
 }
 
 void GifView::prepareDecoder()
 {
-    // Asking about a GIF header makes Qt load its GIF plugin.
+    // Asking about a GIF header makes Qt load its GIF plugin; guessing the
+    // format instead would load every other picture plug-in too.
     QByteArray header("GIF89a");
     QBuffer device(&header);
-    QImageReader(&device, "gif").canRead();
+    QImageReader reader(&device, "gif");
+    reader.setAutoDetectImageFormat(false);
+    reader.canRead();
 }
 
 void GifView::setGifNamed(const QString &name) { setGifFile(Images::pathOf(name)); }
@@ -47,24 +48,46 @@ void GifView::setAnimationImages(const QList<QImage> &frames, double cycleSecond
     m_frames = frames;
     m_frameIndex = 0;
     if (!frames.isEmpty())
-        m_frameTimer.setInterval(qMax(1, int(cycleSeconds * 1000 / frames.size())));
+        m_frameIntervalMs = qMax(1, int(cycleSeconds * 1000 / frames.size()));
     if (running)
         startAnimating();
     update();
 }
 
+bool GifView::isAnimating() const { return m_frameTimer->isActive(); }
+
 void GifView::startAnimating()
 {
-    if (!m_frames.isEmpty())
-        m_frameTimer.start();
-    else if (m_movie.isValid())
-        m_movie.start();
+    m_loopsPlayed = 0;
+    if (!m_frames.isEmpty() || (m_movie.isValid() && m_movie.frameCount() != 1))
+        scheduleNextFrame();
 }
 
-void GifView::stopAnimating()
+void GifView::stopAnimating() { m_frameTimer->stop(); }
+
+void GifView::scheduleNextFrame()
 {
-    m_frameTimer.stop();
-    m_movie.stop();
+    // A GIF frame without a delay shows for a tenth of a second, as browsers do.
+    const int delay = m_frames.isEmpty() ? m_movie.nextFrameDelay() : m_frameIntervalMs;
+    m_frameTimer->setInterval(delay > 0 ? delay : 100);
+    m_frameTimer->start();
+}
+
+void GifView::showNextFrame()
+{
+    if (!m_frames.isEmpty()) {
+        m_frameIndex = (m_frameIndex + 1) % int(m_frames.size());
+        update();
+        return scheduleNextFrame();
+    }
+    if (!m_movie.jumpToNextFrame()) {
+        // The end: again from the first frame while the GIF's loops last (-1: for ever).
+        if (m_movie.loopCount() != -1 && ++m_loopsPlayed > m_movie.loopCount())
+            return;
+        if (!m_movie.jumpToFrame(0))
+            return;
+    }
+    scheduleNextFrame();
 }
 
 QSizeF GifView::sizeThatFits(const QSizeF &) const { return QSizeF(currentImage().size()); }

@@ -4,19 +4,22 @@
 #include <QImage>
 #include <QList>
 #include <QMovie>
-#include <QTimer>
+
+class DispatchTimer;
 
 // An animated picture drawn into the view's bounds (scaled to fill): a GIF,
 // set by the app's picture name (":/images/<name>.gif") or a file path, or
 // a list of frames played in turn. A missing or broken file shows nothing.
 // Setting one source replaces the other and keeps the view playing or not.
+// Frames change on the timer queue's timeline, so a held clock stops them.
 class GifView : public View {
     Q_OBJECT
 public:
     explicit GifView(const QRectF &frame = {}, QWidget *parent = nullptr);
 
-    // Finds and loads the GIF decoder as the first GIF view would, so that a
-    // thread that calls it early spares that view the wait. Any thread.
+    // Finds and loads the GIF decoder, and no other picture plug-in, as the
+    // first GIF view would, so that a thread that calls it early spares that
+    // view the wait. Any thread.
     static void prepareDecoder();
 
     void setGifNamed(const QString &name);
@@ -26,7 +29,7 @@ public:
     bool isValid() const { return !m_frames.isEmpty() || m_movie.isValid(); }
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_frameTimer.isActive() || m_movie.state() == QMovie::Running; }
+    bool isAnimating() const;
     int frameCount() const { return m_frames.isEmpty() ? m_movie.frameCount() : int(m_frames.size()); }
     int currentFrame() const { return m_frames.isEmpty() ? m_movie.currentFrameNumber() : m_frameIndex; }
 
@@ -38,9 +41,13 @@ protected:
 
 private:
     QImage currentImage() const;
+    void showNextFrame();
+    void scheduleNextFrame();
 
     QMovie m_movie;
     QList<QImage> m_frames;
-    QTimer m_frameTimer;
     int m_frameIndex = 0;
+    int m_frameIntervalMs = 0;  // of the list of frames
+    int m_loopsPlayed = 0;      // of the GIF
+    DispatchTimer *m_frameTimer;
 };

@@ -152,8 +152,9 @@ TEST_F(SettingsTest, ClearCacheRemovesOnlyTheCachesEntriesAndCountsFoldersByThei
 {
     const QString caches = AppCachesFolder::path();
     QTemporaryDir outside;
+    // Big enough that counting it through either link would change the figure.
     const QString kept = outside.filePath("kept.bin");
-    writeFile(kept, 4096);
+    writeFile(kept, 1048576);
     writeFile(caches + "/images/a/one.bin", 524288);
     writeFile(caches + "/images/b/c/two.bin", 524288);
     ASSERT_TRUE(QFile::link(kept, caches + "/link-out"));
@@ -166,7 +167,7 @@ TEST_F(SettingsTest, ClearCacheRemovesOnlyTheCachesEntriesAndCountsFoldersByThei
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已清除缓存 1.0M")); }));
     EXPECT_TRUE(QDir(caches).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QFile::exists(kept));
-    EXPECT_EQ(QFileInfo(kept).size(), 4096);
+    EXPECT_EQ(QFileInfo(kept).size(), 1048576);
     EXPECT_FALSE(clear->isUserInteractionEnabled());
     tapAlertOk();
     EXPECT_TRUE(clear->isUserInteractionEnabled());

@@ -99,7 +99,7 @@ protected:
         appState()->isHaveKeFuMessage = false;
         appState()->isInKeFuVC = false;
         Application::setApplicationIconBadgeNumber(0);
-        LocalNotifications::setBus(QDBusConnection::sessionBus());
+        LocalNotifications::useSessionBus();
     }
 
     static AppDelegate *app() { return AppDelegate::shared(); }

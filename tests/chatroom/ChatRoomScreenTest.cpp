@@ -1,5 +1,6 @@
 #include "chatroom/views/ChatRoomViewController.h"
 
+#include "Common/AppHooks.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
@@ -9,8 +10,9 @@
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
 #include "ui/ChatCell.h"
+#include "customer_service/KeFuEntry.h"
 #include "customer_service/KeFuViewController.h"
-#include "chatroom/EmojiTextMeasurer.h"
+#include "ui/EmojiTextMeasurer.h"
 #include "chatroom/views/RoomRowView.h"
 #include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
@@ -95,6 +97,8 @@ protected:
         server.on("GET", QStringLiteral("/Api/Betting/GetPreIssue"),
                   FakeReply::json(totalInfoReply(secondsLeft).value("GetPreIssue").toObject()));
         XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
+        // The service button as the app wires it.
+        AppHooks::installed().roomCustomerService = {KeFuEntry::initHub, KeFuEntry::openFromRoom};
         // The chat guide was dismissed today; its own test shows it.
         UserDefaults::standard().setString(QStringLiteral("today"), QString::number(guideDismissedOn));
         UserDefaults::standard().setString(QStringLiteral("todayPeilv"), QString::number(guideDismissedOn));
@@ -113,6 +117,7 @@ protected:
         XMPPManager::sharedManager()->disconnect();
         spin(50);
         UserManager::sharedUser()->resetForTesting();
+        AppHooks::installed().roomCustomerService = {};
         Animation::setInstant(false);
     }
 

@@ -7,7 +7,7 @@
 #include "betting/web/PlayWayVC.h"
 #include "chatroom/ChatRoom.h"
 #include "chatroom/menu/JinYanListVC.h"
-#include "chatroom/TextMeasurer.h"
+#include "ui/TextMeasurer.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
 #include "platform/views/Button.h"

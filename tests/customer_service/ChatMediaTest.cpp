@@ -21,6 +21,7 @@
 #include "platform/views/ProgressHud.h"
 #include "platform/views/TableView.h"
 #include "platform/views/Window.h"
+#include "platform/web/WebView.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/desk/ServiceDesk.h"
@@ -40,7 +41,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -77,6 +77,7 @@ protected:
         server = new ProsodyFixture(QStringLiteral("10.0.0.8"));
         media = new QTemporaryDir;
         QProcess::execute(QStringLiteral(DESK_MEDIA_TOOL), {media->path()});
+        QFile::copy(QDir(media->path()).filePath(QStringLiteral("emoji.png")), mediaFile("sentinel.png"));
         if (server->isRunning())
             CustomerServiceClient::shared().initializeSDK(CustomerServiceClient::Options{
                 QStringLiteral("key#app"), QStringLiteral("1"), {}, server->host(), server->port(),
@@ -94,7 +95,7 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(mediaFile("voice.amr")));
         Animation::setInstant(true);
         ASSERT_TRUE(files.listen());
-        for (const char *name : {"picture.png", "emoji.png", "voice.amr", "video.ogv"}) {
+        for (const char *name : {"picture.png", "emoji.png", "voice.amr", "video.ogv", "sentinel.png"}) {
             QFile file(mediaFile(name));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             files.serveFile(QStringLiteral("/media/") + QString::fromLatin1(name), file.readAll(),
@@ -170,12 +171,27 @@ protected:
     }
     static MessageModelPtr modelOf(const Message &message) { return HDMessageViewController::messageModel(message); }
 
-    // Waits for `count` more fetches of `name`, and for what their ends do.
-    bool settles(const QString &name, int count, int before)
+    // Waits for `count` downloads after the first `attachments` to end (and
+    // what their ends do on the screen), then for one more, started now, so
+    // that a download the case did not expect has come to light by then.
+    bool downloadsEnd(int count, int attachments)
     {
-        const bool reached = waitUntil([&] { return fetches(name) >= before + count; }, 8000);
-        spin(400);
-        return reached && fetches(name) == before + count;
+        if (!waitUntil([&] { return recorder.attachments.size() >= attachments + count; }, 8000))
+            return false;
+        Message later = received(Message::File, "sentinel.png", pending, false, pending, false);
+        later.body.remotePath = address(QStringLiteral("sentinel.png"));
+        QObject context;
+        bool ended = false;
+        CustomerServiceClient::shared().downloadAttachment(later, &context,
+                                                           [&](const Message &, const QString &) { ended = true; });
+        return waitUntil([&] { return ended; }, 8000) && recorder.attachments.size() == attachments + count + 1;
+    }
+    // Lets the main thread take what was posted to it so far.
+    static void takePosted()
+    {
+        bool taken = false;
+        dispatch::mainAsync([&] { taken = true; });
+        ASSERT_TRUE(waitUntil([&] { return taken; }));
     }
     // The key of the hint on screen (the thumbnail's hint has its text only).
     static std::string hintShown()
@@ -254,12 +270,14 @@ TEST_F(ChatMediaTest, AnImageOpensByTheStatesOfItsFiles)
         const QString thumbnail = servedThumbnail(c.remote);
         const int pictures = fetches(picture);
         const int thumbnails = fetches(thumbnail);
+        const int attachments = int(recorder.attachments.size());
         const Message message = received(Message::Image, c.file, c.thumbnail, c.thumbnail == fetched, c.status,
                                          c.onDevice, c.remote);
         chat->_imageMessageCellSelected(modelOf(message));
         EXPECT_EQ(progressShown(), c.progress ? kitText(c.progress).toStdString() : std::string());
-        EXPECT_TRUE(settles(picture, c.pictureFetches, pictures));
-        EXPECT_TRUE(settles(thumbnail, c.thumbnailFetches, thumbnails));
+        EXPECT_TRUE(downloadsEnd(c.pictureFetches + c.thumbnailFetches, attachments));
+        EXPECT_EQ(fetches(picture) - pictures, c.pictureFetches);
+        EXPECT_EQ(fetches(thumbnail) - thumbnails, c.thumbnailFetches);
         auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
         EXPECT_EQ(viewer != nullptr, c.viewer);
         if (viewer) {
@@ -296,9 +314,13 @@ TEST_F(ChatMediaTest, AVoicePlaysOrIsFetchedByItsStatus)
         SCOPED_TRACE(c.name);
         openChat();
         const int before = fetches(QStringLiteral("voice.amr"));
+        const int attachments = int(recorder.attachments.size());
         const int played = int(voice.played.size());
         chat->_audioMessageCellSelected(modelOf(received(Message::Voice, "voice.amr", pending, false, c.status, c.onDevice)));
-        EXPECT_TRUE(settles(QStringLiteral("voice.amr"), c.fetch ? 1 : 0, before));
+        if (c.plays)
+            EXPECT_TRUE(waitUntil([&] { return voice.playing(); }));
+        EXPECT_TRUE(downloadsEnd(c.fetch ? 1 : 0, attachments));
+        EXPECT_EQ(fetches(QStringLiteral("voice.amr")) - before, c.fetch ? 1 : 0);
         EXPECT_EQ(int(voice.played.size()) - played, c.plays ? 1 : 0);
         EXPECT_EQ(chat->isPlayingAudio(), c.plays);
         EXPECT_EQ(DeviceManager::shared().isProximitySensorEnabled(), c.plays);
@@ -346,12 +368,14 @@ TEST_F(ChatMediaTest, AVideoPlaysOrIsFetchedByItsFiles)
         const QString thumbnail = servedThumbnail(c.remote);
         const int videos = fetches(video);
         const int thumbnails = fetches(thumbnail);
+        const int attachments = int(recorder.attachments.size());
         const Message message = received(Message::Video, "video.ogv", c.thumbnail, c.thumbnailOnDevice, c.status,
                                          c.onDevice, c.remote);
         chat->_videoMessageCellSelected(modelOf(message));
         EXPECT_EQ(progressShown(), c.progress ? kitText(c.progress).toStdString() : std::string());
-        EXPECT_TRUE(settles(video, c.videoFetches, videos));
-        EXPECT_TRUE(settles(thumbnail, c.thumbnailFetches, thumbnails));
+        EXPECT_TRUE(downloadsEnd(c.videoFetches + c.thumbnailFetches, attachments));
+        EXPECT_EQ(fetches(video) - videos, c.videoFetches);
+        EXPECT_EQ(fetches(thumbnail) - thumbnails, c.thumbnailFetches);
         auto *player = qobject_cast<MoviePlayerViewController *>(navigation->presentedViewController());
         EXPECT_EQ(player != nullptr, c.plays);
         if (player) {
@@ -389,11 +413,15 @@ TEST_F(ChatMediaTest, APageOfHistoryFetchesOnlyFailedAndPendingFiles)
             const int before = fetches(QString::fromLatin1(kind.fetchedFile));
             const int attachments = int(recorder.attachments.size());
             paging.async([chat = chat.data(), message] { chat->_downloadMessageAttachments(message); });
+            // What the job posted to the main thread comes before what is posted after it.
+            bool posted = false;
+            paging.async([&] { dispatch::mainAsync([&] { posted = true; }); });
+            ASSERT_TRUE(waitUntil([&] { return posted; }));
             const bool fetches = status == failed || status == pending;
-            EXPECT_TRUE(settles(QString::fromLatin1(kind.fetchedFile), fetches ? 1 : 0, before));
-            ASSERT_EQ(int(recorder.attachments.size()) - attachments, fetches ? 1 : 0);
+            EXPECT_TRUE(downloadsEnd(fetches ? 1 : 0, attachments));
+            EXPECT_EQ(this->fetches(QString::fromLatin1(kind.fetchedFile)) - before, fetches ? 1 : 0);
             if (fetches) {
-                const Message::Body &body = recorder.attachments.last().body;
+                const Message::Body &body = recorder.attachments.at(attachments).body;
                 EXPECT_EQ(kind.kind == Message::Video ? body.thumbnailDownloadStatus : body.downloadStatus, fetched);
             }
         }
@@ -403,8 +431,8 @@ TEST_F(ChatMediaTest, APageOfHistoryFetchesOnlyFailedAndPendingFiles)
                                  received(Message::File, "rules.txt", pending, false, pending, false)}) {
         const int attachments = int(recorder.attachments.size());
         chat->_downloadMessageAttachments(other);
-        spin(300);
-        EXPECT_EQ(int(recorder.attachments.size()), attachments) << other.body.kind;
+        takePosted();
+        EXPECT_TRUE(downloadsEnd(0, attachments)) << other.body.kind;
     }
     EXPECT_EQ(hintShown(), std::string());
 }
@@ -419,8 +447,7 @@ TEST_F(ChatMediaTest, AFailedFetchAfterPagingShowsTheHintOfItsKind)
         const int attachments = int(recorder.attachments.size());
         chat->_downloadMessageAttachments(received(kind, "x", pending, false, pending, false, Remote::Missing));
         ASSERT_TRUE(waitUntil([&] { return int(recorder.attachments.size()) == attachments + 1; }));
-        spin(100);
-        EXPECT_EQ(hintShown(), std::string(hint));
+        EXPECT_TRUE(waitUntil([&] { return hintShown() == hint; })) << hintShown();
     }
 }
 
@@ -435,11 +462,10 @@ TEST_F(ChatMediaTest, OneVoicePlaysAtATime)
     const MessageModelPtr second = std::get<MessageModelPtr>(chat->dataArray().at(2));
 
     chat->_audioMessageCellSelected(first);
-    ASSERT_TRUE(voice.playing());
+    ASSERT_TRUE(waitUntil([&] { return voice.playing(); }));
     EXPECT_TRUE(first->isMediaPlaying);
     chat->_audioMessageCellSelected(second);
-    spin(100);
-    EXPECT_EQ(voice.played.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return voice.played.size() == 2; }));
     EXPECT_TRUE(voice.playing());
     EXPECT_FALSE(first->isMediaPlaying);
     EXPECT_TRUE(first->isMediaPlayed);
@@ -456,7 +482,7 @@ TEST_F(ChatMediaTest, OneVoicePlaysAtATime)
 
     // A tap on the voice that plays stops it.
     chat->_audioMessageCellSelected(first);
-    ASSERT_TRUE(voice.playing());
+    ASSERT_TRUE(waitUntil([&] { return voice.playing(); }));
     chat->_audioMessageCellSelected(first);
     EXPECT_FALSE(voice.playing());
     ASSERT_TRUE(waitUntil([&] { return !chat->isPlayingAudio(); }));
@@ -464,7 +490,7 @@ TEST_F(ChatMediaTest, OneVoicePlaysAtATime)
 
     // Going to the background stops it as well.
     chat->_audioMessageCellSelected(second);
-    ASSERT_TRUE(voice.playing());
+    ASSERT_TRUE(waitUntil([&] { return voice.playing(); }));
     chat->_stopAudioPlayingWithChangeCategory(true);
     EXPECT_FALSE(voice.playing());
     EXPECT_FALSE(MessageReadManager::shared().playingModel());
@@ -479,10 +505,10 @@ TEST_F(ChatMediaTest, APlaceOpensOnTheMapAndAFormOverTheChat)
     place.body.longitude = 116.3975;
     chat->_locationMessageCellSelected(modelOf(place));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<HDLocationViewController *>(navigation->topViewController()); }));
-    const auto *map = qobject_cast<HDLocationViewController *>(navigation->topViewController());
+    auto *map = qobject_cast<HDLocationViewController *>(navigation->topViewController());
     EXPECT_DOUBLE_EQ(map->currentLocationCoordinate().latitude, 39.9087);
     EXPECT_DOUBLE_EQ(map->currentLocationCoordinate().longitude, 116.3975);
-    spin(300);
+    ASSERT_TRUE(waitUntil([&] { return view_testing::isShown(map->view()); }));
     view_testing::saveShot(QStringLiteral("chat-media-map"));
     navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == chat; }));
@@ -499,14 +525,14 @@ TEST_F(ChatMediaTest, APlaceOpensOnTheMapAndAFormOverTheChat)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), url);
     ASSERT_TRUE(files.waitForRequests(QStringLiteral("/form.html"), 1, 15000));
-    spin(1500);
+    ASSERT_TRUE(waitUntil([&] { return page->web() && !page->web()->isLoading(); }, 15000));
     view_testing::saveShot(QStringLiteral("chat-media-form"));
 
     // A file does nothing.
     page->dismissViewController(false);
     ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
     chat->_fileMessageCellSelected(modelOf(received(Message::File, "rules.txt", pending, false, pending, false)));
-    spin(200);
+    takePosted();
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(navigation->topViewController(), chat);
 }
@@ -522,6 +548,7 @@ TEST_F(ChatMediaTest, ALongPressMenuHasTheItemsOfItsRow)
     chat->addMessageToDataSource(image);
     ASSERT_TRUE(waitUntil([&] { return chat->tableView()->numberOfRows(0) == 3; }));
     TableView *table = chat->tableView();
+    ASSERT_TRUE(waitUntil([&] { return table->cellForRow({0, 2}) != nullptr; }));
     const auto windowPointOf = [table](const QRectF &contentRect) {
         return table->mapTo(Window::key(), (contentRect.center() - table->contentOffset()).toPoint());
     };
@@ -592,7 +619,7 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
     auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->images().first().size(), QSize(480, 320));
-    spin(300);
+    ASSERT_TRUE(waitUntil([&] { return view_testing::isShown(viewer->view()); }));
     view_testing::saveShot(QStringLiteral("chat-media-photo-viewer"));
     viewer->dismissViewController(false);
     ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
@@ -605,9 +632,8 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
         return now && now != voiceRow && QFileInfo::exists(now->fileLocalPath);
     }, 10000));
     chat->_audioMessageCellSelected(rowOf(voiceId));
-    EXPECT_EQ(voice.played.size(), 1);
     EXPECT_TRUE(chat->isPlayingAudio());
-    spin(200);
+    ASSERT_TRUE(waitUntil([&] { return voice.played.size() == 1; }));
     view_testing::saveShot(QStringLiteral("chat-media-rows"));
 }
 
@@ -626,6 +652,5 @@ TEST_F(ChatMediaTest, AFetchFollowsNoRedirectToAFile)
     EXPECT_EQ(body.downloadStatus, failed);
     EXPECT_TRUE(body.localPath.isEmpty());
     EXPECT_EQ(files.requests(QStringLiteral("/media/elsewhere.png")).size(), 1);
-    spin(100);
-    EXPECT_EQ(hintShown(), "message.thumImageFail");
+    EXPECT_TRUE(waitUntil([&] { return hintShown() == "message.thumImageFail"; })) << hintShown();
 }

@@ -47,15 +47,6 @@ void clearStoredState()
     UserDefaults::standard().reload();
 }
 
-QString shotPath(const QString &name)
-{
-    QString folder = qEnvironmentVariable("TAVORAN_SHOTS");
-    if (folder.isEmpty())
-        folder = QDir::temp().filePath(QStringLiteral("tavoran-shots"));
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name + QStringLiteral(".png"));
-}
-
 }  // namespace testing_support
 
 QByteArray testing_support::pngBytes(int side)

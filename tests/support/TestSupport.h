@@ -15,7 +15,5 @@ QString dataFolder();
 void clearStoredState();
 // A PNG file's bytes: a picture of `side` × `side` in one colour.
 QByteArray pngBytes(int side);
-// Where tests save screenshots for a person to look at.
-QString shotPath(const QString &name);
 
 }  // namespace testing_support

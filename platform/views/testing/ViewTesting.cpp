@@ -8,8 +8,8 @@
 #include "platform/views/TextInput.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
-#include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace view_testing {
@@ -37,7 +37,7 @@ QWindow *keyWindowHandle()
         window->show();
     if (!window->isActiveWindow()) {
         window->activateWindow();
-        testing_support::waitUntil([window] { return window->isActiveWindow(); }, 1000);
+        QTest::qWaitFor([window] { return window->isActiveWindow(); }, 1000);
     }
     return window->windowHandle();
 }
@@ -144,11 +144,19 @@ NavigationController *showNavigationRoot()
     return navigation;
 }
 
+QString shotPath(const QString &name)
+{
+    QString folder = qEnvironmentVariable("TAVORAN_SHOTS");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("tavoran-shots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name + QStringLiteral(".png"));
+}
+
 QString saveShot(const QString &name)
 {
-    const QString path = testing_support::shotPath(name);
-    Window::key()->grab().save(path);
-    return path;
+    const QString path = shotPath(name);
+    return Window::key()->grab().save(path) ? path : QString();
 }
 
 }  // namespace view_testing

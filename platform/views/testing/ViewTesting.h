@@ -48,7 +48,10 @@ ViewController *showTapCountingScreen(int &taps);
 // shows the window, and returns the controller.
 NavigationController *showNavigationRoot();
 
-// Saves the key window as shotPath(name) and returns the path.
+// Where screenshots go: the folder TAVORAN_SHOTS names, else one under the temporary folder.
+QString shotPath(const QString &name);
+// Saves the key window as shotPath(name) and returns the path, or an empty
+// text when the picture could not be saved.
 QString saveShot(const QString &name);
 
 }  // namespace view_testing

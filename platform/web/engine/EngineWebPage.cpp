@@ -45,14 +45,17 @@ WebNavigationAction::Type navigationTypeOf(QWebEnginePage::NavigationType type)
     }
 }
 
-// The schemes the engine loads itself; any other belongs to another app.
+// The schemes the engine loads itself, the web's; any other belongs to
+// another app. Pages never reach the app's resources or the device's files.
 bool engineLoadsScheme(const QString &scheme)
 {
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
-                                     QStringLiteral("data"), QStringLiteral("blob"),  QStringLiteral("about"),
-                                     QStringLiteral("qrc")};
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("blob"),
+                                     QStringLiteral("about")};
     return schemes.contains(scheme);
 }
+
+// The page the app itself sets from a text loads as a data: address.
+const QString htmlScheme = QStringLiteral("data");
 
 WebError webErrorOf(const QWebEngineLoadingInfo &info)
 {
@@ -132,7 +135,11 @@ void EngineWebPage::setGeometry(const QRect &rect)
 
 void EngineWebPage::load(const QUrl &url) { m_page->load(url); }
 
-void EngineWebPage::setHtml(const QString &html, const QUrl &baseUrl) { m_page->setHtml(html, baseUrl); }
+void EngineWebPage::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    m_settingHtml = true;
+    m_page->setHtml(html, baseUrl);
+}
 
 void EngineWebPage::stop() { m_page->triggerAction(QWebEnginePage::Stop); }
 
@@ -205,7 +212,12 @@ void EngineWebPage::setScriptBridge(const WebScriptBridge &bridge)
 
 bool EngineWebPage::decide(const WebNavigationAction &action)
 {
-    const bool loads = m_client.decidePolicy(action) == WebNavigationPolicy::Allow && engineLoadsScheme(action.url.scheme());
+    const QString scheme = action.url.scheme();
+    const bool setByTheApp = scheme == htmlScheme && m_settingHtml && action.mainFrame && !action.targetsNewWindow;
+    if (action.mainFrame)
+        m_settingHtml = false;
+    const bool loads = m_client.decidePolicy(action) == WebNavigationPolicy::Allow &&
+                       (engineLoadsScheme(scheme) || setByTheApp);
     // The engine still starts and stops a main-frame load it was refused.
     if (!loads && action.mainFrame && !action.targetsNewWindow)
         m_notLoaded.append(action.url);
@@ -228,7 +240,8 @@ void EngineWebPage::openNewWindow(QWebEngineNewWindowRequest &request)
 void EngineWebPage::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     // Addresses of other apps start and stop without loading, whatever the policy said.
-    const bool refused = m_notLoaded.contains(info.url()) || !engineLoadsScheme(info.url().scheme());
+    const QString scheme = info.url().scheme();
+    const bool refused = m_notLoaded.contains(info.url()) || !(engineLoadsScheme(scheme) || scheme == htmlScheme);
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (refused)
             return;

@@ -54,5 +54,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Main-frame addresses the engine will start and stop without loading.
     QList<QUrl> m_notLoaded;
+    // setHtml's page is on its way; no other data: page loads.
+    bool m_settingHtml = false;
     bool m_scalesPageToFit = false;
 };

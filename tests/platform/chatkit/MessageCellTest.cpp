@@ -1,16 +1,24 @@
 #include "platform/chatkit/LinkText.h"
+#include "platform/core/AppCachesFolder.h"
+#include "platform/outside/PictureThumbnails.h"
 #include "platform/chatkit/MessageCell.h"
 #include "platform/chatkit/MessageCellAppearance.h"
 #include "platform/chatkit/MessageCellDelegate.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace chatkit_fixtures;
 
@@ -134,6 +142,44 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(MessageCellTest, APictureRowShowsAThumbnailMadeOffTheMainThreadAndKeptForItsNextRows)
+{
+    const QString cachesBefore = AppCachesFolder::path();
+    QTemporaryDir caches;
+    AppCachesFolder::setPath(caches.path());
+    PictureThumbnails::shared().clearMemory();
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString photoPath = caches.filePath("photo.jpg");
+    ASSERT_TRUE(photo.save(photoPath));
+    const auto pictureRow = [&](const QString &id, const QString &path) {
+        MessageModelPtr row = model(CustomerServiceMessage::Image, false);
+        row->message.messageId = id;
+        row->fileLocalPath = path;
+        row->failImageName = QStringLiteral("img_touxiang_moren_kefu");
+        return row;
+    };
+    const auto pictureOf = [](MessageCell *cell) { return cell->bubbleView()->findChild<ImageView *>()->image(); };
+
+    MessageCell *first = show(pictureRow("photo", photoPath));
+    EXPECT_TRUE(pictureOf(first).isNull()) << "the photo was decoded while the row was set up";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !pictureOf(first).isNull(); }, 10000));
+    EXPECT_EQ(pictureOf(first).size(), QSize(320, 240));
+    // A reload's row shows it at once, from memory.
+    EXPECT_EQ(pictureOf(show(pictureRow("photo", photoPath))).size(), QSize(320, 240));
+
+    // A row reused for another message before the first's thumbnail is made keeps the other's picture.
+    PictureThumbnails::shared().clearMemory();
+    QFile::remove(PictureThumbnails::fileOf("photo"));
+    first->setModel(pictureRow("photo", photoPath));
+    first->setModel(pictureRow("gone", caches.filePath("missing.jpg")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return !PictureThumbnails::shared().cached("photo").isNull() && !pictureOf(first).isNull(); }, 10000));
+    EXPECT_EQ(pictureOf(first), Images::named(QStringLiteral("img_touxiang_moren_kefu")));
+    PictureThumbnails::shared().clearMemory();
+    AppCachesFolder::setPath(cachesBefore);
+}
 
 // Only http and https links are reported; a tap on another link does nothing, a tap beside the links selects the row.
 TEST_F(MessageCellTest, TappedLinksAreReportedForHttpAndHttpsOnly)

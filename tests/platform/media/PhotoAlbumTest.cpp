@@ -1,3 +1,5 @@
+#include "platform/core/Clock.h"
+#include "platform/core/ManualClock.h"
 #include "platform/media/PhotoAlbum.h"
 #include "tests/platform/media/PicturesFolder.h"
 #include "tests/support/TestSupport.h"
@@ -6,10 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <optional>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -57,6 +60,48 @@ TEST(PhotoAlbum, SavedPicturesReadBackEqualAndNeverReplaceOneAnother)
     EXPECT_TRUE(back.contains(green));
 }
 
+TEST(PhotoAlbum, ManySavesAtOnceEachLeaveTheirOwnFile)
+{
+    const PicturesFolder folder;
+    const ManualClock clock;  // every save in the same second, racing for the same names
+    constexpr int kScreens = 40, kSavesEach = 24;
+    std::vector<std::unique_ptr<QObject>> screens;
+    int answered = 0;
+    QStringList errors;
+    for (int s = 0; s < kScreens; ++s) {
+        screens.push_back(std::make_unique<QObject>());
+        for (int i = 0; i < kSavesEach; ++i) {
+            PhotoAlbum::save(picture(QColor::fromHsv((s * kSavesEach + i) % 360, 200, 200)), screens.back().get(),
+                             [&](const QString &error) {
+                                 ++answered;
+                                 if (!error.isEmpty())
+                                     errors << error;
+                             });
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return answered == kScreens * kSavesEach; }, 60000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
+    EXPECT_EQ(albumFiles(folder).size(), kScreens * kSavesEach);
+}
+
+TEST(PhotoAlbum, ALinkNamedLikeTheNextPictureIsNeitherFollowedNorReplaced)
+{
+    const PicturesFolder folder;
+    const ManualClock clock;
+    const QTemporaryDir outside;
+    ASSERT_TRUE(QDir().mkpath(folder.album()));
+    const QString stamp = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString link = folder.album() + "/IMG-" + stamp + ".png";
+    const QString target = outside.filePath("elsewhere.png");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    EXPECT_EQ(saved(picture(Qt::red)), QString());
+    EXPECT_FALSE(QFileInfo::exists(target)) << "written through the link";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    const QString next = folder.album() + "/IMG-" + stamp + "-1.png";
+    EXPECT_EQ(QImage(next).convertToFormat(QImage::Format_ARGB32), picture(Qt::red));
+}
+
 TEST(PhotoAlbum, AFolderThatCannotBeWrittenOrANullPictureGivesAnErrorAndNoFile)
 {
     {
@@ -87,9 +132,14 @@ TEST(PhotoAlbum, TheCompletionIsDroppedWhenItsContextGoesAndAWriterCanBePutInPla
         PhotoAlbum::save(picture(Qt::blue), &screen, [&](const QString &) { called = true; });
     }
     ASSERT_TRUE(waitUntil([&] { return written.size() == 1; }));
-    spin(30);
+    // Its context was gone before the picture was written: a later save's answer shows it was dropped.
+    QObject later;
+    bool laterCalled = false;
+    PhotoAlbum::save(picture(Qt::blue), &later, [&](const QString &) { laterCalled = true; });
+    ASSERT_TRUE(waitUntil([&] { return laterCalled; }));
     PhotoAlbum::setWriter({});
     EXPECT_FALSE(called);
+    EXPECT_EQ(written.size(), 2);
     EXPECT_EQ(written.first(), picture(Qt::blue));
     EXPECT_TRUE(albumFiles(folder).isEmpty());
 }

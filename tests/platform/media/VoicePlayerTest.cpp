@@ -95,7 +95,8 @@ TEST_F(Voice, AToneEncodedByTheEncoderPlaysAsFiftyFramesAtItsLoudness)
     Ending ending;
     VoicePlayer::shared().play(file("tone.amr", encodedTone()), &screen, into(ending));
     EXPECT_TRUE(VoicePlayer::shared().isPlaying());
-    ASSERT_EQ(output.played.size(), 1);
+    EXPECT_TRUE(output.played.isEmpty()) << "decoded on the main thread";
+    ASSERT_TRUE(waitUntil([&] { return output.played.size() == 1; }));
     const QByteArray pcm = output.played.first();
     EXPECT_EQ(pcm.size(), 50 * AmrDecoding::samplesPerFrame * 2);
     // The codec takes a few frames to settle.
@@ -112,10 +113,11 @@ TEST_F(Voice, ASecondVoiceStopsTheFirstWhichSaysItWasStopped)
     const QString tone = file("tone.amr", encodedTone());
     Ending first, second;
     VoicePlayer::shared().play(tone, &screen, into(first));
+    ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
     VoicePlayer::shared().play(tone, &screen, into(second));
     EXPECT_EQ(first.end, VoicePlayer::End::Stopped);
     EXPECT_EQ(output.stops, 1);
-    EXPECT_EQ(output.played.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return output.played.size() == 2; }));
     EXPECT_FALSE(second.end);
     VoicePlayer::shared().stop();
     EXPECT_EQ(second.end, VoicePlayer::End::Stopped);
@@ -128,7 +130,7 @@ TEST_F(Voice, ACutFilePlaysItsWholeFramesAndBadOrMissingFilesFail)
     // 6 header bytes and frames of 32 bytes: ten frames and half of the eleventh.
     Ending cut;
     VoicePlayer::shared().play(file("cut.amr", tone.left(6 + 10 * 32 + 16)), &screen, into(cut));
-    ASSERT_EQ(output.played.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return output.played.size() == 1; }));
     EXPECT_EQ(output.played.first().size(), 10 * AmrDecoding::samplesPerFrame * 2);
     output.finish();
     EXPECT_EQ(cut.end, VoicePlayer::End::Played);
@@ -144,6 +146,54 @@ TEST_F(Voice, ACutFilePlaysItsWholeFramesAndBadOrMissingFilesFail)
     EXPECT_EQ(output.played.size(), 1);
 }
 
+TEST_F(Voice, AFileOfMoreThanTenMinutesOfFramesFailsWithoutReachingTheOutput)
+{
+    // Frames of one byte: the "no data" kind, the cheapest way to make a long file.
+    const auto silence = [](qsizetype frames) { return QByteArray("#!AMR\n") + QByteArray(frames, char(15 << 3)); };
+    struct Case {
+        const char *name;
+        qsizetype frames;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"ten minutes", AmrDecoding::maxFrames, true},
+        {"one frame more", AmrDecoding::maxFrames + 1, false},
+        {"four megabytes", 4 * 1024 * 1024, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        output.played.clear();
+        Ending ending;
+        VoicePlayer::shared().play(file("long.amr", silence(c.frames)), &screen, into(ending));
+        ASSERT_TRUE(waitUntil([&] { return ending.end.has_value() || output.playing(); }, 20000));
+        if (c.plays) {
+            ASSERT_EQ(output.played.size(), 1);
+            EXPECT_EQ(output.played.first().size(), c.frames * AmrDecoding::samplesPerFrame * 2);
+            VoicePlayer::shared().stop();
+        } else {
+            EXPECT_EQ(ending.end, VoicePlayer::End::Failed);
+            EXPECT_TRUE(ending.error.contains("ten minutes")) << ending.error.toStdString();
+            EXPECT_TRUE(output.played.isEmpty());
+        }
+    }
+}
+
+TEST_F(Voice, AVoiceStoppedWhileItDecodesNeverSounds)
+{
+    Ending stopped, later;
+    VoicePlayer::shared().play(file("tone.amr", encodedTone()), &screen, into(stopped));
+    VoicePlayer::shared().stop();
+    EXPECT_EQ(stopped.end, VoicePlayer::End::Stopped);
+    // A later voice sounds once its own decoding is done, which comes after the first's.
+    VoicePlayer::shared().play(file("cut.amr", encodedTone().left(6 + 5 * 32)), &screen, into(later));
+    ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
+    ASSERT_EQ(output.played.size(), 1);
+    EXPECT_EQ(output.played.first().size(), 5 * AmrDecoding::samplesPerFrame * 2);
+    EXPECT_EQ(output.stops, 0);
+    output.finish();
+    EXPECT_EQ(later.end, VoicePlayer::End::Played);
+}
+
 TEST_F(Voice, TheEndIsNotToldToAScreenThatHasGone)
 {
     bool told = false;
@@ -152,6 +202,7 @@ TEST_F(Voice, TheEndIsNotToldToAScreenThatHasGone)
         VoicePlayer::shared().play(file("tone.amr", encodedTone()), &leaving,
                                    [&](VoicePlayer::End, const QString &) { told = true; });
     }
+    ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
     output.finish();
     EXPECT_FALSE(told);
     EXPECT_FALSE(VoicePlayer::shared().isPlaying());

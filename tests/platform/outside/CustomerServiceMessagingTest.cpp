@@ -357,6 +357,10 @@ TEST_F(CustomerServiceMessagingTest, TheBuildersAddressTheVisitorsMessagesAndCom
             EXPECT_TRUE(QFileInfo(m.body.localPath).isFile());
             EXPECT_EQ(m.body.downloadStatus, Message::Downloaded);
             EXPECT_EQ(QFileInfo(m.body.localPath).size(), m.body.fileLength);
+            // Its thumbnail is made apart from the picture, and appears soon after.
+            EXPECT_NE(m.body.thumbnailLocalPath, m.body.localPath);
+            EXPECT_EQ(m.body.thumbnailDownloadStatus, Message::Downloaded);
+            EXPECT_TRUE(waitUntil([&] { return !QImage(m.body.thumbnailLocalPath).isNull(); }));
         }
     }
     EXPECT_TRUE(QImage(cases[3].message.body.localPath).size() == QSize(4, 3));

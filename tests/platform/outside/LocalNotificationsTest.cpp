@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
 
@@ -20,7 +23,7 @@ protected:
         ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
         LocalNotifications::setBus(bus.connect(QStringLiteral("app")));
     }
-    void TearDown() override { LocalNotifications::setBus(QDBusConnection::sessionBus()); }
+    void TearDown() override { LocalNotifications::useSessionBus(); }
 
     // Puts the fake service on the bus.
     void offerService()
@@ -83,6 +86,31 @@ TEST_F(Notifications, WithoutAServiceOrWithOneThatNeverAnswersItFailsWithinASeco
     EXPECT_LT(unansweredMs, 1100);
     EXPECT_GT(ticks, 5) << "the main thread was not blocked while waiting";
     EXPECT_EQ(service.shown.size(), 1);
+}
+
+TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsWithinASecondAndTheLoopRunsOn)
+{
+    // A socket that takes the connection and then says nothing, as a hung bus daemon does.
+    const QTemporaryDir folder;
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(folder.filePath("bus")));
+    QList<QLocalSocket *> accepted;
+    QObject::connect(&hung, &QLocalServer::newConnection, [&] { accepted << hung.nextPendingConnection(); });
+    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(hung.fullServerName()));
+    LocalNotifications::useSessionBus();
+
+    // Blocked on the bus, presentNow would never return.
+    QObject screen;
+    std::optional<QString> error;
+    LocalNotifications::presentNow({QStringLiteral("x"), QString(), true}, &screen,
+                                   [&](const QString &e) { error = e; });
+    EXPECT_FALSE(error) << "not before presentNow has returned";
+    EXPECT_TRUE(waitUntil([&] { return error.has_value(); }, 3000));
+    EXPECT_FALSE(error.value_or(QString()).isEmpty());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", before);
+    // Closing ends the connection attempt, which then fails on its own thread.
+    qDeleteAll(accepted);
 }
 
 TEST_F(Notifications, WithoutABusItFailsAndAGoneContextHearsNothing)

@@ -23,12 +23,13 @@ private:
 
 }  // namespace
 
-TEST(Application, OnlyWebMailAndFileAddressesCanBeOpened)
+TEST(Application, OnlyWebAndMailAddressesCanBeOpened)
 {
     for (const char *address : {"http://example.invalid/a", "https://d.invalid/x.plist", "mailto:a@b.invalid",
-                                "file:///tmp/a.html", "HTTPS://CAPS.invalid"})
+                                "HTTPS://CAPS.invalid"})
         EXPECT_TRUE(Application::canOpenURL(QUrl(QString::fromLatin1(address)))) << address;
-    for (const char *address : {"alipays://platformapi/startapp", "weixin://wap/pay?x=1", "", "no scheme"})
+    for (const char *address : {"alipays://platformapi/startapp", "weixin://wap/pay?x=1", "", "no scheme",
+                                "file:///tmp/a.html", "qrc:/sounds/newMessage.wav"})
         EXPECT_FALSE(Application::canOpenURL(QUrl(QString::fromLatin1(address)))) << address;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/TextFitting.h"
 #include "platform/views/TextLayout.h"
+#include "platform/views/testing/ViewTesting.h"
 #include "tests/platform/views/QtPrinting.h"
 #include "tests/support/TestSupport.h"
 
@@ -227,7 +228,7 @@ TEST(LabelTextTest, ASlantedLabelLeansItsGlyphsRightAboveAnUnmovedBaseline)
 
     const QImage upright = drawn(0);
     const QImage slanted = drawn(12);
-    ASSERT_TRUE(slanted.save(testing_support::shotPath(QStringLiteral("label_slanted"))));
+    ASSERT_TRUE(slanted.save(view_testing::shotPath(QStringLiteral("label_slanted"))));
     const Ink straight = inkOf(upright);
     const Ink leaning = inkOf(slanted);
     EXPECT_NEAR(straight.top, straight.bottom, 1.5) << "upright glyphs stand straight";

@@ -1,3 +1,4 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 
 TEST(Images, NamedPicturesLoadAndMissingOnesAreNull)
@@ -195,6 +197,57 @@ TEST(AnimatedViews, GifPlaysItsFramesAndTheIndicatorHidesWhenStopped)
     EXPECT_TRUE(spinner->isHidden());
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
+}
+
+TEST(AnimatedViews, GifFramesAndTheIndicatorTurnOnlyAsTheHeldClockMoves)
+{
+    ManualClock clock;
+    GifView gif(QRectF(0, 0, 40, 40));
+    gif.setGifNamed(QStringLiteral("test_spinner"));
+    gif.startAnimating();
+    const auto advanceUntil = [&clock](const std::function<bool()> &done) {
+        for (int ms = 0; ms < 2000 && !done(); ms += 10)
+            clock.advance(10);
+        return done();
+    };
+    EXPECT_EQ(gif.currentFrame(), 0);
+    EXPECT_TRUE(advanceUntil([&] { return gif.currentFrame() == 1; }));
+    EXPECT_TRUE(advanceUntil([&] { return gif.currentFrame() == 0; })) << "it loops";
+
+    QList<QImage> frames;
+    for (const QColor colour : {Qt::red, Qt::green}) {
+        QImage frame(4, 4, QImage::Format_ARGB32);
+        frame.fill(colour);
+        frames << frame;
+    }
+    gif.setAnimationImages(frames, 1.0);
+    EXPECT_TRUE(gif.isAnimating());
+    clock.advance(499);
+    EXPECT_EQ(gif.currentFrame(), 0);
+    clock.advance(1);
+    EXPECT_EQ(gif.currentFrame(), 1);
+
+    ActivityIndicator spinner(ActivityIndicator::Style::WhiteLarge);
+    spinner.setColor(Qt::black);
+    spinner.startAnimating();
+    const QImage first = spinner.grab().toImage();
+    clock.advance(79);
+    EXPECT_EQ(spinner.grab().toImage(), first);
+    clock.advance(1);
+    EXPECT_NE(spinner.grab().toImage(), first) << "the wheel turns a spoke every 80 ms";
+}
+
+TEST(AnimatedViews, TheGifWarmUpLoadsTheGifDecoderAndNoOtherPicturePlugIn)
+{
+    const auto mapped = [](const char *library) {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    };
+    if (mapped("libqsvg"))
+        GTEST_SKIP() << "an earlier case in this process loaded the SVG plug-in";
+    GifView::prepareDecoder();
+    EXPECT_TRUE(mapped("libqgif"));
+    EXPECT_FALSE(mapped("libqsvg"));
 }
 
 TEST(StretchableImages, CapInsetsKeepTheirSizeWhileTheMiddleStretches)

@@ -167,6 +167,38 @@ TEST_F(WebViewTest, EveryNavigationAsksThePolicyAndARefusedOneLeavesNoTrace)
     EXPECT_TRUE(webView.canGoBack());
 }
 
+// A page leads to web addresses only: the app's resources, the device's
+// files and data pages stay shut even when the policy allows them.
+TEST_F(WebViewTest, APageReachesNoResourceFileOrDataPage)
+{
+    struct Case {
+        QString address;
+        bool asksThePolicy;  // else the engine itself refuses it before
+    };
+    const QList<Case> cases{{QStringLiteral("qrc:/data/emoji.plist"), true},
+                            {QStringLiteral("file:///etc/hosts"), false},
+                            {QStringLiteral("data:text/html,<title>Data</title>"), false}};
+    QStringList addresses;
+    for (const Case &c : cases)
+        addresses << c.address;
+    serve(QStringLiteral("/next.html"), QStringLiteral("<title>Next</title>"));
+    serve(QStringLiteral("/links.html"), links(addresses << pageUrl(QStringLiteral("/next.html")).toString()));
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).address.toStdString());
+        ASSERT_TRUE(load(QStringLiteral("/links.html")));
+        delegates.log.clear();
+        delegates.actions.clear();
+        web_testing::clickElement(webView, QStringLiteral("l%1").arg(i));
+        if (cases.at(i).asksThePolicy)
+            ASSERT_TRUE(waitUntil([this] { return !delegates.actions.isEmpty(); }));
+        // The next web link shows the page moved on from the shut one.
+        web_testing::clickElement(webView, QStringLiteral("l%1").arg(cases.size()));
+        ASSERT_TRUE(waitUntil([this] { return delegates.ended(); }, 15000));
+        EXPECT_EQ(delegates.log.join(", "), QStringLiteral("start, finish /next.html"));
+        EXPECT_EQ(webView.title(), QStringLiteral("Next"));
+    }
+}
+
 TEST_F(WebViewTest, ANewWindowIsAskedOfThePolicyThenOfTheUIDelegate)
 {
     serve(QStringLiteral("/popup.html"), QStringLiteral("<title>Popup</title>"));

@@ -1,5 +1,5 @@
 #pragma once
-#include "chatroom/TextMeasurer.h"
+#include "ui/TextMeasurer.h"
 
 // Measures texts as the bubbles draw them: known emoji names take the room
 // of their pictures. Main thread only.

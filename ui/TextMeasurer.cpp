@@ -1,4 +1,4 @@
-#include "chatroom/TextMeasurer.h"
+#include "ui/TextMeasurer.h"
 
 #include "platform/views/Font.h"
 

@@ -1,4 +1,4 @@
-#include "chatroom/InputVerdicts.h"
+#include "ui/InputVerdicts.h"
 
 const QString &InputVerdict::blankToast()
 {

@@ -1,4 +1,4 @@
-#include "chatroom/InputVerdicts.h"
+#include "ui/InputVerdicts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "chatroom/EmojiTextMeasurer.h"
+#include "ui/EmojiTextMeasurer.h"
 
 #include "ui/EmojiText.h"
 #include "platform/views/TextLayout.h"
