@@ -11,6 +11,7 @@
 #include "customer_service/SuspensionAssistiveTouch.h"
 #include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCellAppearance.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/net/FormEncoding.h"
@@ -66,7 +67,11 @@ QString unquotedWelcome(QString text)
 HDMessageViewController::HDMessageViewController(const QString &conversationChatter, QObject *parent)
     : HDRefreshTableViewController(parent),
       m_converID(conversationChatter),
-      m_messageQueue(std::make_unique<dispatch::SerialQueue>())
+      m_list(std::make_unique<ServiceChatList>(
+          [conversation = conversationChatter](const QString &beforeId, int count, QString *error) {
+              return CustomerServiceClient::shared().loadMessages(conversation, beforeId, count, error);
+          },
+          static_cast<ServiceChatList::Observer *>(this)))
 {
     CustomerServiceClient::shared().markAllMessagesAsRead(m_converID);
 }
@@ -84,8 +89,6 @@ HDMessageViewController::~HDMessageViewController()
         DeviceManager::shared().setDelegate(nullptr);
     if (m_imagePicker)
         m_imagePicker->dismissViewController(false);
-    // The queue's jobs end before the list they format goes.
-    m_messageQueue.reset();
 }
 
 HDMessageViewController *HDMessageViewController::initWithConversationChatter(const QString &chatter)
@@ -305,6 +308,12 @@ std::optional<QJsonObject> HDMessageViewController::dictionaryWithJsonString(con
 
 void HDMessageViewController::robotWelcome()
 {
+    // The request carries the desk's token: a kept log-in has it once it has signed in again.
+    CustomerServiceClient::shared().whenSignedIn(this, [this] { askForWelcome(); });
+}
+
+void HDMessageViewController::askForWelcome()
+{
     CustomerServiceClient &client = CustomerServiceClient::shared();
     HttpRequestOptions options;
     options.timeoutMs = kWelcomeTimeoutMs;
@@ -326,55 +335,26 @@ void HDMessageViewController::robotWelcome()
 
 void HDMessageViewController::tableViewDidTriggerHeaderRefresh()
 {
-    _loadMessagesBefore(m_messsagesSource.isEmpty() ? QString() : m_messsagesSource.first().messageId,
-                        int(m_messageCountOfPage));
+    m_list->loadOlderPage(int(m_messageCountOfPage));
     tableViewDidFinishTriggerHeader(true, true);
 }
 
-void HDMessageViewController::_loadMessagesBefore(const QString &messageId, int count)
+void HDMessageViewController::pageInserted(const QList<Message> &page, int count, bool firstRowRemoved)
 {
-    // Two pages at once would both follow the same oldest message.
-    if (m_loadingPage)
-        return;
-    m_loadingPage = true;
-    onMessageQueue([this, conversation = m_converID, messageId, count](QueuedList &list) -> Apply {
-        list.messageTimeIntervalTag = -1;
-        QString error;
-        const QList<Message> page = CustomerServiceClient::shared().loadMessages(conversation, messageId, count, &error);
-        if (!error.isEmpty() || page.isEmpty())
-            return [this] { m_loadingPage = false; };
-        QList<MessageRow> rows = formatMessages(page, list.messageTimeIntervalTag);
-        list.messages = page + list.messages;
-        list.messageTimeIntervalTag = double(list.messages.last().timestamp);
-        return [this, page, rows = std::move(rows)] { mergePage(page, rows); };
-    });
-}
-
-void HDMessageViewController::mergePage(const QList<Message> &page, QList<MessageRow> rows)
-{
-    m_loadingPage = false;
+    // The table has not taken the change yet: its sizes are those of the rows before.
     TableView *table = tableView();
     // Rows already on screen stay where they are, unless all of them fitted:
     // then the end of the list shows.
     const bool fitted = table->contentSize().height() <= table->frame().height();
     const qreal heightBefore = table->contentSize().height();
-    m_messsagesSource = page + m_messsagesSource;
-    QList<MessageRow> &data = dataArray();
-    if (!data.isEmpty() && std::holds_alternative<QString>(data.first())) {
-        const QString firstTime = std::get<QString>(data.first());
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            if (std::holds_alternative<QString>(*it) && std::get<QString>(*it) == firstTime) {
-                data.removeFirst();
-                table->deleteRows({IndexPath{0, 0}});
-                break;
-            }
-        }
-    }
+    // A first row that went for the page's own copy of it is the page's last row now.
+    const int added = firstRowRemoved ? count - 1 : count;
     QList<IndexPath> inserted;
-    for (int row = 0; row < rows.size(); ++row)
+    for (int row = 0; row < added; ++row)
         inserted.append(IndexPath{0, row});
-    data = rows + data;
     table->insertRows(inserted);
+    if (firstRowRemoved)
+        table->reloadRows({IndexPath{0, added}});
     if (fitted) {
         _scrollViewToBottom(false);
     } else {

@@ -1,11 +1,11 @@
 #pragma once
 #include "customer_service/HDRefreshTableViewController.h"
 #include "customer_service/SatisfactionViewController.h"
+#include "customer_service/ServiceChatList.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/chatkit/ChatToolbar.h"
 #include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCellDelegate.h"
-#include "platform/core/Dispatch.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/EditMenu.h"
 #include "platform/views/IndexPath.h"
@@ -16,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -37,7 +36,8 @@ class HDMessageViewController : public HDRefreshTableViewController,
                                 public MessageCellDelegate,
                                 public SatisfactionViewControllerDelegate,
                                 public ImagePickerDelegate,
-                                public DeviceManagerDelegate {
+                                public DeviceManagerDelegate,
+                                private ServiceChatList::Observer {
     Q_OBJECT
 public:
     using Message = CustomerServiceClient::Message;
@@ -61,10 +61,8 @@ public:
     void setChatToolbar(View *toolbar);
     View *chatToolbar() const { return m_chatToolbar; }
     void _scrollViewToBottom(bool animated);
+    // The page before the oldest message the pages brought, merged in front.
     void tableViewDidTriggerHeaderRefresh() override;
-    // A page of `count` messages older than `messageId` (the newest without
-    // one), merged in front; one page at a time.
-    void _loadMessagesBefore(const QString &messageId, int count);
     void appDidEnterBackground();
     // The background tap: it takes every touch but those on the kit's
     // article rows (a cell content view tagged 1990) and form bubbles (1991).
@@ -73,7 +71,8 @@ public:
 
     qint64 messageCountOfPage() const { return m_messageCountOfPage; }
     qreal timeCellHeight() const { return m_timeCellHeight; }
-    const QList<Message> &messsagesSource() const { return m_messsagesSource; }
+    const QList<Message> &messsagesSource() const { return m_list->messages(); }
+    const QList<MessageRow> &dataArray() const { return m_list->rows(); }
     bool scrollToBottomWhenAppear() const { return m_scrollToBottomWhenAppear; }
     bool isPlayingAudio() const { return m_isPlayingAudio; }
     QStringList &atTargets() { return m_atTargets; }
@@ -83,10 +82,8 @@ public:
     LongPressGesture *lpgr() const { return m_lpgr; }
 
     // ---- Receiving, formatting and sending
-    // Every change to messsagesSource and dataArray is formatted on the
-    // message queue, which alone holds messageTimeIntervalTag and the list as
-    // it stands once the queued changes are applied; the main thread applies
-    // each change in the queue's order, placing the rows where they go then.
+    // messsagesSource and dataArray are the list's (ServiceChatList), which
+    // works out each change on its queue; the table follows what it applies.
     int numberOfRows(TableView &table, int section) override;
     TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
@@ -96,19 +93,16 @@ public:
     void messagesDidRead(const QList<Message> &messages) override;
     void messageAttachmentStatusDidChange(const Message &message, const QString &error) override;
 
-    // Time rows and message rows for `messages`, moving `messageTimeIntervalTag`
-    // (ms since 1970; negative: the next message gets a time row).
-    static QList<MessageRow> formatMessages(const QList<Message> &messages, double &messageTimeIntervalTag);
-    // The row model of one message: the agent's avatar address and the default pictures.
-    static MessageModelPtr messageModel(const Message &message);
+    static QList<MessageRow> formatMessages(const QList<Message> &messages, double &messageTimeIntervalTag)
+    {
+        return ServiceChatList::formatMessages(messages, messageTimeIntervalTag);
+    }
+    static MessageModelPtr messageModel(const Message &message) { return ServiceChatList::messageModel(message); }
     void addMessageToDataSource(const Message &message);
     void _sendMessage(const Message &message);
     void _refreshAfterSentMessage(const Message &message);
     // The message's record and row take its new state (no row: nothing changes).
     void _reloadTableViewDataWithMessage(const Message &message);
-    // Takes the message out of messsagesSource, with its row and a time row
-    // that heads nothing else (the store is the caller's).
-    void removeMessageFromList(const QString &messageId);
     void sendTextMessage(const QString &text);
     void sendTextMessage(const QString &text, const QJsonObject &ext);
     void sendImageMessageWithData(const QByteArray &imageData);
@@ -131,7 +125,8 @@ public:
     // A long press that began at `tablePoint`, in the table view's coordinates.
     void handleLongPress(const QPointF &tablePoint);
     void showMenuViewController(View *showInView, const IndexPath &indexPath, int messageType);
-    std::optional<IndexPath> menuIndexPath() const { return m_menuIndexPath; }
+    // The message whose menu is open: the menu acts on it wherever its row is by then.
+    std::optional<QString> menuMessageId() const { return m_menuMessageId; }
     EditMenu *menuController() const { return m_menuController; }
 
     // ---- Input, cell events and menus
@@ -174,7 +169,7 @@ protected:
 
 private:
     // ---- Set-up, life cycle, welcome and paging
-    void mergePage(const QList<Message> &page, QList<MessageRow> rows);
+    void askForWelcome();
     // The table's height between the navigation view and a toolbar this high.
     qreal tableHeightAbove(qreal toolbarHeight);
 
@@ -182,8 +177,6 @@ private:
     qint64 m_messageCountOfPage = 10;
     qreal m_timeCellHeight = 30;
     bool m_scrollToBottomWhenAppear = true;
-    bool m_loadingPage = false;
-    QList<Message> m_messsagesSource;
     QStringList m_atTargets;
     QPointer<View> m_chatToolbar;
     View *m_iponexBottomView = nullptr;
@@ -193,26 +186,21 @@ private:
     LongPressGesture *m_lpgr = nullptr;
 
     // ---- Receiving, formatting and sending
-    // What only jobs of the message queue touch.
-    struct QueuedList {
-        double messageTimeIntervalTag = -1;
-        QList<Message> messages;
-    };
-    // A change to the lists, applied on the main thread.
-    using Apply = std::function<void()>;
-    // `work` runs on the message queue; the change it returns, if any, runs
-    // on the main thread after those of earlier jobs, while the screen lives.
-    void onMessageQueue(std::function<Apply(QueuedList &)> work);
-    void appendRows(const Message &message, const QList<MessageRow> &rows);
-    void replaceRows(const QList<Message> &messages, const QList<MessageRow> &rows);
+    // The table follows the list.
+    void rowsAppended(int first, int count) override;
+    void pageInserted(const QList<Message> &page, int count, bool firstRowRemoved) override;
+    void rowReplaced(int row, const MessageModelPtr &old) override;
+    void rowsRemoved(const QList<int> &rows, const MessageModelPtr &removed) override;
+    void rowsReset() override;
     // What a send's completion does to the list.
     void sendFinished(const Message &message, const QString &error);
+    // Sends the message again; its row shows it pending meanwhile.
+    void resend(const Message &message);
 
     // Each message row's height at the table's width, measured once.
     std::unordered_map<MessageModelPtr, qreal> m_rowHeights;
     qreal m_rowHeightsWidth = 0;
-    std::shared_ptr<QueuedList> m_queuedList = std::make_shared<QueuedList>();
-    std::unique_ptr<dispatch::SerialQueue> m_messageQueue;
+    std::unique_ptr<ServiceChatList> m_list;
     std::optional<IndexPath> m_snedButtonIndexPath;
 
     // ---- Media and attachments
@@ -225,7 +213,7 @@ private:
 
     bool m_isPlayingAudio = false;
     EditMenu *m_menuController = nullptr;
-    std::optional<IndexPath> m_menuIndexPath;
+    std::optional<QString> m_menuMessageId;
     std::optional<EditMenu::Item> m_copyMenuItem;
     std::optional<EditMenu::Item> m_deleteMenuItem;
 

@@ -6,6 +6,7 @@
 #include "platform/chatkit/ChatHint.h"
 #include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCell.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/core/WebAddress.h"
 #include "platform/media/Pasteboard.h"
@@ -22,15 +23,6 @@
 #include <QJsonArray>
 
 namespace {
-
-// The row's message model, or nullptr for a time row or a row that is not there.
-MessageModelPtr messageModelAt(const QList<MessageRow> &rows, int row)
-{
-    if (row < 0 || row >= rows.size())
-        return nullptr;
-    const MessageModelPtr *model = std::get_if<MessageModelPtr>(&rows.at(row));
-    return model ? *model : nullptr;
-}
 
 // "weichat" / "ctrlArgs" of a message's ext, with only the keys given that hold a value.
 QJsonObject controlArguments(const QJsonObject &ext, std::initializer_list<const char *> keys)
@@ -161,11 +153,8 @@ void HDMessageViewController::statusButtonSelected(const MessageModelPtr &model,
     if (status != Message::Status::Failed && status != Message::Status::Pending)
         return;
     // A message whose send is under way goes once: that send tells the outcome.
-    CustomerServiceClient &client = CustomerServiceClient::shared();
-    if (client.isSending(model->message.messageId))
-        return;
-    client.sendMessage(model->message, this,
-                       [this](const Message &sent, const QString &error) { sendFinished(sent, error); });
+    if (!CustomerServiceClient::shared().isSending(model->message.messageId))
+        resend(model->message);
 }
 
 void HDMessageViewController::avatarViewSelected(const MessageModelPtr &) { m_scrollToBottomWhenAppear = false; }
@@ -257,22 +246,20 @@ void HDMessageViewController::chatTextCellUrlPressed(const QUrl &url)
 
 void HDMessageViewController::copyMenuAction()
 {
-    if (m_menuIndexPath && m_menuIndexPath->row >= 1) {
-        if (const MessageModelPtr model = messageModelAt(dataArray(), m_menuIndexPath->row))
+    if (const std::optional<QString> id = std::exchange(m_menuMessageId, std::nullopt)) {
+        if (const MessageModelPtr model = m_list->modelOf(*id))
             Pasteboard::setString(model->text);
     }
-    m_menuIndexPath.reset();
 }
 
 void HDMessageViewController::deleteMenuAction()
 {
-    if (m_menuIndexPath && m_menuIndexPath->row >= 1) {
-        if (const MessageModelPtr model = messageModelAt(dataArray(), m_menuIndexPath->row)) {
-            CustomerServiceClient::shared().deleteMessage(m_converID, model->message.messageId);
-            removeMessageFromList(model->message.messageId);
+    if (const std::optional<QString> id = std::exchange(m_menuMessageId, std::nullopt)) {
+        if (m_list->modelOf(*id)) {
+            CustomerServiceClient::shared().deleteMessage(m_converID, *id);
+            m_list->remove(*id);
         }
     }
-    m_menuIndexPath.reset();
 }
 
 void HDMessageViewController::commitSatisfactionWithControlArguments(const QJsonObject &arguments, const QString &type,
@@ -288,18 +275,20 @@ void HDMessageViewController::commitSatisfactionWithControlArguments(const QJson
 
     ProgressHud *hud = ProgressHud::showAddedTo(view(), true);
     hud->setLabelText(LocalizedStrings::text(QStringLiteral("comment_submit")));
-    client.sendMessage(rating, this, [this, id = rating.messageId, hud = QPointer<ProgressHud>(hud)](const Message &, const QString &error) {
-        if (hud)
-            hud->hide(true);
-        if (error.isNull()) {
-            tableView()->reloadData();
-            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_suc")));
-        } else {
-            ChatHint::show(view(), LocalizedStrings::text(QStringLiteral("comment_fail")));
-        }
-        // The rating never shows in the visitor's history.
-        CustomerServiceClient::shared().deleteMessage(m_converID, id);
-    });
+    // Finished whether or not the chat is still there: the rating never shows in the visitor's history.
+    client.sendMessage(rating, nullptr,
+                       [screen = QPointer<HDMessageViewController>(this), conversation = m_converID,
+                        id = rating.messageId, hud = QPointer<ProgressHud>(hud)](const Message &, const QString &error) {
+                           CustomerServiceClient::shared().deleteMessage(conversation, id);
+                           if (hud)
+                               hud->hide(true);
+                           if (!screen)
+                               return;
+                           if (error.isNull())
+                               screen->tableView()->reloadData();
+                           ChatHint::show(screen->view(), LocalizedStrings::text(error.isNull() ? QStringLiteral("comment_suc")
+                                                                                                : QStringLiteral("comment_fail")));
+                       });
 }
 
 void HDMessageViewController::backFromSatisfactionViewController() { m_isSendingEvaluateMessage = false; }

@@ -8,6 +8,7 @@
 #include "platform/chatkit/DeviceManager.h"
 #include "platform/chatkit/MessageCell.h"
 #include "platform/chatkit/MessageReadManager.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/LocalizedStrings.h"
 #include "platform/media/MoviePlayerViewController.h"
 #include "platform/views/NavigationController.h"
@@ -225,7 +226,7 @@ void HDMessageViewController::handleLongPress(const QPointF &tablePoint)
     if (!model || !*model || !cell)
         return;
     cell->setFocus(Qt::OtherFocusReason);
-    m_menuIndexPath = *row;
+    m_menuMessageId = (*model)->message.messageId;
     showMenuViewController(cell->bubbleView(), *row, (*model)->bodyType);
 }
 

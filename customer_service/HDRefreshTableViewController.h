@@ -1,9 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
-#include "platform/chatkit/MessageRow.h"
 #include "platform/views/TableView.h"
 
-#include <QList>
 #include <QPointer>
 
 class SCFreshView;
@@ -20,7 +18,6 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     View *defaultFooterView();
-    QList<MessageRow> &dataArray() { return m_dataArray; }
     bool showRefreshHeader() const { return m_showRefreshHeader; }
     void setShowRefreshHeader(bool show);
     SCFreshView *heard() const;
@@ -41,7 +38,6 @@ protected:
 private:
     TableView *m_tableView = nullptr;
     View *m_defaultFooterView = nullptr;
-    QList<MessageRow> m_dataArray;
     bool m_showRefreshHeader = false;
     QPointer<SCFreshView> m_heard;
 };

@@ -76,6 +76,8 @@ void CustomerServiceClient::shutDown()
     m_thread->wait();
     m_thread.reset();
     m_mainContext.reset();
+    // Their completions went with the connection.
+    m_sending.clear();
     m_initialized = false;
 }
 
@@ -92,6 +94,8 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     if (m_options.domain.isEmpty())
         m_options.domain = m_options.host;
     m_store = std::make_unique<ServiceMessageStore>(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
+    // No send of an earlier run goes on: its messages can be sent again.
+    m_store->failUnfinishedSends();
     m_mainContext = std::make_unique<QObject>();
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("customer service"));
@@ -104,6 +108,7 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     {
         QMutexLocker locker(&m_lock);
         m_loggedIn = kept.has_value();
+        m_signedIn = false;
         m_login = {kept ? kept->user : QString(), {}, {}};
     }
     if (kept) {
@@ -240,6 +245,30 @@ QString CustomerServiceClient::accessToken() const
     return m_loggedIn ? m_login.token : QString();
 }
 
+bool CustomerServiceClient::isSignedIn() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_loggedIn && m_signedIn;
+}
+
+void CustomerServiceClient::whenSignedIn(QObject *context, std::function<void()> work)
+{
+    if (isSignedIn())
+        return work();
+    m_signInWaiters.append({QPointer<QObject>(context), std::move(work)});
+}
+
+void CustomerServiceClient::runSignInWaiters()
+{
+    if (!isSignedIn())
+        return;
+    const auto waiters = std::exchange(m_signInWaiters, {});
+    for (const auto &[context, work] : waiters) {
+        if (context)
+            work();
+    }
+}
+
 CustomerServiceClient::PushOptions CustomerServiceClient::pushOptions() const
 {
     QMutexLocker locker(&m_lock);
@@ -265,14 +294,19 @@ void CustomerServiceClient::forgetLogin()
     Keychain::remove(loginItem);
     QMutexLocker locker(&m_lock);
     m_loggedIn = false;
+    m_signedIn = false;
     m_login = {};
 }
 
 void CustomerServiceClient::setSignedIn(const QString &user, const QString &token, const PushOptions &push)
 {
-    QMutexLocker locker(&m_lock);
-    m_loggedIn = true;
-    m_login = {user, token, push};
+    {
+        QMutexLocker locker(&m_lock);
+        m_loggedIn = true;
+        m_signedIn = true;
+        m_login = {user, token, push};
+    }
+    dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()), [this] { runSignInWaiters(); });
 }
 
 void CustomerServiceClient::toDelegates(std::function<void(ChatManagerDelegate &)> call)

@@ -142,6 +142,11 @@ public:
     QString currentUsername() const;
     // The desk's token for the logged-in account; empty without one.
     QString accessToken() const;
+    // The log-in in force has signed in (a kept one signs in some time after the start).
+    bool isSignedIn() const;
+    // Runs `work` on the main thread once the log-in in force has signed in,
+    // at once when it has, unless `context` has gone. Main thread.
+    void whenSignedIn(QObject *context, std::function<void()> work);
 
     PushOptions pushOptions() const;
     // Changes the display style at the server; blocks.
@@ -167,6 +172,7 @@ private:
     void keepLogin(const QString &user, const QString &password);
     void forgetLogin();
     void setSignedIn(const QString &user, const QString &token, const PushOptions &push);
+    void runSignInWaiters();
     // From the connection's thread: a received message or command.
     void received(const Message &message);
     // From the connection's thread: to the delegates on the main thread.
@@ -189,6 +195,9 @@ private:
     mutable QMutex m_lock;  // guards m_login
     Login m_login;
     bool m_loggedIn = false;
+    bool m_signedIn = false;  // with the desk's token, in this run
+    // What waits for the sign-in (main thread).
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_signInWaiters;
 
     std::unique_ptr<QObject> m_mainContext;  // delivery to the main thread stops with it
     std::unique_ptr<ServiceMessageStore> m_store;

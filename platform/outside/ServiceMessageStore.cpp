@@ -196,3 +196,11 @@ void ServiceMessageStore::markAllAsRead(const QString &owner, const QString &con
     m_db.run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"),
              {owner, conversationId});
 }
+
+void ServiceMessageStore::failUnfinishedSends()
+{
+    QMutexLocker locker(&m_lock);
+    m_db.run(QStringLiteral("UPDATE message SET status = ? WHERE direction = ? AND status IN (?, ?)"),
+             {int(CustomerServiceMessage::Status::Failed), int(CustomerServiceMessage::Direction::Send),
+              int(CustomerServiceMessage::Status::Pending), int(CustomerServiceMessage::Status::Delivering)});
+}

@@ -29,6 +29,8 @@ public:
     // one), oldest first; nullopt when the conversation has no `beforeId`.
     std::optional<QList<CustomerServiceMessage>> page(const QString &owner, const QString &conversationId,
                                                       const QString &beforeId, int count);
+    // Records still pending or delivering (of an earlier run) become failed.
+    void failUnfinishedSends();
     // Received messages of the conversation not marked read.
     int unreadCount(const QString &owner, const QString &conversationId);
     void markAllAsRead(const QString &owner, const QString &conversationId);

@@ -453,10 +453,11 @@ TEST_F(ChatMediaTest, AFailedFetchAfterPagingShowsTheHintOfItsKind)
 // one the read manager holds until it ends.
 TEST_F(ChatMediaTest, OneVoicePlaysAtATime)
 {
-    const MessageModelPtr first = modelOf(received(Message::Voice, "voice.amr", pending, false, fetched, true));
-    const MessageModelPtr second = modelOf(received(Message::Voice, "voice.amr", pending, false, fetched, true));
-    chat->dataArray() = {QStringLiteral("10:00"), first, second};
-    chat->tableView()->reloadData();
+    chat->addMessageToDataSource(received(Message::Voice, "voice.amr", pending, false, fetched, true));
+    chat->addMessageToDataSource(received(Message::Voice, "voice.amr", pending, false, fetched, true));
+    ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == 3; }));
+    const MessageModelPtr first = std::get<MessageModelPtr>(chat->dataArray().at(1));
+    const MessageModelPtr second = std::get<MessageModelPtr>(chat->dataArray().at(2));
 
     chat->_audioMessageCellSelected(first);
     ASSERT_TRUE(waitUntil([&] { return voice.playing(); }));
@@ -541,8 +542,9 @@ TEST_F(ChatMediaTest, ALongPressMenuHasTheItemsOfItsRow)
     Message text = received(Message::Text, "", pending, false, pending, false, Remote::None);
     text.body.text = QStringLiteral("充值多久到账？");
     const Message image = received(Message::Image, "picture.png", fetched, true, fetched, true);
-    chat->dataArray() = {QStringLiteral("10:00"), modelOf(text), modelOf(image)};
-    chat->tableView()->reloadData();
+    chat->addMessageToDataSource(text);
+    chat->addMessageToDataSource(image);
+    ASSERT_TRUE(waitUntil([&] { return chat->tableView()->numberOfRows(0) == 3; }));
     TableView *table = chat->tableView();
     ASSERT_TRUE(waitUntil([&] { return table->cellForRow({0, 2}) != nullptr; }));
     const auto windowPointOf = [table](const QRectF &contentRect) {
@@ -573,8 +575,7 @@ TEST_F(ChatMediaTest, ALongPressMenuHasTheItemsOfItsRow)
             titles << item.title;
         EXPECT_EQ(titles, c.items);
         if (c.row >= 0) {
-            ASSERT_TRUE(chat->menuIndexPath());
-            EXPECT_EQ(chat->menuIndexPath()->row, c.row);
+            EXPECT_EQ(chat->menuMessageId(), std::get<MessageModelPtr>(chat->dataArray().at(c.row))->message.messageId);
             EXPECT_EQ(chat->menuController(), &EditMenu::shared());
         }
         if (c.row == 1)

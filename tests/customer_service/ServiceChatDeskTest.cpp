@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QSet>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 using Message = CustomerServiceClient::Message;
 
@@ -50,7 +49,8 @@ protected:
     void TearDown() override
     {
         navigation->popToRootViewController(false);
-        spin(50);
+        for (const QPointer<HDMessageViewController> &chat : opened)
+            EXPECT_TRUE(waitUntil([&] { return chat.isNull(); }));
         CustomerServiceClient::shared().logout(true);
         CustomerServiceClient::shared().setOperationTimeoutMs(20000);
         desk().setSilent(false);
@@ -92,8 +92,23 @@ protected:
     {
         auto *chat = new HDMessageViewController(service);
         navigation->pushViewController(chat, false);
+        opened.append(chat);
         return chat;
     }
+    // Leaves the chat and waits until it has gone.
+    void close(HDMessageViewController *chat)
+    {
+        const QPointer<HDMessageViewController> leaving(chat);
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
+    }
+    // What the chat's list had queued is applied: a marker queued after it shows.
+    static void settle(HDMessageViewController &chat)
+    {
+        chat.addMessageToDataSource(CustomerServiceClient::localReceivedMessage(marker, service, service));
+        ASSERT_TRUE(waitUntil([&] { return row(chat, marker); }));
+    }
+    static inline const QString marker = QStringLiteral("·");
 
     // The rows as texts: "T" for a time row, else the message's text.
     static QStringList shape(HDMessageViewController &chat)
@@ -161,6 +176,7 @@ protected:
 
     NavigationController *navigation = nullptr;
     QString user;
+    QList<QPointer<HDMessageViewController>> opened;
 };
 
 }  // namespace
@@ -194,12 +210,20 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesInEachOfItsFormsOrNotAtAll)
         loggedLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
         QPointer<HDMessageViewController> chat = open();
-        const bool answered = waitUntil([&] { return chat->dataArray().size() == c.rows; }, 3000);
-        spin(c.rows ? 50 : 500);
+        // The answer, or the failure, has been handled once its line is logged.
+        const bool answered = waitUntil([&] {
+            return std::any_of(loggedLines.cbegin(), loggedLines.cend(),
+                               [](const QString &line) { return line.contains(QStringLiteral("/v1/tenantapi/welcome ->")); });
+        });
         qInstallMessageHandler(previous);
-        ASSERT_TRUE(answered) << shape(*chat).join(' ').toStdString();
-        EXPECT_EQ(chat->dataArray().size(), c.rows);
-        EXPECT_EQ(chat->messsagesSource().size(), c.rows / 2) << "the history is empty: the welcome alone";
+        ASSERT_TRUE(answered);
+        if (c.rows) {
+            ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == c.rows; })) << shape(*chat).join(' ').toStdString();
+            EXPECT_EQ(chat->messsagesSource().size(), 1) << "the history is empty: the welcome alone";
+        } else {
+            settle(*chat);
+            EXPECT_EQ(texts(chat->messsagesSource()), QStringList{marker}) << "no welcome";
+        }
         if (c.rows) {
             const Message &welcome = chat->messsagesSource().first();
             EXPECT_EQ(welcome.from, QStringLiteral("在线客服"));
@@ -226,8 +250,7 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesInEachOfItsFormsOrNotAtAll)
                         << qPrintable(line);
             }
         }
-        navigation->popToRootViewController(false);
-        spin(20);
+        close(chat);
     }
 }
 
@@ -236,8 +259,7 @@ TEST_F(ServiceChatDeskTest, HistoryComesTenAtATimeUntilNoneIsLeft)
     ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
     storeHistory(25, 120000);
     HDMessageViewController *chat = open();
-    ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == 20; })) << shape(*chat).join(" ").toStdString() << " / " << CustomerServiceClient::shared().loadMessages(service, {}, 10).size();
-    spin(50);
+    ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == 20; })) << shape(*chat).join(" ").toStdString();
     EXPECT_EQ(shape(*chat), numbered(16, 25, true));
     TableView *table = chat->tableView();
     EXPECT_EQ(table->contentOffset(), table->maximumContentOffset()) << "the end of the list shows";
@@ -250,7 +272,6 @@ TEST_F(ServiceChatDeskTest, HistoryComesTenAtATimeUntilNoneIsLeft)
     const qreal m20 = shownAt(QStringLiteral("m20"));
     chat->tableViewDidTriggerHeaderRefresh();
     ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == 40; }));
-    spin(50);
     EXPECT_EQ(shape(*chat), numbered(6, 25, true));
     EXPECT_DOUBLE_EQ(shownAt(QStringLiteral("m20")), m20);
     EXPECT_TRUE(inStep(*chat));
@@ -264,9 +285,9 @@ TEST_F(ServiceChatDeskTest, HistoryComesTenAtATimeUntilNoneIsLeft)
     EXPECT_TRUE(inStep(*chat));
 
     chat->tableViewDidTriggerHeaderRefresh();
-    spin(300);
-    EXPECT_EQ(shape(*chat), numbered(1, 25, true)) << "nothing older: no change";
-    EXPECT_EQ(chat->messsagesSource().size(), 25);
+    settle(*chat);
+    EXPECT_EQ(texts(chat->messsagesSource()), numbered(1, 25, false) << marker) << "nothing older: no change";
+    EXPECT_EQ(shape(*chat).mid(0, 50), numbered(1, 25, true));
 }
 
 TEST_F(ServiceChatDeskTest, APageEndingInTheFirstRowsTimeTextShowsItOnce)
@@ -285,7 +306,6 @@ TEST_F(ServiceChatDeskTest, APageEndingInTheFirstRowsTimeTextShowsItOnce)
     const MessageRow firstTime = chat->dataArray().first();
     chat->tableViewDidTriggerHeaderRefresh();
     ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == 11; }));
-    spin(50);
     QStringList expected = numbered(1, 11, false);
     expected.prepend(QStringLiteral("T"));
     EXPECT_EQ(shape(*chat), expected);
@@ -309,7 +329,6 @@ TEST_F(ServiceChatDeskTest, ASendWhileAnAgentWritesEndsLastWithTheTimeRowsRecomp
         const Message *mine = row(*chat, QStringLiteral("我的充值没到账"));
         return mine && mine->status == Message::Status::Succeed;
     }));
-    spin(50);
     EXPECT_EQ(shape(*chat), (QStringList{"T", "m1", "T", "m2", "T", "请稍等", "我的充值没到账"}));
     EXPECT_EQ(texts(chat->messsagesSource()), (QStringList{"m1", "m2", "请稍等", "我的充值没到账"}));
     EXPECT_TRUE(inStep(*chat));
@@ -322,7 +341,6 @@ TEST_F(ServiceChatDeskTest, ASilentDeskLeavesAFailedRow)
 {
     ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
     HDMessageViewController *chat = open();
-    spin(100);
     ASSERT_TRUE(desk().setSilent(true));
     CustomerServiceClient::shared().setOperationTimeoutMs(600);
     chat->sendTextMessage(QStringLiteral("有人吗"));
@@ -341,7 +359,6 @@ TEST_F(ServiceChatDeskTest, ADeliveredRowShowsTheReadMarkOnlyOnceAnAgentHasSeenI
 {
     ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
     HDMessageViewController *chat = open();
-    spin(100);
     chat->sendTextMessage(QStringLiteral("在吗"));
     ASSERT_TRUE(waitUntil([&] {
         const Message *mine = row(*chat, QStringLiteral("在吗"));
@@ -351,7 +368,7 @@ TEST_F(ServiceChatDeskTest, ADeliveredRowShowsTheReadMarkOnlyOnceAnAgentHasSeenI
         const auto *cell = qobject_cast<HDBaseMessageCell *>(chat->tableView()->cellForRow({0, 1}));
         return cell && view_testing::isShown(cell->hasRead());
     };
-    spin(50);
+    // The row was made again as delivered: a mark for that would show by now.
     EXPECT_FALSE(readMarkShown()) << "delivered, not yet seen";
     ASSERT_TRUE(desk().displayed(user, row(*chat, QStringLiteral("在吗"))->messageId));
     EXPECT_TRUE(waitUntil(readMarkShown));
@@ -378,7 +395,6 @@ TEST_F(ServiceChatDeskTest, ArrivalsASendAndBecomingActiveAtOnceKeepRowsAndTable
     }
     ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == 5 + arrivals + 1; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("我的问题"))->status == Message::Status::Succeed; }));
-    spin(100);
     EXPECT_TRUE(stepped);
     EXPECT_TRUE(inStep(*chat));
 
@@ -440,11 +456,88 @@ TEST_F(ServiceChatDeskTest, SendingATrackCardRemovesItAndATimeRowOverItAlone)
                     return true;
             return false;
         })) << "the card reached the desk";
-        spin(100);
-        EXPECT_EQ(shape(*chat), (QStringList{"T", "m1", "T", "next"}));
-        EXPECT_EQ(texts(chat->messsagesSource()), (QStringList{"m1", "next"}));
+        // Its send has ended, and what that did to the list is applied.
+        ASSERT_TRUE(waitUntil([&] { return !client.isSending(card.messageId); }));
+        settle(*chat);
+        EXPECT_EQ(shape(*chat).mid(0, 4), (QStringList{"T", "m1", "T", "next"}));
+        EXPECT_EQ(texts(chat->messsagesSource()), (QStringList{"m1", "next", marker}));
         EXPECT_TRUE(inStep(*chat));
-        navigation->popToRootViewController(false);
-        spin(20);
+        close(chat);
     }
+}
+
+// An agent's reply stamped by a desk clock behind, or a failed message sent
+// again (it moves to the end), is not shown again by the next pull.
+TEST_F(ServiceChatDeskTest, APullNeverShowsAMessageTwice)
+{
+    struct Case {
+        const char *name;
+        bool resend;  // else a reply stamped ten minutes behind arrives
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"a reply stamped ten minutes behind", false, {"m1", "m2", "reply", "after"}},
+        {"a failed message sent again", true, {"m1", "m2", "earlier", "after"}},
+    };
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        user = visitor();
+        ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+        const qint64 now = Clock::nowMs();
+        if (c.resend) {
+            // Failed an hour ago, older than the history.
+            ASSERT_TRUE(desk().setSilent(true));
+            client.setOperationTimeoutMs(600);
+            Message earlier = client.textMessage(QStringLiteral("earlier"), service);
+            earlier.timestamp = now - 3600000;
+            client.sendMessage(earlier, nullptr, {});
+            ASSERT_TRUE(waitUntil([&] { return !client.isSending(earlier.messageId); }));
+            ASSERT_TRUE(desk().setSilent(false));
+            client.setOperationTimeoutMs(20000);
+        }
+        storeHistory(2, 60000, now - 120000);
+        HDMessageViewController *chat = open();
+        ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == (c.resend ? 3 : 2); }));
+        if (c.resend) {
+            ASSERT_EQ(chat->messsagesSource().first().body.text, QStringLiteral("earlier"));
+            const MessageModelPtr failed = std::get<MessageModelPtr>(chat->dataArray().at(1));
+            ASSERT_EQ(failed->message.status, Message::Status::Failed);
+            chat->statusButtonSelected(failed, nullptr);
+            ASSERT_TRUE(waitUntil([&] {
+                return chat->messsagesSource().last().body.text == QLatin1String("earlier") &&
+                       chat->messsagesSource().last().status == Message::Status::Succeed;
+            }));
+        } else {
+            ASSERT_TRUE(desk().write({{"to", user}, {"kind", 1}, {"body", "reply"}, {"id", user + "-reply"},
+                                      {"time", double(now - 120000 - 600000)}}));
+            ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("reply")); }));
+        }
+        chat->tableViewDidTriggerHeaderRefresh();
+        // What the desk writes next shows once the pull is applied.
+        ASSERT_TRUE(desk().write({{"to", user}, {"kind", 1}, {"body", "after"}, {"id", user + "-after"}}));
+        ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("after")); }));
+        EXPECT_EQ(texts(chat->messsagesSource()), c.after);
+        QStringList shown = shape(*chat);
+        shown.removeAll(QStringLiteral("T"));
+        EXPECT_EQ(shown, c.after);
+        EXPECT_TRUE(inStep(*chat));
+        close(chat);
+    }
+}
+
+// A restart with a kept log-in skips the log-in: the welcome waits until
+// the client has signed in again and carries its token.
+TEST_F(ServiceChatDeskTest, TheWelcomeComesAfterARestartWithAKeptLogIn)
+{
+    ASSERT_TRUE(desk().setWelcome(QStringLiteral("您好，有什么可以帮您？")));
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    restartClient();
+    ASSERT_TRUE(client.isLoggedInBefore());
+    const int asked = int(desk().welcomes().size());
+    HDMessageViewController *chat = open();
+    ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("您好，有什么可以帮您？")); }, 10000));
+    EXPECT_TRUE(client.isSignedIn());
+    ASSERT_EQ(desk().welcomes().size(), asked + 1) << "asked once";
+    EXPECT_FALSE(desk().welcomes().last().endsWith(QStringLiteral("&token=")));
 }

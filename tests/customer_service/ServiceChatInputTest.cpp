@@ -11,6 +11,7 @@
 #include "platform/media/Pasteboard.h"
 #include "platform/media/ProximitySensor.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Application.h"
 #include "platform/views/Button.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -159,6 +161,24 @@ protected:
         }
         return std::nullopt;
     }
+    // A new chat in place of the open one: it loads what is stored now.
+    void reopenChat()
+    {
+        navigation->popToRootViewController(false);
+        chat = new HDMessageViewController(ServiceDesk::serviceAccount);
+        navigation->pushViewController(chat, false);
+    }
+    // The row's cell shows its message under way: the spinner, no resend button.
+    bool showsPending(const QString &messageId) const
+    {
+        MessageCell *cell = cellOf(messageId);
+        return cell && cell->activity()->isAnimating() && !view_testing::isShown(cell->statusButton());
+    }
+    bool showsResend(const QString &messageId) const
+    {
+        MessageCell *cell = cellOf(messageId);
+        return cell && !cell->activity()->isAnimating() && view_testing::isShown(cell->statusButton());
+    }
     ChatToolbar *toolbar() const { return qobject_cast<ChatToolbar *>(chat->chatToolbar()); }
     SatisfactionViewController *ratingScreen() const
     {
@@ -196,8 +216,8 @@ TEST_F(ServiceChatInputTest, ReturnSendsTextThatIsNotEmpty)
     EXPECT_TRUE(chat->atTargets().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
     EXPECT_EQ(deskGot("1").first().value("body").toString(), QStringLiteral("a"));
-    testing_support::spin(200);
-    EXPECT_EQ(deskGot("1").size(), 1);
+    // A send is stored as it starts.
+    EXPECT_EQ(stored().size(), 1);
 }
 
 // A choice of a menu of items carries its menu id; one of a list menu goes as plain text.
@@ -248,8 +268,8 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
         ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
         if (size > HDMessageViewController::maxImageBytes) {
             ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("请选择10M以内的图片")); }));
-            testing_support::spin(300);
-            EXPECT_TRUE(deskGot("2").isEmpty());
+            // The hint stands in for the send: nothing was stored to go.
+            EXPECT_TRUE(stored().isEmpty());
         } else {
             ASSERT_TRUE(waitUntil([&] { return deskGot("2").size() == 1; }, 20000));
         }
@@ -262,8 +282,8 @@ TEST_F(ServiceChatInputTest, CancellingThePickerSendsNothing)
     ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("取消"))));
     EXPECT_FALSE(navigation->presentedViewController());
-    testing_support::spin(200);
-    EXPECT_TRUE(deskGot("2").isEmpty());
+    // A send is stored as it starts.
+    EXPECT_TRUE(stored().isEmpty());
 }
 
 // Two quick taps send one transfer command; a failed one lets the member try
@@ -301,7 +321,7 @@ TEST_F(ServiceChatInputTest, TheTransferIsRequestedOnceAndDisabledAfterSuccess)
     view_testing::saveShot(QStringLiteral("chat-transfer-done"));
 
     view_testing::tap(transferButton());
-    testing_support::spin(300);
+    EXPECT_FALSE(chat->isSendingTransformMessage()) << "no request under way";
     EXPECT_EQ(deskGot("cmd:TransferToKf").size(), 2);
 }
 
@@ -393,13 +413,13 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     Pasteboard::setString(QStringLiteral("before"));
     choose(first->message.messageId, QStringLiteral("复制"));
     EXPECT_EQ(Pasteboard::string(), QStringLiteral("第一条"));
-    EXPECT_FALSE(chat->menuIndexPath());
+    EXPECT_FALSE(chat->menuMessageId());
 
     choose(second->message.messageId, QStringLiteral("删除"));
     EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 1; })) << "the time row still heads the first";
     EXPECT_EQ(chat->tableView()->numberOfRows(0), rows - 1);
     EXPECT_FALSE(storedMessage(second->message.messageId));
-    EXPECT_FALSE(chat->menuIndexPath());
+    EXPECT_FALSE(chat->menuMessageId());
 
     choose(first->message.messageId, QStringLiteral("删除"));
     EXPECT_TRUE(waitUntil([&] { return chat->dataArray().size() == rows - 3; })) << "with its lone time row";
@@ -407,6 +427,101 @@ TEST_F(ServiceChatInputTest, TheLongPressMenuCopiesAndDeletes)
     EXPECT_FALSE(storedMessage(first->message.messageId));
     for (const Message &message : chat->messsagesSource())
         EXPECT_NE(message.messageId, first->message.messageId);
+}
+
+// The menu acts on the message it was opened on, even when a send that
+// finishes meanwhile has moved that message's row.
+TEST_F(ServiceChatInputTest, TheMenuActsOnItsMessageAfterTheRowsMoved)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    for (const bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "delete" : "copy");
+        reopenChat();
+        // Failed first; the agent's reply then stands below it.
+        desk().setSilent(true);
+        client.setOperationTimeoutMs(600);
+        const Message mine = client.textMessage(QStringLiteral("mine"), ServiceDesk::serviceAccount);
+        chat->_sendMessage(mine);
+        ASSERT_TRUE(waitUntil([&] { return showsResend(mine.messageId); }));
+        desk().setSilent(false);
+        const MessageModelPtr reply = deskWrites(QStringLiteral("reply"));
+        ASSERT_TRUE(reply);
+        const QString replyId = reply->message.messageId;
+        ASSERT_EQ(rowIndexOf(replyId), rowIndexOf(mine.messageId) + 1);
+        longPress(cellOf(replyId));
+        ASSERT_TRUE(EditMenu::shared().isMenuVisible());
+
+        // Sent again while the menu is open: it moves below the reply.
+        chat->statusButtonSelected(rowOf(mine.messageId), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return rowIndexOf(mine.messageId) > rowIndexOf(replyId); }));
+        // The entry chosen now.
+        Pasteboard::setString(QStringLiteral("before"));
+        if (deletes) {
+            chat->deleteMenuAction();
+            ASSERT_TRUE(waitUntil([&] { return !rowOf(replyId); }));
+            EXPECT_FALSE(storedMessage(replyId));
+            EXPECT_TRUE(rowOf(mine.messageId));
+            EXPECT_TRUE(storedMessage(mine.messageId));
+        } else {
+            chat->copyMenuAction();
+            EXPECT_EQ(Pasteboard::string(), QStringLiteral("reply"));
+        }
+        EXPECT_FALSE(chat->menuMessageId());
+    }
+}
+
+// A send left under way by an earlier run shows failed with its resend
+// button once the client starts again, and the button sends it.
+TEST_F(ServiceChatInputTest, AMessageLeftPendingByAnEarlierRunCanBeSentAgain)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    desk().setSilent(true);
+    const Message left = client.textMessage(QStringLiteral("left pending"), ServiceDesk::serviceAccount);
+    client.sendMessage(left, nullptr, {});
+    ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
+    ASSERT_TRUE(storedMessage(left.messageId));
+    EXPECT_LE(int(storedMessage(left.messageId)->status), int(Message::Status::Delivering));
+
+    restartClient();
+    desk().setSilent(false);
+    ASSERT_TRUE(storedMessage(left.messageId));
+    EXPECT_EQ(storedMessage(left.messageId)->status, Message::Status::Failed);
+    reopenChat();
+    ASSERT_TRUE(waitUntil([&] { return showsResend(left.messageId); }));
+    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }, 10000));
+    ASSERT_TRUE(view_testing::tap(cellOf(left.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] {
+        const MessageModelPtr row = rowOf(left.messageId);
+        return row && row->message.status == Message::Status::Succeed;
+    }));
+    ASSERT_EQ(deskGot("1").size(), 2);
+    EXPECT_EQ(deskGot("1").last().value("id").toString(), left.messageId);
+}
+
+// While a failed message goes again its row shows it under way, until the
+// send fails again or the desk takes it.
+TEST_F(ServiceChatInputTest, AResendShowsPendingUntilItsOutcome)
+{
+    desk().setSilent(true);
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    client.setOperationTimeoutMs(1500);
+    const Message hello = client.textMessage(QStringLiteral("hello"), ServiceDesk::serviceAccount);
+    chat->_sendMessage(hello);
+    ASSERT_TRUE(waitUntil([&] { return showsResend(hello.messageId); }));
+
+    ASSERT_TRUE(view_testing::tap(cellOf(hello.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] { return showsPending(hello.messageId); }));
+    EXPECT_EQ(rowOf(hello.messageId)->message.status, Message::Status::Pending);
+    ASSERT_TRUE(waitUntil([&] { return showsResend(hello.messageId); })) << "failed again";
+
+    desk().setSilent(false);
+    ASSERT_TRUE(view_testing::tap(cellOf(hello.messageId)->statusButton()));
+    ASSERT_TRUE(waitUntil([&] {
+        MessageCell *cell = cellOf(hello.messageId);
+        return cell && cell->model()->message.status == Message::Status::Succeed && !cell->activity()->isAnimating() &&
+               !view_testing::isShown(cell->statusButton());
+    }));
+    EXPECT_EQ(deskGot("1").size(), 3);
 }
 
 // An article chosen while the long-press menu shows only closes the menu.
@@ -543,6 +658,34 @@ TEST_F(ServiceChatInputTest, TheProximitySensorPicksWhereVoiceIsHeard)
     EXPECT_FALSE(ProximitySensor::isMonitoringEnabled());
 }
 
+// A rating the member leaves the chat on is finished all the same: it
+// leaves the store once the desk confirms it or the send fails.
+TEST_F(ServiceChatInputTest, ARatingFinishesAfterTheChatHasGone)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the send fails" : "the desk confirms");
+        desk().setSilent(silent);
+        CustomerServiceClient::shared().setOperationTimeoutMs(1500);
+        const int before = int(deskGot("1").size());
+        const MessageModelPtr invitation = deskWrites(QStringLiteral("请您评价"), ratingInvitation());
+        ASSERT_TRUE(invitation);
+        const int storedBefore = int(stored().size());
+        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("立即评价"))));
+        ASSERT_TRUE(ratingScreen());
+        tapStar(2);
+        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("提交评价"))));
+        ASSERT_EQ(navigation->topViewController(), chat.data());
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return chat.isNull(); }));
+
+        ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == before + 1; }));
+        const QString rating = deskGot("1").last().value("id").toString();
+        EXPECT_TRUE(waitUntil([&] { return !storedMessage(rating); }, 10000)) << "the rating left in the history";
+        EXPECT_EQ(stored().size(), storedBefore);
+        reopenChat();
+    }
+}
+
 struct RatingCase {
     const char *name;
     QJsonObject invitation;
@@ -595,8 +738,12 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
         ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == chat; }));
     }
     if (!c.sent) {
-        testing_support::spin(300);
-        EXPECT_TRUE(deskGot("1").isEmpty());
+        // A rating would have gone before a text sent after it.
+        desk().setSilent(false);
+        chat->sendTextMessage(QStringLiteral("after"));
+        ASSERT_TRUE(waitUntil([&] { return !deskGot("1").isEmpty(); }));
+        EXPECT_EQ(deskGot("1").size(), 1);
+        EXPECT_EQ(deskGot("1").first().value("body").toString(), QStringLiteral("after"));
     } else {
         ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == 1; }));
         const QJsonObject rating = deskGot("1").first();
@@ -614,7 +761,7 @@ TEST_P(ServiceChatRatingTest, TheRatingReachesTheDeskAndLeavesNoTrace)
         for (const Message &message : stored())
             EXPECT_NE(message.messageId, rating.value("id").toString()) << "the rating is not kept";
     }
-    EXPECT_EQ(stored().size(), storedBefore);
+    EXPECT_EQ(stored().size(), storedBefore + (c.sent ? 0 : 1)) << "the text sent after, when no rating went";
     EXPECT_FALSE(chat->isSendingEvaluateMessage());
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(rate)));
     EXPECT_TRUE(ratingScreen()) << "rated again";

@@ -112,6 +112,7 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     auto *chat = new HDMessageViewController(QStringLiteral("zczcigjpeugvbzc_440594"));
     navigation->pushViewController(chat, false);
 
+    ASSERT_TRUE(QDir().mkpath(testing_support::dataFolder()));
     const QString picture = QDir(testing_support::dataFolder()).filePath(QStringLiteral("picture.png"));
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -156,13 +157,12 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     for (const Message &m : messages)
         chat->addMessageToDataSource(m);
     ASSERT_TRUE(testing_support::waitUntil([&] { return chat->messsagesSource().size() == messages.size(); }));
-    testing_support::spin(100);
 
     TableView *table = chat->tableView();
     int shot = 0;
     for (qreal y = table->minimumContentOffset().y();; y += table->frame().height() - 60) {
         table->setContentOffset(QPointF(0, qMin(y, table->maximumContentOffset().y())));
-        testing_support::spin(30);
+        table->layoutIfNeeded();
         view_testing::saveShot(QStringLiteral("service-chat-rows-%1").arg(++shot));
         if (y >= table->maximumContentOffset().y())
             break;
@@ -173,7 +173,7 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     table->setContentInset(QMarginsF(0, 75, 0, 0));
     table->setContentOffset(QPointF(0, -75));
     chat->heard()->observeValueForKeyPath(-75);
-    testing_support::spin(30);
+    table->layoutIfNeeded();
     view_testing::saveShot(QStringLiteral("service-chat-drop-mid-pull"));
 }
 
@@ -216,8 +216,15 @@ TEST_F(ServiceChatScreenTest, OnlyTheChatsOwnArrivalsAndFinishedDownloadsChangeI
     };
     arrived(Message::Text, QStringLiteral("other"), QStringLiteral("someone_else"));
     chat->cmdMessagesDidReceive({chatkit_fixtures::message(Message::Text, false)});
-    testing_support::spin(100);
-    EXPECT_TRUE(chat->dataArray().isEmpty()) << "another conversation's message, and a command";
+    // What came before the chat's own message is applied once that shows.
+    int count = 0;
+    const auto settled = [&] {
+        arrived(Message::Text, QStringLiteral("own%1").arg(++count), conversation);
+        return testing_support::waitUntil([&] { return chat->messsagesSource().size() == count; });
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(chat->messsagesSource().first().messageId, QStringLiteral("own1"))
+        << "another conversation's message, and a command";
 
     struct Case {
         const char *name;
@@ -236,18 +243,18 @@ TEST_F(ServiceChatScreenTest, OnlyTheChatsOwnArrivalsAndFinishedDownloadsChangeI
         {"a change with an error", Message::Voice, false, Message::Downloaded, true, false},
         {"a file", Message::File, false, Message::Downloaded, false, false},
     };
-    int count = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Message message = arrived(c.kind, QStringLiteral("d%1").arg(++count), conversation);
         ASSERT_TRUE(testing_support::waitUntil([&] { return chat->messsagesSource().size() == count; }));
         (c.byThumbnail ? message.body.thumbnailDownloadStatus : message.body.downloadStatus) = c.status;
         chat->messageAttachmentStatusDidChange(message, c.withError ? QStringLiteral("no") : QString());
-        testing_support::spin(50);
-        const auto &row = std::get<MessageModelPtr>(chat->dataArray().last());
+        ASSERT_TRUE(settled());
+        const auto &row = std::get<MessageModelPtr>(chat->dataArray().at(chat->dataArray().size() - 2));
+        ASSERT_EQ(row->message.messageId, message.messageId);
         const int shown = c.byThumbnail ? row->message.body.thumbnailDownloadStatus : row->message.body.downloadStatus;
         EXPECT_EQ(shown == c.status, c.rowChanges);
-        EXPECT_EQ(chat->messsagesSource().last().body.downloadStatus, row->message.body.downloadStatus);
+        EXPECT_EQ(chat->messsagesSource().at(count - 2).body.downloadStatus, row->message.body.downloadStatus);
     }
     // A message whose row is not in the list changes nothing.
     Message absent = chatkit_fixtures::message(Message::Image, false);
@@ -256,6 +263,6 @@ TEST_F(ServiceChatScreenTest, OnlyTheChatsOwnArrivalsAndFinishedDownloadsChangeI
     absent.body.thumbnailDownloadStatus = Message::Downloaded;
     const QList<MessageRow> before = chat->dataArray();
     chat->messageAttachmentStatusDidChange(absent, {});
-    testing_support::spin(50);
-    EXPECT_EQ(chat->dataArray(), before);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(chat->dataArray().mid(0, before.size()), before);
 }

@@ -1,16 +1,29 @@
 #include "tests/platform/outside/CustomerServiceFixture.h"
 
+#include "platform/core/AppDataFolder.h"
+
 #include <QCoreApplication>
 
 ProsodyFixture *CustomerServiceFixture::server = nullptr;
 
 void CustomerServiceFixture::SetUpTestSuite() { server = new ProsodyFixture(QStringLiteral("10.0.0.8")); }
 
+QString SharedCustomerServiceFixture::storeFolder;
+
 void SharedCustomerServiceFixture::SetUpTestSuite()
 {
     CustomerServiceFixture::SetUpTestSuite();
+    storeFolder = AppDataFolder::path();
     if (server->isRunning())
         CustomerServiceClient::shared().initializeSDK(options());
+}
+
+void SharedCustomerServiceFixture::restartClient()
+{
+    const QString caseFolder = AppDataFolder::path();
+    AppDataFolder::setPath(storeFolder);
+    EXPECT_TRUE(CustomerServiceClient::shared().initializeSDK(options()).isNull());
+    AppDataFolder::setPath(caseFolder);
 }
 
 void CustomerServiceFixture::TearDownTestSuite()

@@ -61,4 +61,10 @@ protected:
 class SharedCustomerServiceFixture : public CustomerServiceFixture {
 protected:
     static void SetUpTestSuite();
+    // Starts the app's client again, as the next run of the app does, on the
+    // suite's store: a case's own folder goes with the case.
+    static void restartClient();
+
+private:
+    static QString storeFolder;
 };
