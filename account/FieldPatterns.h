@@ -2,7 +2,8 @@
 #include <QString>
 
 // The patterns the account forms hold their fields to, each matched
-// against the whole text, letters in either case.
+// against the whole text, case-sensitively: a case-blind match would take
+// letters such as the Kelvin sign for ASCII ones.
 namespace FieldPatterns {
 
 // 6 to 12 ASCII letters or digits: user names, login and withdrawal passwords.

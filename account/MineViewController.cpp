@@ -157,6 +157,9 @@ void MineViewController::showAvatar(const QImage &image)
 
 void MineViewController::getAmount()
 {
+    // The page outlives a sign-out; without a member there is no balance to ask.
+    if (!Common::userIsLogin())
+        return;
     if (AppState::shared()->isNotReachable()) {
         Common::showNoNetWorkView(QStringLiteral("哎呦，网络开小差了"));
         return;

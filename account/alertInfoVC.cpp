@@ -14,7 +14,6 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
-#include "ui/CustomAlertView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,13 +98,11 @@ void alertInfoVC::changeAnswered(const QByteArray &body, const QString &sentNick
     if (!document.isObject())
         return restoreButton();
     const QJsonObject answer = document.object();
-    const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));
-    if (flag == QLatin1String("1")) {
+    if (Strings::textForm(answer.value(QStringLiteral("flag"))) == QLatin1String("1")) {
         UserManager::sharedUser()->setNick_name(sentNickName);
         UserManager::sharedUser()->setSignature(sentSignature);
-    } else if (flag == QLatin1String("-2")) {
-        CustomAlertView::sharedAlert()->droppedNotice();
     }
+    AFHttpRequestManager::handleSignOutCodes(QJsonValue(answer));
     // After a sign-out code an alert of ours would stand over the rebuilt root.
     if (AFHttpRequestManager::signsOut(QJsonValue(answer)))
         return restoreButton();

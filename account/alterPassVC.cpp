@@ -12,7 +12,6 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
-#include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
 
 #include <QJsonObject>
@@ -80,16 +79,17 @@ void alterPassVC::changeAnswered(const QJsonValue &reply, const QString &sentPas
 {
     if (!reply.isObject())
         return;
+    AFHttpRequestManager::handleSignOutCodes(reply);
     const QJsonObject answer = reply.toObject();
-    if (Strings::textForm(answer.value(QStringLiteral("flag"))) == QLatin1String("-2"))
-        CustomAlertView::sharedAlert()->droppedNotice();
     if (!answer.contains(QStringLiteral("msg")))
         return;
     const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
     // After a sign-out code an alert of ours would stand over the rebuilt root.
     const bool signsOut = AFHttpRequestManager::signsOut(reply);
     if (message == changedText) {
-        UserManager::sharedUser()->setPassword(sentPassword);
+        // A dropped sign-in still changed the password; a banned or removed member keeps none.
+        if (!signsOut || Strings::integerValue(answer.value(QStringLiteral("flag"))) == -2)
+            UserManager::sharedUser()->setPassword(sentPassword);
         if (!signsOut)
             tip(changedText, [this] { popScreen(); });
         return;

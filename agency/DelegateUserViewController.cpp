@@ -24,6 +24,8 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int copyPauseMs = 2000;
@@ -126,20 +128,24 @@ void DelegateUserViewController::queding()
     const QString url = QStringLiteral("%1/Api/User/Register?user_name=%2&password=%3&pid=%4")
                             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(userText->text()),
                                  FormEncoding::encodedText(passText->text()), AgencyRequests::memberQueryValue());
+    // The account is made whether or not the member stays on the screen, so the
+    // request belongs to the application and its outcome shows on the window.
+    QPointer<Button> button(quedingBut);
     AFHttpRequestManager().httpGetManager(
-        url, {}, this,
-        [this](const QJsonValue &reply) { registered(AgencyRequests::topText(reply, QStringLiteral("msg"))); },
-        [this](const QString &failure) {
-            Common::activateButton(quedingBut, QStringLiteral("img_daili_queding"));
+        url, {}, QCoreApplication::instance(),
+        [button](const QJsonValue &reply) { registered(button, AgencyRequests::topText(reply, QStringLiteral("msg"))); },
+        [button](const QString &failure) {
+            if (button)
+                Common::activateButton(button, QStringLiteral("img_daili_queding"));
             Common::showNoNetWorkView(failure);
         });
 }
 
 // Any reply: the server's text in a pop-up, whose OK gives the button back.
-void DelegateUserViewController::registered(const QString &message)
+void DelegateUserViewController::registered(const QPointer<Button> &button, const QString &message)
 {
-    quedingBut->setBackgroundImage(Images::named(QStringLiteral("img_daili_queding")));
-    QPointer<Button> button(quedingBut);
+    if (button)
+        button->setBackgroundImage(Images::named(QStringLiteral("img_daili_queding")));
     CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), message, [button](const QString &) {
         if (button)
             button->setUserInteractionEnabled(true);

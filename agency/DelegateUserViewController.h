@@ -5,6 +5,7 @@
 #include "platform/views/TableView.h"
 
 #include <QList>
+#include <QPointer>
 #include <optional>
 
 class Button;
@@ -93,7 +94,7 @@ private:
     void showMemberId();
     QString rightTabImage(bool selected) const;
     void resignFields();
-    void registered(const QString &message);
+    static void registered(const QPointer<Button> &button, const QString &message);
 
     int m_type = 1;
     std::optional<ShareResouseModel> m_shareModel;

@@ -6,8 +6,9 @@ namespace SubAccountCheck {
 
 std::optional<Refusal> firstRefusal(const QString &account, const QString &password, const QString &password2)
 {
-    static const QRegularExpression accountPattern(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9]{6,12}")),
-                                                   QRegularExpression::CaseInsensitiveOption);
+    // ASCII letters and digits only: a case-blind match would let the Kelvin sign pass as "k".
+    static const QRegularExpression accountPattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]{6,12}")));
     if (account.isEmpty())
         return Refusal{QStringLiteral("用户名不能为空")};
     if (password.isEmpty() || password2.isEmpty())

@@ -73,6 +73,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     FontConfigWarmUp::prepareSystemFont();
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
+    // The hall reads the launch flags while the root is built.
+    LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());
     window->setUnhandledTouchEnded([this](const Touch &) { touchesEnded(); });
@@ -88,7 +90,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 void AppDelegate::finishLaunching(const QVariantMap &launchOptions)
 {
     launchOutsideClients(launchOptions);
-    LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
 
     Reachability &reachability = Reachability::shared();
     reachability.setStatusChangeHandler([this](int status) { reachabilityStatusChanged(status); });

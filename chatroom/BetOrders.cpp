@@ -74,6 +74,12 @@ void BetOrders::genTouZhu(const MessageModel &message)
         CustomAlertView::sharedAlert()->gentouDismiss();
         return;
     }
+    // The clock may have moved on while the confirmation was open.
+    if (m_room.isNotTouZhuTime() || !takesBets(m_room.drawState())) {
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        betAlert(m_room.isNotTouZhuTime() ? QStringLiteral("还未到投注时间噢") : BetChecks::sealedAlert());
+        return;
+    }
     if (card->issue != m_room.currentIssue()) {
         Common::showNoNetWorkView(QStringLiteral("只能跟投当前期"));
         CustomAlertView::sharedAlert()->gentouDismiss();

@@ -15,6 +15,7 @@ namespace {
 constexpr int kShrinkTickMs = 20;
 constexpr qreal kShrinkStep = 5;
 constexpr qreal kDropTop = 20;
+constexpr double kRoomChangeSeconds = 0.25;
 const QColor kDropColor = Qt::gray;
 
 }  // namespace
@@ -66,12 +67,16 @@ void SCFreshView::observeValueForKeyPath(qreal y)
 
 void SCFreshView::keepRoom(bool keep)
 {
-    QMarginsF inset = scrollView()->contentInset();
+    ScrollView *scroll = scrollView();
+    QMarginsF inset = scroll->contentInset();
     const qreal top = keep ? restHeight : 0;
     if (qFuzzyCompare(inset.top() + 1, top + 1))
         return;
     inset.setTop(top);
-    scrollView()->setContentInset(inset);
+    scroll->setContentInset(inset);
+    // The content moves into its new room, unless a finger holds it.
+    if (!scroll->isDragging())
+        scroll->glideContentOffset(scroll->contentOffset(), kRoomChangeSeconds);
 }
 
 void SCFreshView::beginRefresh()

@@ -4,6 +4,7 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "agency/BackWaterRule.h"
+#include "betting/Lottery.h"
 #include "betting/PeiLvInfoView.h"
 #include "chatroom/RoomApi.h"
 #include "lobby/HouseListViewController.h"
@@ -99,9 +100,10 @@ void HouseGradesViewController::setNavgationView()
     bar->setImageNamed(tall ? QStringLiteral("navback_iphonex") : QStringLiteral("navback"));
     bar->setUserInteractionEnabled(true);
     view()->addSubview(bar);
-    const QString titleImage = m_lotteryID == 1   ? QStringLiteral("img_beijing28_zi")
-                               : m_lotteryID == 3 ? QStringLiteral("img_jiananda28_zi")
-                                                  : QString();
+    const Lottery lottery = lotteryOf(m_lotteryID);
+    const QString titleImage = lottery == Lottery::Beijing  ? QStringLiteral("img_beijing28_zi")
+                               : lottery == Lottery::Canada ? QStringLiteral("img_jiananda28_zi")
+                                                            : QString();
     auto *title = new ImageView(QRectF((Screen::width() - 77) / 2, tall ? 50 : 30, 77, 24));
     if (!titleImage.isEmpty())
         title->setImageNamed(titleImage);
@@ -184,7 +186,7 @@ void HouseGradesViewController::requsetPeoNumData()
     if (AppState::shared()->isNotReachable())
         return;
     m_dataArr.clear();
-    const qint64 parentID = m_lotteryID == 1 ? 1 : 34;
+    const qint64 parentID = lotteryOf(m_lotteryID) == Lottery::Beijing ? 1 : 34;
     getUnderOverlay(*httpManger, this, LobbyApi::getRoomByParentID(parentID, m_lotteryID), [this](const QJsonObject &reply) {
         const QJsonValue result = reply.value(QStringLiteral("result"));
         if (result.isArray())

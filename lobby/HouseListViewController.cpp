@@ -67,12 +67,8 @@ void HouseListViewController::applyRooms(const QJsonObject &reply)
 {
     if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
         return;
-    const QJsonArray rooms = reply.value(QStringLiteral("result")).toArray();
-    // A refresh that brings no rooms keeps the ones shown.
-    if (rooms.isEmpty())
-        return;
     m_dataArr.clear();
-    for (const QJsonValue &dictionary : rooms) {
+    for (const QJsonValue &dictionary : reply.value(QStringLiteral("result")).toArray()) {
         HouseModel room;
         room.setValuesForKeysWithDictionary(dictionary);
         m_dataArr.append(room);

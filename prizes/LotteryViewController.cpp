@@ -108,6 +108,7 @@ void LotteryViewController::viewDidLoad()
     packet->setAlpha(0);
     bao = packet;
     eview->actionAn = [this] { tanchuhongbao(); };
+    packet->closedAfterFailure = [this] { askGiftsAgain(); };
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("motai"), [this](const QVariant &) { prentVC(); });
     m_veil = LoadVeil::showForRequest(this);
 
@@ -198,25 +199,48 @@ void LotteryViewController::buildContent()
 
 void LotteryViewController::requestLottery()
 {
-    eview->btn->setSelected(true);
-    eview->btn->setUserInteractionEnabled(false);
+    setSpinEnabled(false);
+    getGifts([this](const std::optional<QList<LotteryModel>> &gifts) {
+        if (gifts && !gifts->isEmpty()) {
+            dataArr->append(*gifts);
+            money = dataArr->first().money();
+            setSpinEnabled(true);
+        }
+        countDown();
+    });
+}
+
+void LotteryViewController::askGiftsAgain()
+{
+    setSpinEnabled(false);
+    getGifts([this](const std::optional<QList<LotteryModel>> &gifts) {
+        if (gifts)
+            dataArr->replaceWith(*gifts);
+        if (!dataArr->isEmpty())
+            money = dataArr->first().money();
+        setSpinEnabled(!dataArr->isEmpty());
+    });
+}
+
+void LotteryViewController::getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered)
+{
     AFHttpRequestManager().httpGetManager(
         QStringLiteral("%1/api/User/GetGift?memberid=%2")
             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid())),
         {}, this,
-        [this](const QJsonValue &reply) {
+        [answered](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
-            const QList<LotteryModel> gifts =
-                ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("gifts")));
-            if (flagIsOne(envelope) && !gifts.isEmpty()) {
-                dataArr->append(gifts);
-                money = dataArr->first().money();
-                eview->btn->setSelected(false);
-                eview->btn->setUserInteractionEnabled(true);
-            }
-            countDown();
+            if (!flagIsOne(envelope))
+                return answered(std::nullopt);
+            answered(ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("gifts"))));
         },
-        [this](const QString &) { countDown(); });
+        [answered](const QString &) { answered(std::nullopt); });
+}
+
+void LotteryViewController::setSpinEnabled(bool enabled)
+{
+    eview->btn->setSelected(!enabled);
+    eview->btn->setUserInteractionEnabled(enabled);
 }
 
 void LotteryViewController::hongbaoguize()

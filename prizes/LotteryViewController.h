@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class Button;
 class EView;
@@ -31,6 +33,9 @@ public:
 
     // The member's gifts, when the screen was opened without them.
     void requestLottery();
+    // The gifts again after a failed claim: the server may have credited the
+    // gift all the same. The spin waits for the answer.
+    void askGiftsAgain();
     // The rules text and the packet text.
     void hongbaoguize();
     // Pops the red packet for the first gift.
@@ -61,6 +66,10 @@ private:
     void buildTopBar(qreal height);
     void buildContent();
     void showRules(const QString &rules);
+    // GetGift: `answered` gets the gifts of a "flag" 1 reply (maybe none),
+    // or nothing for another flag or a failure.
+    void getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered);
+    void setSpinEnabled(bool enabled);
     // One opening request has answered, or failed.
     void countDown();
     void revealSheet(GViewController *sheet);

@@ -96,7 +96,11 @@ hongbao::hongbao(const QRectF &frame, QWidget *parent)
     closeBtn->setTitle(QStringLiteral("关闭"));
     closeBtn->setTitleColor(EnvelopeParts::gold());
     closeBtn->setHidden(true);
-    closeBtn->setAction([this] { closePacket(); });
+    closeBtn->setAction([this] {
+        closePacket();
+        if (closedAfterFailure)
+            closedAfterFailure();
+    });
 
     for (View *part : std::initializer_list<View *>{topImg, photoImg, nameLab, levelLab, lab, botImg, btnImg, failLab,
                                                     closeBtn})

@@ -2,6 +2,7 @@
 #include "prizes/GiftList.h"
 #include "platform/views/View.h"
 
+#include <functional>
 #include <memory>
 
 class Button;
@@ -37,6 +38,8 @@ public:
 
     // The wheel screen's list; looked at, not kept.
     std::weak_ptr<GiftList> dataArr;
+    // Runs when the member closes the packet after a failed claim.
+    std::function<void()> closedAfterFailure;
     int typeNum = 0;
     // The claim of the gift being opened was accepted.
     bool getResouce = false;

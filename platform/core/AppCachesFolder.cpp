@@ -40,6 +40,11 @@ std::optional<QString> usableFolder()
         qCWarning(lcCaches) << "no caches folder";
         return std::nullopt;
     }
+    // A link would have its target emptied, wherever it points.
+    if (QFileInfo(QDir::cleanPath(folder)).isSymLink()) {
+        qCWarning(lcCaches) << "refused as the caches folder, a link:" << folder;
+        return std::nullopt;
+    }
     const QString real = resolved(folder);
     for (const QString &kept : {QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)}) {
         if (!kept.isEmpty() && (holds(real, resolved(kept)) || holds(real, QDir::cleanPath(kept)))) {

@@ -7,9 +7,9 @@
 // can be fetched or made again, and the member may clear it. Tests point it at
 // a temporary folder.
 //
-// An empty path, the user's home folder, the user's cache root, a folder that
-// holds either of them, or a link to one is refused: nothing in it is listed
-// or removed.
+// An empty path, a symbolic link, the user's home folder, the user's cache
+// root or a folder that holds either of them is refused: nothing in it is
+// listed, made or removed.
 namespace AppCachesFolder {
 
 struct Entry {

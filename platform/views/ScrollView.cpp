@@ -157,10 +157,15 @@ QPointF ScrollView::rubberBanded(const QPointF &offset) const
 
 void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
+    glideContentOffset(offset, animated ? kAnimatedScrollSeconds : 0);
+}
+
+void ScrollView::glideContentOffset(const QPointF &offset, double seconds)
+{
     m_glide.stop();
     const QPointF target = clamped(offset);
-    if (animated && target != m_offset)
-        glideTo(target, kAnimatedScrollSeconds, false);
+    if (seconds > 0 && target != m_offset)
+        glideTo(target, seconds, false);
     else
         applyOffset(target);
 }

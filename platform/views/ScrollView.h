@@ -49,6 +49,8 @@ public:
     void setContentSize(const QSizeF &size);
     QPointF contentOffset() const { return m_offset; }
     void setContentOffset(const QPointF &offset, bool animated = false);
+    // Moves the content to `offset` (kept within the insets) over `seconds`; 0 moves it at once.
+    void glideContentOffset(const QPointF &offset, double seconds);
     // The smallest and the largest offset the content and its insets allow.
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;

@@ -77,7 +77,8 @@ public:
     // Offers `bridge` to the pages that load from now on (WebScriptBridge.h).
     // A bridge whose origin is neither https nor a loopback host is refused
     // with a warning. Uncaught script exceptions of the view's pages are then
-    // logged as "exception:<message>".
+    // logged as "exception:<the exception>", and nothing else they write to
+    // their console is.
     void setScriptBridge(const WebScriptBridge &bridge);
 
 signals:

@@ -59,7 +59,8 @@ TEST(AccountApiTest, FieldPatterns)
     for (const auto &[number, valid] : phones)
         EXPECT_EQ(FieldPatterns::mobileNumber(number), valid) << number.toStdString();
     const QList<std::pair<QString, bool>> names{{"abc123", true},       {"ABCdef123456", true}, {"abc12", false},
-                                                {"abcdefghi1234", false}, {"abc_123", false},     {"abc12中", false}};
+                                                {"abcdefghi1234", false}, {"abc_123", false},     {"abc12中", false},
+                                                {"\u212Aelvin1", false},   {"\u017Fecret1", false}};
     for (const auto &[name, valid] : names)
         EXPECT_EQ(FieldPatterns::sixToTwelveLettersOrDigits(name), valid) << name.toStdString();
     EXPECT_TRUE(FieldPatterns::digitsOnly(QStringLiteral("0123")));

@@ -19,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
+#include "ui/EnvelopePopUps.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@
 
 // The fake operator answering the account screens from the local data set,
 // member 10001 signed in with the login password "old&pw=1", a navigation
-// controller at the window's root and an album that keeps what it is given.
+// controller at the window's root, an album that keeps what it is given and
+// the API client's pop-ups on the shared alert.
 class AccountFormTest : public ::testing::Test {
 protected:
     static inline const QString loginPassword = QStringLiteral("old&pw=1");
@@ -58,6 +60,7 @@ protected:
             album << image;
             return albumError;
         });
+        installEnvelopePopUps();
         navigation = view_testing::showNavigationRoot();
     }
     void TearDown() override

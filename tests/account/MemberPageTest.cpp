@@ -220,6 +220,26 @@ TEST_F(MemberPageTest, TheWalletRowShowsTheBalanceAskedWithTheMembersHeaders)
     EXPECT_EQ(server.requests(member_replies::amountPath).size(), 1);
 }
 
+TEST_F(MemberPageTest, TheNetworkComingBackAsksTheBalanceOnlyForASignedInMember)
+{
+    showPage();
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("1288.5 元宝")); }));
+    UserManager::sharedUser()->setGuid({});
+    NotificationCenter::defaultCenter().post(QStringLiteral("checkNetworkStatus"));
+    // Signed in again, the next return asks with the new guid.
+    UserManager::sharedUser()->setGuid(QStringLiteral("g2"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("checkNetworkStatus"));
+    const auto guids = [this] {
+        QStringList sent;
+        for (const RecordedRequest &request : server.requests(member_replies::amountPath))
+            sent << request.query.queryItemValue("guid", QUrl::FullyDecoded);
+        return sent;
+    };
+    ASSERT_TRUE(waitUntil([&] { return guids().contains(QStringLiteral("g2")); }));
+    EXPECT_EQ(guids(), (QStringList{"g/1+2&x", "g2"}));
+    EXPECT_EQ(CustomAlertView::sharedAlert()->dro(), nullptr);
+}
+
 TEST_F(MemberPageTest, HeaderTextsStandInForMissingNicknameAndSignature)
 {
     const struct {

@@ -91,6 +91,7 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
         QString alert;  // empty: none
         bool stored;
         bool dropped;
+        bool signsOutOnOk = false;
     };
     const QList<ReplyCase> cases{
         {"success", FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "修改成功"}}), QStringLiteral("修改成功"), true,
@@ -100,7 +101,12 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
         {"refusal with flag 1", FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "密码太简单"}}),
          QStringLiteral("密码太简单"), false, false},
         {"dropped after the change", FakeReply::json(QJsonObject{{"flag", -2}, {"msg", "修改成功"}}), {}, true, true},
-        {"banned", FakeReply::json(QJsonObject{{"flag", -3}, {"msg", "账号已封"}}), {}, false, false},
+        {"banned", FakeReply::json(QJsonObject{{"flag", -3}, {"msg", "账号已封"}}), QStringLiteral("您的账号已被封禁"),
+         false, false, true},
+        {"banned with the success text", FakeReply::json(QJsonObject{{"flag", -3}, {"msg", "修改成功"}}),
+         QStringLiteral("您的账号已被封禁"), false, false, true},
+        {"signed in elsewhere", FakeReply::json(QJsonObject{{"flag", "-4"}, {"msg", "账号在别处登录"}}),
+         QStringLiteral("账号在别处登录"), false, false, true},
         {"no message", FakeReply::json(QJsonObject{{"flag", 1}}), {}, false, false},
         {"not JSON", FakeReply::raw("<html>busy</html>", "text/html"), {}, false, false},
     };
@@ -122,7 +128,10 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
         EXPECT_EQ(alertText(), reply.alert);
         EXPECT_EQ(UserManager::sharedUser()->password(), reply.stored ? QStringLiteral("next1") : loginPassword);
         EXPECT_EQ(CustomAlertView::sharedAlert()->dro() != nullptr, reply.dropped);
-        if (!reply.alert.isEmpty() && !reply.stored) {
+        if (reply.signsOutOnOk) {
+            pressOk();
+            EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty()) << "the member is signed out";
+        } else if (!reply.alert.isEmpty() && !reply.stored) {
             pressOk();
             EXPECT_TRUE(screen->setBtn->isUserInteractionEnabled());
             EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai"));

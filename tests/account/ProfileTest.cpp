@@ -92,12 +92,17 @@ TEST_F(ProfileTest, EveryReplyEndsWithTheButtonUsableOrTheScreenClosed)
         FakeReply reply;
         QString alert;  // empty: none
         bool dropped;
+        bool signsOutOnOk = false;
     };
     const QList<Case> cases{
         {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "昵称已存在"}}), QStringLiteral("昵称已存在"), false},
         {"not JSON", FakeReply::raw("Service Unavailable", "text/plain"), {}, false},
         {"a JSON list", FakeReply::json(QJsonArray{1, 2}), {}, false},
         {"dropped", FakeReply::json(QJsonObject{{"flag", -2}, {"msg", "请重新登录"}}), {}, true},
+        {"banned", FakeReply::json(QJsonObject{{"flag", -3}, {"msg", "账号已封"}}), QStringLiteral("您的账号已被封禁"),
+         false, true},
+        {"signed in elsewhere", FakeReply::json(QJsonObject{{"flag", -4}, {"msg", "账号在别处登录"}}),
+         QStringLiteral("账号在别处登录"), false, true},
         {"lost", FakeReply::drop(), {}, false},
     };
     for (const Case &reply : cases) {
@@ -116,6 +121,7 @@ TEST_F(ProfileTest, EveryReplyEndsWithTheButtonUsableOrTheScreenClosed)
         EXPECT_EQ(look(screen->alterBtn), QStringLiteral("img_xgzl_queding"));
         EXPECT_EQ(CustomAlertView::sharedAlert()->dro() != nullptr, reply.dropped);
         EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("老王"));
+        EXPECT_EQ(UserManager::sharedUser()->guid().isEmpty(), reply.signsOutOnOk) << "signed out on OK";
         if (CustomAlertView::sharedAlert()->dro())
             CustomAlertView::sharedAlert()->iknow();
         testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->dro(); });

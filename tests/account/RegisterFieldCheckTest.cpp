@@ -17,6 +17,8 @@ TEST(RegisterFieldCheck, EachFieldByItsRules)
         {100, {"abcdef1234567", "", "", ""}, "账号需要6~12位字母或数字", Flag::Fail},
         {100, {"abc_def", "", "", ""}, "账号需要6~12位字母或数字", Flag::Fail},
         {100, {"abcdef\n", "", "", ""}, "账号需要6~12位字母或数字", Flag::Fail},
+        {100, {"\u212Aelvin", "", "", ""}, "账号需要6~12位字母或数字", Flag::Fail},
+        {101, {"", "\u017Fecret", "", ""}, "密码需要6~12位字母或数字", Flag::Fail},
         {100, {"abcdef", "abcdef", "", ""}, "账号与密码不能相同", Flag::Unchanged},
         {101, {"", "12345", "", ""}, "密码需要6~12位字母或数字", Flag::Fail},
         {101, {"abcdef", "abcdef", "", ""}, "账号与密码不能相同", Flag::Unchanged},

@@ -177,6 +177,20 @@ TEST_F(SettingsTest, ClearCacheRemovesOnlyTheCachesEntriesAndCountsFoldersByThei
     EXPECT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已清除缓存 0.0M")); }));
 }
 
+TEST_F(SettingsTest, ClearCacheLeavesWhatACachesFolderThatIsALinkPointsTo)
+{
+    QTemporaryDir outer;
+    const QString target = outer.filePath("elsewhere");
+    writeFile(target + "/kept.bin", 4096);
+    ASSERT_TRUE(QFile::link(target, outer.filePath("caches")));
+    AppCachesFolder::setPath(outer.filePath("caches"));
+
+    showSettings();
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("清除缓存"))));
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已清除缓存 0.0M")); }));
+    EXPECT_EQ(QFileInfo(target + "/kept.bin").size(), 4096);
+}
+
 // The chat server for the sign-out.
 class SignOutTest : public SettingsTest {
 protected:

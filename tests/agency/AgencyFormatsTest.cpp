@@ -35,6 +35,8 @@ TEST(SubAccountForm, TheFirstFailingCheckInOrderNamesItsTextAndHowItShows)
         {"agent 01", "secret", "secret", badAccount},
         {"代理账号一二三", "secret", "secret", badAccount},
         {"agent01\n", "secret", "secret", badAccount},
+        {"\u212Aelvin01", "secret", "secret", badAccount},  // the Kelvin sign folds to "k"
+        {"\u017Fecret01", "secret", "secret", badAccount},  // the long s folds to "s"
         {" ", " ", " ", badAccount},
         {"agent01", "agent01", "other", sameAsPassword},
         {"agent01", "secret", "Secret", mismatch},

@@ -154,6 +154,18 @@ TEST_F(AgentCentreTest, AReplyWhosePopUpWaitsBehindAnotherStillGivesTheButtonBac
     EXPECT_TRUE(centre->quedingBut->isUserInteractionEnabled());
 }
 
+TEST_F(AgentCentreTest, RegisterFinishesAndShowsItsOutcomeAfterTheScreenIsPopped)
+{
+    QPointer<DelegateUserViewController> centre = openCentre(1);
+    fillForm(centre, QStringLiteral("agent01"), QStringLiteral("secret"), QStringLiteral("secret"));
+    centre->queding();
+    navigation->popViewController(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return centre.isNull(); }));
+    ASSERT_TRUE(testing_support::waitUntil([] { return alertText() == QStringLiteral("提示|开户成功"); }));
+    EXPECT_EQ(server.requests(agency_replies::registerPath).size(), 1);
+    closeAlerts();
+}
+
 TEST_F(AgentCentreTest, AFailingCheckShowsItsTextAndSendsNothing)
 {
     DelegateUserViewController *centre = openCentre(1);

@@ -10,7 +10,9 @@
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
+#include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -99,6 +101,27 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     testing_support::spin(200);
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 2);
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).size(), 1);
+}
+
+TEST(Startup, TheFirstUseGuideShowsOnTheFirstStartAndNotOnTheNext)
+{
+    firstLaunch();
+    const auto hall = [] {
+        return qobject_cast<HallViewController *>(
+            AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+    };
+    ASSERT_TRUE(hall());
+    ASSERT_TRUE(hall()->backTiShiImg) << "the launch flags are set before the hall reads them";
+    EXPECT_EQ(hall()->backTiShiImg->superview(), Window::key());
+    QPointer<ImageView> guide = hall()->backTiShiImg;
+    view_testing::tapAt(QPointF(180, 400));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return guide.isNull(); }));
+
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(hall());
+    EXPECT_FALSE(hall()->backTiShiImg);
 }
 
 TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)

@@ -354,6 +354,40 @@ TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
     EXPECT_EQ(room.cards.size(), 1);
 }
 
+TEST_F(BettingPanelTest, AFollowConfirmedAfterTheClockMovedOnIsRefusedAsThePanelRefuses)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 700}}));
+    const QString body = QStringLiteral("880001@大单@100@01@4.6@107");
+    const struct {
+        DrawState state;
+        bool notTouZhuTime;
+        QString alert;
+    } cases[] = {
+        {DrawState::Sealed, false, QStringLiteral("已封盘，停止下注")},
+        {DrawState::Waiting, false, QStringLiteral("已封盘，停止下注")},
+        {DrawState::Maintenance, false, QStringLiteral("已封盘，停止下注")},
+        {DrawState::SaleStopped, false, QStringLiteral("已封盘，停止下注")},
+        {DrawState::OutsideSaleHours, true, QStringLiteral("还未到投注时间噢")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alert.toStdString() + " " + std::to_string(int(c.state)));
+        CustomAlertView::sharedAlert()->followWithModel({QStringLiteral("张三"), body}, [](const QString &) {});
+        room.state = c.state;
+        room.notTouZhuTime = c.notTouZhuTime;
+        panel->genTouZhu(card(body));
+        EXPECT_EQ(CustomAlertView::sharedAlert()->cus(), nullptr) << "the confirmation ended";
+        ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(c.alert) != nullptr; }));
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+    }
+    // Open again, the follow goes: the only order sent.
+    room.state = DrawState::Open;
+    room.notTouZhuTime = false;
+    panel->genTouZhu(card(body));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !room.cards.isEmpty(); }));
+    EXPECT_EQ(server.requests(orderPath).size(), 1);
+}
+
 // The order's reply belongs to the panel: once the panel has gone, it changes nothing.
 TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
 {

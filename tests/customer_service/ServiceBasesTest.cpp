@@ -7,6 +7,7 @@
 #include "platform/views/Images.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
+#include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
 
@@ -122,6 +123,29 @@ TEST_F(ServiceBasesTest, AFingerPullRefreshesOnceAndTheScreenShowsTheDropMidPull
     header()->observeValueForKeyPath(-75);
     header()->setFrame(QRectF(0, 0, screen->tableView()->bounds().width(), 75));
     view_testing::saveShot(QStringLiteral("service-drop-mid-pull"));
+}
+
+// The 40-point band comes and goes with the content moving over 0.25 s.
+TEST_F(ServiceBasesTest, TheBandAtTheTopComesAndGoesInAQuarterSecond)
+{
+    ScrollView *table = screen->tableView();
+    const QPointF top = table->convertPoint(QPointF(180, 20), nullptr);
+    view_testing::drag(top, top + QPointF(0, 400), 0.3, 12);
+    ASSERT_EQ(screen->refreshes, 1);
+    clock.advance(300);  // the spring-back's first frame hands over to the quarter second
+    EXPECT_EQ(table->contentInset().top(), 40);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), -40) << "the band rests in view";
+
+    clock.advance(2000 - 300);  // the refresh ends two seconds after the pull
+    ASSERT_FALSE(header()->isfreshing());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), -40);
+    clock.advance(125);
+    EXPECT_EQ(table->contentInset().top(), 0);
+    const qreal midway = table->contentOffset().y();
+    EXPECT_LT(midway, 0) << "still moving up";
+    EXPECT_GT(midway, -40);
+    clock.advance(125);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
 
 TEST(SCFreshViewDrop, RadiiAndWaistFollowTheStretch)

@@ -165,27 +165,29 @@ TEST_F(RoomListTest, APullWhileARequestIsOnItsWayLeavesNoOverlayAndAnOverlayGoes
     EXPECT_TRUE(waitUntil([] { return overlaysLeft() == 0; })) << "the overlay went with its screen";
 }
 
-TEST_F(RoomListTest, ARefreshThatBringsNoRoomsKeepsTheRowsAndEveryAnswerEndsThePull)
+TEST_F(RoomListTest, AFlagOneReplyReplacesTheRowsEvenWithNoRoomsAndEveryAnswerEndsThePull)
 {
     HouseListViewController *list = openList(rooms(4));
     ASSERT_TRUE(answered());
-    const FakeReply answers[] = {
-        FakeReply::json(listReply({})),
-        FakeReply::json(QJsonObject{{"flag", 1}, {"result", "none"}}),
-        FakeReply::json(QJsonObject{{"flag", 0}, {"result", rooms(1)}}),
-        FakeReply::drop(),
+    const struct {
+        const char *name;
+        FakeReply answer;
+        int roomsAfter;
+    } cases[] = {
+        {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"result", rooms(1)}}), 4},
+        {"lost", FakeReply::drop(), 4},
+        {"no list", FakeReply::json(QJsonObject{{"flag", 1}, {"result", "none"}}), 0},
+        {"three rooms", FakeReply::json(listReply(rooms(3))), 3},
+        {"no rooms", FakeReply::json(listReply({})), 0},
     };
     int asked = 1;
-    for (const FakeReply &answer : answers) {
-        server.on("GET", roomsPath, answer);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", roomsPath, c.answer);
         list->refreshHeader()->beginRefreshing();
         ASSERT_TRUE(server.waitForRequests(roomsPath, ++asked));
         ASSERT_TRUE(waitUntil([&] { return !list->refreshHeader()->isRefreshing() && overlaysLeft() == 0; }));
-        EXPECT_EQ(list->dataArr().size(), 4);
-        EXPECT_EQ(list->myTableView()->numberOfRows(0), 2);
+        EXPECT_EQ(list->dataArr().size(), c.roomsAfter);
+        EXPECT_EQ(list->myTableView()->numberOfRows(0), (c.roomsAfter + 1) / 2);
     }
-    server.on("GET", roomsPath, FakeReply::json(listReply(rooms(1))));
-    list->refreshHeader()->beginRefreshing();
-    ASSERT_TRUE(waitUntil([&] { return list->dataArr().size() == 1; }));
-    EXPECT_EQ(list->myTableView()->numberOfRows(0), 1) << "rooms that come replace the rows";
 }

@@ -153,6 +153,40 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
     AppHooks::installed().droppedNotice = {};
 }
 
+// The server credited the first gift but the app saw the claim fail: the
+// list is asked again when the packet closes, and the next spin is for the
+// gift that is left.
+TEST_F(Packet, AfterAFailedClaimTheNextSpinWaitsForTheGiftsAskedAgain)
+{
+    answerClaims([](const QString &) { return FakeReply::drop(); });
+    server.on("GET", giftPath, FakeReply::json(giftReply({gift("g2", 5)})));
+    LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
+    tapCoinAndAnswer(wheel->bao, 200);
+    // The coin turns on until the failure has come through (a dropped claim may be sent twice).
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        clock.advance(430);
+        return view_testing::isShown(wheel->bao->failLab);
+    }));
+    EXPECT_TRUE(server.requests(giftPath).isEmpty());
+
+    ASSERT_TRUE(view_testing::tap(wheel->bao->closeBtn));
+    EXPECT_FALSE(wheel->eview->btn->isUserInteractionEnabled()) << "no spin before the answer";
+    ASSERT_TRUE(testing_support::waitUntil([wheel] { return wheel->eview->btn->isUserInteractionEnabled(); }));
+    EXPECT_EQ(server.requests(giftPath).size(), 1);
+    ASSERT_EQ(wheel->dataArr->size(), 1);
+    EXPECT_FALSE(wheel->eview->btn->isSelected());
+
+    acceptClaims();
+    ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
+    clock.advance(5600);
+    EXPECT_EQ(wheel->bao->levelLab->text(), QStringLiteral("五星红包,金额随机"));
+    tapCoinAndAnswer(wheel->bao, 100);
+    ASSERT_TRUE(testing_support::waitUntil([wheel] { return wheel->dataArr->isEmpty(); }));
+    QStringList claimed = claimedGiftids();
+    claimed.removeDuplicates();
+    EXPECT_EQ(claimed, (QStringList{"g1", "g2"}));
+}
+
 TEST_F(Packet, WithoutTokensNothingIsClaimedAndWithoutANicknameTheNameLineSaysSo)
 {
     UserManager::sharedUser()->setNick_name(QString());

@@ -82,13 +82,17 @@ protected:
     // No dialogs of the engine's own: a confirm is declined, a prompt cancelled.
     bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
     bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override { return false; }
+    // A page given the bridge logs its uncaught exceptions alone, as
+    // "exception:<the exception>"; the rest of its console output may carry
+    // what the member typed into it.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
                                   const QString &source) override
     {
-        if (m_owner.m_bridge && level == ErrorMessageLevel && message.startsWith(QLatin1String("Uncaught ")))
-            qWarning("exception:%s", qPrintable(message));
-        else
-            QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        if (!m_owner.m_bridge)
+            return QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+        static const QLatin1String uncaught("Uncaught ");
+        if (level == ErrorMessageLevel && message.startsWith(uncaught))
+            qWarning("exception:%s", qPrintable(message.mid(uncaught.size())));
     }
 
 private:

@@ -119,10 +119,13 @@ TEST_F(WebScriptBridgeTest, PagesOfOtherOriginsFindNoObjectAndNeverGetTheToken)
     EXPECT_EQ(toasts.size(), 1);
 }
 
-TEST_F(WebScriptBridgeTest, AScriptExceptionIsLoggedAndNothingElseHappens)
+TEST_F(WebScriptBridgeTest, AScriptExceptionIsLoggedAloneAndNothingElseHappens)
 {
     server.serveFile(QStringLiteral("/throws.html"),
-                     (QStringLiteral("<script>throw new Error('表单出错');</script>") + callingPage).toUtf8(),
+                     (QStringLiteral("<script>console.log('phone 13800138000'); console.error('name 张三');"
+                                     "throw new Error('表单出错');</script>") +
+                      callingPage)
+                         .toUtf8(),
                      "text/html; charset=utf-8");
     webView.setScriptBridge(bridge());
     const QtMessageHandler previous = qInstallMessageHandler(captureBridgeLog);
@@ -132,7 +135,10 @@ TEST_F(WebScriptBridgeTest, AScriptExceptionIsLoggedAndNothingElseHappens)
 
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(called);
-    EXPECT_TRUE(bridgeLog.contains(QStringLiteral("exception:Uncaught Error: 表单出错"))) << qPrintable(bridgeLog.join('\n'));
+    EXPECT_TRUE(bridgeLog.contains(QStringLiteral("exception:Error: 表单出错"))) << qPrintable(bridgeLog.join('\n'));
+    for (const QString &line : bridgeLog)
+        EXPECT_FALSE(line.contains(QStringLiteral("13800138000")) || line.contains(QStringLiteral("张三")))
+            << "the page's own console output: " << qPrintable(line);
     EXPECT_EQ(loads.failures, 0);
     EXPECT_EQ(toasts, QStringList{QStringLiteral("token im-token-7f3a")});
     EXPECT_EQ(webView.url().path(), QStringLiteral("/throws.html"));
