@@ -21,6 +21,7 @@ struct StropheFunctions {
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_release)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_send_queue_len)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_cafile)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_flags)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_jid)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_pass)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_sockopt_callback)
@@ -210,6 +211,8 @@ bool XmppStream::open(const QString &jid, const QString &password, const QString
     if (!prepare(jid, caFile))
         return false;
     strophe().xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    // The password never goes in the clear: without STARTTLS the stream is left before signing in.
+    strophe().xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_MANDATORY_TLS);
     return started(strophe().xmpp_connect_client(m_conn, host.toUtf8().constData(), port,
                                                   XmppStreamCallbacks::connection, this),
                    host, port);
