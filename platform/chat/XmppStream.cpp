@@ -174,6 +174,8 @@ struct XmppStreamCallbacks {
 
 XmppStream::XmppStream(QObject *parent) : QObject(parent)
 {
+    if (!strophe().library.loaded())
+        return;  // no stream opens
     static const bool initialized = (strophe().xmpp_initialize(), true);
     Q_UNUSED(initialized);
     m_logger = std::make_unique<xmpp_log_t>(xmpp_log_t{XmppStreamCallbacks::log, this});
@@ -189,12 +191,13 @@ XmppStream::~XmppStream()
         strophe().xmpp_conn_release(m_conn);  // closes the socket; its callbacks only queue emissions
     }
     m_emissions.clear();
-    strophe().xmpp_ctx_free(m_ctx);
+    if (m_ctx)
+        strophe().xmpp_ctx_free(m_ctx);
 }
 
 bool XmppStream::prepare(const QString &jid, const QString &caFile)
 {
-    if (m_conn)
+    if (m_conn || !m_ctx)
         return false;
     m_conn = strophe().xmpp_conn_new(m_ctx);
     streamsByConnection().insert(m_conn, this);

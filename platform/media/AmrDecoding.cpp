@@ -36,6 +36,8 @@ Decoded decode(const QByteArray &file)
 {
     if (!file.startsWith(kMagic))
         return {{}, QStringLiteral("not an AMR-NB file")};
+    if (!amr().library.loaded())
+        return {{}, QStringLiteral("the AMR decoder cannot start")};
     std::unique_ptr<void, decltype(&Decoder_Interface_exit)> decoder(amr().Decoder_Interface_init(),
                                                                      amr().Decoder_Interface_exit);
     if (!decoder)
