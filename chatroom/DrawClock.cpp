@@ -90,14 +90,13 @@ void DrawClock::requestSurplusDateData()
         });
 }
 
-bool DrawClock::answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form)
+void DrawClock::answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form)
 {
     if (!counts(request))
-        return false;
+        return;
     settleRequests();
     m_currentIssueReAsk.answered();
     handleCurrentIssue(reply, form);
-    return true;
 }
 
 void DrawClock::requestLastQiData()

@@ -62,8 +62,8 @@ public:
     // Requests for the current issue are numbered: the clock takes one answer at a time, so the
     // answers and failures of requests sent before the latest restart or answer are ignored.
     quint64 numberCurrentIssueRequest() { return ++m_lastRequest; }
-    // The answer to request `request`; false, and nothing done, when it came too late to count.
-    bool answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form);
+    // The answer to request `request`; nothing is done when it came too late to count.
+    void answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form);
 
     // A current-issue reply that counts. One that brings the issue already
     // counting down only moves its deadline.
