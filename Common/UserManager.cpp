@@ -15,10 +15,10 @@ namespace {
 const QString archiveKey = QStringLiteral("usermanager");
 const QString logoKey = QStringLiteral("user_logo");
 
-// Bearer credentials and the password live in the keychain, never in the archive.
+// Bearer credentials, the session id and the password live in the keychain, never in the archive.
 const QSet<QString> &secretFields()
 {
-    static const QSet<QString> fields{QStringLiteral("password"), QStringLiteral("accessToken"),
+    static const QSet<QString> fields{QStringLiteral("password"), QStringLiteral("guid"), QStringLiteral("accessToken"),
                                       QStringLiteral("SessionToken")};
     return fields;
 }
@@ -60,14 +60,26 @@ void UserManager::restore()
     const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(archiveKey));
     if (!archived)
         return;
+    // An archive of an earlier version may hold secrets: they move to the
+    // keychain, and the archive is written again without them once they are all there.
+    bool archivedSecrets = false, allMoved = true;
     for (const QString &field : fieldNames()) {
         if (secretFields().contains(field)) {
-            if (const auto secret = Keychain::password(field))
+            const bool inArchive = archived->contains(field);
+            archivedSecrets |= inArchive;
+            if (const auto secret = Keychain::password(field)) {
                 m_fields.insert(field, *secret);
+            } else if (inArchive) {
+                const QString secret = archived->value(field).toString();
+                m_fields.insert(field, secret);
+                allMoved &= Keychain::setPassword(field, secret);
+            }
         } else if (archived->contains(field)) {
             m_fields.insert(field, archived->value(field).toString());
         }
     }
+    if (archivedSecrets && allMoved)
+        store();
 }
 
 QString UserManager::value(const QString &field) const { return m_fields.value(field).toString(); }

@@ -6,7 +6,7 @@
 
 // The signed-in member's record, one per process. Every field change stores
 // the record at once: the archive under "usermanager" in the user defaults,
-// the password and the two session tokens in the keychain.
+// the password, the session id and the two session tokens in the keychain.
 //
 // Fields, in stored order: the name of each is the server's key.
 #define USER_MANAGER_FIELDS(X)                                                                    \

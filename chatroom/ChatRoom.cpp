@@ -150,21 +150,22 @@ void ChatRoom::handleJinYanState(const QJsonObject &reply)
 
 void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
 {
+    const quint64 issueRequest = m_clock->numberCurrentIssueRequest();
     request(
         RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
-        [this](const QJsonObject &reply) {
+        [this, issueRequest](const QJsonObject &reply) {
             m_startUpReAsk.answered();
-            handleTotalInfo(reply);
+            handleTotalInfo(reply, issueRequest);
         },
         [this](const QString &) { startUpFailed([this] { getSurplusDateDataAndLastQiDataAndPeiLuAndMoney(); }, {}); });
 }
 
-void ChatRoom::handleTotalInfo(const QJsonObject &reply)
+void ChatRoom::handleTotalInfo(const QJsonObject &reply, quint64 issueRequest)
 {
     m_myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
     const QJsonValue current = reply.value(QStringLiteral("GetCurrentIssue"));
     if (current.isObject())
-        m_clock->handleCurrentIssue(current.toObject(), DrawClock::Form::Entry);
+        m_clock->answerCurrentIssue(issueRequest, current.toObject(), DrawClock::Form::Entry);
     const QJsonValue previous = reply.value(QStringLiteral("GetPreIssue"));
     if (previous.isObject())
         m_clock->handlePreviousIssue(previous.toObject(), DrawClock::Form::Entry);

@@ -143,7 +143,8 @@ private:
     // A link of the start-up chain failed: `ask` again after the pause; the first failure's text as a toast.
     void startUpFailed(std::function<void()> ask, const QString &text);
     void settleHeldWelcome();
-    void handleTotalInfo(const QJsonObject &reply);
+    // The combined reply; its current issue counts as the clock's request `issueRequest`.
+    void handleTotalInfo(const QJsonObject &reply, quint64 issueRequest);
     void handleJinYanState(const QJsonObject &reply);
     void welcome(const MessageModel &message);
     void appendReceived(RoomRow row, const MessageModel &message);

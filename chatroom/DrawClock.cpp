@@ -5,6 +5,9 @@
 #include "platform/core/Gmt8.h"
 #include "platform/core/Strings.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString curtimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -75,16 +78,25 @@ bool DrawClock::checkCanadaIsCanTouZhu(const QString &curtime, const QString &ha
 
 void DrawClock::requestSurplusDateData()
 {
+    const quint64 request = numberCurrentIssueRequest();
     m_host.request(
         RoomApi::getCurrentIssue(m_lotteryID),
-        [this](const QJsonObject &reply) {
-            m_currentIssueReAsk.answered();
-            handleCurrentIssue(reply, Form::Standalone);
-        },
-        [this](const QString &text) {
+        [this, request](const QJsonObject &reply) { answerCurrentIssue(request, reply, Form::Standalone); },
+        [this, request](const QString &text) {
+            if (!counts(request))
+                return;
             m_currentIssueReAsk.failed([this] { requestSurplusDateData(); },
                                        [this, &text] { m_host.showAlert(QStringLiteral("提示"), text); });
         });
+}
+
+void DrawClock::answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form)
+{
+    if (!counts(request))
+        return;
+    settleRequests();
+    m_currentIssueReAsk.answered();
+    handleCurrentIssue(reply, form);
 }
 
 void DrawClock::requestLastQiData()
@@ -101,6 +113,7 @@ void DrawClock::restart()
     m_host.clockHeader().resiTime.text = RoomHeader::fetching();
     m_host.showHeader();
     cancelTimers();
+    settleRequests();
     isEnterForeground = true;
     m_isFirstRequstLastQi = true;
     requestSurplusDateData();
@@ -115,7 +128,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
     RoomHeader &header = m_host.clockHeader();
     if (!serverSeconds(curtime)) {
         // Without the server's time neither the hours nor the deadline can be known.
-        TimerQueue::cancel(std::exchange(retime, 0));
+        stopCountdown();
         m_state = DrawState::Waiting;
         header.resiTime.text = RoomHeader::fetching();
         m_host.showHeader();
@@ -133,6 +146,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
             checkCanadaIsCanTouZhu(curtime, issueReplyText(reply, QStringLiteral("opentime")),
                                    issueReplyText(reply, QStringLiteral("endtime")))) {
             const QString resumes = issueReplyText(reply, QStringLiteral("description"));
+            stopCountdown();
             m_state = DrawState::Halt;
             header.canadaStopLab = {QStringLiteral("已停售..."), false};
             header.canadaOpenLab = {QStringLiteral("开售时间%1").arg(resumes), false};
@@ -161,6 +175,7 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
         maintenance = Strings::textForm(issale) == QLatin1String("0");
     }
     if (maintenance) {
+        stopCountdown();
         m_state = DrawState::Maintenance;
         header.canadaStopLab = {QStringLiteral("维护中..."), false};
         header.canadaOpenLab.hidden = true;
@@ -182,6 +197,7 @@ void DrawClock::showOutsideSaleHours(Form form)
     header.remain.hidden = true;
     header.remainLab.hidden = true;
     header.hongImag.hidden = true;
+    stopCountdown();
     m_isNotTouZhuTime = true;
     m_state = DrawState::OutsideSaleHours;
     header.outTime.hidden = false;
@@ -220,14 +236,15 @@ void DrawClock::showIssueOpen()
 
 void DrawClock::openIssue(const QJsonObject &reply, Form form)
 {
+    const Lottery10Model replied = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
+    if (countdownRunning() && replied.Issue() == m_countdownIssue)
+        return moveDeadline();
     m_isGetKaiJiang = true;
-    const QJsonValue result = reply.value(QStringLiteral("result"));
-    m_nowLottery = Lottery10Model::withDictionary(result);
+    m_nowLottery = replied;
     m_countdownStatus = m_nowLottery.Status();
     m_isNotTouZhuTime = false;
     m_host.setIssueStr(m_nowLottery.Issue());
     showIssueOpen();
-    m_counterStart = secInteger - sealedCounterOffset();
     const QString issue = m_nowLottery.Issue();
     const bool announces = (lottery() == Lottery::Canada && secInteger >= 24) || (lottery() == Lottery::Beijing && secInteger >= 39);
     if (announces && !isEnterForeground) {
@@ -254,13 +271,22 @@ void DrawClock::openIssue(const QJsonObject &reply, Form form)
 
 void DrawClock::startCountdown(Form form)
 {
-    TimerQueue::cancel(std::exchange(retime, 0));
     m_countdownIssue = m_nowLottery.Issue();
     m_countdownForm = form;
+    m_lowestCounted = std::numeric_limits<qint64>::max();
+    moveDeadline();
+}
+
+void DrawClock::moveDeadline()
+{
+    stopCountdown();
+    m_counterStart = secInteger - sealedCounterOffset();
     m_counter = m_counterStart;
     m_countdownStartedAt = TimerQueue::now();
     countdownStep();
 }
+
+void DrawClock::stopCountdown() { TimerQueue::cancel(std::exchange(retime, 0)); }
 
 void DrawClock::countdownStep()
 {
@@ -286,8 +312,10 @@ bool DrawClock::countdownTick()
         return false;
     }
     const qint64 minutes = m_counter / 60, seconds = m_counter % 60;
+    const bool newCount = m_counter < m_lowestCounted;
+    m_lowestCounted = std::min(m_lowestCounted, m_counter);
     if (m_counter <= 0) {
-        if (isFirstRequstNowQi || m_counter == 0) {
+        if (newCount && (isFirstRequstNowQi || m_counter == 0)) {
             isFirstRequstNowQi = false;
             m_host.sendSystemShowTouZhuIfoView(
                 QStringLiteral("【%1期】已封盘，下注结果以系统开奖为标准，如有异议，请及时联系客服").arg(m_countdownIssue),
@@ -299,7 +327,14 @@ bool DrawClock::countdownTick()
             stopped ? stoppedText : QStringLiteral("%1分 %2秒").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
     }
     m_host.showHeader();
+    if (newCount)
+        countdownMarks(minutes, seconds);
+    --m_counter;
+    return true;
+}
 
+void DrawClock::countdownMarks(qint64 minutes, qint64 seconds)
+{
     const bool entry = m_countdownForm == Form::Entry;
     if (minutes == 1 && seconds == 0) {
         m_host.sendXiTongNews();
@@ -312,8 +347,6 @@ bool DrawClock::countdownTick()
                               : (minutes == 4 && seconds == 20) || (!entry && minutes == 4 && seconds == 5);
     if (polls)
         pollingMark();
-    --m_counter;
-    return true;
 }
 
 void DrawClock::pollingMark()

@@ -59,6 +59,14 @@ public:
     DrawClock(const DrawClock &) = delete;
     DrawClock &operator=(const DrawClock &) = delete;
 
+    // Requests for the current issue are numbered: the clock takes one answer at a time, so the
+    // answers and failures of requests sent before the latest restart or answer are ignored.
+    quint64 numberCurrentIssueRequest() { return ++m_lastRequest; }
+    // The answer to request `request`; nothing is done when it came too late to count.
+    void answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form);
+
+    // A current-issue reply that counts. One that brings the issue already
+    // counting down only moves its deadline.
     void handleCurrentIssue(const QJsonObject &reply, Form form);
     void handlePreviousIssue(const QJsonObject &reply, Form form);
 
@@ -97,11 +105,18 @@ public:
     void lastqi(const Lottery10Model &newest);
 
 private:
+    bool counts(quint64 request) const { return request >= m_firstCounted; }
+    // Requests sent until now no longer count.
+    void settleRequests() { m_firstCounted = m_lastRequest + 1; }
     void openIssue(const QJsonObject &reply, Form form);
     void startCountdown(Form form);
+    void moveDeadline();
+    void stopCountdown();
     void countdownStep();
     // One count of the countdown; false once the countdown has ended.
     bool countdownTick();
+    // The one-minute warning and the polling marks of a count shown for the first time.
+    void countdownMarks(qint64 minutes, qint64 seconds);
     void pollStep();
     void pollingMark();
     void showIssueOpen();
@@ -114,11 +129,16 @@ private:
     qint64 m_lotteryID;
     DrawState m_state = DrawState::Waiting;
     ReAsk m_currentIssueReAsk;
+    quint64 m_lastRequest = 0;
+    quint64 m_firstCounted = 1;
 
     // The countdown of one issue.
     qint64 m_counter = 0;
     qint64 m_counterStart = 0;
     qint64 m_countdownStartedAt = 0;  // timer timeline, ms
+    // The lowest count shown so far: a count that comes again after a moved
+    // deadline shows without its notices.
+    qint64 m_lowestCounted = 0;
     QString m_countdownIssue;
     QString m_countdownStatus;
     Form m_countdownForm = Form::Entry;

@@ -17,8 +17,12 @@ public:
 
     // After a failure: `tell` runs if it is the first of its run; `ask` runs after the pause.
     void failed(std::function<void()> ask, const std::function<void()> &tell);
-    // The request was answered: the next failure is told again.
-    void answered() { m_told = false; }
+    // The request was answered: nothing is asked again, and the next failure is told again.
+    void answered()
+    {
+        cancel();
+        m_told = false;
+    }
     // The ask still waiting does not run.
     void cancel();
     bool waiting() const { return m_timer != 0; }

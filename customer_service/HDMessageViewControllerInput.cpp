@@ -122,7 +122,7 @@ void HDMessageViewController::messageCellSelected(const MessageModelPtr &model)
 {
     switch (model->bodyType) {
     case Message::Text:
-        if (model->kind == MessageKind::Form)
+        if (model->kind == ServiceMessageKind::Form)
             _formMessageCellSelected(model);
         break;
     case Message::Image:
@@ -195,7 +195,7 @@ void HDMessageViewController::articleChosen(const QString &url)
 
 void HDMessageViewController::transferButtonSelected(const Message &offer)
 {
-    if (m_isSendingTransformMessage || messageKindOf(offer) != MessageKind::TransferHint)
+    if (m_isSendingTransformMessage || messageKindOf(offer) != ServiceMessageKind::TransferHint)
         return;
     m_isSendingTransformMessage = true;
     const QJsonObject ext{{QStringLiteral("weichat"),

@@ -23,6 +23,8 @@ IdnFunctions &idn()
 // The text through a stringprep profile; addresses allow at most 1023 bytes a part.
 std::optional<QString> prepared(const QString &text, const char *profile)
 {
+    if (!idn().library.loaded())
+        return std::nullopt;
     char *out = nullptr;
     if (idn().stringprep_profile(text.toUtf8().constData(), &out, profile, Stringprep_profile_flags(0))
         != STRINGPREP_OK) {

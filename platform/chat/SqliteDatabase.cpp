@@ -49,6 +49,8 @@ bool makeOwnerOnly(const QString &path)
 
 SqliteDatabase::SqliteDatabase(const QString &path)
 {
+    if (!sqlite().library.loaded())
+        return;
     if (!makeOwnerOnly(path)) {
         qWarning("chat store: cannot make %s owner-only", qPrintable(path));
         return;
@@ -64,7 +66,11 @@ SqliteDatabase::SqliteDatabase(const QString &path)
     sqlite().sqlite3_busy_timeout(m_db, 2000);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite().sqlite3_close(m_db); }
+SqliteDatabase::~SqliteDatabase()
+{
+    if (m_db)
+        sqlite().sqlite3_close(m_db);
+}
 
 sqlite3_stmt *SqliteDatabase::prepare(const QString &sql, const QVariantList &values)
 {

@@ -61,8 +61,10 @@ std::shared_ptr<xmlDoc> newDoc(xmlDocPtr doc) { return std::shared_ptr<xmlDoc>(d
 XmlElement::XmlElement(std::shared_ptr<_xmlDoc> doc, _xmlNode *node) : m_doc(std::move(doc)), m_node(node) {}
 
 XmlElement::XmlElement(const QString &name, const QString &ns)
-    : m_doc(newDoc(libxml().xmlNewDoc(utf8("1.0"))))
 {
+    if (!libxml().library.loaded())
+        return;  // an element without a node: empty, and what is added to it goes nowhere
+    m_doc = newDoc(libxml().xmlNewDoc(utf8("1.0")));
     m_node = libxml().xmlNewDocNode(m_doc.get(), nullptr, utf8(name.toUtf8()), nullptr);
     libxml().xmlDocSetRootElement(m_doc.get(), m_node);
     if (!ns.isEmpty())
@@ -71,6 +73,8 @@ XmlElement::XmlElement(const QString &name, const QString &ns)
 
 std::optional<XmlElement> XmlElement::parse(const QByteArray &xml)
 {
+    if (!libxml().library.loaded())
+        return std::nullopt;
     xmlDocPtr doc = libxml().xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8",
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
@@ -83,23 +87,26 @@ std::optional<XmlElement> XmlElement::parse(const QByteArray &xml)
     return XmlElement(newDoc(doc), root);
 }
 
-QString XmlElement::name() const { return fromXml(m_node->name); }
+QString XmlElement::name() const { return m_node ? fromXml(m_node->name) : QString(); }
 
-QString XmlElement::namespaceUri() const { return m_node->ns ? fromXml(m_node->ns->href) : QString(); }
+QString XmlElement::namespaceUri() const { return m_node && m_node->ns ? fromXml(m_node->ns->href) : QString(); }
 
 QString XmlElement::attribute(const QString &name) const
 {
+    if (!m_node)
+        return {};
     return takeXml(libxml().xmlGetNoNsProp(m_node, utf8(name.toUtf8())));
 }
 
 bool XmlElement::hasAttribute(const QString &name) const
 {
-    return libxml().xmlHasNsProp(m_node, utf8(name.toUtf8()), nullptr) != nullptr;
+    return m_node && libxml().xmlHasNsProp(m_node, utf8(name.toUtf8()), nullptr) != nullptr;
 }
 
 XmlElement &XmlElement::setAttribute(const QString &name, const QString &value)
 {
-    libxml().xmlSetProp(m_node, utf8(name.toUtf8()), utf8(value.toUtf8()));
+    if (m_node)
+        libxml().xmlSetProp(m_node, utf8(name.toUtf8()), utf8(value.toUtf8()));
     return *this;
 }
 
@@ -115,7 +122,7 @@ std::optional<XmlElement> XmlElement::child(const QString &name, const QString &
 QList<XmlElement> XmlElement::children() const
 {
     QList<XmlElement> found;
-    for (xmlNodePtr node = m_node->children; node; node = node->next) {
+    for (xmlNodePtr node = m_node ? m_node->children : nullptr; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE)
             found.append(XmlElement(m_doc, node));
     }
@@ -124,21 +131,25 @@ QList<XmlElement> XmlElement::children() const
 
 XmlElement &XmlElement::addChild(const XmlElement &child)
 {
-    libxml().xmlAddChild(m_node, libxml().xmlDocCopyNode(child.m_node, m_doc.get(), 1));
+    if (m_node && child.m_node)
+        libxml().xmlAddChild(m_node, libxml().xmlDocCopyNode(child.m_node, m_doc.get(), 1));
     return *this;
 }
 
-QString XmlElement::text() const { return takeXml(libxml().xmlNodeGetContent(m_node)); }
+QString XmlElement::text() const { return m_node ? takeXml(libxml().xmlNodeGetContent(m_node)) : QString(); }
 
 XmlElement &XmlElement::addText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    libxml().xmlAddChild(m_node, libxml().xmlNewDocTextLen(m_doc.get(), utf8(bytes), int(bytes.size())));
+    if (m_node)
+        libxml().xmlAddChild(m_node, libxml().xmlNewDocTextLen(m_doc.get(), utf8(bytes), int(bytes.size())));
     return *this;
 }
 
 QByteArray XmlElement::toXml() const
 {
+    if (!m_node)
+        return {};
     xmlBufferPtr buffer = libxml().xmlBufferCreate();
     libxml().xmlNodeDump(buffer, m_doc.get(), m_node, 0, 0);
     QByteArray xml(reinterpret_cast<const char *>(libxml().xmlBufferContent(buffer)), libxml().xmlBufferLength(buffer));

@@ -44,5 +44,5 @@ public:
 private:
     XmlElement(std::shared_ptr<_xmlDoc> doc, _xmlNode *node);
     std::shared_ptr<_xmlDoc> m_doc;
-    _xmlNode *m_node;
+    _xmlNode *m_node = nullptr;
 };

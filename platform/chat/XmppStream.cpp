@@ -21,6 +21,7 @@ struct StropheFunctions {
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_release)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_send_queue_len)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_cafile)
+    TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_flags)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_jid)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_pass)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_set_sockopt_callback)
@@ -173,6 +174,8 @@ struct XmppStreamCallbacks {
 
 XmppStream::XmppStream(QObject *parent) : QObject(parent)
 {
+    if (!strophe().library.loaded())
+        return;  // no stream opens
     static const bool initialized = (strophe().xmpp_initialize(), true);
     Q_UNUSED(initialized);
     m_logger = std::make_unique<xmpp_log_t>(xmpp_log_t{XmppStreamCallbacks::log, this});
@@ -188,12 +191,13 @@ XmppStream::~XmppStream()
         strophe().xmpp_conn_release(m_conn);  // closes the socket; its callbacks only queue emissions
     }
     m_emissions.clear();
-    strophe().xmpp_ctx_free(m_ctx);
+    if (m_ctx)
+        strophe().xmpp_ctx_free(m_ctx);
 }
 
 bool XmppStream::prepare(const QString &jid, const QString &caFile)
 {
-    if (m_conn)
+    if (m_conn || !m_ctx)
         return false;
     m_conn = strophe().xmpp_conn_new(m_ctx);
     streamsByConnection().insert(m_conn, this);
@@ -210,6 +214,8 @@ bool XmppStream::open(const QString &jid, const QString &password, const QString
     if (!prepare(jid, caFile))
         return false;
     strophe().xmpp_conn_set_pass(m_conn, password.toUtf8().constData());
+    // The password never goes in the clear: without STARTTLS the stream is left before signing in.
+    strophe().xmpp_conn_set_flags(m_conn, XMPP_CONN_FLAG_MANDATORY_TLS);
     return started(strophe().xmpp_connect_client(m_conn, host.toUtf8().constData(), port,
                                                   XmppStreamCallbacks::connection, this),
                    host, port);

@@ -17,8 +17,9 @@ struct _xmpp_log_t;
 
 // One XMPP client connection over libstrophe, driven from the Qt event loop:
 // its socket is watched with socket notifiers and its timed handlers run on a
-// timer. STARTTLS is used when the server offers it (the certificate must be
-// trusted); the library picks the SASL mechanism, SCRAM before PLAIN.
+// timer. Every stream is secured with STARTTLS (the certificate must be
+// trusted) before anything else is sent; the library picks the SASL
+// mechanism, SCRAM before PLAIN.
 // Signals are emitted on the main thread, outside libstrophe's callbacks.
 class XmppStream : public QObject {
     Q_OBJECT

@@ -14,31 +14,31 @@ bool hasChoiceEntries(const QJsonObject &msgtype)
 
 }  // namespace
 
-MessageKind messageKindOf(const CustomerServiceMessage &message)
+ServiceMessageKind messageKindOf(const CustomerServiceMessage &message)
 {
     if (message.body.kind != CustomerServiceMessage::Text)
-        return MessageKind::Plain;
+        return ServiceMessageKind::Plain;
     const QJsonObject &ext = message.ext;
     const QJsonObject msgtype = objectAt(ext, QStringLiteral("msgtype"));
     const bool received = message.direction == CustomerServiceMessage::Direction::Receive;
     const QString ctrlType = objectAt(ext, QStringLiteral("weichat")).value(QStringLiteral("ctrlType")).toString();
     if (msgtype.contains(QStringLiteral("track")))
-        return MessageKind::Track;
+        return ServiceMessageKind::Track;
     if (msgtype.contains(QStringLiteral("order")))
-        return MessageKind::Order;
+        return ServiceMessageKind::Order;
     if (hasChoiceEntries(msgtype))
-        return MessageKind::Menu;
+        return ServiceMessageKind::Menu;
     if (received && ctrlType == QLatin1String("inviteEnquiry"))
-        return MessageKind::Invitation;
+        return ServiceMessageKind::Invitation;
     if (received && ext.value(QStringLiteral("type")).toString() == QLatin1String("html/form"))
-        return MessageKind::Form;
+        return ServiceMessageKind::Form;
     if (msgtype.contains(QStringLiteral("articles")))
-        return MessageKind::Articles;
+        return ServiceMessageKind::Articles;
     if (objectAt(msgtype, QStringLiteral("customMagicEmoji")).contains(QStringLiteral("url")))
-        return MessageKind::BigEmoji;
+        return ServiceMessageKind::BigEmoji;
     if (received && ctrlType == QLatin1String("TransferToKfHint"))
-        return MessageKind::TransferHint;
-    return MessageKind::Plain;
+        return ServiceMessageKind::TransferHint;
+    return ServiceMessageKind::Plain;
 }
 
 ChatMessageModel::ChatMessageModel(const CustomerServiceMessage &message_)

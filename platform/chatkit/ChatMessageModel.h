@@ -6,13 +6,13 @@
 
 // What a text-bodied service message is, by its ext; the values are the
 // ones the chat compares with. Other bodies are Plain.
-enum class MessageKind { Plain = 0, Invitation = 1, Order = 2, Track = 3, Form = 4, Menu = 5, Articles = 6,
-                         TransferHint = 7, BigEmoji = 8 };
+enum class ServiceMessageKind { Plain = 0, Invitation = 1, Order = 2, Track = 3, Form = 4, Menu = 5,
+                                Articles = 6, TransferHint = 7, BigEmoji = 8 };
 
 // The first rule that matches, in the chat's order: track, order, menu,
 // invitation, form, articles, big emoji, transfer offer. Invitations, forms
 // and transfer offers count only when received.
-MessageKind messageKindOf(const CustomerServiceMessage &message);
+ServiceMessageKind messageKindOf(const CustomerServiceMessage &message);
 
 // One message row of the chat: the message and what its cell shows.
 struct ChatMessageModel {
@@ -21,7 +21,7 @@ struct ChatMessageModel {
     CustomerServiceMessage message;
     bool isSender = false;
     int bodyType = CustomerServiceMessage::Text;
-    MessageKind kind = MessageKind::Plain;
+    ServiceMessageKind kind = ServiceMessageKind::Plain;
     QString text;
     // The media file on this device, when there is one.
     QString fileLocalPath;

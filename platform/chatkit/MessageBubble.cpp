@@ -24,20 +24,20 @@ BubbleKind bubbleKindOf(const ChatMessageModel &model)
     default: return BubbleKind::None;
     }
     switch (model.kind) {
-    case MessageKind::Track: return BubbleKind::Track;
-    case MessageKind::Order: return BubbleKind::Order;
-    case MessageKind::BigEmoji: return BubbleKind::BigEmoji;
-    case MessageKind::Plain: return BubbleKind::Text;
+    case ServiceMessageKind::Track: return BubbleKind::Track;
+    case ServiceMessageKind::Order: return BubbleKind::Order;
+    case ServiceMessageKind::BigEmoji: return BubbleKind::BigEmoji;
+    case ServiceMessageKind::Plain: return BubbleKind::Text;
     default: break;
     }
     if (model.isSender)
         return BubbleKind::Text;
     switch (model.kind) {
-    case MessageKind::Menu: return BubbleKind::Menu;
-    case MessageKind::Invitation: return BubbleKind::Invitation;
-    case MessageKind::Form: return BubbleKind::Form;
-    case MessageKind::Articles: return BubbleKind::Articles;
-    case MessageKind::TransferHint: return BubbleKind::TransferHint;
+    case ServiceMessageKind::Menu: return BubbleKind::Menu;
+    case ServiceMessageKind::Invitation: return BubbleKind::Invitation;
+    case ServiceMessageKind::Form: return BubbleKind::Form;
+    case ServiceMessageKind::Articles: return BubbleKind::Articles;
+    case ServiceMessageKind::TransferHint: return BubbleKind::TransferHint;
     default: return BubbleKind::Text;
     }
 }

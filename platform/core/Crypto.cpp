@@ -73,6 +73,8 @@ const EVP_CIPHER *evpCipher(Cipher cipher)
 
 void prepare(Cipher cipher)
 {
+    if (!openssl().library.loaded())
+        return;
     if (cipher != Cipher::Aes128)
         loadLegacyProvider();
     static const char *const names[] = {"AES-128-CBC", "CAST5-CBC", "DES-CBC"};
@@ -83,6 +85,8 @@ void prepare(Cipher cipher)
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
                               const QByteArray &iv, const QByteArray &data)
 {
+    if (!openssl().library.loaded())
+        return std::nullopt;
     if (cipher != Cipher::Aes128)
         loadLegacyProvider();
     const EVP_CIPHER *evp = evpCipher(cipher);
@@ -111,6 +115,8 @@ std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArr
 
 QByteArray md5(const QByteArray &data)
 {
+    if (!openssl().library.loaded())
+        return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     openssl().EVP_Digest(data.constData(), size_t(data.size()), digest, &length, openssl().EVP_md5(), nullptr);

@@ -34,6 +34,9 @@ SecretFunctions &libsecret()
     return functions;
 }
 
+// Without libsecret there is no store: nothing is kept and no item is found.
+bool storeLoaded() { return libsecret().library.loaded(); }
+
 const SecretSchema *schema()
 {
     static const SecretSchema items = [] {
@@ -75,6 +78,8 @@ void setService(const QString &name)
 
 bool setPassword(const QString &account, const QString &secret)
 {
+    if (!storeLoaded())
+        return false;
     const QByteArray serviceText = service().toUtf8();
     const QByteArray accountText = account.toUtf8();
     const QByteArray label = serviceText + ": " + accountText;
@@ -89,6 +94,8 @@ bool setPassword(const QString &account, const QString &secret)
 
 std::optional<QString> password(const QString &account)
 {
+    if (!storeLoaded())
+        return std::nullopt;
     GError *error = nullptr;
     gchar *found = libsecret().secret_password_lookup_sync(schema(), nullptr, &error, "service",
                                                            service().toUtf8().constData(), "account",
@@ -102,6 +109,8 @@ std::optional<QString> password(const QString &account)
 
 bool remove(const QString &account)
 {
+    if (!storeLoaded())
+        return false;
     GError *error = nullptr;
     libsecret().secret_password_clear_sync(schema(), nullptr, &error, "service", service().toUtf8().constData(),
                                            "account", account.toUtf8().constData(), nullptr);

@@ -54,6 +54,8 @@ Decoded decode(const QByteArray &file)
     eachFrame(file, [&frames](qsizetype) { return ++frames <= maxFrames; });
     if (frames > maxFrames)
         return {{}, QStringLiteral("the voice lasts more than ten minutes")};
+    if (!amr().library.loaded())
+        return {{}, QStringLiteral("the AMR decoder cannot start")};
     std::unique_ptr<void, decltype(&Decoder_Interface_exit)> decoder(amr().Decoder_Interface_init(),
                                                                      amr().Decoder_Interface_exit);
     if (!decoder)

@@ -41,6 +41,8 @@ QImage make(const QString &text, int side)
         qWarning("no QR code: the text is empty or the size is not positive");
         return {};
     }
+    if (!qrencode().library.loaded())
+        return {};
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         qrencode().QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), qrencode().QRcode_free);
     if (!code) {

@@ -3,7 +3,9 @@
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ protected:
     static void forgetEverything()
     {
         testing_support::clearStoredState();
-        for (const char *secret : {"password", "accessToken", "SessionToken"})
+        for (const char *secret : {"password", "guid", "accessToken", "SessionToken"})
             Keychain::remove(QString::fromLatin1(secret));
         UserManager::resetForTesting();
         AppState::shared()->resetForTesting();
@@ -99,8 +101,30 @@ TEST_F(UserManagerTest, SignInSurvivesARestartAndSecretsStayOutOfTheFiles)
     EXPECT_EQ(user->accessToken(), QStringLiteral("acc-tok"));
 
     const QByteArray stored = storedBytes();
-    for (const char *secret : {"pw with space", "sess-tok", "acc-tok"})
+    for (const char *secret : {"pw with space", "g-77", "sess-tok", "acc-tok"})
         EXPECT_FALSE(containsText(stored, QString::fromLatin1(secret))) << secret;
+}
+
+// The record of an earlier version kept the session id in its archive: the
+// member stays signed in, and the id moves to the keychain.
+TEST_F(UserManagerTest, AnArchivedSessionIdMovesToTheKeychain)
+{
+    UserDefaults::standard().setData(
+        QStringLiteral("usermanager"),
+        KeyedArchive::archive({{QStringLiteral("guid"), QStringLiteral("g-old")}, {QStringLiteral("memberid"), QStringLiteral("1001")},
+                               {QStringLiteral("nick_name"), QStringLiteral("小明")}}));
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->guid(), QStringLiteral("g-old"));
+    EXPECT_TRUE(Common::userIsLogin());
+    EXPECT_EQ(Keychain::password(QStringLiteral("guid")), QStringLiteral("g-old"));
+    EXPECT_FALSE(containsText(storedBytes(), QStringLiteral("g-old")));
+    EXPECT_TRUE(containsText(storedBytes(), QStringLiteral("小明")));
+
+    restart();
+    UserManager *user = UserManager::sharedUser();
+    EXPECT_EQ(user->guid(), QStringLiteral("g-old"));
+    EXPECT_EQ(user->memberid(), QStringLiteral("1001"));
+    EXPECT_EQ(user->nick_name(), QStringLiteral("小明"));
 }
 
 TEST_F(UserManagerTest, EachFieldChangeIsStoredAtOnce)

@@ -5,6 +5,7 @@
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/fixtures/prosody/ServerWithoutTls.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,24 @@ TEST_F(XMPPManagerTest, FailedLogInsAreReported)
     QString again;
     chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
     EXPECT_TRUE(again.isEmpty());  // the timed-out attempt is gone: a new one starts
+}
+
+// A chat server that offers sign-in without STARTTLS never hears the password:
+// the stream is left, and the log-in is never reported signed in.
+TEST_F(XMPPManagerTest, ALogInNeverSignsInWithoutTls)
+{
+    ServerWithoutTls plain("<mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism>"
+                           "</mechanisms>");
+    ASSERT_TRUE(plain.listening);
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(plain.port()));
+    QStringList results;
+    chat()->loginWithUserName(member(QStringLiteral("plain")), QStringLiteral("pw"), QStringLiteral("5"), &owner,
+                              [&results](const QString &text) { results.append(text); });
+    ASSERT_TRUE(waitUntil([&] { return plain.hungUp > 0 || plain.heard.contains("<auth"); }));
+    EXPECT_FALSE(plain.heard.contains("<auth")) << plain.heard.constData();
+    EXPECT_TRUE(plain.heard.contains("<stream:stream"));
+    EXPECT_FALSE(chat()->isConnectIM());
+    EXPECT_FALSE(results.contains(QStringLiteral("连接成功")));
 }
 
 TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)

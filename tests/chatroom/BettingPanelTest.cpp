@@ -298,6 +298,23 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     EXPECT_EQ(server.requests(orderPath).size(), sent);
 }
 
+// Outside the lottery's sale hours the panel says that betting has not begun, not that the issue is sealed.
+TEST_F(BettingPanelTest, OutsideTheSaleHoursThePanelRefusesUntilBettingBegins)
+{
+    room.notTouZhuTime = true;
+    room.state = DrawState::OutsideSaleHours;
+    panel->touZhuBtnClick();
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("还未到投注时间噢")), nullptr);
+    EXPECT_EQ(view_testing::findLabel(QStringLiteral("已封盘，停止下注")), nullptr);
+    CustomAlertView::sharedAlert()->DetermineTishi();
+
+    room.notTouZhuTime = false;
+    room.state = DrawState::Open;
+    panel->touZhuBtnClick();
+    EXPECT_TRUE(panel->isOpen());
+}
+
 TEST_F(BettingPanelTest, QuickAmountButtonsFillTheField)
 {
     room.remain = QStringLiteral("37 元宝");

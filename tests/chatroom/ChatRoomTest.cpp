@@ -194,6 +194,36 @@ TEST_F(ChatRoomTest, AFailedCurrentIssueRequestIsAskedAgainWithOnePopUp)
     EXPECT_EQ(server.requests(currentIssue).size(), 3);
 }
 
+// The start-up chain asked again after a refresh ends with the issue that the
+// refresh already counts down: the room does not open it a second time.
+TEST_F(ChatRoomTest, AStartUpChainThatOutlivesARefreshOpensNoIssueTwice)
+{
+    const QString currentIssue = QStringLiteral("/Api/Betting/GetCurrentIssue");
+    auto issue = [](const char *curtime, int second) {
+        return QJsonObject{{"flag", 1}, {"curtime", curtime}, {"second", second}, {"issale", 1},
+                           {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}};
+    };
+    server.on("GET", roomRule, FakeReply::json(QJsonObject{}, 503));
+    server.on("GET", currentIssue, FakeReply::json(issue("2026-03-01 12:00:00", 200)));
+    server.on("GET", totalInfo,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"usergrade", 6}, {"GetCurrentIssue", issue("2026-03-01 12:00:12", 188)}}));
+    ManualClock time(1772337600000);  // 2026-03-01 12:00:00 GMT+8
+    ChatRoom &entered = open();
+    entered.viewDidLoad();
+    ASSERT_TRUE(waitUntil([&] { return !toasts.filter(QStringLiteral("网络不给力")).isEmpty(); }));
+    server.on("GET", roomRule, startUpReply(roomRule));
+    entered.refreshtime();
+    ASSERT_TRUE(waitUntil([&] { return entered.clock().countdownRunning(); }));
+
+    EXPECT_GE(advanceUntilAsked(time, totalInfo, 1), ReAsk::delayMs);
+    ASSERT_TRUE(waitUntil([&] { return entered.myGrade() == QStringLiteral("6"); }));
+    EXPECT_TRUE(entered.clock().countdownRunning());
+    const QList<MessageModel> &messages = entered.list().arrMessageModel();
+    EXPECT_TRUE(std::none_of(messages.cbegin(), messages.cend(), [](const MessageModel &m) {
+        return m.messageContent().contains(QStringLiteral("现在可以开始下注"));
+    }));
+}
+
 TEST_F(ChatRoomTest, ValuesGoIntoTheRequestsEncoded)
 {
     ChatRoom::Inputs inputs{{}, QStringLiteral("12&roomid=99"), 2, 1, {}, QStringLiteral("1&room_level=9")};

@@ -595,3 +595,123 @@ TEST_F(DrawClockTest, AHaltReplyOutsideTheWindowOrForLotteryOneDoesNothing)
         EXPECT_EQ(clock.state(), DrawState::Waiting);
     }
 }
+
+// A request still on its way when a restart asks again fails late: the
+// countdown of the newer answer runs on with no pop-up and nothing asked again.
+TEST_F(DrawClockTest, TheFailureOfASupersededRequestIsIgnored)
+{
+    DrawClock clock(room, 1);
+    clock.requestSurplusDateData();
+    const std::optional<RecordingRoom::Asked> superseded = room.take(currentIssue);
+    ASSERT_TRUE(superseded);
+    clock.restart();
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(200)));
+    superseded->failed(QStringLiteral("网络不给力,请检查网络"));
+    EXPECT_TRUE(room.alerts.isEmpty());
+    time.advance(ReAsk::delayMs);
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("2分 40秒"));
+    EXPECT_EQ(room.openingNotices(), 0);
+}
+
+// A re-ask on its way when the app comes back answers too, before or after
+// the restart's request: only the restart's answer opens the issue.
+TEST_F(DrawClockTest, AReAskOnItsWayWhenTheClockRestartsIsIgnored)
+{
+    for (const bool reAskAnswersFirst : {true, false}) {
+        SCOPED_TRACE(reAskAnswersFirst);
+        RecordingRoom fresh;
+        DrawClock clock(fresh, 1);
+        clock.requestSurplusDateData();
+        ASSERT_TRUE(fresh.fail(currentIssue));
+        time.advance(ReAsk::delayMs);
+        const std::optional<RecordingRoom::Asked> reAsk = fresh.take(currentIssue);
+        ASSERT_TRUE(reAsk);
+        clock.restart();
+        if (reAskAnswersFirst)
+            reAsk->done(issueReply(200));
+        ASSERT_TRUE(fresh.answer(currentIssue, issueReply(199)));
+        if (!reAskAnswersFirst)
+            reAsk->done(issueReply(200));
+        EXPECT_EQ(fresh.openingNotices(), 0);
+        EXPECT_EQ(fresh.askedCount(previousIssue), 1);  // the polling started once
+        EXPECT_EQ(fresh.header.resiTime.text, QStringLiteral("2分 51秒"));
+    }
+}
+
+// A second answer for the issue counting down moves its deadline, later or
+// earlier, and repeats neither a notice nor the polling.
+TEST_F(DrawClockTest, AReplyForTheIssueCountingDownOnlyMovesItsDeadline)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(75 + 28), DrawClock::Form::Standalone);  // counter 1:15
+    ASSERT_TRUE(room.answer(previousIssue, previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4)));
+    time.advance(16000);  // past the one-minute warning; the polling has ended
+    ASSERT_EQ(room.notices.count(QStringLiteral("60 s")), 1);
+    ASSERT_EQ(room.openingNotices(), 1);
+
+    clock.handleCurrentIssue(issueReply(63 + 28), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("1分 03秒"));
+    time.advance(4000);
+    clock.handleCurrentIssue(issueReply(2 + 28), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("0分 02秒"));
+    time.advance(2000);
+    EXPECT_EQ(room.sealingNotices(), 1);
+    clock.handleCurrentIssue(issueReply(1 + 28), DrawClock::Form::Standalone);  // open again for a second
+    EXPECT_EQ(clock.state(), DrawState::Open);
+    time.advance(1000);
+    EXPECT_EQ(clock.state(), DrawState::Sealed);
+
+    EXPECT_EQ(room.notices.count(QStringLiteral("60 s")), 1);
+    EXPECT_EQ(room.openingNotices(), 1);
+    EXPECT_EQ(room.sealingNotices(), 1);
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+    EXPECT_EQ(room.header.lastResults.text, QStringLiteral("1 + 2 + 3 = 15 (大,双)"));
+    time.advance(29999);
+    EXPECT_EQ(room.askedCount(currentIssue), 0);
+    time.advance(1);  // two seconds after the last deadline
+    EXPECT_EQ(room.askedCount(currentIssue), 1);
+}
+
+// Maintenance, a halt or the end of the sale hours stops the countdown that
+// was running: the clock stands still, and bets are refused, until a restart.
+TEST_F(DrawClockTest, AStopReplyDuringTheCountdownStopsIt)
+{
+    struct Case {
+        const char *what;
+        qint64 lottery;
+        const char *opened;
+        QJsonObject reply;
+        DrawState state;
+    } cases[] = {
+        {"maintenance", 1, "2026-03-01 12:00:00",
+         QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:30"}, {"second", 170}, {"issale", "0"}},
+         DrawState::Maintenance},
+        {"halt", 3, "2026-03-01 19:59:00",
+         QJsonObject{{"flag", 0}, {"curtime", "2026-03-01 20:00:30"}, {"opentime", "20:00:00"}, {"endtime", "21:00:00"},
+                     {"description", "21:00"}},
+         DrawState::Halt},
+        {"outside the hours", 1, "2026-03-01 23:54:00", issueReply(170, QStringLiteral("2026-03-01 23:55:30")),
+         DrawState::OutsideSaleHours},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingRoom fresh;
+        DrawClock clock(fresh, c.lottery);
+        clock.handleCurrentIssue(issueReply(200, QString::fromLatin1(c.opened)), DrawClock::Form::Standalone);
+        ASSERT_EQ(clock.state(), DrawState::Open);
+        time.advance(30000);
+        clock.handleCurrentIssue(c.reply, DrawClock::Form::Standalone);
+        const QString shown = fresh.header.resiTime.text;
+        time.advance(5000);
+        EXPECT_EQ(clock.state(), c.state);
+        EXPECT_FALSE(takesBets(clock.state()));
+        EXPECT_EQ(clock.isNotTouZhuTime(), c.state == DrawState::OutsideSaleHours);
+        EXPECT_FALSE(clock.countdownRunning());
+        EXPECT_TRUE(fresh.header.resiTime.hidden);
+        EXPECT_EQ(fresh.header.resiTime.text, shown);
+        time.advance(400000);
+        EXPECT_EQ(fresh.askedCount(currentIssue), 0);
+        EXPECT_EQ(fresh.sealingNotices(), 0);
+    }
+}

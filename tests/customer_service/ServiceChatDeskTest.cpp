@@ -230,7 +230,7 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesInEachOfItsFormsOrNotAtAll)
             EXPECT_EQ(welcome.direction, Message::Direction::Receive);
             EXPECT_EQ(welcome.status, Message::Status::Succeed);
             EXPECT_TRUE(CustomerServiceClient::shared().loadMessages(service, {}, 10).isEmpty()) << "not stored";
-            EXPECT_EQ(std::get<MessageModelPtr>(chat->dataArray().last())->kind == MessageKind::Menu, c.menu);
+            EXPECT_EQ(std::get<MessageModelPtr>(chat->dataArray().last())->kind == ServiceMessageKind::Menu, c.menu);
             if (!c.body.isNull())
                 EXPECT_EQ(welcome.body.text, c.body) << "the answer's text as it came";
             else
@@ -443,7 +443,7 @@ TEST_F(ServiceChatDeskTest, SendingATrackCardRemovesItAndATimeRowOverItAlone)
         ASSERT_EQ(shape(*chat), c.before);
         const int cardRow = int(c.before.indexOf(QStringLiteral("card")));
         const MessageModelPtr model = std::get<MessageModelPtr>(chat->dataArray().at(cardRow));
-        EXPECT_EQ(model->kind, MessageKind::Track);
+        EXPECT_EQ(model->kind, ServiceMessageKind::Track);
 
         chat->setSnedButtonIndexPath(IndexPath{0, cardRow});
         chat->_sendTrackMessage(model->message);

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QBuffer>
@@ -45,6 +46,10 @@ void clearStoredState()
     dir.removeRecursively();
     QDir().mkpath(AppDataFolder::path());
     UserDefaults::standard().reload();
+    // Items filed under a service of their own from now on: none is found.
+    static int cleared = 0;
+    const QString service = Keychain::service();
+    Keychain::setService(service.left(service.indexOf(QStringLiteral("+cleared"))) + QStringLiteral("+cleared%1").arg(++cleared));
 }
 
 }  // namespace testing_support

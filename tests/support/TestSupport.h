@@ -11,7 +11,7 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 void spin(int ms);
 // The temporary app data folder of this test process.
 QString dataFolder();
-// Forgets everything stored in the app data folder (defaults and files).
+// Forgets everything stored: the app data folder (defaults and files) and the keychain's items.
 void clearStoredState();
 // A PNG file's bytes: a picture of `side` × `side` in one colour.
 QByteArray pngBytes(int side);

@@ -1,5 +1,6 @@
 #include "platform/chat/XmppStream.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/fixtures/prosody/ServerWithoutTls.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,27 +130,32 @@ TEST_F(XmppStreamTest, AnUnsignedStreamIsSecuredBeforeAnythingGoesAndLeavesAServ
     }
 
     // A server that offers no TLS: the stream closes and nothing is written.
-    QTcpServer plain;
-    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
-    QByteArray heard;
-    QObject::connect(&plain, &QTcpServer::newConnection, [&] {
-        QTcpSocket *socket = plain.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &heard] {
-            const QByteArray bytes = socket->readAll();
-            if (heard.isEmpty())
-                socket->write("<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
-                              "xmlns:stream='http://etherx.jabber.org/streams' id='s' from='127.0.0.1' version='1.0'>"
-                              "<stream:features><register xmlns='http://jabber.org/features/iq-register'/>"
-                              "</stream:features>");
-            heard += bytes;
-        });
-    });
+    ServerWithoutTls plain("<register xmlns='http://jabber.org/features/iq-register'/>");
+    ASSERT_TRUE(plain.listening);
     XmppStream stream;
     QSignalSpy opened(&stream, &XmppStream::openedUnsigned);
     QSignalSpy closed(&stream, &XmppStream::closed);
-    ASSERT_TRUE(stream.openUnsigned(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), plain.serverPort()));
+    ASSERT_TRUE(stream.openUnsigned(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"), plain.port()));
     ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(opened.size(), 0);
-    EXPECT_TRUE(heard.contains("<stream:stream"));
-    EXPECT_FALSE(heard.contains("<iq")) << heard.constData();
+    EXPECT_TRUE(plain.heard.contains("<stream:stream"));
+    EXPECT_FALSE(plain.heard.contains("<iq")) << plain.heard.constData();
+}
+
+// A server (or anyone on the way) that offers sign-in without STARTTLS never hears the password.
+TEST_F(XmppStreamTest, ASignedStreamLeavesAServerWithoutTlsBeforeSigningIn)
+{
+    ServerWithoutTls plain("<mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN</mechanism>"
+                           "</mechanisms>");
+    ASSERT_TRUE(plain.listening);
+    XmppStream stream;
+    QSignalSpy signedIn(&stream, &XmppStream::signedIn);
+    QSignalSpy closed(&stream, &XmppStream::closed);
+    ASSERT_TRUE(stream.open(QStringLiteral("s4@127.0.0.1/5"), QStringLiteral("secret"), QStringLiteral("127.0.0.1"),
+                            plain.port()));
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1 || plain.heard.contains("<auth"); }));
+    EXPECT_FALSE(plain.heard.contains("<auth")) << plain.heard.constData();
+    EXPECT_TRUE(plain.heard.contains("<stream:stream"));
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(signedIn.size(), 0);
 }

@@ -11,14 +11,14 @@ namespace {
 struct KindCase {
     const char *name;
     QJsonObject ext;
-    MessageKind received;
-    MessageKind sent;
+    ServiceMessageKind received;
+    ServiceMessageKind sent;
 };
 
 }  // namespace
 
 // The rules in their order; invitations, forms and transfer offers from the visitor stay plain.
-TEST(MessageKind, TextMessagesAreClassifiedByTheFirstRuleOfTheirExt)
+TEST(ServiceMessageKind, TextMessagesAreClassifiedByTheFirstRuleOfTheirExt)
 {
     QJsonObject trackAndOrder = trackExt();
     trackAndOrder.insert("msgtype", QJsonObject{{"track", QJsonObject{}}, {"order", QJsonObject{}}});
@@ -28,30 +28,30 @@ TEST(MessageKind, TextMessagesAreClassifiedByTheFirstRuleOfTheirExt)
     QJsonObject choiceWithoutEntries{{"msgtype", QJsonObject{{"choice", QJsonObject{{"title", "x"}}}}}};
     QJsonObject emojiWithoutUrl{{"msgtype", QJsonObject{{"customMagicEmoji", QJsonObject{}}}}};
     const QList<KindCase> cases = {
-        {"none", {}, MessageKind::Plain, MessageKind::Plain},
-        {"track", trackExt(), MessageKind::Track, MessageKind::Track},
-        {"track before order", trackAndOrder, MessageKind::Track, MessageKind::Track},
-        {"order", orderExt(), MessageKind::Order, MessageKind::Order},
-        {"order before menu", orderAndMenu, MessageKind::Order, MessageKind::Order},
-        {"menu of items", menuExt(true), MessageKind::Menu, MessageKind::Menu},
-        {"menu of a list", menuExt(false), MessageKind::Menu, MessageKind::Menu},
-        {"a choice without entries", choiceWithoutEntries, MessageKind::Plain, MessageKind::Plain},
-        {"menu before invitation", menuAndInvitation, MessageKind::Menu, MessageKind::Menu},
-        {"invitation", invitationExt(), MessageKind::Invitation, MessageKind::Plain},
-        {"form", formExt(), MessageKind::Form, MessageKind::Plain},
-        {"articles", articlesExt(2), MessageKind::Articles, MessageKind::Articles},
-        {"big emoji", bigEmojiExt(), MessageKind::BigEmoji, MessageKind::BigEmoji},
-        {"emoji without an address", emojiWithoutUrl, MessageKind::Plain, MessageKind::Plain},
-        {"transfer offer", transferExt(), MessageKind::TransferHint, MessageKind::Plain},
+        {"none", {}, ServiceMessageKind::Plain, ServiceMessageKind::Plain},
+        {"track", trackExt(), ServiceMessageKind::Track, ServiceMessageKind::Track},
+        {"track before order", trackAndOrder, ServiceMessageKind::Track, ServiceMessageKind::Track},
+        {"order", orderExt(), ServiceMessageKind::Order, ServiceMessageKind::Order},
+        {"order before menu", orderAndMenu, ServiceMessageKind::Order, ServiceMessageKind::Order},
+        {"menu of items", menuExt(true), ServiceMessageKind::Menu, ServiceMessageKind::Menu},
+        {"menu of a list", menuExt(false), ServiceMessageKind::Menu, ServiceMessageKind::Menu},
+        {"a choice without entries", choiceWithoutEntries, ServiceMessageKind::Plain, ServiceMessageKind::Plain},
+        {"menu before invitation", menuAndInvitation, ServiceMessageKind::Menu, ServiceMessageKind::Menu},
+        {"invitation", invitationExt(), ServiceMessageKind::Invitation, ServiceMessageKind::Plain},
+        {"form", formExt(), ServiceMessageKind::Form, ServiceMessageKind::Plain},
+        {"articles", articlesExt(2), ServiceMessageKind::Articles, ServiceMessageKind::Articles},
+        {"big emoji", bigEmojiExt(), ServiceMessageKind::BigEmoji, ServiceMessageKind::BigEmoji},
+        {"emoji without an address", emojiWithoutUrl, ServiceMessageKind::Plain, ServiceMessageKind::Plain},
+        {"transfer offer", transferExt(), ServiceMessageKind::TransferHint, ServiceMessageKind::Plain},
     };
     for (const KindCase &c : cases) {
         EXPECT_EQ(messageKindOf(message(CustomerServiceMessage::Text, false, c.ext)), c.received) << c.name;
         EXPECT_EQ(messageKindOf(message(CustomerServiceMessage::Text, true, c.ext)), c.sent) << c.name << " (sent)";
     }
-    EXPECT_EQ(messageKindOf(message(CustomerServiceMessage::Image, false, trackExt())), MessageKind::Plain);
+    EXPECT_EQ(messageKindOf(message(CustomerServiceMessage::Image, false, trackExt())), ServiceMessageKind::Plain);
 }
 
-TEST(MessageKind, EachRowGetsTheBubbleOfItsSideAndKind)
+TEST(ServiceMessageKind, EachRowGetsTheBubbleOfItsSideAndKind)
 {
     struct Case {
         int body;
