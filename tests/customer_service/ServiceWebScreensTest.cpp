@@ -80,7 +80,9 @@ protected:
         options.caFile = chat->certificateFile();
         options.serviceAccount = ServiceDesk::serviceAccount;
         EXPECT_TRUE(client.initializeSDK(options).isNull());
-        const QString user = QStringLiteral("form%1").arg(QCoreApplication::applicationPid());
+        // A name of its own each time: a repeated case cannot sign the same visitor up twice.
+        static int count = 0;
+        const QString user = QStringLiteral("form%1x%2").arg(++count).arg(QCoreApplication::applicationPid());
         EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
         EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());
         return client.accessToken();
