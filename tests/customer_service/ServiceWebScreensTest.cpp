@@ -27,22 +27,22 @@ using testing_support::waitUntil;
 
 namespace {
 
-// Shows what the bridge gives once it is there, or "no bridge" once it has
-// looked for 3 s; its buttons call the other two methods.
+// Shows what the bridge gives once it is there, or "no bridge" when it has not
+// come within 3 s; its buttons call the other two methods.
 const QByteArray formPage = R"page(<title>Form</title><body style="background:#fff">
 <h3>满意度回访表单</h3><p id="token">looking for the bridge</p>
 <button id="toast" onclick="serviceForm.showToast('提交成功')">提交</button>
 <button id="close" onclick="serviceForm.closeWindow()">关闭</button>
 <script>
-function whenReady(tries) {
-  if (typeof window.serviceForm === 'undefined') {
-    if (tries > 0) setTimeout(whenReady, 30, tries - 1);
-    else document.getElementById('token').textContent = 'no bridge';
-    return;
-  }
+function showToken() {
+  if (typeof window.serviceForm === 'undefined') return false;
   document.getElementById('token').textContent = 'token ' + serviceForm.imToken();
+  return true;
 }
-whenReady(100);
+// The object comes with a message from the bridge, handled before this listener.
+window.addEventListener('message', showToken);
+if (!showToken())
+  setTimeout(function () { if (!showToken()) document.getElementById('token').textContent = 'no bridge'; }, 3000);
 </script></body>)page";
 
 class ServiceWebScreensTest : public ::testing::Test {
