@@ -87,8 +87,7 @@ TEST_F(Foreground, NewerVersionRebuildsTheRootAndPromptsForTheNextVariant)
                         {"ios_url", "https://d.example/app/Tavoran.plist"}});
     EXPECT_FLOAT_EQ(appState->netVersion, 1.3f);
     EXPECT_EQ(appState->versionUrl.get(), QStringLiteral("https://d.example/app/Tavoran02.plist?10000042"));
-    testing_support::spin(50);
-    EXPECT_NE(app->customTabBar(), before);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return app->customTabBar() != before; }));
     ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(versionText) != nullptr; }));
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !opened.isEmpty(); }));

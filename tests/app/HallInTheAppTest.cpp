@@ -54,8 +54,7 @@ TEST_F(HallInTheApp, TheFirstStartsGuideCoversTheTabBarTooAndGoesWithOneTap)
 
     CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     view_testing::tapAt(QPointF(Window::key()->bounds().width() * 3 / 8, Window::key()->bounds().height() - 20));
-    testing_support::spin(100);
-    EXPECT_FALSE(home()->backTiShiImg);
+    EXPECT_TRUE(waitUntil([] { return !home()->backTiShiImg; }));
     EXPECT_EQ(tabBar->selectedIndex(), 0) << "the tap reached no tab";
     EXPECT_FALSE(tabBar->signIn() && view_testing::isShown(tabBar->signIn()->logView));
 

@@ -44,8 +44,8 @@ TEST(NoticesTab, TheTabShowsItsListsAndTheTabBarsBadge)
     view_testing::saveShot(QStringLiteral("notices_tab_in_app"));
 
     ASSERT_TRUE(view_testing::tap(view_testing::findLabel(QStringLiteral("维护公告"))));
-    testing_support::spin(500);
-    EXPECT_TRUE(qobject_cast<MessageCountVC *>(app_testing::rootNavigation()->topViewController()));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [] { return qobject_cast<MessageCountVC *>(app_testing::rootNavigation()->topViewController()); }));
     view_testing::saveShot(QStringLiteral("notice_detail_in_app"));
 
     UserManager::sharedUser()->setGuid({});

@@ -171,7 +171,7 @@ TEST_F(RechargeInTheApp, TheLocalRunsChannelsFillTheHubAndTheirPaymentPages)
     for (int row = 0; row < hub->channels().onlineCount(); ++row) {
         SCOPED_TRACE(row);
         app_testing::rootNavigation()->popToRootViewController(false);
-        spin(50);
+        ASSERT_TRUE(waitUntil([] { return app_testing::rootNavigation()->viewControllers().size() == 1; }));
         hub->tabelView->scrollToRow({0, row}, TableView::ScrollPosition::None, false);
         ASSERT_TRUE(view_testing::tap(hub->tabelView->cellForRow({0, row})));
         hub->tabelView->scrollToRow({0, hub->channels().onlineCount()}, TableView::ScrollPosition::None, false);

@@ -3,8 +3,10 @@
 #include "Common/AppState.h"
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
+#include "customer_service/SuspensionAssistiveTouch.h"
 #include "lobby/HallViewController.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/fixtures/HallReplies.h"
@@ -98,6 +100,11 @@ protected:
         appState()->isInKeFuVC = false;
         Application::setApplicationIconBadgeNumber(0);
         LocalNotifications::useSessionBus();
+        // A home screen left by a launch would replace a later case's button with its own.
+        if (AppState::shared()->customTabBar) {
+            Window::key()->setRootViewController(new ViewController);
+            EXPECT_TRUE(waitUntil([] { return !AppState::shared()->customTabBar; }));
+        }
     }
 
     static AppDelegate *app() { return AppDelegate::shared(); }
@@ -322,6 +329,8 @@ TEST_F(ServiceHubTest, TheLaunchedAppHearsTheDeskOverTheKeptLogIn)
         ASSERT_TRUE(earlier.login(user, QStringLiteral("pw")).isNull());
     }
     hall_replies::script(app_testing::server());
+    // The home screens of this launch make a button of their own in place of the case's.
+    appState()->assistiveTouch = nullptr;
     app_testing::launchApp();
     // This launch, whether or not the process launched the app before.
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
@@ -337,6 +346,10 @@ TEST_F(ServiceHubTest, TheLaunchedAppHearsTheDeskOverTheKeptLogIn)
     ASSERT_TRUE(home && home->keFuMenuBtn);
     ASSERT_TRUE(waitUntil([&] { return Images::nameOf(home->keFuMenuBtn->backgroundImage()) == "nav_kefu_hongdian"; }));
     EXPECT_TRUE(appState()->isHaveKeFuMessage);
+    EXPECT_TRUE(waitUntil([] {
+        auto *floating = qobject_cast<SuspensionAssistiveTouch *>(AppState::shared()->assistiveTouch.data());
+        return floating && redDots(floating->touchButton()) == 3;
+    })) << "the home screen's floating button";
     EXPECT_EQ(client().unreadMessagesCount(serviceAccount), 1);
     view_testing::saveShot(QStringLiteral("service_message_on_the_home_screen"));
 }

@@ -176,8 +176,7 @@ TEST_F(TabRoot, ScreensThatHideTheBottomBarHideItWhilePushed)
     EXPECT_TRUE(tabBar->tabView->isHidden());
     EXPECT_EQ(home->view()->frame().height(), Screen::height());
     home->popToRootViewController(false);
-    testing_support::spin(20);
-    EXPECT_FALSE(tabBar->tabView->isHidden());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !tabBar->tabView->isHidden(); }));
     EXPECT_EQ(home->view()->frame().height(), Screen::height() - CustomTabBarViewController::barHeight());
 }
 

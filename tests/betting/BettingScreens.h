@@ -8,6 +8,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
 
@@ -34,10 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int i = 0; i < 50 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(20);
-        }
+        alert_testing::closeAlerts();
         LoadVeil::instance()->dismiss();
         Window::key()->setRootViewController(nullptr);
         UserManager::sharedUser()->setMemberid({});

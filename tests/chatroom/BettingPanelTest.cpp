@@ -201,8 +201,7 @@ TEST_F(BettingPanelTest, ScreenshotsOfEachPickerPageAndTheOddsSheet)
         sheet = qobject_cast<PeiLvInfoView *>(view);
     ASSERT_NE(sheet, nullptr);
     sheet->setHuiShuiBlock([&](const QString &text) { opened += text == QStringLiteral("回水规则"); });
-    testing_support::spin(100);
-    EXPECT_NE(view_testing::findLabel(QStringLiteral("赔率说明")), nullptr);
+    EXPECT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("赔率说明")); }));
     EXPECT_NE(view_testing::findLabel(QStringLiteral("【特殊说明】")), nullptr);
     EXPECT_NE(view_testing::findLabel(room.description), nullptr) << "shown as plain text";
     EXPECT_EQ(sheet->tableView()->numberOfSections(), 1) << "no odds table from the room";

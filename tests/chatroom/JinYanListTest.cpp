@@ -95,12 +95,10 @@ TEST_F(JinYanListTest, PullUpAsksTheNextPageAndNoMemberIsListedTwice)
 
     pullUp(screen->listTableView);
     EXPECT_EQ(screen->refreshFooter()->state(), RefreshControl::State::NoMoreData);
-    testing_support::spin(200);
-    EXPECT_EQ(askedPages(), (QList<int>{1, 2})) << "no request after a short page";
 
     pullDown(screen->listTableView);
     ASSERT_TRUE(waitForRequests(3));
-    EXPECT_EQ(askedPages().last(), 1);
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1})) << "no request after a short page";
     ASSERT_TRUE(testing_support::waitUntil([&] { return rows(screen) == 10; }));
     EXPECT_EQ(ids(screen).last(), QStringLiteral("10"));
 }
@@ -183,7 +181,6 @@ TEST_F(JinYanListTest, AReleaseSlidesOutExactlyThatMembersRow)
     ASSERT_TRUE(view_testing::tap(cell(screen, 0)->jieChuBtn));
     ASSERT_TRUE(server.waitForRequests(releasePath, 3));
     ASSERT_TRUE(testing_support::waitUntil([&] { return !LoadVeil::instance()->shown(); }));
-    testing_support::spin(100);
     EXPECT_EQ(ids(screen), QStringList{"23"});
     answers["23"] = flagged(1, QStringLiteral("解除成功"));
     ASSERT_TRUE(view_testing::tap(cell(screen, 0)->jieChuBtn));

@@ -97,8 +97,10 @@ TEST_F(KeFuChatTest, RepliesGoToTheLastAgentAndOthersAreNotTheDesk)
     second.say(me, QStringLiteral("我来接手"));
     ASSERT_TRUE(waitForRows(chat, 2));
     stranger.say(me, QStringLiteral("我也是客服"));
-    spin(300);
-    EXPECT_EQ(chat->arrModelData().size(), 2) << "a sender the setting does not name is dropped";
+    // A named agent's message after it shows that it was handled.
+    second.say(me, QStringLiteral("还在吗"));
+    ASSERT_TRUE(waitForRows(chat, 3)) << "a sender the setting does not name is dropped";
+    EXPECT_EQ(chat->arrModelData().at(2).text, QStringLiteral("还在吗"));
     EXPECT_EQ(chat->toWhichKeFu(), QStringLiteral("agent2"));
     EXPECT_EQ(chat->arrModelData().last().name, QStringLiteral("客服agent2"));
     EXPECT_FALSE(chat->arrModelData().last().own);
@@ -222,10 +224,9 @@ TEST_F(KeFuChatTest, AGuestsSendShowsOnceReportedAndIsKeptNowhere)
     ASSERT_TRUE(waitUntil([&] { return !agent.received.isEmpty(); }));
     EXPECT_EQ(agent.received.first().attribute(QStringLiteral("memberid")), QStringLiteral("0"));
     EXPECT_TRUE(chat->KeFuModelStr().isEmpty());
-    spin(100);
-    EXPECT_FALSE(UserDefaults::standard().contains(KeFuConversationStore::keyFor(QString())));
     navigation->popToRootViewController(false);
     ASSERT_TRUE(waitUntil([&] { return floating.alpha() == 1; }));
+    EXPECT_FALSE(UserDefaults::standard().contains(KeFuConversationStore::keyFor(QString()))) << "nothing kept, closed";
     AppState::shared()->assistiveTouch = nullptr;
 }
 
@@ -241,8 +242,9 @@ TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
     chat->sendFaceEmojBtnClick();
     EXPECT_EQ(chat->KeFuModelStr(), QStringLiteral("KeFuModelArray_KEY501"));
     ASSERT_TRUE(waitUntil([] { return UserDefaults::standard().arrayForKey(QStringLiteral("KeFuModelArray_KEY501")).size() == 3; }));
+    QPointer<KeFuViewController> closed = chat;
     navigation->popToRootViewController(false);
-    spin(50);
+    ASSERT_TRUE(waitUntil([&] { return !closed; }));
 
     chat = openChat();
     ASSERT_TRUE(waitForRows(chat, 3));
@@ -253,13 +255,15 @@ TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
         EXPECT_EQ(chat->arrModelData()[i].text, QString::fromUtf8(texts[i])) << i;
         EXPECT_FALSE(chat->arrModelData()[i].failed) << "an archive without the mark reads as sent";
     }
+    closed = chat;
     navigation->popToRootViewController(false);
-    spin(50);
+    ASSERT_TRUE(waitUntil([&] { return !closed; }));
 
-    signInMember(QStringLiteral("other"), QStringLiteral("502"));
+    const QString other = signInMember(QStringLiteral("other"), QStringLiteral("502"));
     chat = openChat();
-    spin(300);
-    EXPECT_TRUE(chat->arrModelData().isEmpty());
+    agent.say(other, QStringLiteral("您好"));
+    ASSERT_TRUE(waitForRows(chat, 1)) << "none of the other member's";
+    EXPECT_EQ(chat->arrModelData().first().text, QStringLiteral("您好"));
     EXPECT_EQ(UserDefaults::standard().arrayForKey(QStringLiteral("KeFuModelArray_KEY501")).size(), 3);
 }
 
@@ -355,20 +359,19 @@ TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
         // The keyboard takes the board's place.
         ASSERT_TRUE(view_testing::tap(chat->textView()));
         EXPECT_EQ(chat->keyDownType(), 2);
-        spin(50);
-        EXPECT_EQ(chat->bottomView()->frame().top(), Keyboard::frame().top() - 44);
+        EXPECT_TRUE(waitUntil([&] { return chat->bottomView()->frame().top() == Keyboard::frame().top() - 44; }));
         EXPECT_EQ(chat->faceBoard()->faceBoardView()->frame().top(), height);
         listRunsToTheBar();
         view_testing::saveShot(QStringLiteral("kefu-keyboard%1").arg(tall ? "-tall" : ""));
 
         // A drag on the list puts the keyboard away; the bar rests again.
         chat->scrollViewWillBeginDragging(*chat->chatTableView());
-        spin(50);
-        EXPECT_FALSE(Keyboard::isShown());
-        EXPECT_EQ(chat->bottomView()->frame().top(), height - 44 - inset);
+        EXPECT_TRUE(waitUntil([] { return !Keyboard::isShown(); }));
+        EXPECT_TRUE(waitUntil([&] { return chat->bottomView()->frame().top() == height - 44 - inset; }));
         listRunsToTheBar();
+        QPointer<KeFuViewController> closed = chat;
         navigation->popToRootViewController(false);
-        spin(50);
+        ASSERT_TRUE(waitUntil([&] { return !closed; }));
         closeAlerts();
     }
     Window::key()->setFixedSize(QSize(375, 667));

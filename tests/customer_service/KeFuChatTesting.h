@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
+#include <algorithm>
 #include <memory>
 
 // An agent of the desk on a connection of its own: what reaches it, and its messages to a member.
@@ -64,8 +67,10 @@ protected:
     }
     void TearDown() override
     {
-        navigation->popToRootViewController(false);
-        testing_support::spin(50);
+        QList<QPointer<ViewController>> popped;
+        for (ViewController *screen : navigation->popToRootViewController(false))
+            popped << screen;
+        testing_support::waitUntil([&] { return std::all_of(popped.begin(), popped.end(), [](auto &p) { return !p; }); });
         closeAlerts();
         XMPPManager::sharedManager()->disconnect();
         qunsetenv("TAVORAN_kefuAgentAccounts");
@@ -77,10 +82,14 @@ protected:
     }
     static void closeAlerts()
     {
-        for (int i = 0; i < 50 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->cancelBtnClick();
-            testing_support::spin(10);
-        }
+        testing_support::waitUntil(
+            [] {
+                CustomAlertView *alert = CustomAlertView::sharedAlert();
+                if (alert->blackView())
+                    alert->cancelBtnClick();
+                return !alert->blackView();
+            },
+            10000);
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
     }

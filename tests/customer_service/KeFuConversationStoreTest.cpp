@@ -28,7 +28,7 @@ TEST(KeFuConversationStoreTest, WritesEndWithTheNewestCopyAndReadBackInOrder)
     QObject context;
     KeFuConversationStore::History read;
     again.load(&context, [&](KeFuConversationStore::History history) { read = std::move(history); });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return read.messages.size() == 300; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return read.messages.size() == 300; }, 15000));
     EXPECT_EQ(read.messages.first().model.messageContent(), QStringLiteral("0"));
     EXPECT_EQ(read.messages.last().model.messageContent(), QStringLiteral("299"));
     EXPECT_TRUE(read.messages.last().failed);

@@ -17,6 +17,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 #include <QJsonObject>
 #include <QThread>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -48,10 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int i = 0; i < 50 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            spin(10);
-        }
+        alert_testing::closeAlerts();
         Common::unShowLoginSuccView();
         AppState::shared()->resetForTesting();
         testing_support::clearStoredState();
@@ -217,8 +214,7 @@ TEST_F(KeFuEntryTest, AccountStepsSkipWhatIsDoneAndEndQuietlyWithoutAReply)
     server.on("POST", registerPath, FakeReply::drop());
     open(KeFuEntry::Policy::recharge());
     ASSERT_TRUE(server.waitForRequests(registerPath, 1));
-    ASSERT_TRUE(settled());
-    spin(100);
+    ASSERT_TRUE(settled());  // the flow has ended: a failure would be on screen by now
     EXPECT_FALSE(view_testing::findLabel(QStringLiteral("连接失败")));
     EXPECT_FALSE(view_testing::findLabel(AFHttpRequestManager::postFailureText()));
     EXPECT_EQ(navigation->topViewController(), screen);

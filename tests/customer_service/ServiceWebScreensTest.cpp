@@ -23,22 +23,26 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
 
-// Shows what the bridge gives once it is there; its buttons call the other two methods.
+// Shows what the bridge gives once it is there, or "no bridge" when it has not
+// come within 3 s; its buttons call the other two methods.
 const QByteArray formPage = R"page(<title>Form</title><body style="background:#fff">
-<h3>满意度回访表单</h3><p id="token">no bridge</p>
+<h3>满意度回访表单</h3><p id="token">looking for the bridge</p>
 <button id="toast" onclick="serviceForm.showToast('提交成功')">提交</button>
 <button id="close" onclick="serviceForm.closeWindow()">关闭</button>
 <script>
-function whenReady(tries) {
-  if (typeof window.serviceForm === 'undefined') { if (tries > 0) setTimeout(whenReady, 20, tries - 1); return; }
+function showToken() {
+  if (typeof window.serviceForm === 'undefined') return false;
   document.getElementById('token').textContent = 'token ' + serviceForm.imToken();
+  return true;
 }
-whenReady(100);
+// The object comes with a message from the bridge, handled before this listener.
+window.addEventListener('message', showToken);
+if (!showToken())
+  setTimeout(function () { if (!showToken()) document.getElementById('token').textContent = 'no bridge'; }, 3000);
 </script></body>)page";
 
 class ServiceWebScreensTest : public ::testing::Test {
@@ -73,7 +77,9 @@ protected:
     {
         CustomerServiceClient &client = CustomerServiceClient::shared();
         EXPECT_TRUE(client.initializeSDK(ServiceDesk::clientOptions(*chat)).isNull());
-        const QString user = QStringLiteral("form%1").arg(QCoreApplication::applicationPid());
+        // A name of its own each time: a repeated case cannot sign the same visitor up twice.
+        static int count = 0;
+        const QString user = QStringLiteral("form%1x%2").arg(++count).arg(QCoreApplication::applicationPid());
         EXPECT_TRUE(client.registerUser(user, QStringLiteral("pw")).isNull());
         EXPECT_TRUE(client.login(user, QStringLiteral("pw")).isNull());
         return client.accessToken();
@@ -122,9 +128,7 @@ TEST_F(ServiceWebScreensTest, AnotherHostsFormFindsNoBridge)
     ASSERT_FALSE(token.isEmpty());
 
     QPointer<HFormWebViewController> form = presentForm(otherHost() + QStringLiteral("/form.html"));
-    ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单")));
-    spin(1000);
-    EXPECT_TRUE(pageText(form->web()).contains(QStringLiteral("no bridge")));
+    ASSERT_TRUE(shows(form->web(), QStringLiteral("no bridge"))) << qPrintable(pageText(form->web()));
     EXPECT_EQ(web_testing::evaluate(*form->web(), QStringLiteral("typeof window.serviceForm")).toString(),
               QStringLiteral("undefined"));
     EXPECT_FALSE(pageText(form->web()).contains(token));
@@ -174,8 +178,8 @@ TEST_F(ServiceWebScreensTest, AMarginTapClosesTheForm)
     QPointer<HFormWebViewController> form = presentForm(serviceHost() + QStringLiteral("/form.html"));
     ASSERT_TRUE(shows(form->web(), QStringLiteral("满意度回访表单")));
     view_testing::tapAt(QPointF(180, 300));
-    spin(300);
-    ASSERT_TRUE(form);
+    // A tap is handled as it comes: a dismissal would have begun by now.
+    ASSERT_TRUE(form->appearsNow());
     EXPECT_TRUE(view_testing::isShown(form->web()));
     view_testing::tapAt(QPointF(10, 300));
     ASSERT_TRUE(waitUntil([&] { return !form; }));
@@ -194,14 +198,18 @@ TEST_F(ServiceWebScreensTest, FormsAndArticlesLoadWebAddressesOnly)
         auto *article = new HArticleWebViewController;
         article->setUrl(address);
         navigation->pushViewController(article, false);
-        spin(800);
+        // A page asked for after them has loaded.
+        auto *later = new HArticleWebViewController;
+        later->setUrl(serviceHost() + QStringLiteral("/article.html"));
+        navigation->pushViewController(later, false);
+        ASSERT_TRUE(shows(later->webView(), QStringLiteral("客服文章正文")));
         for (WebView *web : {form->web(), article->webView()}) {
             EXPECT_TRUE(web->url().isEmpty() || web->url() == QUrl(QStringLiteral("about:blank")))
                 << qPrintable(web->url().toString());
             EXPECT_TRUE(pageText(web).trimmed().isEmpty()) << qPrintable(pageText(web));
         }
         form->dismissViewController(false);
-        navigation->popViewController(false);
+        navigation->popToRootViewController(false);
         ASSERT_TRUE(waitUntil([&] { return !form && navigation->viewControllers().size() == 1; }));
     }
 

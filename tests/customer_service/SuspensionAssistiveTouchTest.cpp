@@ -20,6 +20,7 @@
 #include <QTest>
 
 using testing_support::spin;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -90,8 +91,8 @@ TEST_F(FloatingButtonTest, DragsStayInTheBandAndSnapToTheNearerSide)
         make();
         const QPointF from = button->frame().center();
         view_testing::drag(from, from + c.by, 0.2, 20);
-        spin(20);
-        EXPECT_EQ(button->frame(), QRectF(c.endsAt, QSizeF(50, 50)));
+        EXPECT_TRUE(waitUntil([&] { return button->frame() == QRectF(c.endsAt, QSizeF(50, 50)); }))
+            << qPrintable(QStringLiteral("%1,%2").arg(button->frame().x()).arg(button->frame().y()));
         EXPECT_TRUE(button->touchButton()->isEnabled());
         delete button.data();
     }
@@ -143,8 +144,7 @@ TEST_F(FloatingButtonTest, TheRedButtonAtBothEdges)
         view_testing::saveShot(QStringLiteral("floating-right%1").arg(tall ? "-tall" : ""));
         const QPointF from = button->frame().center();
         view_testing::drag(from, from + QPointF(-250, -100), 0.2, 20);
-        spin(20);
-        EXPECT_EQ(button->frame().x(), 0);
+        EXPECT_TRUE(waitUntil([&] { return button->frame().x() == 0; }));
         view_testing::saveShot(QStringLiteral("floating-left%1").arg(tall ? "-tall" : ""));
         delete button.data();
     }

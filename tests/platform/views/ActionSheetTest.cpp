@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        Screen::setTall(false);
+        Screen::resetSize();
         Animation::setInstant(false);
     }
 
