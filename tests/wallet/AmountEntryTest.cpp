@@ -34,6 +34,7 @@ protected:
         entry->payType = payType;
         entry->remarkStr = QStringLiteral("说明");
         navigation->pushViewController(entry, false);
+        EXPECT_TRUE(waitUntil([entry] { return entry->moneyLab->text() == QLatin1String("1250.50"); })) << "the balance";
         return entry;
     }
     // Types the amount (pastes what the number pad has no keys for) and taps next.
