@@ -73,6 +73,7 @@ TEST_F(AgentCentreTest, TheTwoModesLoadAllFourRequestsAndShowTheirOwnTitleIdAndV
         EXPECT_EQ(decoded(onlyQuery(agency_replies::waterRatePath), "type"), "1");
         EXPECT_EQ(server.requests(agency_replies::conditionPath).size(), 1);
         ASSERT_TRUE(testing_support::waitUntil([&] { return centre->dataArr().size() == 4; }));
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(view_testing::isShown(centre->vipL2), c.vipShown);
         EXPECT_EQ(view_testing::isShown(centre->tableView), c.vipShown);
         if (c.vipShown) {
