@@ -270,6 +270,7 @@ TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
     openSignInFromTab(1);
     popUp->zhuceFromLogin();
     ASSERT_TRUE(view_testing::tap(popUp->regView->xieyiBut));
+    testing_support::waitUntil([] { return qobject_cast<RegistProtocolVC *>(common_testing::rootNavigation()->viewControllers().last()); });
     auto *page = qobject_cast<RegistProtocolVC *>(common_testing::rootNavigation()->viewControllers().last());
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView());
