@@ -4,6 +4,7 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/NetworkAccess.h"
 
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,7 +109,8 @@ void perform(const QString &urlText, bool ownConnection, QObject *context, Start
             });
             return;
         }
-        QNetworkAccessManager *own = ownConnection ? new QNetworkAccessManager : nullptr;
+        // A child of the application, as the shared manager is.
+        QNetworkAccessManager *own = ownConnection ? new QNetworkAccessManager(QCoreApplication::instance()) : nullptr;
         QNetworkReply *reply = start(own ? *own : NetworkAccess::forThisThread(), *url);
         if (own)
             QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);

@@ -143,11 +143,7 @@ protected:
     }
     static bool waitForAlert() { return testing_support::waitUntil([] { return !alertText().isEmpty(); }); }
     // Presses the alert's OK and waits until it has gone.
-    static void pressOk()
-    {
-        CustomAlertView::sharedAlert()->DetermineTishi();
-        testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); });
-    }
+    static void pressOk() { EXPECT_TRUE(alert_testing::pressOk()); }
     static void closeAlerts() { alert_testing::closeAlerts(); }
     static QString look(const Button *button) { return Images::nameOf(button->backgroundImage()); }
     // Still on the navigation stack.

@@ -37,7 +37,7 @@ TEST_F(AccountRecordsTest, PagesAfterFullPagesOnlyAndStopsAtAShortOne)
     EXPECT_EQ(screen->backPage(), 3);
     screen->refreshFooter->beginRefreshing();
     EXPECT_EQ(screen->refreshFooter->state(), RefreshControl::State::NoMoreData);
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(account_replies::amountRecordsPath).size(), 3);
 
     screen->refreshHeader->beginRefreshing();

@@ -25,7 +25,7 @@
 #include <QPainter>
 #include <QStringList>
 
-using testing_support::spin;
+using testing_support::waitUntilAnswered;
 using testing_support::waitUntil;
 
 namespace {
@@ -55,7 +55,7 @@ protected:
         page = new MineViewController;
         navigation->pushViewController(page, false);
         waitUntil([this] { return !server.requests(member_replies::amountPath).isEmpty(); });
-        spin(50);
+        EXPECT_TRUE(waitUntilAnswered());
         return page;
     }
     // The page appears again, as when a screen over it is popped.
@@ -63,9 +63,8 @@ protected:
     {
         auto *over = new ViewController;
         navigation->pushViewController(over, false);
-        spin(20);
         navigation->popViewController(false);
-        spin(100);
+        EXPECT_TRUE(waitUntilAnswered());
     }
     QStringList rowTitles() const
     {
@@ -81,7 +80,7 @@ protected:
         if (index < 0)
             return false;
         page->myTable->scrollToRow({0, index}, TableView::ScrollPosition::Middle, false);
-        spin(20);
+        page->myTable->layoutIfNeeded();
         auto *cell = qobject_cast<MineCell *>(page->myTable->cellForRow({0, index}));
         return cell && view_testing::tap(cell->backBtn);
     }
@@ -129,16 +128,14 @@ TEST_F(MemberPageTest, ReloadTabAddsAndRemovesTheLuckyDrawAtOnceWithoutARequest)
 
     AppState::shared()->enabled = 1;
     NotificationCenter::defaultCenter().post(QStringLiteral("reloadTab"));
-    spin(20);
-    EXPECT_EQ(rowTitles(), elevenRows);
+    EXPECT_TRUE(waitUntil([this] { return rowTitles() == elevenRows; }));
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("幸运抽奖")));
     EXPECT_EQ(server.requests().size(), requestsBefore);
     view_testing::saveShot(QStringLiteral("member-page-group-3"));
 
     AppState::shared()->enabled = 2;
     NotificationCenter::defaultCenter().post(QStringLiteral("reloadTab"));
-    spin(20);
-    EXPECT_EQ(rowTitles(), withoutLuckyDraw(elevenRows));
+    EXPECT_TRUE(waitUntil([this] { return rowTitles() == withoutLuckyDraw(elevenRows); }));
 }
 
 TEST_F(MemberPageTest, ADifferentGroupTypeReplyRebuildsTheRowsAndIsStoredAsPlainText)
@@ -187,8 +184,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
         AppState::shared()->enabled = 1;
         showPage();
         ASSERT_TRUE(tapRow(QString::fromUtf8(row.title)));
-        spin(50);
-        EXPECT_TRUE(row.opened(top()));
+        EXPECT_TRUE(waitUntil([&] { return row.opened(top()); }));
     }
 
     backToRoot();
@@ -199,7 +195,7 @@ TEST_F(MemberPageTest, EachRowOpensItsScreen)
 
     // The names area opens the profile editor.
     page->myTable->setContentOffset({0, 0});
-    spin(20);
+    page->myTable->layoutIfNeeded();
     ASSERT_TRUE(view_testing::tap(page->nickNameLab));
     EXPECT_TRUE(waitUntil([this] { return qobject_cast<alertInfoVC *>(top()); }));
 }
@@ -283,20 +279,18 @@ TEST_F(MemberPageTest, TheAvatarSheetOffersTheAlbumAndClosesOnCancel)
 
     // No camera here: that source presents nothing, and the sheet closes.
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("摄像头"))));
-    spin(50);
-    EXPECT_FALSE(page->tishiView);
+    EXPECT_TRUE(waitUntil([this] { return !page->tishiView; }));
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_FALSE(navigation->presentedViewController());
 
     ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("取消"))));
-    spin(50);
-    EXPECT_FALSE(page->tishiView);
+    EXPECT_TRUE(waitUntil([this] { return !page->tishiView; }));
 
     ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("相册"))));
-    spin(50);
+    EXPECT_TRUE(waitUntil([this] { return qobject_cast<ImagePickerController *>(navigation->presentedViewController()); }));
     EXPECT_FALSE(page->tishiView);
-    EXPECT_TRUE(qobject_cast<ImagePickerController *>(navigation->presentedViewController()));
 }
 
 TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)

@@ -11,6 +11,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/member/MemberReplies.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 
@@ -71,31 +72,13 @@ protected:
     // Cancels every alert, shown or waiting, and the toasts.
     static void closePopUps()
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->cancelBtnClick();
-            testing_support::spin(10);
-        }
+        alert_testing::cancelAlerts();
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
     }
-    static void tapAlertOk()
-    {
-        CustomAlertView::sharedAlert()->DetermineTishi();
-        testing_support::spin(50);
-    }
+    static void tapAlertOk() { EXPECT_TRUE(alert_testing::pressOk()); }
     ViewController *top() const { return navigation->viewControllers().last(); }
-    template <typename Screen>
-    Screen *pushed()
-    {
-        testing_support::spin(20);
-        return qobject_cast<Screen *>(top());
-    }
-    void backToRoot()
-    {
-        navigation->popToRootViewController(false);
-        testing_support::spin(20);
-    }
+    void backToRoot() { navigation->popToRootViewController(false); }
 
     FakeOperator server;
     MemberTabRoot *root = nullptr;

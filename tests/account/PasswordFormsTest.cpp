@@ -122,7 +122,7 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
         ASSERT_TRUE(view_testing::tap(screen->setBtn));
         lastRequest(account_replies::changePwdPath);
         if (reply.alert.isEmpty())
-            testing_support::spin(150);
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
         else
             ASSERT_TRUE(waitForAlert());
         EXPECT_EQ(alertText(), reply.alert);
@@ -154,7 +154,7 @@ TEST_F(PasswordFormsTest, TheLoginPasswordButtonComesBackSevenSecondsAfterTheReq
     type(screen->confirmPassField, QStringLiteral("next1"));
     ASSERT_TRUE(view_testing::tap(screen->setBtn));
     lastRequest(account_replies::changePwdPath);
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai_hui"));
     clock.advance(SubmitGuard::reEnableMs - 1);
     EXPECT_FALSE(screen->setBtn->isUserInteractionEnabled());
@@ -272,7 +272,7 @@ TEST_F(PasswordFormsTest, ADroppedSignInLeavesTheWithdrawalButtonBlockedWithoutA
     type(screen->nPassword, QStringLiteral("abc123"));
     ASSERT_TRUE(view_testing::tap(screen->setBtn));
     ASSERT_TRUE(testing_support::waitUntil([] { return CustomAlertView::sharedAlert()->dro() != nullptr; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(alertText(), QString());
     EXPECT_FALSE(screen->setBtn->isUserInteractionEnabled());
     EXPECT_NE(UserManager::sharedUser()->IsSetPass(), QStringLiteral("1"));

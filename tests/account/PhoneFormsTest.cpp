@@ -74,7 +74,7 @@ TEST_F(PhoneFormsTest, ARefusedCodeStillCountsDownFrom120AndTheButtonComesBackAf
     EXPECT_EQ(screen->yanzhengButon->title(), QStringLiteral("获取验证码"));
     EXPECT_EQ(look(screen->yanzhengButon), QStringLiteral("img_sjbd_huoquyanzhengma"));
     EXPECT_TRUE(screen->yanzhengButon->isUserInteractionEnabled());
-    testing_support::spin(20);
+    testing_support::waitUntil([code] { return code->countdownLabel() == nullptr; });
     EXPECT_EQ(code->countdownLabel(), nullptr);
     // The number now has ten digits: the button works, and says so.
     ASSERT_TRUE(view_testing::tap(screen->yanzhengButon));
@@ -153,7 +153,7 @@ TEST_F(PhoneFormsTest, ALostBindComesBackAfterSevenSecondsAndADroppedOneShowsOnl
     auto *screen = open(new setPhoneVC);
     ASSERT_TRUE(view_testing::tap(screen->bindButton));
     lastRequest(account_replies::changeMobilePath);
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(screen->bindButton->isUserInteractionEnabled());
     clock.advance(SubmitGuard::reEnableMs);
     EXPECT_TRUE(screen->bindButton->isUserInteractionEnabled());
@@ -162,7 +162,7 @@ TEST_F(PhoneFormsTest, ALostBindComesBackAfterSevenSecondsAndADroppedOneShowsOnl
     server.on("GET", account_replies::changeMobilePath, FakeReply::json(QJsonObject{{"flag", -2}, {"msg", "掉线"}}));
     ASSERT_TRUE(view_testing::tap(screen->bindButton));
     ASSERT_TRUE(testing_support::waitUntil([] { return CustomAlertView::sharedAlert()->dro() != nullptr; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(alertText(), QString());
     EXPECT_TRUE(screen->bindButton->isUserInteractionEnabled());
 }

@@ -111,7 +111,7 @@ TEST_F(ProfileTest, EveryReplyEndsWithTheButtonUsableOrTheScreenClosed)
         ASSERT_TRUE(view_testing::tap(screen->alterBtn));
         if (reply.alert.isEmpty()) {
             ASSERT_TRUE(testing_support::waitUntil([&] { return screen->alterBtn->isUserInteractionEnabled(); }));
-            testing_support::spin(50);
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
         } else {
             ASSERT_TRUE(waitForAlert());
             pressOk();

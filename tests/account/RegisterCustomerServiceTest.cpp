@@ -8,6 +8,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/Common/PanBackWindow.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ protected:
     void TearDown() override
     {
         AppState::shared()->hxisenable = QString();
-        for (int i = 0; i < 50 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(20);
-        }
+        alert_testing::closeAlerts();
     }
 
     ViewController *screen = nullptr;
@@ -75,13 +73,12 @@ TEST_F(CustomerServiceEntry, ClientPathWithTheServiceUnreachable)
     EXPECT_FALSE(button->isUserInteractionEnabled());
     ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("客服连接失败")) != nullptr; }));
     EXPECT_TRUE(button->isUserInteractionEnabled());
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    testing_support::spin(50);
+    EXPECT_TRUE(alert_testing::pressOk());
 
     // Any other value opens nothing.
     AppState::shared()->hxisenable = QStringLiteral("2");
     RegisterCustomerService::lianxikefu(screen, button);
     EXPECT_TRUE(button->isUserInteractionEnabled());
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_FALSE(common_testing::rootNavigation()->presentedViewController());
 }

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -37,7 +36,8 @@ protected:
                        server.requests(member_replies::telephonePath).size() >=
                    factReplies;
         });
-        spin(50);
+        if (factReplies > 0)
+            EXPECT_TRUE(testing_support::waitUntilAnswered());
         return settings;
     }
     static bool tapRow(const QString &title)
@@ -88,7 +88,8 @@ TEST_F(SettingsTest, BankCardAndWithdrawalPasswordPassTheGatesFirstSteps)
         }
 
         ASSERT_TRUE(tapRow(QStringLiteral("银行卡")));
-        spin(50);
+        waitUntil([&] { return c.bankRefusal ? view_testing::findLabel(QString::fromUtf8(c.bankRefusal)) != nullptr
+                                             : qobject_cast<bankVC *>(top()) != nullptr; });
         if (c.bankRefusal) {
             EXPECT_EQ(top(), settings);
             EXPECT_TRUE(view_testing::findLabel(QString::fromUtf8(c.bankRefusal)));
@@ -104,10 +105,10 @@ TEST_F(SettingsTest, BankCardAndWithdrawalPasswordPassTheGatesFirstSteps)
         }
 
         navigation->popToViewController(settings, false);
-        spin(50);
         closePopUps();
         ASSERT_TRUE(tapRow(QStringLiteral("提现密码")));
-        spin(50);
+        waitUntil([&] { return c.passwordRefusal ? view_testing::findLabel(QString::fromUtf8(c.passwordRefusal)) != nullptr
+                                                 : qobject_cast<safePassVC *>(top()) != nullptr; });
         if (c.passwordRefusal) {
             EXPECT_TRUE(view_testing::findLabel(QString::fromUtf8(c.passwordRefusal)));
             tapAlertOk();
@@ -211,7 +212,7 @@ protected:
     void TearDown() override
     {
         XMPPManager::sharedManager()->disconnect();
-        spin(50);
+        testing_support::waitForQueuedWork();
         SettingsTest::TearDown();
     }
 
@@ -239,6 +240,10 @@ protected:
             count += p.value(QStringLiteral("session")).toString().startsWith(user + QLatin1Char('@'));
         return count;
     }
+    void waitUntilSignedOut() const
+    {
+        waitUntil([this] { return !Common::userIsLogin() && top() == root && !XMPPManager::sharedManager()->isConnectIM(); });
+    }
     void expectSignedOutOnTheHomeTab()
     {
         EXPECT_FALSE(Common::userIsLogin());
@@ -260,7 +265,7 @@ TEST_F(SignOutTest, SignOutSendsTheMembersLogoutThenLeavesSignedOutOnTheHomeTabW
     root->numberLab->setHidden(false);
     showSettings();
     ASSERT_TRUE(tapRow(QStringLiteral("退出登录")));
-    spin(50);
+    waitUntilSignedOut();
     expectSignedOutOnTheHomeTab();
 
     ASSERT_TRUE(server.waitForRequests(member_replies::logoutPath, 1));
@@ -279,7 +284,7 @@ TEST_F(SignOutTest, WithoutTheOperatorTheMemberIsSignedOutAllTheSame)
     server.on("GET", member_replies::logoutPath, FakeReply::drop());
     AppState::shared()->networkStatus = QStringLiteral("NotReachable");
     ASSERT_TRUE(tapRow(QStringLiteral("退出登录")));
-    spin(50);
+    waitUntilSignedOut();
     expectSignedOutOnTheHomeTab();
     EXPECT_TRUE(waitUntil([&] { return unavailableOf(user) == 1; }));
 }

@@ -17,6 +17,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/Common/PanBackWindow.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 
@@ -65,11 +66,7 @@ protected:
     void TearDown() override
     {
         Animation::setInstant(true);
-        testing_support::spin(50);
-        for (int i = 0; i < 50 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(20);
-        }
+        alert_testing::closeAlerts();
         Common::unShowLoginSuccView();
         Common::unShowNoNetWork();
         if (QWidget *focused = QApplication::focusWidget())
@@ -79,7 +76,7 @@ protected:
         UserManager::sharedUser()->setGuid({});
         UserManager::sharedUser()->setMemberid({});
         common_testing::installPanBackRoot();
-        testing_support::spin(20);
+        testing_support::waitForQueuedWork();
     }
 
     // Opens the pop-up as a tab that needs a member does; the log-in panel comes up.

@@ -62,6 +62,7 @@ TEST_F(SignInTest, PasswordRecoveryRefillsTheAccountField)
     openSignInFromTab(2);
     popUp->logView->acountField->setText(QStringLiteral("forgot01"));
     ASSERT_TRUE(view_testing::tap(popUp->logView->findPass));
+    testing_support::waitUntil([] { return qobject_cast<FindPassVC *>(common_testing::rootNavigation()->topViewController()); });
     auto *recovery = qobject_cast<FindPassVC *>(common_testing::rootNavigation()->topViewController());
     ASSERT_TRUE(recovery);
     ASSERT_TRUE(recovery->user1());

@@ -141,8 +141,8 @@ TEST_F(SignInTest, SpecialCharactersReachTheServerAsTyped)
 
     // The registration's query, with a referrer of the same kind.
     server.on("GET", registerPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "exists"}}));
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    testing_support::spin(50);
+    ASSERT_TRUE(alertSays(QStringLiteral("no")));
+    EXPECT_TRUE(alert_testing::pressOk());
     popUp->zhuceFromLogin();
     registerView *panel = popUp->regView;
     panel->acountField->setText(QStringLiteral("carol01"));
@@ -233,15 +233,14 @@ TEST_F(SignInTest, RegisterChecksEveryFieldAgainAndSendsNothingWhileOneFails)
         popUp->trueRegisterBtnClick();
         if (c.inAlert) {
             EXPECT_TRUE(alertSays(QString::fromUtf8(c.shown)));
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            testing_support::spin(20);
+            EXPECT_TRUE(alert_testing::pressOk());
         } else {
             EXPECT_EQ(panel->souceLable->text(), QString::fromUtf8(c.shown));
             EXPECT_FALSE(panel->souceLable->isHidden());
         }
         EXPECT_TRUE(panel->trueRegisterBtn->isUserInteractionEnabled());
     }
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(QStringLiteral("/Token")).isEmpty());
     EXPECT_TRUE(server.requests(registerPath).isEmpty());
 }
@@ -271,6 +270,7 @@ TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
     openSignInFromTab(1);
     popUp->zhuceFromLogin();
     ASSERT_TRUE(view_testing::tap(popUp->regView->xieyiBut));
+    testing_support::waitUntil([] { return qobject_cast<RegistProtocolVC *>(common_testing::rootNavigation()->viewControllers().last()); });
     auto *page = qobject_cast<RegistProtocolVC *>(common_testing::rootNavigation()->viewControllers().last());
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView());

@@ -139,7 +139,7 @@ TEST_F(SignInTest, WeChatWithoutTheAppFailsQuietlyAndAsksNothing)
 {
     openSignInFromTab(2);
     popUp->weixinLoginClick();
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(popUp->weixinsq->isUserInteractionEnabled());
     EXPECT_TRUE(view_testing::isShown(popUp->logView));

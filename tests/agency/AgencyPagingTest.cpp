@@ -97,9 +97,9 @@ TEST_F(AgencyPagingTest, AFullPageLetsThePullAskTheNextAndAShortOrEmptyOneEndsTh
             pullUp(table);
             ASSERT_TRUE(waitForRequests(2));
             ASSERT_TRUE(testing_support::waitUntil([&] { return rows(table) == 10 + c.secondPage; }));
-            testing_support::spin(50);
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
             pullUp(table);
-            testing_support::spin(150);
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
             if (list.endsAtShortPage) {
                 EXPECT_EQ(askedPages(), (QList<int>{1, 2}));
                 EXPECT_EQ(list.footer(screen)->state(), RefreshControl::State::NoMoreData);
@@ -124,7 +124,7 @@ TEST_F(AgencyPagingTest, APageLostInTransportIsAskedAgainByTheNextPull)
         ASSERT_TRUE(testing_support::waitUntil([&] { return rows(table) == 10; }));
         pullUp(table);
         ASSERT_TRUE(waitForRequests(2));
-        testing_support::spin(300);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(rows(table), 10);
 
         pages[2] = FakeReply::json(list.page(2, 4));
@@ -150,7 +150,7 @@ TEST_F(AgencyPagingTest, AReplyToARequestSupersededByAFreshLoadIsDropped)
         ASSERT_TRUE(waitForRequests(3));
         EXPECT_EQ(askedPages().last(), 1);
         ASSERT_TRUE(testing_support::waitUntil([&] { return rows(table) == 10; }));
-        testing_support::spin(900);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(rows(table), 10) << "page 2 of the earlier load is not merged into the new list";
         restart();
     }

@@ -75,6 +75,7 @@ TEST_F(AgentCentreTest, TheTwoModesLoadAllFourRequestsAndShowTheirOwnTitleIdAndV
         EXPECT_EQ(decoded(onlyQuery(agency_replies::waterRatePath), "type"), "1");
         EXPECT_EQ(server.requests(agency_replies::conditionPath).size(), 1);
         ASSERT_TRUE(testing_support::waitUntil([&] { return centre->dataArr().size() == 4; }));
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(view_testing::isShown(centre->vipL2), c.vipShown);
         EXPECT_EQ(view_testing::isShown(centre->tableView), c.vipShown);
         if (c.vipShown) {
@@ -173,7 +174,7 @@ TEST_F(AgentCentreTest, AFailingCheckShowsItsTextAndSendsNothing)
     ASSERT_TRUE(view_testing::tap(centre->quedingBut));
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("密码不一致")));
     EXPECT_TRUE(centre->quedingBut->isUserInteractionEnabled());
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(agency_replies::registerPath).isEmpty());
 }
 
@@ -278,7 +279,7 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
     server.on("GET", agency_replies::shareUrlPath, FakeReply::json(QJsonObject{{"flag", 0}}));
     DelegateUserViewController *centre = openCentre(2);
     ASSERT_TRUE(server.waitForRequests(agency_replies::shareUrlPath, 1));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     const QList<View *> shareButton = view_testing::findViews(
         [](View *view) { return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("img_fenxiang"); });
     ASSERT_EQ(shareButton.size(), 1);
@@ -320,7 +321,7 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
             EXPECT_EQ(systemAlert()->buttons().first()->title(), "确定");
         }
         systemAlert()->press(0);
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
     }
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("VIP 分享邀请"));

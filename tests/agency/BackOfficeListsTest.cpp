@@ -217,7 +217,7 @@ TEST_F(BackOfficeListsTest, IncomeEndsAtAShortPageUntilAYearChoiceStartsItAfresh
     }
     pullUp(screen->tableV());
     EXPECT_EQ(screen->refreshFooter()->state(), RefreshControl::State::NoMoreData);
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(asked(incomePath, "page"), (QStringList{"1", "2", "3", "4"}));
 
     ASSERT_TRUE(view_testing::tap(screen->yearBut()));

@@ -47,7 +47,7 @@ TEST_F(BackOfficeTest, TheCountsComeFromTheTopLevelOfTheReplyAndAMissingOneSaysS
         server.on("GET", agency_replies::userCountPath, c.reply);
         DeleBackgroundVC *office = openBackOffice();
         EXPECT_EQ(decoded(onlyQuery(agency_replies::userCountPath), "memberid"), "10001");
-        testing_support::spin(150);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(counts(office), c.shown) << c.name.toStdString();
         navigation->popViewController(false);
         server.clear();
@@ -87,7 +87,6 @@ TEST_F(BackOfficeTest, ThreeRowsInTheirOrderAndTheAgreementLoadsWithoutHeaders)
         EXPECT_TRUE(kinds[row](navigation->topViewController())) << row;
         if (row != 2) {
             navigation->popViewController(false);
-            testing_support::spin(20);
         }
     }
     ASSERT_TRUE(server.waitForRequests(agency_replies::agreementPath, 1, 20000));

@@ -78,14 +78,14 @@ TEST_F(BackWaterRuleTest, HandedLevelsOrRefusedItAsksNothingMoreAndWaits)
     handed->setPulsNum(2);
     navigation->pushViewController(handed, false);
     EXPECT_EQ(handed->typeNameArr().size(), 2);
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(levelStatesPath).isEmpty());
 
     server.on("GET", levelStatesPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "x"}}));
     auto *refused = new BackWaterRule;
     navigation->pushViewController(refused, false);
     ASSERT_TRUE(server.waitForRequests(levelStatesPath, 1));
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(refused->typeNameArr().isEmpty());
     EXPECT_FALSE(refused->tishiLab3()->isHidden()) << "the page stays waiting";
 }

@@ -62,7 +62,7 @@ TEST_F(RebatesScreenTest, EachEnabledLevelHasItsTabPlacedAndTheLowestIsSelected)
         backwaterVC *screen = open();
         EXPECT_FALSE(screen->listOf(1)->isUserInteractionEnabled()) << "waiting for the levels";
         ASSERT_TRUE(testing_support::waitUntil([&] { return levelsArrived(screen); }));
-        testing_support::spin(100);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         for (int level = 1; level <= 3; ++level) {
             SCOPED_TRACE(level);
             const bool shown = c.shown.contains(level);
@@ -127,7 +127,7 @@ TEST_F(RebatesScreenTest, APullDownAnsweredWithNoPagesClearsTheRows)
 
     pullUp(screen->tableViewPri());
     EXPECT_EQ(screen->footerOf(1)->state(), RefreshControl::State::NoMoreData) << "a page of 7 is the last";
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(recordsPath).size(), 1);
 
     server.on("GET", recordsPath,

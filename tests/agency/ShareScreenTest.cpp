@@ -97,7 +97,7 @@ TEST_F(ShareScreenTest, WithoutAnAddressNothingLoadsAndALongPressDoesNothing)
                                    FakeReply::drop()}) {
         server.on("GET", agency_replies::aboutPath, reply);
         ShareViewController *share = openShare();
-        testing_support::spin(150);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_FALSE(view_testing::isShown(share->downBut));
         EXPECT_TRUE(showsPlaceholder(share));
         ManualClock clock;
@@ -125,7 +125,7 @@ TEST_F(ShareScreenTest, AMemberSharesOnceTheShareContentHasCome)
     server.on("GET", agency_replies::shareUrlPath, FakeReply::json(QJsonObject{{"flag", 0}}));
     ShareViewController *refused = openShare();
     ASSERT_TRUE(server.waitForRequests(agency_replies::shareUrlPath, 1));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     ASSERT_TRUE(view_testing::tap(refused->shareBut));
     EXPECT_EQ(alertText(), QStringLiteral("提示|网络不畅,无法分享"));
     closeAlerts();

@@ -170,7 +170,7 @@ TEST_F(VipScreensTest, RefusedTiersSayLostWhileTheConditionFillsAndAConditionOnl
               FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"vip_votecount", 5}}}}));
     rules = open(new VipshareVC);
     ASSERT_TRUE(server.waitForRequests(agency_replies::conditionPath, 2));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(rules->touqiLab->text(), QStringLiteral("1.条件:VIP分享所发展的用户每天投注满  次;"))
         << "the top-level value, absent here";
 }

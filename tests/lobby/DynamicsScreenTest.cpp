@@ -221,13 +221,12 @@ TEST_F(DynamicsScreenTest, TheHintWhileAskingAndForAnEmptyMessagesList)
     navigation = new NavigationController(root);
     Window::key()->setRootViewController(navigation);
     Window::key()->show();
-    testing_support::spin(50);
     EXPECT_EQ(hint(), QStringLiteral("获取中..."));
-    testing_support::spin(1000);
+    settle();
     EXPECT_EQ(hint(), QStringLiteral("暂无公告"));
     ASSERT_TRUE(view_testing::tap(tab->SystemMessageBtn));
     EXPECT_EQ(hint(), QStringLiteral("获取中..."));
-    testing_support::spin(1000);
+    settle();
     EXPECT_EQ(hint(), QStringLiteral("暂无消息"));
 }
 

@@ -11,7 +11,6 @@
 
 #include <QJsonArray>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -58,9 +57,7 @@ protected:
     }
     bool waitForGiftAnswers(int count)
     {
-        const bool asked = server.waitForRequests(giftPath, count);
-        spin(100);
-        return asked;
+        return server.waitForRequests(giftPath, count) && testing_support::waitUntilAnswered();
     }
     static bool invitationShown(HallViewController *hall) { return hall->_backView && hall->_backView->superview(); }
 };
@@ -108,7 +105,7 @@ TEST_F(HallGifts, TheGiftReplySetsTheListTheDrawAndTheInvitation)
         closePopUps();
         const QPointer<View> invitation = hall->_backView;
         navigation->popViewController(false);
-        spin(30);
+        waitUntil([&invitation] { return invitation.isNull(); });
         EXPECT_TRUE(invitation.isNull()) << "it goes with the home screen";
     }
 }
@@ -119,12 +116,10 @@ TEST_F(HallGifts, TwoFailuresOfAHomeScreensLifeAreAskedAgain)
     server.on("GET", giftPath, FakeReply::raw("busy", "text/plain", 503));
     HallViewController *hall = showHallWith();
     ASSERT_TRUE(waitForGiftAnswers(3));
-    spin(200);
     EXPECT_EQ(server.requests(giftPath).size(), 3);
     EXPECT_EQ(hall->requestLotterynum, 3);
     NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
     ASSERT_TRUE(waitForGiftAnswers(4));
-    spin(200);
     EXPECT_EQ(server.requests(giftPath).size(), 4) << "no further retry";
     EXPECT_EQ(hall->requestLotterynum, 4);
 }
@@ -133,7 +128,7 @@ TEST_F(HallGifts, NoMemberNoRequestUntilASignIn)
 {
     server.on("GET", giftPath, FakeReply::json(giftReply({gift("g1", 2)}, 1, "T")));
     HallViewController *hall = showHallWith();
-    spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(giftPath).isEmpty());
     EXPECT_EQ(AppState::shared()->enabled, 0);
     signIn();
@@ -159,7 +154,7 @@ TEST_F(HallGifts, AcceptOpensTheWheelOnTheSameListAndRefuseOnlyCloses)
     view_testing::saveShot(QStringLiteral("prizes-invitation"));
 
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_anniu_jujue"))));
-    spin(50);
+    waitUntil([hall] { return !invitationShown(hall); });
     EXPECT_FALSE(invitationShown(hall));
     EXPECT_EQ(navigation->topViewController(), hall);
 
@@ -167,7 +162,7 @@ TEST_F(HallGifts, AcceptOpensTheWheelOnTheSameListAndRefuseOnlyCloses)
     ASSERT_TRUE(waitForGiftAnswers(3));
     ASSERT_TRUE(invitationShown(hall)) << "shown again by the next reply";
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_anniu_shishouqi"))));
-    spin(50);
+    waitUntil([this] { return qobject_cast<LotteryViewController *>(navigation->topViewController()) != nullptr; });
     auto *wheel = qobject_cast<LotteryViewController *>(navigation->topViewController());
     ASSERT_NE(wheel, nullptr);
     EXPECT_EQ(wheel->dataArr.get(), hall->LdataArr.get()) << "the home screen's list itself";

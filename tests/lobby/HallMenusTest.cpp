@@ -13,7 +13,6 @@
 
 #include <QJsonArray>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -42,6 +41,7 @@ protected:
     // The facts each menu asks for: all four, or none when they never come.
     void scriptFacts(const std::optional<member_replies::Facts> &facts)
     {
+        factsAnswered = facts.has_value();
         if (facts) {
             member_replies::scriptMember(server, "1288.5", *facts);
             return;
@@ -56,7 +56,7 @@ protected:
         if (!view_testing::tap(hall->leftMenuImgView()))
             return nullptr;
         waitUntil([&] { return server.requests(member_replies::telephonePath).size() > asked; });
-        spin(50);
+        waitUntil([&] { return hall->menue && knowsTheFacts(hall->menue->gateFacts()); });
         return hall->menue;
     }
     CoverView *openCover(HallViewController *hall)
@@ -65,7 +65,7 @@ protected:
         if (!view_testing::tap(hall->rightMenuImgView()))
             return nullptr;
         waitUntil([&] { return server.requests(member_replies::telephonePath).size() > asked; });
-        spin(50);
+        waitUntil([&] { return hall->coverV && knowsTheFacts(hall->coverV->gateFacts()); });
         return hall->coverV;
     }
     // The home screen inside a new tab root, as the app holds it, so the
@@ -91,6 +91,13 @@ protected:
                 }).isEmpty();
     }
 
+    // Whether a menu holds every fact it asked for; without replies scripted, none is awaited.
+    bool knowsTheFacts(const WithdrawalGate::Facts &facts) const
+    {
+        return !factsAnswered || (facts.setPhone && facts.passwordFlag && facts.bankFlag);
+    }
+
+    bool factsAnswered = true;
     int phoneBindings = 0;
     int passwordScreens = 0;
 };
@@ -130,7 +137,7 @@ TEST_F(HallMenusTest, AnUpwardSwipeClosesTheSideMenuAndADownwardOneDoesNot)
     ASSERT_TRUE(menu);
     const QPointF middle = Screen::bounds().center();
     view_testing::drag(middle, middle + QPointF(0, 120), 0.15);
-    spin(100);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isShow);
     view_testing::drag(middle, middle - QPointF(0, 120), 0.15);
@@ -165,7 +172,8 @@ TEST_F(HallMenusTest, BothMenusWithdrawBehindTheirCopyOfTheGate)
             QPointer<View> menu = cover ? static_cast<View *>(openCover(hall)) : openSideMenu(hall);
             ASSERT_TRUE(menu);
             ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("提现"))));
-            spin(50);
+            waitUntil([&] { return c.refusal ? view_testing::findLabel(QString::fromUtf8(c.refusal)) != nullptr
+                                             : qobject_cast<withdrawCashVC *>(top()) != nullptr; });
             if (!c.refusal) {
                 EXPECT_TRUE(qobject_cast<withdrawCashVC *>(top()));
                 // The cover closes on a passed withdraw; the side menu stays under the form.
@@ -211,8 +219,7 @@ TEST_F(HallMenusTest, AGuestSignsInFirstThenTheMenuOpens)
     ASSERT_TRUE(root->signedIn);
     signIn();
     root->signedIn(QStringLiteral("yes"));
-    spin(50);
-    EXPECT_TRUE(hall->menue);
+    EXPECT_TRUE(waitUntil([hall] { return hall->menue != nullptr; }));
 }
 
 }  // namespace

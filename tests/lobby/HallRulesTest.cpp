@@ -17,7 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-using testing_support::spin;
+using testing_support::waitUntilAnswered;
 using testing_support::waitUntil;
 
 namespace {
@@ -55,7 +55,8 @@ TEST_F(HallTest, TheVersionGateReadsBothVersionsByTheABcRule)
         qputenv("TAVORAN_appVersion", c.running);
         AppState::shared()->netVersion = c.offered;
         ASSERT_TRUE(view_testing::tap(hall->keFuMenuBtn));
-        spin(50);
+        waitUntil([&] { return c.stops ? view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr
+                                       : qobject_cast<KeFuViewController *>(navigation->topViewController()) != nullptr; });
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr, c.stops);
         EXPECT_EQ(qobject_cast<KeFuViewController *>(navigation->topViewController()) != nullptr, !c.stops);
         if (c.stops)
@@ -63,7 +64,8 @@ TEST_F(HallTest, TheVersionGateReadsBothVersionsByTheABcRule)
         else
             navigation->popToViewController(hall, false);
         ASSERT_TRUE(view_testing::tap(buttonTagged(1000)));
-        spin(50);
+        waitUntil([&] { return c.stops ? view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr
+                                       : root->signedIn != nullptr; });
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr, c.stops);
         EXPECT_EQ(root->signedIn != nullptr, !c.stops) << "a guest passing the gate is asked to sign in";
         root->signedIn = nullptr;
@@ -93,7 +95,7 @@ TEST_F(HallTest, TheStatisticsShowTheRateInSinglePrecisionAndTheTotals)
         server.on("GET", hall_replies::configPath, FakeReply::json(c.reply));
         HallViewController *hall = showHall();
         ASSERT_TRUE(waitUntil([&] { return server.requests(hall_replies::configPath).size() >= 2; }));
-        spin(50);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(hall->earningRate->text(), QString::fromUtf8(c.rate));
         EXPECT_EQ(hall->moneyLab->text(), QString::fromUtf8(c.money));
         EXPECT_EQ(hall->peopleLab->text(), QString::fromUtf8(c.people));
@@ -102,10 +104,9 @@ TEST_F(HallTest, TheStatisticsShowTheRateInSinglePrecisionAndTheTotals)
         const qsizetype asked = server.requests(hall_replies::configPath).size();
         navigation->pushViewController(new ViewController, false);
         navigation->popToViewController(hall, false);
-        spin(100);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(server.requests(hall_replies::configPath).size(), asked + (hall->earningRate->text() == "0" ? 1 : 0));
         navigation->popToRootViewController(false);
-        spin(20);
     }
 }
 
@@ -138,7 +139,7 @@ TEST_F(HallTest, TheMarqueeJoinsTheMessagesAndMakesRoomOnce)
         const qsizetype asked = server.requests(hall_replies::marqueePath).size();
         hall->getNoticeData();
         ASSERT_TRUE(server.waitForRequests(hall_replies::marqueePath, int(asked) + 1));
-        spin(50);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(hall->noticeStr, c.shown);
         EXPECT_EQ(hall->noticeLab != first, c.rebuilt);
         first = hall->noticeLab;
@@ -148,7 +149,7 @@ TEST_F(HallTest, TheMarqueeJoinsTheMessagesAndMakesRoomOnce)
     // A banner built again afterwards stands where the banner stood.
     hall->requestADData();
     ASSERT_TRUE(waitUntil([&] { return server.requests(hall_replies::bannerPath).size() == 2; }));
-    spin(50);
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_EQ(hall->adView()->frame().top(), bannerTop);
 }
 
@@ -189,14 +190,13 @@ TEST_F(HallTest, ABannerPageOpensWhatItsKeyNames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         BannerTap::open(entries, c.page);
-        spin(20);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
         ViewController *top = navigation->topViewController();
         if (c.opens)
             EXPECT_TRUE(c.opens(top));
         else
             EXPECT_EQ(top, root);
         navigation->popToRootViewController(false);
-        spin(20);
     }
 }
 
@@ -231,14 +231,14 @@ TEST_F(HallTest, TheTopNoticeShowsOncePerCtypeUntilAcknowledged)
         ASSERT_TRUE(server.waitForRequests(hall_replies::topNoticePath, 1));
         EXPECT_EQ(server.requests(hall_replies::topNoticePath).first().query.queryItemValue(QStringLiteral("guid"), QUrl::FullyDecoded),
                   QStringLiteral("g/1+2"));
-        spin(500);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(server.requests(hall_replies::topNoticePath).size(), 1);
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("公告")) != nullptr, c.shows);
         if (c.shows) {
             EXPECT_TRUE(view_testing::findLabel(QStringLiteral("维护公告")));
             EXPECT_TRUE(view_testing::findLabel(QString::fromUtf8(c.time)));
             closeAlert();
-            spin(450);
+            ASSERT_TRUE(testing_support::waitForQueuedWork());
             EXPECT_FALSE(view_testing::findLabel(QStringLiteral("公告"))) << "the same notice waited behind the first";
             EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("NOTICE")),
                       Strings::textForm(c.reply.value(QStringLiteral("ctype"))));
@@ -247,9 +247,8 @@ TEST_F(HallTest, TheTopNoticeShowsOncePerCtypeUntilAcknowledged)
         navigation->pushViewController(new ViewController, false);
         navigation->popToViewController(hall, false);
         ASSERT_TRUE(server.waitForRequests(hall_replies::topNoticePath, 2));
-        spin(450);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_FALSE(view_testing::findLabel(QStringLiteral("公告")));
         navigation->popToRootViewController(false);
-        spin(20);
     }
 }

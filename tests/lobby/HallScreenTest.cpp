@@ -19,7 +19,7 @@
 
 #include <QJsonArray>
 
-using testing_support::spin;
+using testing_support::waitUntilAnswered;
 using testing_support::waitUntil;
 
 namespace {
@@ -81,7 +81,6 @@ TEST_F(HallTest, TheBannerComesFromTheStoreAtOnceAndAReplyReplacesIt)
         EXPECT_EQ(hall->adView()->adDataArray(), QStringList(4, QString()));
         EXPECT_EQ(UserDefaults::standard().arrayForKey(storedBannerKey), QVariantList());
         navigation->popToRootViewController(false);
-        spin(20);
     }
 
     // The pictures of a reply come from the image port.
@@ -126,7 +125,7 @@ TEST_F(HallTest, TheThirdTabsBadgeFollowsTheUnreadChecks)
         });
         hall->getmessage();
         ASSERT_TRUE(server.waitForRequests(messageListPath, c.asked));
-        spin(100);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(root->badgeShown(), c.shown);
         EXPECT_EQ(server.requests(messageListPath).size(), c.asked);
     }
@@ -137,7 +136,7 @@ TEST_F(HallTest, TheThirdTabsBadgeFollowsTheUnreadChecks)
     hall_replies::script(server);
     navigation->pushViewController(new ViewController, false);
     navigation->popToViewController(hall, false);
-    spin(200);
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_TRUE(server.requests(messageListPath).isEmpty());
 
     UserManager::sharedUser()->setMemberid({});
@@ -169,7 +168,7 @@ TEST_F(HallTest, TheFirstUseGuideShowsUntilTappedOnce)
     view_testing::saveShot(QStringLiteral("hall_guide"));
 
     view_testing::tapAt(QPointF(180, 400));
-    spin(50);
+    waitUntil([] { return !pictureShown(QStringLiteral("img_sy_kfts750x1334")); });
     EXPECT_FALSE(pictureShown(QStringLiteral("img_sy_kfts750x1334")));
     EXPECT_FALSE(UserDefaults::standard().boolForKey(QStringLiteral("firstLaunch")));
     EXPECT_EQ(navigation->topViewController(), hall) << "the tap opened nothing beneath";
@@ -217,7 +216,7 @@ TEST_F(HallTest, WithoutANetworkTheBannerWaitsAndTheLotteriesStayShut)
     auto *hall = new HallViewController;
     navigation->pushViewController(hall, false);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("哎呦,网络开小差了")));
-    spin(200);
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_TRUE(server.requests(hall_replies::bannerPath).isEmpty());
     EXPECT_TRUE(hall->adHoderImageView);
 
@@ -249,7 +248,7 @@ TEST_F(HallTest, PicturesOfTheHomeScreen)
         HallViewController *hall = showHall();
         ASSERT_TRUE(waitUntil([&] { return hall->noticeLab != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return hall->earningRate->text() == QLatin1String("29"); }));
-        spin(300);
+        ASSERT_TRUE(waitUntilAnswered());
         const qreal top = tall ? 113 : 89;
         EXPECT_EQ(hall->adView()->frame().top(), top);
         EXPECT_EQ(hall->noticeLab->frame(), QRectF(35, tall ? 88 : 64, Screen::width() - 45, 24));
@@ -279,7 +278,7 @@ TEST_F(HallTest, ALotteryButtonOpensItsGradesAfterASignIn)
     EXPECT_EQ(qobject_cast<HouseGradesViewController *>(navigation->topViewController())->lotteryID(), 3);
 
     navigation->popViewController(false);
-    spin(100);
+    ASSERT_TRUE(waitUntilAnswered());
     closePopUps();  // the top notice the member's return asked for
     root->signedIn = nullptr;
     ASSERT_TRUE(tapLottery(1000));

@@ -10,6 +10,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/HallReplies.h"
 #include "tests/lobby/LobbyTesting.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 
@@ -68,18 +69,10 @@ protected:
     // Cancels every alert, shown or waiting, and the toasts.
     static void closePopUps()
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->cancelBtnClick();
-            testing_support::spin(10);
-        }
+        alert_testing::cancelAlerts();
         Common::unShowNoNetWork();
     }
-    void closeAlert()
-    {
-        CustomAlertView::sharedAlert()->DetermineTishi();
-        testing_support::spin(50);
-    }
+    static void closeAlert() { EXPECT_TRUE(alert_testing::pressOk()); }
 
     FakeOperator server;
     SignInTabRoot *root = nullptr;

@@ -162,7 +162,7 @@ TEST_F(MessageScreensTest, MyMessagesSaysSoWhenThereAreNone)
     navigation->pushViewController(screen, false);
     EXPECT_EQ(shownText(screen->tishiLab), QStringLiteral("获取中..."));
     EXPECT_EQ(screen->tishiLab->frame(), QRectF((Screen::width() - 120) / 2, (Screen::height() - 25) / 2, 120, 25));
-    testing_support::spin(800);
+    settle();
     EXPECT_EQ(shownText(screen->tishiLab), QStringLiteral("暂无消息"));
 }
 
@@ -197,6 +197,6 @@ TEST_F(MessageScreensTest, TheNoticesTabShowsTheStoredBannerAndOpensWhatItNames)
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("notices_tab_banner")).isEmpty());
 
     tab->adView()->adBtnClick(2);
-    testing_support::spin(100);
+    testing_support::waitUntil([this] { return qobject_cast<ShareViewController *>(navigation->topViewController()); });
     EXPECT_TRUE(qobject_cast<ShareViewController *>(navigation->topViewController()));
 }

@@ -94,15 +94,8 @@ protected:
         settle();
         return tab;
     }
-    // Runs until no request has arrived for a while.
-    void settle()
-    {
-        qsizetype seen = -1;
-        while (seen != server.requests().size()) {
-            seen = server.requests().size();
-            testing_support::spin(150);
-        }
-    }
+    // Runs until every request under way is answered and its reply applied.
+    static void settle() { EXPECT_TRUE(testing_support::waitUntilAnswered()); }
     // The requests of one form of the message list, by their query.
     QList<RecordedRequest> listRequests(const QString &type, const QString &isRead) const
     {

@@ -97,7 +97,7 @@ protected:
         if (!server.waitForRequests(entryPath, asked + 1))
             return QStringLiteral("no entry check");
         waitUntil([] { return overlaysLeft() == 0; });
-        testing_support::spin(100);
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         return QString::fromLatin1(navigation->topViewController()->metaObject()->className());
     }
 };

@@ -9,7 +9,7 @@
 #include "tests/platform/views/QtPrinting.h"
 
 using namespace rooms_testing;
-using testing_support::spin;
+using testing_support::waitUntilAnswered;
 using testing_support::waitUntil;
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(RoomGradesTest, TheLotteryPicksItsParentAndTheFirstGradesFillTheCardsInRe
         }
         // The third card asks nothing without a grade of its own.
         ASSERT_TRUE(view_testing::tap(cardWithTag(1002)));
-        spin(100);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(server.requests(entryPath).size(), c.grades > 2 ? 1 : 0);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(RoomGradesTest, AGradesReplyWithoutAListKeepsThePlaceholdersAndTheCardsAs
         ASSERT_TRUE(answered());
         EXPECT_EQ(cardTexts(grades, 0), (QStringList{"获取中", "获取中", "0 人"}));
         ASSERT_TRUE(view_testing::tap(cardWithTag(1000)));
-        spin(100);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_TRUE(server.requests(entryPath).isEmpty());
     }
     // The bar's back button, over the cards, leaves the screen.
@@ -166,12 +166,12 @@ TEST_F(RoomGradesTest, WithoutNetworkItAsksNothingAndSaysSoOnAppearingAndOnATap)
     AppState::shared()->networkStatus = QStringLiteral("NotReachable");
     openGrades(3, fourGrades);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("哎呦,网络开小差了")));
-    spin(200);
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_TRUE(server.requests(roomsPath).isEmpty());
     EXPECT_EQ(overlaysLeft(), 0);
-    spin(1700);
+    Common::unShowNoNetWork();
     ASSERT_TRUE(view_testing::tap(cardWithTag(1000)));
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("请检查您的网络")));
-    spin(100);
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_TRUE(server.requests(entryPath).isEmpty());
 }

@@ -12,7 +12,7 @@
 #include "ui/Nickname.h"
 
 using namespace rooms_testing;
-using testing_support::spin;
+using testing_support::waitUntilAnswered;
 using testing_support::waitUntil;
 
 namespace {
@@ -126,11 +126,11 @@ TEST_F(RoomListTest, AMemberWithoutANicknameNamesHimselfFirstAndThenEntersWithou
         ASSERT_TRUE(answered(stores ? 2 : 1));
         ASSERT_TRUE(view_testing::tap(rowCell(list, 1)->button(0)));
         ASSERT_TRUE(waitUntil([alert] { return alert->nickView() != nullptr; }));
-        spin(100);
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_TRUE(server.requests(entryPath).isEmpty()) << "no entry check before the nickname";
         if (!stores) {
             alert->quxiaoNick();
-            spin(200);
+            ASSERT_TRUE(waitUntilAnswered());
             EXPECT_TRUE(server.requests(entryPath).isEmpty());
             EXPECT_EQ(navigation->topViewController(), list);
             continue;
@@ -153,7 +153,7 @@ TEST_F(RoomListTest, APullWhileARequestIsOnItsWayLeavesNoOverlayAndAnOverlayGoes
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(server.waitForRequests(roomsPath, 2));
     EXPECT_EQ(overlaysLeft(), 2) << "each request shows its own";
-    ASSERT_TRUE(waitUntil([] { return overlaysLeft() == 0; }, 3000)) << "both went";
+    ASSERT_TRUE(waitUntil([] { return overlaysLeft() == 0; })) << "both went";
     EXPECT_FALSE(list->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->dataArr().size(), 4);
 

@@ -10,6 +10,7 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -50,16 +51,15 @@ inline int overlaysLeft()
     return int(view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view) != nullptr; }).size());
 }
 
-// The texts of the alert on screen, then of each alert after it as the one
-// before is closed with OK, until none is left.
+// Once every request under way is answered, the texts of the alert on
+// screen, then of each alert after it as the one before is closed with OK,
+// until none is left.
 inline QStringList alertTextsClosingEach()
 {
+    EXPECT_TRUE(testing_support::waitUntilAnswered());
     CustomAlertView *alert = CustomAlertView::sharedAlert();
     QStringList texts;
-    for (int i = 0; i < 20; ++i) {
-        testing_support::waitUntil([alert] { return alert->tishiImag() != nullptr; }, 300);
-        if (!alert->tishiImag())
-            break;
+    for (int i = 0; i < 20 && alert->tishiImag(); ++i) {
         QStringList labels;
         for (View *view : view_testing::findViews([alert](View *v) {
                  return qobject_cast<Label *>(v) && v->isDescendantOf(alert->tishiImag());
@@ -67,8 +67,8 @@ inline QStringList alertTextsClosingEach()
             if (const QString text = static_cast<Label *>(view)->text(); text != QStringLiteral("提示") && !text.isEmpty())
                 labels << text;
         texts << labels.join(u'|');
-        alert->DetermineTishi();
-        testing_support::waitUntil([alert] { return !alert->blackView(); }, 1000);
+        EXPECT_TRUE(alert_testing::pressOk());
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
     }
     return texts;
 }
@@ -102,17 +102,13 @@ protected:
         CustomAlertView *alert = CustomAlertView::sharedAlert();
         if (alert->nickView())
             alert->quxiaoNick();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->DetermineTishi();
-            testing_support::spin(20);
-        }
+        alert_testing::closeAlerts();
         if (alert->dro())
             alert->iknow();
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
         Window::key()->setRootViewController(nullptr);
         XMPPManager::sharedManager()->disconnect();
-        testing_support::spin(50);
         UserManager::resetForTesting();
         AppState::shared()->resetForTesting();
         Animation::setInstant(false);

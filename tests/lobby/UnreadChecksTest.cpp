@@ -49,7 +49,7 @@ protected:
         server.on("GET", messageListPath, FakeReply::json(listReply(1, notices)));
         UnreadChecks::checkNewNotices(&root);
         ASSERT_TRUE(server.waitForRequests(messageListPath, 1));
-        testing_support::spin(100);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
     }
 
     FakeOperator server;
@@ -100,7 +100,7 @@ TEST_F(UnreadChecksTest, TheUnreadMessageCheckAnswersSomeNoneOrNothing)
     bool called = false;
     UnreadChecks::askUnreadMessages(&root, [&](UnreadMessages, const QJsonValue &) { called = true; });
     ASSERT_TRUE(server.waitForRequests(messageListPath, 1));
-    testing_support::spin(300);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(called) << "a transport failure is ignored";
 }
 
@@ -160,6 +160,6 @@ TEST_F(UnreadChecksTest, TheNewNoticeCheckUsesTheSetAsItWasWhenAskedAndNeedsAMem
     root.numberLab->setHidden(true);
     UserManager::sharedUser()->setMemberid({});
     UnreadChecks::checkNewNotices(&root);
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(messageListPath).size(), 1) << "no member, no request";
 }

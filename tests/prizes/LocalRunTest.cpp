@@ -38,7 +38,7 @@ TEST_F(LocalRun, TheMemberDrawsTheDataSetsGiftsAndFindsThemInTheRecord)
     ASSERT_TRUE(view_testing::tap(wheel->bao->btnImg));
     clock.advance(100);
     ASSERT_TRUE(server.waitForRequests(prize_replies::claimPath, 1));
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(wheel->bao->getResouce);
     EXPECT_EQ(wheel->dataArr->size(), 2);
     clock.advance(2000);

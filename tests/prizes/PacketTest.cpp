@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(view_testing::tap(packet->btnImg));
         clock.advance(answerAfterMs);
         ASSERT_TRUE(server.waitForRequests(claimPath, int(before) + 1));
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
     }
     qreal coinTurn(LotteryViewController *wheel) const { return wheel->bao->btnImg->rotationY(); }
 
@@ -84,7 +84,6 @@ TEST_F(Packet, AnAcceptedClaimTurnsOnUntilTheHalfTurnEndsThenOpensWithTheSound)
         EXPECT_FALSE(packetShown(wheel)) << "off the window after the flight";
         closeSheet();
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
 }
 
@@ -148,7 +147,6 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
         EXPECT_EQ(wheel->dataArr->first().giftid(), QStringLiteral("g2"));
         EXPECT_TRUE(packet->closeBtn->isHidden());
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
     AppHooks::installed().droppedNotice = {};
 }
@@ -194,8 +192,8 @@ TEST_F(Packet, WithoutTokensNothingIsClaimedAndWithoutANicknameTheNameLineSaysSo
     EXPECT_EQ(wheel->bao->nameLab->text(), QStringLiteral("暂无昵称"));
     UserManager::sharedUser()->setSessionToken(QString());
     ASSERT_TRUE(view_testing::tap(wheel->bao->btnImg));
-    testing_support::spin(50);
     clock.advance(450);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(claimPath).isEmpty());
     EXPECT_TRUE(view_testing::isShown(wheel->bao->failLab));
     EXPECT_EQ(wheel->dataArr->size(), 1);
@@ -219,7 +217,7 @@ TEST_F(Packet, TheClaimedGiftLeavesByItsIdWhenTheListWasReplacedMeanwhile)
         home->replaceWith(ServerRecord::listOf<LotteryModel>(c.replacement));
         clock.advance(100);
         ASSERT_TRUE(server.waitForRequests(claimPath, 1));
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(claimedGiftids(), QStringList{"g1"});
         QStringList left;
         for (const LotteryModel &g : home->gifts())
@@ -228,7 +226,6 @@ TEST_F(Packet, TheClaimedGiftLeavesByItsIdWhenTheListWasReplacedMeanwhile)
         clock.advance(2000);
         closeSheet();
         navigation->popViewController(false);
-        testing_support::spin(20);
         server.clear();
         acceptClaims();
         server.on("GET", rulesPath, FakeReply::json(rulesReply()));
@@ -241,7 +238,6 @@ TEST_F(Packet, TwoGiftsAreClaimedOneAfterTheOther)
     tapCoinAndAnswer(wheel->bao, 100);
     clock.advance(2000);
     closeSheet();
-    testing_support::spin(20);
     EXPECT_EQ(wheel->dataArr->size(), 1);
     ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
     clock.advance(5600);
@@ -303,7 +299,7 @@ TEST_F(Packet, ThePacketAndTheLockGoWithTheWheelScreen)
     clock.advance(1000);
     ASSERT_TRUE(AppState::shared()->isAnima);
     Window::key()->setRootViewController(navigation = new LCPanNavigationController(new ViewController));
-    testing_support::spin(20);
+    testing_support::waitUntil([] { return !AppState::shared()->isAnima; });
     EXPECT_FALSE(AppState::shared()->isAnima);
 
     // A packet on the window goes with its screen.
@@ -311,7 +307,7 @@ TEST_F(Packet, ThePacketAndTheLockGoWithTheWheelScreen)
     const QPointer<hongbao> packet = wheel->bao;
     ASSERT_TRUE(packetShown(wheel));
     Window::key()->setRootViewController(navigation = new LCPanNavigationController(new ViewController));
-    testing_support::spin(20);
+    testing_support::waitUntil([&packet] { return packet.isNull(); });
     EXPECT_TRUE(packet.isNull());
     EXPECT_TRUE(view_testing::findViews([](View *view) { return qobject_cast<hongbao *>(view) != nullptr; }).isEmpty());
 }

@@ -56,7 +56,6 @@ protected:
     void TearDown() override
     {
         Window::key()->setRootViewController(nullptr);
-        testing_support::spin(20);
         Sounds::setOutput(nullptr);
         AppState::shared()->resetForTesting();
         UserManager::resetForTesting();
@@ -97,7 +96,7 @@ protected:
         wheel->dataArr = std::move(list);
         navigation->pushViewController(wheel, false);
         EXPECT_TRUE(testing_support::waitUntil([wheel] { return wheel->flagNum == 0; }));
-        testing_support::spin(20);
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         return wheel;
     }
     // The winners sheet on screen, if any, and closing it.
@@ -107,7 +106,7 @@ protected:
         if (GViewController *sheet = shownSheet())
             sheet->dismissViewController(false);
         TimerQueue::advance(0);
-        testing_support::spin(20);
+        EXPECT_TRUE(testing_support::waitForQueuedWork());
     }
     static bool overlayShown()
     {

@@ -23,7 +23,6 @@ protected:
         auto *sheet = new GViewController;
         sheet->moneyStr = money;
         navigation->topViewController()->presentViewController(sheet, false);
-        testing_support::spin(50);
         return sheet;
     }
     ChoujiangViewController *openRecord()
@@ -31,7 +30,7 @@ protected:
         auto *record = new ChoujiangViewController;
         navigation->pushViewController(record, false);
         EXPECT_TRUE(testing_support::waitUntil([this] { return !server.requests(recordsPath).isEmpty(); }));
-        testing_support::spin(100);
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         return record;
     }
     static QJsonArray wins(int count, int level = 1)
@@ -59,7 +58,7 @@ protected:
     static void pullUp(ChoujiangViewController *record)
     {
         record->refreshFooter->beginRefreshing();
-        testing_support::spin(150);
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
     }
 };
 
@@ -78,7 +77,7 @@ TEST_F(SheetAndRecord, TheSheetShowsTheAmountInTwoSizesAndTheWinnersAsTheOperato
     EXPECT_EQ(amount.attributesAt(4).font->pixelSize(), 26) << "the blank too";
     EXPECT_EQ(amount.attributesAt(5).font->pixelSize(), 14);
     EXPECT_EQ(sheet->nameLab->text(), QStringLiteral("幸运星"));
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     auto *row = static_cast<LotteryTableViewCell *>(sheet->table->cellForRow({0, 0}));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->nameLab->text(), QStringLiteral("2026-12-15 09:12:30"));
@@ -86,18 +85,18 @@ TEST_F(SheetAndRecord, TheSheetShowsTheAmountInTwoSizesAndTheWinnersAsTheOperato
     EXPECT_EQ(row->moneyLab->text(), QStringLiteral("66.60元宝"));
     EXPECT_EQ(row->img->imageUrl().path(), QStringLiteral("/photos/winner.png"));
     sheet->dismissViewController(false);
-    testing_support::spin(20);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !shownSheet(); }));
 
     for (const QJsonValue &results : {QJsonValue(QJsonObject{{"a", 1}}), QJsonValue("rows"), QJsonValue()}) {
         server.on("GET", winnersPath, FakeReply::json(resultsReply(results)));
         const int asked = int(server.requests(winnersPath).size());
         GViewController *other = presentSheet(QStringLiteral("0"));
         ASSERT_TRUE(server.waitForRequests(winnersPath, asked + 1));
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_TRUE(other->dataArr.isEmpty());
         EXPECT_EQ(other->moneyLab->text(), QStringLiteral("0.00 元宝"));
         other->guanbiAction();
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !shownSheet(); }));
     }
 }
 
@@ -127,7 +126,6 @@ TEST_F(SheetAndRecord, TheWheelRevealsTheSheetsPartsAfterItsCounter)
             EXPECT_FALSE(part->isHidden());
         closeSheet();
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
 }
 
@@ -146,7 +144,7 @@ TEST_F(SheetAndRecord, TheRecordPagesOnAndAsksAFailedPageAgain)
     // A failed page is asked again, not skipped: in transport and refused.
     recordPages({FakeReply::json(resultsReply(wins(10))), FakeReply::drop()});
     record->refreshHeader->beginRefreshing();
-    testing_support::spin(150);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     pullUp(record);
     EXPECT_EQ(record->page(), 1);
     recordPages({FakeReply::json(resultsReply(wins(10))), FakeReply::json(QJsonObject{{"flag", 0}})});
@@ -182,12 +180,11 @@ TEST_F(SheetAndRecord, AnEmptyOrFailedFirstPageSaysSoUntilRowsCome)
         EXPECT_TRUE(view_testing::isShown(record->tishiLab));
         recordPages({FakeReply::json(resultsReply(wins(2)))});
         record->refreshHeader->beginRefreshing();
-        testing_support::spin(150);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_TRUE(record->tishiLab->isHidden());
         EXPECT_EQ(record->dataArr().size(), 2);
         EXPECT_FALSE(record->refreshHeader->isRefreshing());
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
 }
 
@@ -208,7 +205,7 @@ TEST_F(SheetAndRecord, RecordRowsShowTheLevelInItsColourAndTheTimeSplit)
     // The same cell drawn again for a row of level 7.
     recordPages({FakeReply::json(resultsReply(QJsonArray{win("m", "1", "2018-05-02", 7)}))});
     record->refreshHeader->beginRefreshing();
-    testing_support::spin(150);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     auto *again = static_cast<AccountTableViewCell *>(record->tableV->cellForRow({0, 0}));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->jineLab->text(), QString());

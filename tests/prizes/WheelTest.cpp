@@ -110,7 +110,6 @@ TEST_F(Wheel, OpensWithOrWithoutGiftsAndCountsEveryAnswerDown)
             EXPECT_FALSE(packetShown(wheel));
         }
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
 }
 
@@ -126,7 +125,7 @@ TEST_F(Wheel, BackRecordAndBackSwipeDoNothingWhileItTurns)
     view_testing::tap(wheel->backButton);
     view_testing::tap(wheel->recordButton);
     view_testing::drag({40, 400}, {250, 400}, 0.1, 10);
-    testing_support::spin(30);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_EQ(navigation->viewControllers().size(), 2) << "still the wheel alone on top";
     EXPECT_EQ(navigation->topViewController(), wheel);
 
@@ -158,7 +157,6 @@ TEST_F(Wheel, PicturesAndHeaderFollowTheScreenWidth)
         EXPECT_FALSE(wheel->imgView->image().isNull());
         EXPECT_EQ(wheel->eview->frame(), QRectF((c.screen.width() - 286) / 2, c.headerHeight, 286, 286));
         navigation->popViewController(false);
-        testing_support::spin(20);
     }
 }
 

@@ -10,7 +10,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThread>
+
+#include <memory>
 
 namespace testing_support {
 
@@ -36,6 +40,35 @@ void spin(int ms)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
+}
+
+int requestsUnderWay()
+{
+    // A reply turns finished just before its finished() signal runs the code that asked.
+    int underWay = 0;
+    for (const auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly))
+        for (const QNetworkReply *reply : manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly))
+            underWay += reply->isFinished() ? 0 : 1;
+    return underWay;
+}
+
+bool waitForQueuedWork(int timeoutMs)
+{
+    // Queued calls run in the order they were posted.
+    const auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    return waitUntil([ran] { return *ran; }, timeoutMs);
+}
+
+bool waitUntilAnswered(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (waitUntil(requestsAnswered, int(deadline.remainingTime())) &&
+           waitForQueuedWork(int(deadline.remainingTime()))) {
+        if (requestsAnswered())
+            return true;
+    }
+    return false;
 }
 
 QString dataFolder() { return AppDataFolder::path(); }

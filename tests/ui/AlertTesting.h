@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QStringList>
 
 namespace alert_testing {
@@ -27,13 +28,34 @@ inline QStringList alertLabels()
     return texts;
 }
 
+// Presses the OK of the alert shown and waits until it has gone (and its
+// block has run); false when no alert stood.
+inline bool pressOk()
+{
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    const QPointer<View> shown = alert->blackView();
+    if (!shown)
+        return false;
+    alert->DetermineTishi();
+    return testing_support::waitUntil([&shown] { return shown.isNull(); });
+}
+
 // Presses OK until no alert is left, waiting out a closing one.
 inline void closeAlerts()
 {
-    for (int i = 0; i < 100 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-        CustomAlertView::sharedAlert()->DetermineTishi();
-        testing_support::spin(10);
+    while (pressOk()) {
     }
+}
+
+// Cancels every alert, the one shown and those waiting, and waits until none stands.
+inline void cancelAlerts()
+{
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    testing_support::waitUntil([alert] {
+        if (alert->blackView())
+            alert->cancelBtnClick();
+        return !alert->blackView();
+    });
 }
 
 }  // namespace alert_testing

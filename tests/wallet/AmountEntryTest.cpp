@@ -9,7 +9,6 @@
 #include "wallet/ChatResultVC.h"
 
 using namespace recharge_testing;
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -36,7 +35,7 @@ protected:
         entry->payType = payType;
         entry->remarkStr = QStringLiteral("说明");
         navigation->pushViewController(entry, false);
-        spin(20);
+        EXPECT_TRUE(waitUntil([entry] { return entry->moneyLab->text() == QLatin1String("1250.50"); })) << "the balance";
         return entry;
     }
     // Types the amount (pastes what the number pad has no keys for) and taps next.
@@ -56,12 +55,12 @@ protected:
     ChatRechargeTVC *page() const { return qobject_cast<ChatRechargeTVC *>(navigation->topViewController()); }
     static bool nextIsUsable(ChatRechargeVC *entry)
     {
-        return waitUntil([entry] { return entry->nextBut->isUserInteractionEnabled(); }, 2000)
+        return waitUntil([entry] { return entry->nextBut->isUserInteractionEnabled(); })
                && Images::nameOf(entry->nextBut->backgroundImage()) == QLatin1String("img_wxcz_xiayibu");
     }
     static bool toastShows(const QString &text)
     {
-        return waitUntil([&text] { return view_testing::findLabel(text) != nullptr; }, 2000);
+        return waitUntil([&text] { return view_testing::findLabel(text) != nullptr; });
     }
 };
 
@@ -163,7 +162,7 @@ TEST_F(AmountEntryTest, ARefusedAmountSendsNothingAndTheToastShowsTheLatestReaso
     AppState::shared()->networkStatus = QStringLiteral("NotReachable");
     order(entry, QStringLiteral("100"));
     EXPECT_TRUE(toastShows(QStringLiteral("无网络，无法支付")));
-    spin(100);
+    EXPECT_TRUE(testing_support::requestsAnswered()) << "nothing is asked without a network";
     EXPECT_TRUE(server.requests(payStatePath).isEmpty());
     EXPECT_TRUE(nextIsUsable(entry));
 }

@@ -24,6 +24,7 @@ protected:
         navigation->pushViewController(screen, false);
         EXPECT_TRUE(server.waitForRequests(bankCardPath, opened + 1));
         EXPECT_TRUE(testing_support::waitUntil([screen] { return !screen->confirmBtn->isHidden(); }));
+        settle();
         return screen;
     }
     void noCardBound() { server.on("GET", bankCardPath, FakeReply::json(wallet_replies::card(0))); }
@@ -112,7 +113,6 @@ TEST_F(BankCardTest, EachOpeningShowsItsViewWithItsButtonAndPlace)
         }
         view_testing::saveShot(QStringLiteral("bank-card-") + QString::fromUtf8(c.name).replace(u' ', u'-'));
         navigation->popToRootViewController(false);
-        testing_support::spin(50);
         wallet_replies::script(server);
     }
 }
@@ -128,7 +128,7 @@ TEST_F(BankCardTest, TheChangeButtonOfTheReadOnlyCardOpensTheChangeFormAndSendsN
     EXPECT_FALSE(view_testing::isShown(screen->nameField));
     EXPECT_EQ(screen->bankNumberField->text(), QStringLiteral("6222020200112233445"));
     EXPECT_EQ(look(screen), QStringLiteral("img_xgzl_queding"));
-    testing_support::spin(100);
+    EXPECT_TRUE(testing_support::requestsAnswered()) << "the tap asks nothing";
     EXPECT_TRUE(server.requests(changeBankCardPath).isEmpty());
     view_testing::saveShot(QStringLiteral("bank-card-change-form"));
 }
@@ -147,7 +147,7 @@ TEST_F(BankCardTest, ARefusedCheckShowsItsTextAndSendsNothing)
     ASSERT_TRUE(view_testing::tap(screen->confirmBtn));
     EXPECT_EQ(alertText(), QStringLiteral("银行卡号要求16~19位"));
     pressOk();
-    testing_support::spin(100);
+    EXPECT_TRUE(testing_support::requestsAnswered()) << "a refused check asks nothing";
     EXPECT_TRUE(server.requests(changeBankCardPath).isEmpty());
     EXPECT_TRUE(screen->confirmBtn->isUserInteractionEnabled());
 }
@@ -195,8 +195,7 @@ TEST_F(BankCardTest, TheTwoMinshengBanksSendTheirOwnNames)
         EXPECT_EQ(sent(changeBankCardPath, "bankname"), bank);
         EXPECT_EQ(sent(changeBankCardPath, "password"), QString()) << "an empty password is sent as it is";
         EXPECT_EQ(alertText(), QStringLiteral("修改成功"));
-        CustomAlertView::sharedAlert()->cancelBtnClick();
-        testing_support::spin(50);
+        alert_testing::cancelAlerts();
     }
 }
 
@@ -232,7 +231,6 @@ TEST_F(BankCardTest, ARefusalKeepsTheFormAndASignOutCodeAddsNoAlert)
         EXPECT_EQ(rooms_testing::alertTextsClosingEach(), QStringList{c.shown});
         EXPECT_EQ(screen->bankAddressField->text(), QStringLiteral("上海市浦东新区"));
         navigation->popToRootViewController(false);
-        testing_support::spin(50);
         UserManager::sharedUser()->setGuid(awkwardGuid);
     }
 }

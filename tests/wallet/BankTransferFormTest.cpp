@@ -44,7 +44,7 @@ protected:
         if (!shot.isEmpty())
             EXPECT_FALSE(view_testing::saveShot(shot).isEmpty());
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("完成"))));
-        testing_support::spin(20);
+        ASSERT_TRUE(testing_support::waitUntil([] { return !ZPickView::sharedZPick()->isShown(); }));
     }
 };
 
@@ -139,7 +139,6 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
         EXPECT_FALSE(form->submitButton->isUserInteractionEnabled());
         EXPECT_EQ(Images::nameOf(form->submitButton->backgroundImage()), TransferFormVC::submitGreyImage);
         settle();
-        testing_support::spin(250);
         const bool shows = CustomAlertView::sharedAlert()->blackView() != nullptr;
         if (!c.alert.isEmpty())
             EXPECT_TRUE(alertShows(c.alert));
@@ -179,7 +178,7 @@ TEST_F(BankTransferFormTest, SignOutFlagsLeaveTheirPopUpToTheClientAlone)
         int alerts = 0;
         for (; alerts < 5 && CustomAlertView::sharedAlert()->blackView(); ++alerts) {
             pressAlertOk();
-            testing_support::spin(500);
+            settle();
         }
         EXPECT_EQ(alerts, flag == -2 ? 0 : 1) << "the client's own pop-up alone";
         EXPECT_EQ(droppedNotices, 1);
@@ -200,7 +199,7 @@ TEST_F(BankTransferFormTest, TheReplyPopUpOutlivesItsFormHarmlessly)
     testing_support::waitUntil([&gone] { return gone.isNull(); });
     ASSERT_TRUE(gone.isNull());
     pressAlertOk();
-    testing_support::spin(500);
+    settle();
     EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
 }
 
@@ -344,18 +343,19 @@ TEST_F(BankTransferFormTest, TheFieldBeingEditedStaysClearOfTheKeyboard)
     XxyinlianVC *form = openBankForm();
     ScrollView *scroll = form->scrollView;
     const QSizeF contentSize = scroll->contentSize();
-    ASSERT_TRUE(form->jineText->becomeFirstResponder());
-    testing_support::spin(400);  // the content glides there
-    EXPECT_EQ(scroll->contentInset().bottom(), 216) << "the keyboard's height over the form";
     const qreal visible = scroll->bounds().height() - 216;
     const qreal expected = std::min(form->jineText->frame().top() - std::max(20.0, (visible - 40) / 2),
                                     contentSize.height() - visible);
+    ASSERT_TRUE(form->jineText->becomeFirstResponder());
+    // The content glides there.
+    testing_support::waitUntil([&] { return std::abs(scroll->contentOffset().y() - expected) < 0.5; });
+    EXPECT_EQ(scroll->contentInset().bottom(), 216) << "the keyboard's height over the form";
     EXPECT_NEAR(scroll->contentOffset().y(), expected, 0.5) << "the field in the middle of what stays visible";
     form->jineText->resignFirstResponder();
-    testing_support::spin(50);
+    testing_support::waitUntil([scroll] { return scroll->contentInset() == QMarginsF(); });
     EXPECT_EQ(scroll->contentInset(), QMarginsF()) << "the insets as they were before the keyboard";
     EXPECT_EQ(scroll->contentSize(), contentSize);
     ASSERT_TRUE(form->accText->becomeFirstResponder());
-    testing_support::spin(400);
-    EXPECT_EQ(scroll->contentInset().bottom(), 216) << "saved and lifted again after the hide";
+    EXPECT_TRUE(testing_support::waitUntil([scroll] { return scroll->contentInset().bottom() == 216; }))
+        << "saved and lifted again after the hide";
 }

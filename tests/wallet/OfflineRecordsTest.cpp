@@ -153,12 +153,11 @@ TEST_F(OfflineRecordsTest, TheTransferListStartsAgainOnAPullDownAndLeavesNoOverl
             .delayed(300);
     });
     list->refreshHeader->beginRefreshing();
-    testing_support::spin(50);
+    ASSERT_TRUE(server.waitForRequests(OfflineWalletDesk::transferRecordsPath, 2));
     list->refreshHeader->beginRefreshing();
     list->refreshFooter->beginRefreshing();
     EXPECT_TRUE(list->loadVeil() && list->loadVeil()->shown());
     settle();
-    testing_support::spin(400);
     EXPECT_EQ(list->dataArray().size(), 3);
     EXPECT_EQ(shownText(list->wushujuLab), QString());
     EXPECT_EQ(list->loadVeil(), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/offline_wallet/OfflineWalletDesk.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 
@@ -48,7 +49,7 @@ protected:
         UserManager::sharedUser()->setGuid(QStringLiteral("g/1+2"));
         UserManager::sharedUser()->setUser_name(QStringLiteral("trial01"));
     }
-    // Pushes `screen` and waits until no request has arrived for a while.
+    // Pushes `screen` and waits until the requests it made are answered.
     template <typename Screen>
     Screen *open(Screen *screen)
     {
@@ -57,14 +58,8 @@ protected:
         settle();
         return screen;
     }
-    void settle()
-    {
-        qsizetype seen = -1;
-        while (seen != server.requests().size()) {
-            seen = server.requests().size();
-            testing_support::spin(120);
-        }
-    }
+    // Waits until every request under way is answered and its reply applied.
+    static void settle() { EXPECT_TRUE(testing_support::waitUntilAnswered()); }
     // The query values of the requests to `path`, key by key, fully decoded.
     QList<int> askedPages(const QString &path) const
     {
@@ -90,18 +85,10 @@ protected:
     {
         return CustomAlertView::sharedAlert()->blackView() && view_testing::findLabel(text);
     }
-    static void pressAlertOk()
-    {
-        CustomAlertView::sharedAlert()->DetermineTishi();
-        testing_support::spin(20);
-    }
+    static void pressAlertOk() { EXPECT_TRUE(alert_testing::pressOk()); }
     static void closePopUps()
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->cancelBtnClick();
-            testing_support::spin(10);
-        }
+        alert_testing::cancelAlerts();
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
     }

@@ -13,7 +13,6 @@
 
 
 using namespace recharge_testing;
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -50,7 +49,7 @@ protected:
     {
         EXPECT_TRUE(server.waitForRequests(providerPath, 1));
         EXPECT_TRUE(waitUntil([] { return overlaysLeft() == 0; }));
-        spin(30);
+        settle();
         return page;
     }
     static bool released(ChatRechargeTVC *page)
@@ -61,7 +60,7 @@ protected:
     }
     static bool toastShows(const QString &text)
     {
-        return waitUntil([&text] { return view_testing::findLabel(text) != nullptr; }, 2000);
+        return waitUntil([&text] { return view_testing::findLabel(text) != nullptr; });
     }
 };
 
@@ -124,7 +123,7 @@ TEST_F(PaymentPageTest, EveryKindOfProviderAnswerEndsInItsOwnContentOrRefusal)
         ASSERT_TRUE(waitUntil([] { return overlaysLeft() == 0; }));
         if (c.shows == Shows::Picture)
             ASSERT_TRUE(waitUntil([page] { return page->wancheng; }));
-        spin(50);
+        settle();
         const QImage shown = page->erweimaIma->image();
         switch (c.shows) {
         case Shows::Qr: EXPECT_EQ(decodedQrCodes(shown), QStringList{c.kind == "qr" ? qrText() : c.paymentId == 13 ? "x" : qrText()}); break;
@@ -208,7 +207,7 @@ TEST_F(PaymentPageTest, ABusyNetworkShowsOnePopUpAndItsOkPopsOnlyThePage)
     openPage(7, 1, providerAddress(server, "html"));
     ASSERT_TRUE(alertShows(QStringLiteral("网络繁忙，请稍后再试")));
     pressAlertOk();
-    spin(300);
+    settle();
     EXPECT_TRUE(shownAlertTexts().isEmpty()) << "no second pop-up waits";
     EXPECT_EQ(navigation->topViewController(), below);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
@@ -293,7 +292,7 @@ TEST_F(PaymentPageTest, PaidAsksAboutThePagesOwnOrderAndEveryAnswerGivesTheButto
     page->dingdan.clear();
     const int asked = int(server.requests(statusPath).size());
     ASSERT_TRUE(view_testing::tap(page->yizhifuBut));
-    spin(100);
+    settle();
     EXPECT_EQ(server.requests(statusPath).size(), asked) << "no order, no question";
     EXPECT_TRUE(page->yizhifuBut->isUserInteractionEnabled());
 }

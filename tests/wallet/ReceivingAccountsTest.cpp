@@ -153,7 +153,6 @@ TEST_F(ReceivingAccountsTest, TheHintSaysWhyThereIsNoAccount)
         EXPECT_EQ(shownHint(list), QStringLiteral("正在获取..."));
         EXPECT_EQ(list->tishiLab->frame(), QRectF(0, 150, 375, 25));
         settle();
-        testing_support::spin(300);
         EXPECT_EQ(shownHint(list), c.hint);
         EXPECT_TRUE(list->dataArr().isEmpty());
         pullUp(list);

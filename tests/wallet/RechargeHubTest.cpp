@@ -14,7 +14,6 @@
 #include <QTimeZone>
 
 using namespace recharge_testing;
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -40,7 +39,8 @@ protected:
         navigation->pushViewController(hub, false);
         EXPECT_TRUE(server.waitForRequests(payStatePath, 1) && server.waitForRequests(accountStatePath, 1));
         EXPECT_TRUE(waitUntil([hub] { return !hub->tabelView->isHidden(); }));
-        spin(20);
+        // An account state that is never answered stays under way.
+        EXPECT_TRUE(waitUntil([state] { return testing_support::requestsUnderWay() == (state < 0 ? 1 : 0); }));
         return hub;
     }
     static QStringList rowNames(RechargeVC *hub, int section)
@@ -57,7 +57,6 @@ protected:
     {
         hub->tabelView->scrollToRow({section, row}, TableView::ScrollPosition::None, false);
         ASSERT_TRUE(view_testing::tap(hub->tabelView->cellForRow({section, row})));
-        spin(20);
     }
 };
 
@@ -114,7 +113,6 @@ TEST_F(RechargeHubTest, ANewChannelListSelectsTheFirstOnlineChannelAgainAndTheGo
     EXPECT_EQ(amount->remarkStr, QStringLiteral("充值说明"));
 
     navigation->popViewController(false);
-    spin(20);
     hub->getPayNumbType();
     ASSERT_TRUE(server.waitForRequests(payStatePath, 2));
     ASSERT_TRUE(waitUntil([hub] { return hub->seleType == 0; }));
@@ -136,7 +134,6 @@ TEST_F(RechargeHubTest, OpeningAFlowWaitsForTheAccountState)
         server.clear();
         root->bindingPanels = 0;
         RechargeVC *hub = openHub(mixedChannels(), c.state);
-        spin(30);
         // An offline row, then the go-pay button.
         tapRow(hub, 1, 0);
         auto *accounts = qobject_cast<XianTableView *>(navigation->topViewController());
@@ -146,14 +143,13 @@ TEST_F(RechargeHubTest, OpeningAFlowWaitsForTheAccountState)
             EXPECT_EQ(accounts->max, 50000.5);
             EXPECT_EQ(accounts->min, 100);
             navigation->popViewController(false);
-            spin(20);
         }
-        EXPECT_EQ(alertShows(QStringLiteral("网络不畅,请稍后再试")), c.refused);
+        EXPECT_EQ(shownAlertTexts().contains(QStringLiteral("网络不畅,请稍后再试")), c.refused);
         if (c.refused)
             pressAlertOk();
         ASSERT_TRUE(view_testing::tap(hub->zhifuBut));
         EXPECT_EQ(root->bindingPanels, c.bindingPanels);
-        EXPECT_EQ(alertShows(QStringLiteral("网络不畅,请稍后再试")), c.refused);
+        EXPECT_EQ(shownAlertTexts().contains(QStringLiteral("网络不畅,请稍后再试")), c.refused);
         if (c.refused)
             pressAlertOk();
         EXPECT_EQ(qobject_cast<ChatRechargeVC *>(navigation->topViewController()) != nullptr, c.opens);
@@ -189,7 +185,7 @@ TEST_F(RechargeHubTest, TheNoticeGuideShowsOnceAndIsAskedAgainOnlyOnAnotherGmt8D
     navigation->pushViewController(hub, false);
     ASSERT_TRUE(server.waitForRequests(noticePath, 1));
     ASSERT_TRUE(waitUntil([this] { return root->czmask != nullptr; }));
-    spin(50);
+    settle();
     EXPECT_EQ(root->cztitle->text(), QStringLiteral("充值优惠"));
     EXPECT_EQ(root->czlab1->text(), QStringLiteral("银行转账赠送1.5%"));
     EXPECT_EQ(root->czlab1->attributedText().rangesOf(TextAttribute::ForegroundColor), (QList<TextRange>{{6, 4}}));
@@ -206,7 +202,7 @@ TEST_F(RechargeHubTest, TheNoticeGuideShowsOnceAndIsAskedAgainOnlyOnAnotherGmt8D
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
     ASSERT_TRUE(server.waitForRequests(noticePath, 2));
-    spin(50);
+    settle();
     EXPECT_EQ(view_testing::findViews([](View *v) { return v->backgroundColor() == Color::rgb(0, 0, 0, 0.7); }).size(), 1)
         << "one mask";
 
@@ -218,7 +214,7 @@ TEST_F(RechargeHubTest, TheNoticeGuideShowsOnceAndIsAskedAgainOnlyOnAnotherGmt8D
 
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
-    spin(100);
+    settle();
     EXPECT_EQ(server.requests(noticePath).size(), 2) << "closed today: not asked again today";
 
     now += 60 * 1000;  // 00:00:30 on 16 December in GMT+8, still the 15th where the device is
@@ -245,7 +241,7 @@ TEST_F(RechargeHubTest, ADayWithoutANoticeSwitchesTheGuideOffAndStopsAsking)
     EXPECT_FALSE(root->czmask);
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
-    spin(100);
+    settle();
     EXPECT_EQ(server.requests(noticePath).size(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/RechargeReplies.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
 
@@ -71,15 +72,13 @@ inline QStringList shownAlertTexts()
 // The alert on screen shows `text`.
 inline bool alertShows(const QString &text)
 {
-    return testing_support::waitUntil([&text] { return shownAlertTexts().contains(text); }, 2000);
+    return testing_support::waitUntil([&text] { return shownAlertTexts().contains(text); });
 }
 
-inline void pressAlertOk()
-{
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }, 2000);
-    testing_support::spin(20);
-}
+inline void pressAlertOk() { EXPECT_TRUE(alert_testing::pressOk()); }
+
+// Waits until every request under way is answered and its reply applied.
+inline void settle() { EXPECT_TRUE(testing_support::waitUntilAnswered()); }
 
 inline int overlaysLeft()
 {
@@ -113,15 +112,10 @@ protected:
     }
     void TearDown() override
     {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->cancelBtnClick();
-            testing_support::spin(10);
-        }
+        alert_testing::cancelAlerts();
         Common::unShowNoNetWork();
         Common::unShowLoginSuccView();
         Window::key()->setRootViewController(nullptr);
-        testing_support::spin(20);
         Application::setURLOpener({});
         Application::setCanOpenURL({});
         PhotoAlbum::setWriter({});

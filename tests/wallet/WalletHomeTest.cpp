@@ -23,7 +23,7 @@ protected:
         for (const QString &path : {amountPath, bankCardPath, telephonePath})
             EXPECT_TRUE(server.waitForRequests(path, 1));
         EXPECT_TRUE(server.waitForRequests(payPasswordPath, 2));
-        testing_support::spin(100);
+        settle();
         return home;
     }
     void scriptFacts(const QJsonObject &phone, const QJsonObject &password, const QJsonObject &card)
@@ -98,7 +98,7 @@ TEST_F(WalletHomeTest, WithdrawBeforeAnyReplyOpensTheFormWithoutAPopUp)
     navigation->pushViewController(home, false);
     ASSERT_TRUE(view_testing::tap(home->getCashBtn));
     EXPECT_TRUE(testing_support::waitUntil([this] { return top<withdrawCashVC>() != nullptr; }));
-    EXPECT_EQ(alertText(), QString());
+    EXPECT_EQ(shownAlertText(), QString());
 }
 
 TEST_F(WalletHomeTest, TheGateShowsOnlyTheFirstRefusalAndItsOkOpensThatStep)
@@ -139,7 +139,6 @@ TEST_F(WalletHomeTest, TheGateShowsOnlyTheFirstRefusalAndItsOkOpensThatStep)
         if (top<purseVC>() != home)
             navigation->popViewController(false);
         navigation->popViewController(false);
-        testing_support::spin(50);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/WalletReplies.h"
 #include "tests/lobby/RoomsTesting.h"
+#include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
@@ -65,30 +66,29 @@ protected:
     }
     void TearDown() override
     {
+        alert_testing::closeAlerts();
         CustomAlertView *alert = CustomAlertView::sharedAlert();
-        for (int i = 0; i < 50 && alert->blackView(); ++i) {
-            alert->DetermineTishi();
-            testing_support::spin(20);
-        }
         if (alert->dro())
             alert->iknow();
         Window::key()->setRootViewController(nullptr);
-        testing_support::spin(50);
         AppHooks::installed() = AppHooks{};
         UserManager::resetForTesting();
         AppState::shared()->resetForTesting();
         Animation::setInstant(false);
     }
 
-    // Pushes `screen` and waits until it has asked `path` `count` times.
+    // Pushes `screen` and waits until it has asked `path` `count` times and
+    // every reply has been applied.
     template <typename Screen>
     Screen *open(Screen *screen, const QString &path, int count = 1)
     {
         navigation->pushViewController(screen, false);
         EXPECT_TRUE(server.waitForRequests(path, count));
-        testing_support::spin(50);
+        settle();
         return screen;
     }
+    // Waits until every request under way is answered and its reply applied.
+    static void settle() { EXPECT_TRUE(testing_support::waitUntilAnswered()); }
 
     template <typename Screen>
     Screen *top() const
@@ -109,11 +109,17 @@ protected:
         return requests.isEmpty() ? QString() : requests.last().query.queryItemValue(key, QUrl::FullyEncoded);
     }
 
-    // The text of the alert on screen (without its title), or empty.
+    // The text of the alert on screen (without its title), or empty, once
+    // every request under way is answered.
     static QString alertText()
     {
+        settle();
+        return shownAlertText();
+    }
+    // The text of the alert on screen now.
+    static QString shownAlertText()
+    {
         CustomAlertView *alert = CustomAlertView::sharedAlert();
-        testing_support::waitUntil([alert] { return alert->tishiImag() != nullptr; }, 300);
         if (!alert->tishiImag())
             return {};
         QStringList texts;
@@ -125,13 +131,7 @@ protected:
         return texts.join(u'|');
     }
     // Presses the OK of the alert on screen and lets it close.
-    static void pressOk()
-    {
-        CustomAlertView *alert = CustomAlertView::sharedAlert();
-        alert->DetermineTishi();
-        testing_support::waitUntil([alert] { return !alert->blackView(); }, 1000);
-        testing_support::spin(50);
-    }
+    static void pressOk() { EXPECT_TRUE(alert_testing::pressOk()); }
 
     FakeOperator server;
     NavigationController *navigation = nullptr;

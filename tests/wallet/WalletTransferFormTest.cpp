@@ -62,7 +62,9 @@ protected:
         form->copyImage();
         ASSERT_TRUE(ActionSheet::isSheetUp());
         ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("保存二维码"))));
-        testing_support::spin(300);
+        // The sheet's block runs once it has gone; a save hands its answer back through the queue.
+        ASSERT_TRUE(testing_support::waitUntil([] { return !ActionSheet::isSheetUp(); }));
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
     }
 };
 
@@ -196,7 +198,7 @@ TEST_F(WalletTransferFormTest, TheDateIsPickedOverTheFormAndNotSent)
     const QPointF row = form->datePicker->pointOfRow(2, QStringLiteral("14日"));
     ASSERT_FALSE(row.isNull());
     view_testing::tapAt(form->datePicker->mapTo(Window::key(), row.toPoint()));
-    testing_support::spin(400);
+    testing_support::waitUntil([form] { return form->timeText->text() == QLatin1String("2026-12-14"); });
     EXPECT_TRUE(view_testing::isShown(form->dateOverlay)) << "a turn of the wheel is no tap on the overlay";
     EXPECT_EQ(form->timeText->text(), QStringLiteral("2026-12-14"));
     view_testing::tapAt(form->countView->mapTo(Window::key(), QPoint(10, int(field.top()))));
@@ -227,7 +229,7 @@ TEST_F(WalletTransferFormTest, TheCarouselShowsTheAccountsPicturesAndSavesTheOne
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("wallet_transfer_qr")).isEmpty());
 
     form->carousel->nextImage();
-    testing_support::spin(600);
+    testing_support::waitUntil([&] { return form->carousel->currentAddress() == imageBase() + "/qr/b.png"; });
     EXPECT_EQ(form->carousel->currentAddress(), imageBase() + "/qr/b.png");
     form->copyImage();
     ASSERT_TRUE(ActionSheet::isSheetUp());

@@ -30,7 +30,7 @@ protected:
         for (const QString &path : {bankCardPath, amountPath, drawTimesPath})
             EXPECT_TRUE(server.waitForRequests(path, opened + 1));
         EXPECT_TRUE(testing_support::waitUntil([form] { return !form->tixianView->tishiLab->text().isEmpty(); }));
-        testing_support::spin(100);
+        settle();
         return form;
     }
     static QString confirmLook(withdrawCashVC *form)
@@ -162,6 +162,9 @@ TEST_F(WithdrawFormTest, TheConfirmButtonStaysBusyUntilTheWithdrawalAnswersOrFai
     clock.advance(20000);
     EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian_hui"));
     EXPECT_FALSE(form->tixianView->confirmBtn->isUserInteractionEnabled()) << "still out: the button stays busy";
+    view_testing::tap(form->tixianView->confirmBtn);
+    EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "only the first request is out";
+    EXPECT_EQ(server.requests(drawMoneyPath).size(), 1) << "a second tap while the request is out sends nothing";
 
     navigation->popViewController(false);
     form = openForm();
@@ -183,7 +186,6 @@ TEST_F(WithdrawFormTest, ARefusalShowsItsMessageAndASignOutCodeOnlyTheClientsPop
         EXPECT_EQ(rooms_testing::alertTextsClosingEach(), QStringList{c.shown});
         EXPECT_EQ(form->tixianView->quField->text(), QStringLiteral("100")) << "a refusal keeps the fields";
         navigation->popToRootViewController(false);
-        testing_support::spin(50);
         UserManager::sharedUser()->setGuid(awkwardGuid);
     }
 }
