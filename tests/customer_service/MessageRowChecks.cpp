@@ -19,6 +19,13 @@ bool drawsSomething(QWidget &view)
     return false;
 }
 
+namespace {
+
+// How far from its avatar a bubble may start, in points.
+constexpr qreal besideAvatar = 20;
+
+}  // namespace
+
 ::testing::AssertionResult drawnOnItsSide(MessageCell &cell)
 {
     const std::string row = MessageCell::cellIdentifier(*cell.model()).toStdString();
@@ -29,8 +36,9 @@ bool drawsSomething(QWidget &view)
     const QRectF avatar = cell.avatarView()->frame();
     const QRectF drawn = bubble->frame();
     const bool sent = cell.model()->isSender;
-    const bool onItsSide = sent ? avatar.center().x() > bounds.center().x() && drawn.right() <= avatar.left()
-                                : avatar.center().x() < bounds.center().x() && drawn.left() >= avatar.right();
+    const bool avatarOnItsSide = sent == (avatar.center().x() > bounds.center().x());
+    const qreal gap = sent ? avatar.left() - drawn.right() : drawn.left() - avatar.right();
+    const bool onItsSide = avatarOnItsSide && gap >= 0 && gap <= besideAvatar;
     if (!onItsSide)
         return ::testing::AssertionFailure() << row << ": avatar at " << avatar.left() << ", bubble from " << drawn.left()
                                              << " to " << drawn.right() << (sent ? ", sent" : ", received");

@@ -8,6 +8,6 @@ class QWidget;
 bool drawsSomething(QWidget &view);
 
 // Whether the cell's avatar and bubble lie on the row's side (the member's own
-// rows on the right), the bubble beside the avatar and inside the row, and
+// rows on the right), the bubble next to the avatar and inside the row, and
 // the bubble draws something.
 ::testing::AssertionResult drawnOnItsSide(MessageCell &cell);
