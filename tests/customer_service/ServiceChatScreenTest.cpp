@@ -188,7 +188,7 @@ TEST_F(ServiceChatScreenTest, EveryKindOfRowShowsOnItsSidePendingAndFailedRowsSh
     for (const Message &m : messages)
         all << m.messageId;
     all.sort();
-    EXPECT_EQ(seen, all) << "every row shows on some page";
+    EXPECT_EQ(seen.join(' ').toStdString(), all.join(' ').toStdString()) << "every row shows on some page";
 
     // Mid-pull at the top, as the member sees it.
     table->setContentInset(QMarginsF(0, 75, 0, 0));

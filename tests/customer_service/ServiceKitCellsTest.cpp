@@ -259,6 +259,11 @@ TEST_F(ServiceKitTest, EveryKindOfRowOnBothSidesDrawsOnItsSideWithItsSendingStat
         }
         view_testing::saveShot(QStringLiteral("service-rows-%1").arg(int(page)));
     }
-    EXPECT_EQ(seen, kinds) << "every kind on both sides shows";
+    const auto listed = [](const QSet<QString> &set) {
+        QStringList list(set.begin(), set.end());
+        list.sort();
+        return list.join(' ').toStdString();
+    };
+    EXPECT_EQ(listed(seen), listed(kinds)) << "every kind on both sides shows";
     delete table;
 }

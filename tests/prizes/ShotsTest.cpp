@@ -95,7 +95,7 @@ TEST_F(Shots, TheGiftDrawStepByStep)
     for (int row = 0; row < 2; ++row)
         if (auto *cell = static_cast<LotteryTableViewCell *>(sheet->table->cellForRow({0, row})))
             winners << cell->timeLab->text();
-    EXPECT_EQ(winners, (QStringList{"lucky88", "qingfeng"}));
+    EXPECT_EQ(winners.join(' ').toStdString(), "lucky88 qingfeng");
     view_testing::saveShot(QStringLiteral("prizes-sheet"));
     closeSheet();
 
@@ -111,6 +111,6 @@ TEST_F(Shots, TheGiftDrawStepByStep)
     for (TableViewCell *shown : record->tableV->visibleCells())
         days << static_cast<AccountTableViewCell *>(shown)->nianyueLab->text();
     days.sort();
-    EXPECT_EQ(days, (QStringList{"2026-12-11", "2026-12-12", "2026-12-13", "2026-12-14", "2026-12-15"}));
+    EXPECT_EQ(days.join(' ').toStdString(), "2026-12-11 2026-12-12 2026-12-13 2026-12-14 2026-12-15");
     view_testing::saveShot(QStringLiteral("prizes-record"));
 }
