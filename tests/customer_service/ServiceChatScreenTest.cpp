@@ -166,6 +166,7 @@ TEST_F(ServiceChatScreenTest, EveryKindOfRowShowsOnItsSidePendingAndFailedRowsSh
     for (qreal y = table->minimumContentOffset().y();; y += table->frame().height() - 60) {
         table->setContentOffset(QPointF(0, qMin(y, table->maximumContentOffset().y())));
         table->layoutIfNeeded();
+        view_testing::saveShot(QStringLiteral("service-chat-rows-%1").arg(++shot));
         for (TableViewCell *shown : table->visibleCells()) {
             auto *cell = qobject_cast<MessageCell *>(shown);
             if (!cell)
@@ -179,7 +180,6 @@ TEST_F(ServiceChatScreenTest, EveryKindOfRowShowsOnItsSidePendingAndFailedRowsSh
             EXPECT_EQ(view_testing::isShown(cell->statusButton()), m.status == Message::Status::Failed)
                 << m.messageId.toStdString();
         }
-        view_testing::saveShot(QStringLiteral("service-chat-rows-%1").arg(++shot));
         if (y >= table->maximumContentOffset().y())
             break;
     }
@@ -195,13 +195,13 @@ TEST_F(ServiceChatScreenTest, EveryKindOfRowShowsOnItsSidePendingAndFailedRowsSh
     table->setContentOffset(QPointF(0, -75));
     chat->heard()->observeValueForKeyPath(-75);
     table->layoutIfNeeded();
+    view_testing::saveShot(QStringLiteral("service-chat-drop-mid-pull"));
     SCFreshView *drop = chat->heard();
     EXPECT_TRUE(view_testing::isShown(drop));
     EXPECT_EQ(drop->CSHeight(), 75 - SCFreshView::restHeight) << "the drop stretches with the pull";
     EXPECT_FALSE(drop->isfreshing()) << "short of the threshold";
     EXPECT_FALSE(view_testing::isShown(drop->act()));
     EXPECT_TRUE(drawsSomething(*drop)) << "the drop";
-    view_testing::saveShot(QStringLiteral("service-chat-drop-mid-pull"));
 }
 
 TEST_F(ServiceChatScreenTest, ATapOnTheListClosesTheMorePanelButNotOnAFormBubble)
