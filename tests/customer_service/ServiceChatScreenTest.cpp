@@ -4,6 +4,7 @@
 #include "customer_service/HDMessageViewController.h"
 #include "customer_service/SCFreshView.h"
 #include "platform/chatkit/ChatToolbar.h"
+#include "platform/chatkit/MessageCell.h"
 #include "customer_service/SuspensionAssistiveTouch.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -13,6 +14,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TableView.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/customer_service/MessageRowChecks.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,7 +106,7 @@ TEST_F(ServiceChatScreenTest, TheChatHidesTheFloatingButtonWhileItExistsAndClear
     delete floating;
 }
 
-TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPull)
+TEST_F(ServiceChatScreenTest, EveryKindOfRowShowsOnItsSidePendingAndFailedRowsShowTheirStateAndThePullShowsTheDrop)
 {
     using namespace chatkit_fixtures;
     using Message = CustomerServiceClient::Message;
@@ -159,15 +161,34 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     ASSERT_TRUE(testing_support::waitUntil([&] { return chat->messsagesSource().size() == messages.size(); }));
 
     TableView *table = chat->tableView();
+    QStringList seen;
     int shot = 0;
     for (qreal y = table->minimumContentOffset().y();; y += table->frame().height() - 60) {
         table->setContentOffset(QPointF(0, qMin(y, table->maximumContentOffset().y())));
         table->layoutIfNeeded();
         view_testing::saveShot(QStringLiteral("service-chat-rows-%1").arg(++shot));
+        for (TableViewCell *shown : table->visibleCells()) {
+            auto *cell = qobject_cast<MessageCell *>(shown);
+            if (!cell)
+                continue;
+            const Message &m = cell->model()->message;
+            if (!seen.contains(m.messageId))
+                seen << m.messageId;
+            EXPECT_TRUE(drawnOnItsSide(*cell));
+            const bool pending = m.status == Message::Status::Pending;
+            EXPECT_EQ(view_testing::isShown(cell->activity()) && cell->activity()->isAnimating(), pending) << m.messageId.toStdString();
+            EXPECT_EQ(view_testing::isShown(cell->statusButton()), m.status == Message::Status::Failed)
+                << m.messageId.toStdString();
+        }
         if (y >= table->maximumContentOffset().y())
             break;
     }
-    EXPECT_GE(shot, 3);
+    seen.sort();
+    QStringList all;
+    for (const Message &m : messages)
+        all << m.messageId;
+    all.sort();
+    EXPECT_EQ(seen.join(' ').toStdString(), all.join(' ').toStdString()) << "every row shows on some page";
 
     // Mid-pull at the top, as the member sees it.
     table->setContentInset(QMarginsF(0, 75, 0, 0));
@@ -175,6 +196,12 @@ TEST_F(ServiceChatScreenTest, ShotsOfEveryKindOfRowPendingFailedAndTheDropMidPul
     chat->heard()->observeValueForKeyPath(-75);
     table->layoutIfNeeded();
     view_testing::saveShot(QStringLiteral("service-chat-drop-mid-pull"));
+    SCFreshView *drop = chat->heard();
+    EXPECT_TRUE(view_testing::isShown(drop));
+    EXPECT_EQ(drop->CSHeight(), 75 - SCFreshView::restHeight) << "the drop stretches with the pull";
+    EXPECT_FALSE(drop->isfreshing()) << "short of the threshold";
+    EXPECT_FALSE(view_testing::isShown(drop->act()));
+    EXPECT_TRUE(drawsSomething(*drop)) << "the drop";
 }
 
 TEST_F(ServiceChatScreenTest, ATapOnTheListClosesTheMorePanelButNotOnAFormBubble)

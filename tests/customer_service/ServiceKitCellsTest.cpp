@@ -16,10 +16,12 @@
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/customer_service/MessageRowChecks.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTest>
 
 using namespace chatkit_fixtures;
@@ -222,7 +224,7 @@ TEST_F(ServiceKitTest, OnTheTallScreenTheMorePanelIs110PointsHigh)
     EXPECT_TRUE(panel.pageControl()->isHidden());
 }
 
-TEST_F(ServiceKitTest, EveryKindOfRowOnBothSides)
+TEST_F(ServiceKitTest, EveryKindOfRowOnBothSidesDrawsOnItsSideWithItsSendingState)
 {
     AllKindsSource source;
     auto *table = new TableView(QRectF(0, 0, 375, screen->view()->bounds().height()));
@@ -232,12 +234,36 @@ TEST_F(ServiceKitTest, EveryKindOfRowOnBothSides)
     table->setDelegate(&source);
     screen->view()->addSubview(table);
     table->reloadData();
+    QSet<QString> kinds;
+    for (const MessageRow &row : source.rows)
+        if (const auto *message = std::get_if<MessageModelPtr>(&row))
+            kinds.insert(MessageCell::cellIdentifier(**message));
+
+    QSet<QString> seen;
     const qreal total = table->contentSize().height();
     for (qreal y = 0, page = 0; y < total; y += table->bounds().height(), ++page) {
         table->setContentOffset(QPointF(0, qMin(y, table->maximumContentOffset().y())));
         table->layoutIfNeeded();
+        for (TableViewCell *shown : table->visibleCells()) {
+            auto *cell = qobject_cast<MessageCell *>(shown);
+            if (!cell)
+                continue;
+            const CustomerServiceMessage &message = cell->model()->message;
+            const QString kind = MessageCell::cellIdentifier(*cell->model());
+            seen.insert(kind);
+            EXPECT_EQ(cell->frame().height(), MessageCell::cellHeight(*cell->model(), 375)) << kind.toStdString();
+            EXPECT_TRUE(drawnOnItsSide(*cell));
+            EXPECT_EQ(view_testing::isShown(cell->statusButton()), message.status == CustomerServiceMessage::Status::Failed)
+                << kind.toStdString();
+            EXPECT_EQ(view_testing::isShown(cell->hasRead()), message.isReadAcked) << kind.toStdString();
+        }
         view_testing::saveShot(QStringLiteral("service-rows-%1").arg(int(page)));
     }
-    EXPECT_GT(total, 28 * 60);
+    const auto listed = [](const QSet<QString> &set) {
+        QStringList list(set.begin(), set.end());
+        list.sort();
+        return list.join(' ').toStdString();
+    };
+    EXPECT_EQ(listed(seen), listed(kinds)) << "every kind on both sides shows";
     delete table;
 }

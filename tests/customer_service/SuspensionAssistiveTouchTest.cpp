@@ -8,6 +8,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Images.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -141,10 +142,13 @@ TEST_F(FloatingButtonTest, TheRedButtonAtBothEdges)
         fitWindow(QSizeF(375, tall ? 812 : 667));
         make();
         EXPECT_EQ(button->superview(), Window::key());
+        EXPECT_EQ(Images::nameOf(button->touchButton()->backgroundImage()).toStdString(),
+                  "img_touzhu_gn_button_kefuxf_hongdian");
+        EXPECT_EQ(button->frame().right(), Screen::width());
         view_testing::saveShot(QStringLiteral("floating-right%1").arg(tall ? "-tall" : ""));
         const QPointF from = button->frame().center();
         view_testing::drag(from, from + QPointF(-250, -100), 0.2, 20);
-        EXPECT_TRUE(waitUntil([&] { return button->frame().x() == 0; }));
+        EXPECT_TRUE(testing_support::waitUntil([this] { return button->frame().x() == 0; })) << "at the left edge";
         view_testing::saveShot(QStringLiteral("floating-left%1").arg(tall ? "-tall" : ""));
         delete button.data();
     }
