@@ -295,6 +295,14 @@ QString HDMessageViewController::welcomeAddress(const QString &userName, const Q
            pairs.join(QLatin1Char('&'));
 }
 
+QJsonObject HDMessageViewController::welcomeExt(const QString &body)
+{
+    const std::optional<QJsonObject> welcome = dictionaryWithJsonString(unquotedWelcome(body));
+    if (!welcome)
+        return {};
+    return welcome->value(QStringLiteral("greetingText")).toObject().value(QStringLiteral("ext")).toObject();
+}
+
 std::optional<QJsonObject> HDMessageViewController::dictionaryWithJsonString(const QString &json)
 {
     QJsonParseError error;
@@ -323,11 +331,9 @@ void HDMessageViewController::askForWelcome()
         [this](const QString &body) {
             if (body.isEmpty())
                 return;
-            QJsonObject ext;
-            if (const std::optional<QJsonObject> welcome = dictionaryWithJsonString(unquotedWelcome(body)))
-                ext = welcome->value(QStringLiteral("greetingText")).toObject().value(QStringLiteral("ext")).toObject();
             addMessageToDataSource(CustomerServiceClient::localReceivedMessage(body, kWelcomeSender,
-                                                                               KeFuEntry::serviceAccount, ext));
+                                                                               KeFuEntry::serviceAccount,
+                                                                               welcomeExt(body)));
             dispatch::mainAfter(kWelcomeReloadMs, this, [this] { tableView()->reloadData(); });
         },
         {});

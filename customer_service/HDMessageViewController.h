@@ -55,6 +55,8 @@ public:
     // The welcome's address: each query value encoded on its own.
     static QString welcomeAddress(const QString &userName, const QString &token);
     static std::optional<QJsonObject> dictionaryWithJsonString(const QString &json);
+    // The extension of the welcome's body (its "greetingText"'s "ext"); empty when it has none.
+    static QJsonObject welcomeExt(const QString &body);
     void setLeftBarBtnItem();
     void backItemClicked();
     void backItemDidClicked() {}

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace Strings {
@@ -74,8 +75,15 @@ double leadingDouble(const QString &text)
 qint64 integerValue(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Double:
-        return qint64(value.toDouble());
+    case QJsonValue::Double: {
+        // Numbers past the range hold at its ends, as text does.
+        const double d = value.toDouble();
+        if (d >= 0x1p63)
+            return std::numeric_limits<qint64>::max();
+        if (d <= -0x1p63)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     case QJsonValue::String: {

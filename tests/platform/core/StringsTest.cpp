@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace {
 QJsonValue field(const char *json)
 {
@@ -32,6 +34,10 @@ TEST(Strings, ServerValuesReadAsTextAndIntegerLikeTheOperatorSendsThem)
     }
     EXPECT_EQ(Strings::textForm(QJsonValue(QJsonValue::Undefined)), QString());
     EXPECT_EQ(Strings::integerValue(QJsonValue(QJsonValue::Undefined)), 0);
+    // Numbers past the integer range hold at its ends, like text does.
+    EXPECT_EQ(Strings::integerValue(field("5e92")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Strings::integerValue(field("-1e300")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Strings::integerValue(field("\"99999999999999999999\"")), std::numeric_limits<qint64>::max());
     EXPECT_DOUBLE_EQ(Strings::doubleValue(field("\"1.25\"")), 1.25);
     EXPECT_DOUBLE_EQ(Strings::leadingDouble(QStringLiteral("1.09x")), 1.09);
 }
