@@ -52,7 +52,7 @@ protected:
             held << LotteryModel::withDictionary(gift(id, 1));
         hall->LdataArr->replaceWith(held);
         navigation->pushViewController(hall, false);
-        waitUntil([hall] { return hall->titleBool; });
+        waitUntilLoaded(hall);
         return hall;
     }
     bool waitForGiftAnswers(int count)

@@ -79,7 +79,7 @@ protected:
         root->view()->addSubview(hall->view());
         navigation = new NavigationController(root);
         Window::key()->setRootViewController(navigation);
-        waitUntil([hall] { return hall->titleBool; });
+        waitUntilLoaded(hall);
         return hall;
     }
     ViewController *top() const { return navigation->viewControllers().last(); }

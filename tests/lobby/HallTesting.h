@@ -7,12 +7,14 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/Window.h"
+#include "platform/views/testing/ViewTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/HallReplies.h"
 #include "tests/lobby/LobbyTesting.h"
 #include "tests/ui/AlertTesting.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/LoadVeil.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +60,23 @@ protected:
         UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
         UserManager::sharedUser()->setGuid(QStringLiteral("g/1+2"));
     }
-    // Pushes a new home screen and waits until its banner reply has come.
+    // Pushes a new home screen and waits until it has loaded.
     HallViewController *showHall()
     {
         auto *hall = new HallViewController;
         navigation->pushViewController(hall, false);
-        testing_support::waitUntil([hall] { return hall->titleBool; });
+        waitUntilLoaded(hall);
         return hall;
+    }
+    // Its banner reply has come and the veil over its first requests is gone,
+    // so a tap reaches the screen.
+    static void waitUntilLoaded(HallViewController *hall)
+    {
+        testing_support::waitUntil([hall] {
+            return hall->titleBool && view_testing::findViews([](View *view) {
+                                          return qobject_cast<LoadVeil *>(view) && view_testing::isShown(view);
+                                      }).isEmpty();
+        });
     }
     // Cancels every alert, shown or waiting, and the toasts.
     static void closePopUps()
