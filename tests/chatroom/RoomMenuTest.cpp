@@ -261,6 +261,6 @@ TEST_F(RoomMenuTest, AReplyAfterTheDropDownClosedStillCompletesTheHeader)
     dropDowns->tenQiViewPressed();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !panel; }));
     ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }, 5000));
+        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }));
     EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
 }
