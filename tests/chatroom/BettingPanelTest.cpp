@@ -293,7 +293,7 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     panel->goTouZhu();
     EXPECT_FALSE(panel->isOpen());
     EXPECT_EQ(panel->textField()->text(), QStringLiteral("100")) << "the amount stays";
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());  // an order sent by then has reached the server
     EXPECT_EQ(server.requests(orderPath).size(), sent);
 }
 
@@ -365,7 +365,7 @@ TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
     room.remain = QStringLiteral("50 元宝");
     panel->genTouZhu(card(QStringLiteral("880001@大@100@1@2.0@100")));  // above the balance
     EXPECT_NE(shownRichText(), nullptr);
-    testing_support::spin(300);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(orderPath).size(), 1) << "nothing else was placed";
     EXPECT_EQ(room.cards.size(), 1);
 }
@@ -412,7 +412,7 @@ TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
     bet(QStringLiteral("100"));
     delete panel;
     panel = nullptr;
-    testing_support::spin(700);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(room.cards.isEmpty());
     EXPECT_EQ(room.remain, QStringLiteral("1000 元宝"));
     EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());

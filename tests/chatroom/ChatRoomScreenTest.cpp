@@ -33,6 +33,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LSPaoMaView.h"
 #include "chatroom/views/BettingPanel.h"
@@ -44,7 +45,6 @@
 #include <QUrlQuery>
 #include <QTest>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -108,14 +108,19 @@ protected:
     }
     void TearDown() override
     {
-        for (int i = 0; i < 50 && (CustomAlertView::sharedAlert()->blackView() || CustomAlertView::sharedAlert()->tishiBottonView()); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            CustomAlertView::sharedAlert()->gentouDismiss();
-            spin(20);
-        }
+        EXPECT_TRUE(waitUntil([] {
+            CustomAlertView *alert = CustomAlertView::sharedAlert();
+            if (alert->blackView())
+                alert->DetermineTishi();
+            if (alert->tishiBottonView())
+                alert->gentouDismiss();
+            return !alert->blackView() && !alert->tishiBottonView();
+        }));
+        // The room leaves its chat when its screen goes: before the next case signs in to room 12.
+        const QPointer<NavigationController> shown = navigation;
         Window::key()->setRootViewController(nullptr);
         XMPPManager::sharedManager()->disconnect();
-        spin(50);
+        EXPECT_TRUE(waitUntil([&] { return shown.isNull(); }));
         UserManager::sharedUser()->resetForTesting();
         AppHooks::installed().roomCustomerService = {};
         Animation::setInstant(false);
@@ -133,10 +138,10 @@ protected:
         screen->setRoom_level(QStringLiteral("1"));
         navigation->pushViewController(screen, false);
         screen->view()->layoutIfNeeded();
-        EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+        EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([screen] { return welcomed(screen->room()->list()); }));
-        spin(100);
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         return screen;
     }
     // The row view that the cell of `row` shows, scrolling it into view first.
@@ -159,8 +164,7 @@ protected:
         if (!view_testing::typeInto(screen->textView, text))
             return false;
         QTest::keyClick(screen->textView->editor(), Qt::Key_Return);
-        spin(50);
-        return true;
+        return testing_support::waitForQueuedWork();
     }
     static int rows(ChatRoomViewController *screen) { return screen->chatTableView->numberOfRows(0); }
 
@@ -216,7 +220,7 @@ void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServe
                         notice, RoomMessageList::Scroll::Notice);
     room->sendTouZhu({QStringLiteral("901234"), QStringLiteral("大"), QStringLiteral("200"), QStringLiteral("1"),
                       QStringLiteral("2.0"), QStringLiteral("11")});
-    spin(100);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());  // the queued scroll to the end
 }
 
 }  // namespace
@@ -283,10 +287,10 @@ TEST_F(ChatRoomEveryKindTest, EveryKindShowsAsItsRowWhileTheIssueIsOpen)
     EXPECT_TRUE(ownView->messFailBtn && ownView->messFailBtn->isHidden());
 
     screen->chatTableView->scrollToRow({0, rows(screen) - 1}, TableView::ScrollPosition::Bottom, false);
-    spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     view_testing::saveShot(QStringLiteral("room_open_newest"));
     screen->chatTableView->setContentOffset(screen->chatTableView->minimumContentOffset());
-    spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     view_testing::saveShot(QStringLiteral("room_open_history"));
 }
 
@@ -314,8 +318,7 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     ASSERT_TRUE(follow);
     ASSERT_TRUE(view_testing::tap(follow));
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已封盘，停止下注")) != nullptr; }));
-    CustomAlertView::sharedAlert()->DetermineTishi();
-    spin(100);
+    ASSERT_TRUE(alert_testing::pressOk());
 
     // The next issue opens: the same card (of another issue now) and then one of the current issue.
     time.advance(12000);
@@ -363,7 +366,7 @@ TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
     view_testing::saveShot(QStringLiteral("room_failed_send"));
 
     // The room reconnects; the resend goes out and clears the mark.
-    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
     const qsizetype sent = chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).size();
     ASSERT_TRUE(view_testing::tap(view->messFailBtn));
     view = rowView(screen, failed);
@@ -389,7 +392,7 @@ TEST_F(ChatRoomScreenTest, TheBarFollowsTheKeyboardAndADragOfTheListPutsItAway)
 
         screen->textView->setText(QStringLiteral("a"));
         ASSERT_TRUE(screen->textView->becomeFirstResponder());
-        spin(50);
+        ASSERT_TRUE(waitUntil([&] { return screen->barPosition() == ChatRoomViewController::BarPosition::Keyboard; }));
         EXPECT_EQ(screen->bottomView->frame().top(), Keyboard::frame().top() - 44);
         EXPECT_EQ(screen->chatTableView->frame().height(), Keyboard::frame().top() - 44 - top);
         EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Keyboard);
@@ -399,8 +402,9 @@ TEST_F(ChatRoomScreenTest, TheBarFollowsTheKeyboardAndADragOfTheListPutsItAway)
         EXPECT_EQ(screen->bottomView->frame().top(), height - 44 - margin);
         EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest);
         EXPECT_EQ(screen->textView->text(), QStringLiteral("a"));
+        const QPointer<ChatRoomViewController> left = screen;
         navigation->popViewController(false);
-        spin(100);
+        ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));  // its room has left the chat
     }
     Screen::setTall(false);
 }
@@ -422,16 +426,14 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
     EXPECT_LT(screen->chatTableView->visibleCells().size(), 30) << "cells are reused";
 
     // A member reading far above the end keeps reading the same rows as notices come and the oldest go.
-    spin(300);
     TableView *table = screen->chatTableView;
     table->setContentOffset(QPointF(0, 5000));
-    spin(50);
-    ASSERT_TRUE(room->list().isChatTableViewScrollNOBottom);
+    ASSERT_TRUE(waitUntil([&] { return room->list().isChatTableViewScrollNOBottom; }));
     const QPointF readingAt(10, table->contentOffset().y() + 100);
     const quint64 read = room->list().arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
     for (int i = 0; i < 3; ++i)
         room->sendSystemBriefMessage(QStringLiteral("又一条 %1").arg(i));
-    spin(100);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());  // a scroll they queued has run
     EXPECT_EQ(rows(screen), RoomMessageList::capacity);
     const QPointF stillAt(10, table->contentOffset().y() + 100);
     EXPECT_EQ(room->list().arrModelData().at(table->indexPathForRow(stillAt)->row).serial, read);
@@ -449,11 +451,10 @@ TEST_F(ChatRoomScreenTest, ANewerMarqueeReplacesTheShownOneWhichEndsAfterAMinute
     time.advance(30000);
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("第二条")));
     ASSERT_TRUE(waitUntil([&] { return screen->paomav && screen->paomav != first; }));
-    spin(50);
-    EXPECT_TRUE(!first || !first->superview());
+    EXPECT_TRUE(waitUntil([&] { return !first || !first->superview(); }));
     EXPECT_EQ(screen->paomav->labelArr().first()->text(), QStringLiteral("  第二条  "));
     time.advance(31000);  // the first one's minute: the newer stays
-    spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_TRUE(screen->paomav && view_testing::isShown(screen->paomav));
     time.advance(30000);
     ASSERT_TRUE(waitUntil([&] { return !screen->paomav; }));
@@ -478,7 +479,7 @@ TEST_F(ChatRoomScreenTest, ARoomOwnerMutesOrBansAnotherMemberFromTheAvatar)
     };
     ASSERT_GE(rows(screen), 2);
     ASSERT_TRUE(view_testing::tap(avatarOf(1)));  // the member's own: nothing
-    spin(100);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_FALSE(CustomAlertView::sharedAlert()->jinYanView());
 
     ASSERT_TRUE(view_testing::tap(avatarOf(0)));
@@ -486,7 +487,7 @@ TEST_F(ChatRoomScreenTest, ARoomOwnerMutesOrBansAnotherMemberFromTheAvatar)
     EXPECT_EQ(CustomAlertView::sharedAlert()->jinYanView()->nickName->text(), QStringLiteral("阿强"));
     CustomAlertView::sharedAlert()->blockedBtnClicked();
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("你确定要封禁“阿强”用户么?")) != nullptr; }));
-    spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());  // a request sent by then has reached the server
     EXPECT_TRUE(server.requests(setNoWord).isEmpty()) << "a ban is confirmed first";
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(server.waitForRequests(setNoWord, 1));
@@ -503,21 +504,20 @@ TEST_F(ChatRoomScreenTest, TheChatGuideShowsOnTheFirstVisitOfADayUntilTapped)
     EXPECT_EQ(Images::nameOf(screen->backTiShiImg->image()), QStringLiteral("img_cjf_jrtishi750x1334"));
     view_testing::saveShot(QStringLiteral("room_chat_guide"));
     ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
-    spin(100);
-    EXPECT_FALSE(screen->backTiShiImg);
+    EXPECT_TRUE(waitUntil([&] { return !screen->backTiShiImg; }));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("today")), QStringLiteral("1772294400"));
     EXPECT_FALSE(UserDefaults::standard().boolForKey(QStringLiteral("firstChatRoom")));
 
     // Later the same day the guide stays away; the next day it comes back.
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
-    spin(100);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_FALSE(screen->backTiShiImg);
     time.advance(24 * 3600 * 1000);
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
-    spin(100);
-    EXPECT_TRUE(screen->backTiShiImg);
+    EXPECT_TRUE(waitUntil([&] { return !screen->backTiShiImg.isNull(); }));
 }
 
 TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKeyboard)
@@ -537,8 +537,9 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     ASSERT_TRUE(waitUntil([&] { return screen->backTiShiImg != nullptr; }));
     EXPECT_EQ(Images::nameOf(screen->backTiShiImg->image()), QStringLiteral("img_cjf_jrtishipl750x1334"));
     ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
-    spin(100);
-    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("todayPeilv")), QString::number(guideDismissedOn));
+    EXPECT_TRUE(waitUntil([&] {
+        return UserDefaults::standard().stringForKey(QStringLiteral("todayPeilv")) == QString::number(guideDismissedOn);
+    }));
 
     TextField *amount = screen->touZhuPanel->textField();
     ASSERT_TRUE(view_testing::typeInto(amount, QStringLiteral("123456789")));
@@ -547,8 +548,7 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest) << "the input bar stays";
     view_testing::saveShot(QStringLiteral("room_betting_panel"));
     QTest::keyClick(amount->editor(), Qt::Key_Return);
-    spin(50);
-    EXPECT_FALSE(amount->isFirstResponder());
+    EXPECT_TRUE(waitUntil([&] { return !amount->isFirstResponder(); }));
     EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
 }
 
@@ -563,7 +563,7 @@ TEST_F(ChatRoomScreenTest, TheOddsSheetsLinkPushesTheRebateRules)
         sheet = qobject_cast<PeiLvInfoView *>(view);
     ASSERT_NE(sheet, nullptr);
     sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), QStringLiteral("别的")}});
-    spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_EQ(navigation->topViewController(), screen);
     sheet->ct_textDisplayView(nullptr, {{QStringLiteral("key"), QStringLiteral("$")}, {QStringLiteral("value"), PeiLvInfoView::linkText()}});
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<BackWaterRule *>(navigation->topViewController()) != nullptr; }));
@@ -586,7 +586,7 @@ TEST_F(ChatRoomScreenTest, TheServiceButtonOpensTheServiceChatAndTheRoomSignsInA
     navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == screen; }));
     EXPECT_FALSE(screen->room()->isBackKeFu());
-    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
     EXPECT_EQ(XMPPManager::sharedManager()->streamResource(), QStringLiteral("12"));
 }
 

@@ -14,7 +14,8 @@
 
 #include <QJsonArray>
 
-using testing_support::spin;
+#include <optional>
+
 using testing_support::waitUntil;
 
 namespace {
@@ -58,7 +59,7 @@ protected:
     {
         room.reset();
         XMPPManager::sharedManager()->disconnect();
-        spin(50);
+        EXPECT_TRUE(testing_support::waitForQueuedWork());
         UserManager::sharedUser()->resetForTesting();
     }
 
@@ -76,7 +77,7 @@ protected:
         ChatRoom &entered = open(roomID);
         entered.viewDidLoad();
         // The stream is signed in a moment before the room hears of it.
-        EXPECT_TRUE(waitUntil([this] { return toasts.contains(QStringLiteral("连接成功")); }, 10000));
+        EXPECT_TRUE(waitUntil([this] { return toasts.contains(QStringLiteral("连接成功")); }));
         EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([&entered] { return welcomed(entered.list()); }));
@@ -167,7 +168,7 @@ TEST_F(ChatRoomTest, AFailedStartUpRequestIsAskedAgainUntilAnswered)
         EXPECT_EQ(server.requests(totalInfo).size(), issueAsks + (c.failing == totalInfo ? 3 : 1));
         EXPECT_EQ(toasts.filter(QStringLiteral("网络不给力")).size(), c.toasts);
         time.advance(ReAsk::delayMs);
-        spin(100);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(server.requests(c.failing).size(), before + 3);  // answered: not asked again
         room.reset();
         XMPPManager::sharedManager()->disconnect();
@@ -252,8 +253,12 @@ TEST_F(ChatRoomTest, DispatchByTypeAgainstTheChatServer)
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("别处"),
                                             {{QStringLiteral("roomid"), QStringLiteral("13")}}));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("你好")));
-    ASSERT_TRUE(waitUntil([&] { return kinds().size() >= 3; }));
-    spin(200);
+    // The chat server keeps the order: the last one sent comes last.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<MessageModel> &messages = room->list().arrMessageModel();
+        return !messages.isEmpty() && messages.last().messageContent() == QStringLiteral("你好");
+    }));
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_EQ(kinds(), (QList<Kind>{Kind::BetCard, Kind::Brief, Kind::Text}));
     const RoomRow &card = room->list().arrModelData().at(room->list().count() - 3);
     ASSERT_EQ(card.kind, Kind::BetCard);
@@ -273,7 +278,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("小明，已被房间管理员封禁账号。"),
                                             {{QStringLiteral("memberid"), myMemberID}, {QStringLiteral("username"), QStringLiteral("banuser")}}));
     ASSERT_TRUE(server.waitForRequests(muteState, asked + 1));
-    spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(kinds().last(), RoomRow::Kind::Brief);  // the notice row stays
     EXPECT_FALSE(room->isJinYan());
     EXPECT_TRUE(alerts.isEmpty());
@@ -297,7 +302,7 @@ TEST_F(ChatRoomTest, AForgedMuteNoticeIsCheckedWithTheServer)
         other.setMessageMemberID(QStringLiteral("777"));
         return other;
     }());
-    spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(muteState).size(), before);
     EXPECT_TRUE(room->isJinYan());
 }
@@ -386,7 +391,7 @@ TEST_F(ChatRoomTest, ASendWhileDisconnectedIsMarkedAndResent)
     EXPECT_FALSE(entered.list().row(serial)->isStartActivityIndicator);
 
     entered.link().loginXmpp();
-    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
     entered.messFailBtnClick(serial);
     EXPECT_TRUE(entered.list().row(serial)->isStartActivityIndicator);
     ASSERT_TRUE(waitUntil([&] { return !entered.list().row(serial)->isSendMessFail; }));
@@ -399,7 +404,11 @@ TEST_F(ChatRoomTest, ASendWhileDisconnectedIsMarkedAndResent)
     // A send while connected goes out and is not marked.
     entered.sendMess(QStringLiteral("再来"));
     const quint64 next = entered.list().arrModelData().last().serial;
-    spin(300);
+    bool outcome = false;  // the send's outcome marks the row
+    QObject watching;
+    QObject::connect(&entered.list(), &RoomMessageList::rowChanged, &watching,
+                     [&](qsizetype index) { outcome |= index == entered.list().indexOf(next); });
+    ASSERT_TRUE(waitUntil([&] { return outcome; }));
     EXPECT_FALSE(entered.list().row(next)->isSendMessFail);
 }
 
@@ -410,9 +419,9 @@ TEST_F(ChatRoomTest, LeavingClosesOnlyASessionOfThisRoom)
                                            std::make_shared<FontTextMeasurer>(), 375);
     next->link().loginXmpp();
     ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->streamResource() == QLatin1String("13") &&
-                                      XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+                                      XMPPManager::sharedManager()->isConnectIM(); }));
     room.reset();  // the room left last carries 12: the chat of 13 stays
-    spin(100);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_TRUE(XMPPManager::sharedManager()->isConnectIM());
     next.reset();
     EXPECT_FALSE(XMPPManager::sharedManager()->isConnectIM());
@@ -432,7 +441,7 @@ TEST_F(ChatRoomTest, AWeChatMemberSignsInWithThePasswordSetting)
     qputenv("TAVORAN_wechatChatPassword", "s3cret");
     chatServer->addAccount(QStringLiteral("wx|o1"), QStringLiteral("s3cret"));
     open().link().loginXmpp();
-    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
     EXPECT_EQ(XMPPManager::sharedManager()->streamBareJID(), QStringLiteral("wx|o1@127.0.0.1"));
 }
 
@@ -465,7 +474,7 @@ TEST_F(ChatRoomTest, ALossIsShownAfterTheAnimationAndTheBalanceRefreshed)
     time.advance(RoomAccount::throttleMs);
     entered.account().getClientIfKui(QStringLiteral("901234"));
     ASSERT_TRUE(waitUntil([&] { return entered.header().yingKuiHidden; }));
-    spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(server.requests(balance).size(), 1);
 }
 
@@ -476,15 +485,18 @@ TEST_F(ChatRoomTest, ABalanceLaterThanTheTimeOutIsNotShown)
     struct TimeOut {
         TimeOut() { qputenv("TAVORAN_requestTimeoutMs", "300"); }
         ~TimeOut() { qunsetenv("TAVORAN_requestTimeoutMs"); }
-    } shortened;
+    };
+    std::optional<TimeOut> shortened(std::in_place);
     server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(900));
     ChatRoom &entered = open();
     entered.account().getAmountClick();
     EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
     ASSERT_TRUE(server.waitForRequests(balance, 1));
-    spin(1300);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());  // the request has timed out and been handled
     EXPECT_EQ(entered.header().remain.text, QStringLiteral("获取中..."));
 
+    // A reply in time is shown; the usual time-out leaves a busy machine time to read it.
+    shortened.reset();
     server.on("GET", balance, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 88.5}}).delayed(100));
     entered.account().getAmountClick();
     ASSERT_TRUE(waitUntil([&] { return entered.header().remain.text == QStringLiteral("88.5 元宝"); }));

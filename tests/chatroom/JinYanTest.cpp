@@ -14,6 +14,7 @@
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@
 #include <QJsonObject>
 #include <QObject>
 
-using testing_support::spin;
+#include <algorithm>
+
 using testing_support::waitUntil;
 
 namespace {
@@ -46,11 +48,8 @@ protected:
     void TearDown() override
     {
         XMPPManager::sharedManager()->disconnect();
-        spin(50);
-        for (int i = 0; i < 20 && CustomAlertView::sharedAlert()->blackView(); ++i) {
-            CustomAlertView::sharedAlert()->DetermineTishi();
-            spin(20);
-        }
+        alert_testing::closeAlerts();
+        EXPECT_TRUE(testing_support::waitForQueuedWork());
         UserManager::sharedUser()->setMemberid({});
         UserManager::sharedUser()->setUser_name({});
         Animation::setInstant(false);
@@ -69,7 +68,7 @@ protected:
         QObject waiting;
         XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), roomId, &waiting,
                                                         [&result](const QString &text) { result = text; });
-        return waitUntil([&] { return !result.isEmpty(); }, 10000) && result == QStringLiteral("连接成功");
+        return waitUntil([&] { return !result.isEmpty(); }) && result == QStringLiteral("连接成功");
     }
 
     FakeOperator api;
@@ -89,6 +88,13 @@ struct RoomMember {
                     server->port(), server->certificateFile());
         waitUntil([this] { return stream.isSignedIn(); });
         stream.send(XmlElement(QStringLiteral("presence")));
+    }
+    bool saw(const QString &body) const
+    {
+        return std::any_of(received.cbegin(), received.cend(), [&body](const XmlElement &stanza) {
+            const std::optional<XmlElement> text = stanza.child(QStringLiteral("body"));
+            return text && text->text() == body;
+        });
     }
     QList<XmlElement> notices() const
     {
@@ -146,7 +152,9 @@ TEST_F(JinYanTest, MuteAndBanReachTheServerEncodedAndTellTheRoom)
         EXPECT_EQ(query.queryItems().size(), 5);
         ASSERT_TRUE(waitUntil([&] { return view_testing::findLabel(c.toast) != nullptr; }));
         if (c.notice.isEmpty()) {
-            spin(300);
+            // The room passes on what the owner sends in order: a notice would come before this text.
+            XMPPManager::sharedManager()->sendGroupMessage(QStringLiteral("然后"), roomId, QStringLiteral("1"), {}, nullptr, {});
+            ASSERT_TRUE(waitUntil([&] { return other.saw(QStringLiteral("然后")); }));
             EXPECT_EQ(other.notices().size(), sentNotices);
             continue;
         }
@@ -179,7 +187,7 @@ TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
     api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"), FakeReply::json(QJsonObject{{"flag", 0}}));
     room.requestClientJinYanState();
     ASSERT_TRUE(api.waitForRequests(QStringLiteral("/api/room/GetNoWordUserStatus"), 2));
-    spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(room.isJinYan());
     EXPECT_EQ(alerts.size(), 1);
 

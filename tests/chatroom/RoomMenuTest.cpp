@@ -163,7 +163,7 @@ TEST_F(RoomMenuTest, EachItemOpensItsScreenForTheRoomsLottery)
         EXPECT_TRUE(c.opened(navigation->topViewController()));
         navigation->popToViewController(screen, false);
         LoadVeil::instance()->dismiss();
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(RoomMenuTest, TheNewestDrawCompletesTheHeaderThatWaitsForIt)
         ASSERT_TRUE(testing_support::waitUntil([&] { return dropDowns->recentlyTenQiView()->dataArr().size() == 10; }));
         EXPECT_EQ(room->list().count() - rowsBefore, c.notices) << "the notice comes once";
         dropDowns->tenQiViewPressed();
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !dropDowns->recentlyTenQiView(); }));
     }
 }
 
@@ -261,6 +261,6 @@ TEST_F(RoomMenuTest, AReplyAfterTheDropDownClosedStillCompletesTheHeader)
     dropDowns->tenQiViewPressed();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !panel; }));
     ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }, 5000));
+        [&] { return room->header().lastResults.text == QStringLiteral("3 + 8 + 2 = 13 (小,单)"); }));
     EXPECT_EQ(room->clock().lastQiStr(), QStringLiteral("900100"));
 }
