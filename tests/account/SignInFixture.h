@@ -65,6 +65,8 @@ protected:
     }
     void TearDown() override
     {
+        // A reply still under way would put its alert over the next case.
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         Animation::setInstant(true);
         alert_testing::closeAlerts();
         Common::unShowLoginSuccView();

@@ -121,11 +121,13 @@ protected:
         rules->view()->layoutIfNeeded();
         return rules;
     }
+    // Sorted: the lists are asked at once, so they reach the server in either order.
     QStringList askedRateTypes() const
     {
         QStringList types;
         for (const RecordedRequest &request : server.requests(rebate_replies::rateListPath))
             types << request.query.queryItemValue("type");
+        types.sort();
         return types;
     }
 };
@@ -138,7 +140,7 @@ TEST_F(BackWaterRulePageTest, FromTheOddsSheetItAsksTheLevelsThenOneSectionPerEn
     const QList<RecordedRequest> requests = server.requests();
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests.first().path, levelStatesPath) << "the levels come first";
-    EXPECT_EQ(askedRateTypes(), (QStringList{"4", "3"}));
+    EXPECT_EQ(askedRateTypes(), (QStringList{"3", "4"}));
     EXPECT_EQ(rules->typeArr(), (QStringList{"3", "1"}));
     EXPECT_EQ(rules->typeNameArr(), (QStringList{"高级房", "初级房"}));
     TableView *table = rules->tableNew();
@@ -178,7 +180,7 @@ TEST_F(BackWaterRulePageTest, HandedTheLevelsItAsksOnlyTheirRatesAndTheCondition
     rules->setPulsNum(2);
     openComplete(rules);
     EXPECT_TRUE(server.requests(levelStatesPath).isEmpty());
-    EXPECT_EQ(askedRateTypes(), (QStringList{"3", "2"}));
+    EXPECT_EQ(askedRateTypes(), (QStringList{"2", "3"}));
     EXPECT_EQ(server.requests(rebate_replies::conditionsPath).size(), 1);
     EXPECT_EQ(rules->tableNewHeight(), 2 * 60 + 4 * 36);
 }

@@ -14,7 +14,6 @@
 #include "platform/views/Button.h"
 #include "ui/FaceTextEditing.h"
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 ProsodyFixture *KeFuChatTest::server = nullptr;
@@ -77,8 +76,12 @@ TEST_F(KeFuChatTest, EachKindOfMemberSignsInAsTheServerSawIt)
     // Another kind of sign-in: no log-in at all.
     signInMember(QStringLiteral("other"));
     UserManager::sharedUser()->setSource_type(QStringLiteral("2"));
-    openChat({}, false);
-    spin(300);
+    const QString lastSignIn = XMPPManager::sharedManager()->streamBareJID();
+    const KeFuViewController *chat = openChat({}, false);
+    ASSERT_TRUE(chat->isViewLoaded());
+    // A log-in names its address at once; nothing queued by the opening asks one either.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_EQ(XMPPManager::sharedManager()->streamBareJID(), lastSignIn);
     EXPECT_FALSE(XMPPManager::sharedManager()->isConnectIM());
     EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
 }

@@ -26,14 +26,15 @@ TEST(KeFuConversationStoreTest, WritesEndWithTheNewestCopyAndReadBackInOrder)
 
     KeFuConversationStore again(QStringLiteral("77"));
     QObject context;
-    KeFuConversationStore::History read;
+    std::optional<KeFuConversationStore::History> read;
     again.load(&context, [&](KeFuConversationStore::History history) { read = std::move(history); });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return read.messages.size() == 300; }, 15000));
-    EXPECT_EQ(read.messages.first().model.messageContent(), QStringLiteral("0"));
-    EXPECT_EQ(read.messages.last().model.messageContent(), QStringLiteral("299"));
-    EXPECT_TRUE(read.messages.last().failed);
-    EXPECT_FALSE(read.messages.first().failed);
-    EXPECT_EQ(read.items, items);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return read.has_value(); }));
+    ASSERT_EQ(read->messages.size(), 300);
+    EXPECT_EQ(read->messages.first().model.messageContent(), QStringLiteral("0"));
+    EXPECT_EQ(read->messages.last().model.messageContent(), QStringLiteral("299"));
+    EXPECT_TRUE(read->messages.last().failed);
+    EXPECT_FALSE(read->messages.first().failed);
+    EXPECT_EQ(read->items, items);
 }
 
 TEST(KeFuConversationStoreTest, ArchivesWithoutTheMarkReadAsSentAndBrokenOnesAreSkipped)

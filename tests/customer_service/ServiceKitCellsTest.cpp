@@ -15,6 +15,7 @@
 #include "platform/views/TableView.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/customer_service/MessageRowChecks.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
@@ -50,6 +51,8 @@ protected:
     }
     void TearDown() override
     {
+        // The screen goes with the case: what a case put on it points into the case (its taps, a recorder).
+        Window::key()->setRootViewController(nullptr);
         MessageCellAppearance::shared() = MessageCellAppearance();
         Animation::setInstant(false);
         Screen::setTall(false);

@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QTest>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -131,7 +130,9 @@ TEST_F(FloatingButtonTest, OneRunAtATimeAndOneButtonsObservers)
     EXPECT_FALSE(button->touchButton()->isUserInteractionEnabled());
     EXPECT_TRUE(button->hud()->isShowing());
     view_testing::tapAt(button->frame().center());
-    spin(200);
+    // A second run would have asked by the time work queued after the tap has run.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_EQ(testing_support::requestsUnderWay(), 1);
     EXPECT_EQ(server.requests(desksRegistrationPath).size(), 1);
 }
 

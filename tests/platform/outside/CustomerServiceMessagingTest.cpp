@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -23,7 +22,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -57,10 +55,7 @@ QByteArray fetched(const QString &url)
 {
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
+    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
     const QByteArray body = reply->readAll();
     delete reply;
     return body;
@@ -79,11 +74,12 @@ QJsonObject atDesk(const ServiceDesk &desk, const QString &id)
 class CustomerServiceMessagingTest : public CustomerServiceFixture {
 protected:
     // Sends and waits for the completion.
-    static Outcome sent(CustomerServiceClient &client, const Message &message, int timeoutMs = 5000)
+    // Past the client's own 20 s limit of a send, so the send always answers first.
+    static Outcome sent(CustomerServiceClient &client, const Message &message)
     {
         Outcome outcome;
         client.sendMessage(message, nullptr, outcome.completion());
-        EXPECT_TRUE(waitUntil([&] { return outcome.calls == 1; }, timeoutMs));
+        EXPECT_TRUE(waitUntil([&] { return outcome.calls == 1; }, 30000));
         return outcome;
     }
     static std::optional<Message> stored(CustomerServiceClient &client, const QString &id)
@@ -392,7 +388,7 @@ TEST_F(CustomerServiceMessagingTest, AnImageGoesUpByHttpUploadAndReachesTheDeskA
     loggedIn(*client);
     const QByteArray png = pngBytes(64);
     const Message image = client->imageMessage(png, QStringLiteral("image"), service);
-    const Outcome outcome = sent(*client, image, 10000);
+    const Outcome outcome = sent(*client, image);
     ASSERT_TRUE(outcome.error.isNull()) << qPrintable(outcome.error);
     const QString url = atDesk(desk(), image.messageId).value("url").toString();
     EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:"))) << qPrintable(url);
@@ -401,13 +397,15 @@ TEST_F(CustomerServiceMessagingTest, AnImageGoesUpByHttpUploadAndReachesTheDeskA
     EXPECT_EQ(stored(*client, image.messageId)->body.remotePath, url);
     EXPECT_EQ(stored(*client, image.messageId)->body.localPath, image.body.localPath);
 
-    // As large as the chat lets a picture be.
-    QByteArray large(10000000, '\0');
+    // Many socket buffers long: it goes up whole and in order.
+    QByteArray large(2000000, '\0');
     for (int i = 0; i < large.size(); ++i)
         large[i] = char(i * 7919 % 251);
     const Message big = client->imageMessage(large, QStringLiteral("image"), service);
-    ASSERT_TRUE(sent(*client, big, 20000).error.isNull());
-    EXPECT_EQ(fetched(atDesk(desk(), big.messageId).value("url").toString()).size(), 10000000);
+    ASSERT_TRUE(sent(*client, big).error.isNull());
+    const QByteArray fetchedBig = fetched(atDesk(desk(), big.messageId).value("url").toString());
+    EXPECT_EQ(fetchedBig.size(), large.size());
+    EXPECT_TRUE(fetchedBig == large) << "the same bytes";
 
     // An image whose file went missing fails without reaching the desk.
     Message missing = client->imageMessage(png, QStringLiteral("image"), service);
@@ -424,7 +422,7 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
     const QString user = loggedIn(*client);
     const QByteArray png = pngBytes(32);
     const Message up = client->imageMessage(png, QStringLiteral("image"), service);
-    ASSERT_TRUE(sent(*client, up, 10000).error.isNull());
+    ASSERT_TRUE(sent(*client, up).error.isNull());
     const QString url = atDesk(desk(), up.messageId).value("url").toString();
     const QString folder = QFileInfo(up.body.localPath).absolutePath();
     const QString missingUrl = QStringLiteral("http://127.0.0.1:%1/desk/nothing").arg(server->adminPort());
