@@ -29,6 +29,16 @@ FakeReply rulesReply(const QJsonValue &flag, const QJsonValue &result)
     return FakeReply::json(QJsonObject{{"flag", flag}, {"result", result}});
 }
 
+// The main-frame loads of a web view, in order.
+class LoadLog : public WebNavigationDelegate {
+public:
+    void didStartProvisionalNavigation(WebView &) override { log << QStringLiteral("start"); }
+    void didFinishNavigation(WebView &) override { log << QStringLiteral("finish"); }
+    void didFailNavigation(WebView &, const WebError &) override { log << QStringLiteral("fail"); }
+
+    QStringList log;
+};
+
 class PlayWayVCTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,7 +106,8 @@ TEST_F(PlayWayVCTest, ShowsTheFirstRulesWithoutTheirScriptsOrRemoteContent)
     const QString shown = web_testing::pageText(*page->web());
     EXPECT_FALSE(shown.contains(QStringLiteral("script ran")));
     EXPECT_FALSE(shown.contains(QStringLiteral("第二条")));
-    testing_support::spin(300);
+    // The load ends once the picture has been loaded or refused.
+    ASSERT_TRUE(waitUntil([page] { return !page->web()->isLoading(); }));
     EXPECT_TRUE(server.requests(QStringLiteral("/rules.png")).isEmpty());
     view_testing::saveShot(QStringLiteral("rules_of_play"));
 }
@@ -116,10 +127,16 @@ TEST_F(PlayWayVCTest, AReplyWithoutRulesShowsAnEmptyPage)
         server.clear();
         server.on("GET", rulesPath, reply);
         PlayWayVC *page = open(1);
+        LoadLog loads;
+        page->web()->setNavigationDelegate(&loads);
         ASSERT_TRUE(answered(page));
         EXPECT_TRUE(page->tishi()->isHidden());
-        testing_support::spin(200);
-        EXPECT_EQ(web_testing::pageText(*page->web()), QString());
+        // The loads are reported in order: a page given on the answer would come before this one.
+        page->web()->loadHTMLString(QStringLiteral("<p>later</p>"));
+        ASSERT_TRUE(loadedText(page, QStringLiteral("later")));
+        ASSERT_TRUE(waitUntil([&loads] { return loads.log.endsWith(QStringLiteral("finish")); }));
+        EXPECT_EQ(loads.log, (QStringList{"start", "finish"}));
+        page->web()->setNavigationDelegate(nullptr);
         navigation->popViewController(false);
     }
 }
@@ -129,7 +146,7 @@ TEST_F(PlayWayVCTest, ATransportFailureLeavesTheWaitingText)
     server.on("GET", rulesPath, FakeReply::drop());
     PlayWayVC *page = open(1);
     ASSERT_TRUE(server.waitForRequests(rulesPath, 1));
-    testing_support::spin(500);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(page->tishi()->isHidden());
     EXPECT_TRUE(view_testing::isShown(view_testing::findLabel(QStringLiteral("正在获取..."))));
     EXPECT_TRUE(page->web()->isHidden());
