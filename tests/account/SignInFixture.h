@@ -45,6 +45,7 @@ class SignInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Animation::setInstant(false);
         ASSERT_TRUE(server.listen());
         server.useAsServer();
         AppState::shared()->resetForTesting();
@@ -65,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        // A reply still on its way would show its alert in the next case.
+        testing_support::waitUntilAnswered();
         Animation::setInstant(true);
         alert_testing::closeAlerts();
         Common::unShowLoginSuccView();
