@@ -167,8 +167,9 @@ TEST_F(WebPagesTest, AnAdvertOpensOnlyWebAddresses)
     auto *advert = new ADWebViewController(QStringLiteral("file:///etc/hosts"));
     navigation->pushViewController(advert, false);
     // Once the page answers a script it shows what it was given.
-    EXPECT_EQ(web_testing::evaluate(*advert->webView(), QStringLiteral("location.href")).toString(),
-              QStringLiteral("about:blank"));
+    EXPECT_TRUE(waitUntil([advert] {
+        return web_testing::evaluate(*advert->webView(), QStringLiteral("location.href")).toString() == QLatin1String("about:blank");
+    }));
     EXPECT_TRUE(advert->webView()->url().isEmpty() || advert->webView()->url().scheme() == QLatin1String("about"));
     EXPECT_EQ(advert->decidePolicyForNavigationAction(*advert->webView(), {QUrl(QStringLiteral("file:///etc/hosts"))}),
               WebNavigationPolicy::Cancel);
