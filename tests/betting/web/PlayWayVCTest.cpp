@@ -29,14 +29,12 @@ FakeReply rulesReply(const QJsonValue &flag, const QJsonValue &result)
     return FakeReply::json(QJsonObject{{"flag", flag}, {"result", result}});
 }
 
-// The main-frame loads of a web view, in order.
-class LoadLog : public WebNavigationDelegate {
+// Counts the main-frame loads a web view starts.
+class LoadStarts : public WebNavigationDelegate {
 public:
-    void didStartProvisionalNavigation(WebView &) override { log << QStringLiteral("start"); }
-    void didFinishNavigation(WebView &) override { log << QStringLiteral("finish"); }
-    void didFailNavigation(WebView &, const WebError &) override { log << QStringLiteral("fail"); }
+    void didStartProvisionalNavigation(WebView &) override { ++count; }
 
-    QStringList log;
+    int count = 0;
 };
 
 class PlayWayVCTest : public ::testing::Test {
@@ -127,15 +125,14 @@ TEST_F(PlayWayVCTest, AReplyWithoutRulesShowsAnEmptyPage)
         server.clear();
         server.on("GET", rulesPath, reply);
         PlayWayVC *page = open(1);
-        LoadLog loads;
+        LoadStarts loads;
         page->web()->setNavigationDelegate(&loads);
         ASSERT_TRUE(answered(page));
         EXPECT_TRUE(page->tishi()->isHidden());
-        // The loads are reported in order: a page given on the answer would come before this one.
-        page->web()->loadHTMLString(QStringLiteral("<p>later</p>"));
-        ASSERT_TRUE(loadedText(page, QStringLiteral("later")));
-        ASSERT_TRUE(waitUntil([&loads] { return loads.log.endsWith(QStringLiteral("finish")); }));
-        EXPECT_EQ(loads.log, (QStringList{"start", "finish"}));
+        // The view reports a load's start through work it queues as the load is given.
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_EQ(loads.count, 0) << "no page was given";
+        EXPECT_EQ(web_testing::pageText(*page->web()), QString());
         page->web()->setNavigationDelegate(nullptr);
         navigation->popViewController(false);
     }
