@@ -89,6 +89,8 @@ protected:
     }
     void TearDown() override
     {
+        // A picture still on its way would outlive its server, its time-out held by the clock.
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         clock.reset();
         Animation::setInstant(true);
     }
