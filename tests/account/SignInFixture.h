@@ -45,6 +45,7 @@ class SignInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Animation::setInstant(false);
         ASSERT_TRUE(server.listen());
         server.useAsServer();
         AppState::shared()->resetForTesting();

@@ -46,18 +46,17 @@ void launchApp()
     Animation::setInstant(true);
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    finished.wait(5000);
-    // The home screen's version check has been answered by now.
+    testing_support::waitUntil([&finished] { return !finished.isEmpty(); });
     settle();
 }
 
 void settle()
 {
     Animation::setInstant(true);
-    testing_support::spin(100);
+    testing_support::waitUntilAnswered();
     // A home screen's version check keeps its loading overlay up until both replies are in.
     testing_support::waitUntil(
-        [] { return view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view); }).isEmpty(); }, 3000);
+        [] { return view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view); }).isEmpty(); });
     Application::setURLOpener([](const QUrl &) {});
     CustomAlertView *alert = CustomAlertView::sharedAlert();
     for (int i = 0; i < 50 && (alert->blackView() || alert->dro() || alert->urlDown() || alert->update() || alert->nickView());
@@ -72,7 +71,7 @@ void settle()
             alert->gengxin();
         if (alert->nickView())
             alert->quxiaoNick();
-        testing_support::spin(10);
+        testing_support::waitForQueuedWork();  // the closed cards go
     }
     Application::setURLOpener({});
     // The first start's guide over the window.

@@ -49,7 +49,7 @@ protected:
         server.on("GET", versionPath, FakeReply::json(versionReply));
         app->applicationWillEnterForeground();
         ASSERT_TRUE(server.waitForRequests(versionPath, 1));
-        testing_support::spin(100);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
     }
 
     AppDelegate *app = AppDelegate::shared();
@@ -98,7 +98,7 @@ TEST_F(Foreground, NewerVersionRebuildsTheRootAndPromptsForTheNextVariant)
     server.on("GET", configPath, FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 0}}));
     app->applicationWillEnterForeground();
     ASSERT_TRUE(server.waitForRequests(configPath, 1));
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_TRUE(server.requests(versionPath).isEmpty());
     EXPECT_EQ(appState->hxisenable.get(), QStringLiteral("0"));
 }
@@ -153,7 +153,7 @@ TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
         server.on("GET", configPath, FakeReply::json(c.reply));
         app->requestAppInfo();
         ASSERT_TRUE(server.waitForRequests(configPath, 1));
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(appState->hxisenable.get(), QString::fromLatin1(c.hxisenable));
     }
 }

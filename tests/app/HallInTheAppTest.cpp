@@ -59,6 +59,6 @@ TEST_F(HallInTheApp, TheFirstStartsGuideCoversTheTabBarTooAndGoesWithOneTap)
     EXPECT_FALSE(tabBar->signIn() && view_testing::isShown(tabBar->signIn()->logView));
 
     ASSERT_TRUE(waitUntil([] { return home()->noticeLab != nullptr; }));
-    testing_support::spin(300);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     view_testing::saveShot(QStringLiteral("hall_app"));
 }

@@ -37,7 +37,6 @@ protected:
         appState->hxisenable = QString();
         app_testing::answerHomeScreenChecks();
         AppDelegate::shared()->goMainTabbarVC();
-        testing_support::spin(50);
         app_testing::settle();
     }
     HallViewController *hall() const
@@ -56,7 +55,7 @@ protected:
         ASSERT_TRUE(server.waitForRequests(homeConfigPath, 1));
         // The overlay goes once both replies have been handled.
         ASSERT_TRUE(testing_support::waitUntil([] { return !veilShown(); }));
-        testing_support::spin(20);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
     }
     static bool veilShown()
     {
@@ -124,7 +123,8 @@ TEST_F(HomeVersionCheck, OnlyWebAddressesAreOpened)
     check(FakeReply::json(QJsonObject{{"flag", 0}}), offeredVersion(3, "0", QStringLiteral("file:///etc/passwd")));
     ASSERT_TRUE(CustomAlertView::sharedAlert()->urlDown());
     CustomAlertView::sharedAlert()->downgengxin();
-    testing_support::spin(50);
+    // The card's block has run once the card has gone.
+    ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->urlDown(); }));
     EXPECT_TRUE(opened.isEmpty());
 
     check(FakeReply::json(QJsonObject{{"flag", 0}}), offeredVersion(3, 1, QStringLiteral("https://d.example/Tavoran.plist")));

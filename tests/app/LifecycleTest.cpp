@@ -33,7 +33,7 @@ protected:
         AppDelegate::shared()->installTabRoot(new CustomTabBarViewController,
                                               {new RecordingScreen("t0", &log), new RecordingScreen("t1", &log),
                                                new RecordingScreen("t2", &log), new RecordingScreen("t3", &log)});
-        testing_support::spin(20);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return log.contains("t0 viewDidAppear"); }));
         log.clear();
     }
     void TearDown() override
@@ -135,7 +135,9 @@ TEST_F(Lifecycle, TabRootsSeeTabSwitchesScreensOverTheBarAndModals)
     for (const auto &step : steps) {
         log.clear();
         step.action();
-        testing_support::spin(20);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return step.calls.isEmpty() || log.contains(step.calls.last()); }))
+            << step.what;
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
         QStringList calls = log;
         calls.removeIf([](const QString &entry) { return entry.endsWith(QLatin1String(" destroyed")); });
         EXPECT_EQ(calls.join(", ").toStdString(), step.calls.join(", ").toStdString()) << step.what;
@@ -148,7 +150,8 @@ TEST_F(Lifecycle, PoppedScreensAreDestroyed)
     LCPanNavigationController *navigation = app_testing::rootNavigation();
     navigation->pushViewController(new RecordingScreen("a", &log), false);
     navigation->pushViewController(new RecordingScreen("b", &log), true);
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return log.contains("b viewDidAppear"); }));
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_EQ(callsOf("a"), (QStringList{"viewDidLoad", "viewWillAppear", "viewDidAppear", "viewWillDisappear",
                                          "viewDidDisappear"}));
     EXPECT_EQ(callsOf("b"), (QStringList{"viewDidLoad", "viewWillAppear", "viewDidAppear"}));

@@ -30,7 +30,6 @@
 #include <QJsonObject>
 
 using namespace recharge_replies;
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -119,7 +118,7 @@ TEST_F(RechargeInTheApp, DoneOpensTheOnlineRecordsWhoseBackReachesTheFourTabRoot
     ASSERT_TRUE(view_testing::tap(qobject_cast<ChatResultVC *>(top())->wanchengBut));
     ASSERT_TRUE(waitUntil([] { return qobject_cast<RechLog *>(top()); }));
     EXPECT_TRUE(qobject_cast<RechLog *>(top())->isChatRechargeTV);
-    spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     tapBack();
     ASSERT_TRUE(waitUntil([] { return app_testing::rootNavigation()->viewControllers().size() == 1; }));
 }
@@ -182,9 +181,9 @@ TEST_F(RechargeInTheApp, TheLocalRunsChannelsFillTheHubAndTheirPaymentPages)
         ASSERT_TRUE(view_testing::tap(entry->nextBut));
         ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeTVC *>(top()); }));
         auto *page = qobject_cast<ChatRechargeTVC *>(top());
-        ASSERT_TRUE(waitUntil([page] { return page->wancheng; }, 8000));
+        ASSERT_TRUE(waitUntil([page] { return page->wancheng; }));
         EXPECT_TRUE(page->yizhifuBut->isUserInteractionEnabled());
-        EXPECT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); }, 8000));
+        EXPECT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); }));
         view_testing::saveShot(QStringLiteral("recharge_local_page_%1").arg(row));
     }
 }

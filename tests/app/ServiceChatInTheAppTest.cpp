@@ -51,8 +51,8 @@ TEST(ServiceChatInTheApp, TheHomeScreensServiceButtonOpensTheClientChatAndTheDes
     ASSERT_TRUE(waitUntil([&] {
         const QList<CustomerServiceClient::Message> &messages = chat->messsagesSource();
         return messages.size() >= 3 && messages.last().direction == CustomerServiceClient::Message::Direction::Receive;
-    }, 10000)) << "the desk's agent answers";
-    testing_support::spin(300);
+    })) << "the desk's agent answers";
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     view_testing::saveShot(QStringLiteral("service-chat-in-the-app"));
 
     navigation->popToRootViewController(false);

@@ -98,7 +98,11 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     // Start-up itself asks neither the configuration nor the version: only
     // the home screen does, once when it loads and, its earning rate still
     // reading "0", the configuration again when it appears.
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntil([] {
+        return app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size() >= 2 &&
+               !app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).isEmpty();
+    }));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 2);
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).size(), 1);
 }

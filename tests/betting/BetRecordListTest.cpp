@@ -142,11 +142,10 @@ TEST_F(BetRecordListTest, AFullPageAllowsTheNextAndAShortPageEndsTheList)
     EXPECT_EQ(list.page(), 2);
 
     EXPECT_FALSE(list.loadMore());
-    testing_support::spin(200);
-    EXPECT_EQ(askedPages(), (QList<int>{1, 2}));
 
     list.refresh();
     ASSERT_TRUE(waitForAnswers(3));
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1})) << "the refused load asked nothing";
     EXPECT_EQ(issues(), issuesOf(1, 10)) << "page 1 replaces the records";
     EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1}));
 }
@@ -230,7 +229,7 @@ TEST_F(BetRecordListTest, APullDownDropsThePageUnderWayAndAPullUpWaitsForIt)
     pages[1] = page(3, 10);
     list.refresh();
     ASSERT_TRUE(waitForAnswers(2));
-    testing_support::spin(600);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());  // the late page 2 too
     EXPECT_EQ(answers, 2);
     EXPECT_EQ(issues(), issuesOf(3, 10)) << "the late page 2 was dropped";
     EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1}));
@@ -245,6 +244,6 @@ TEST_F(BetRecordListTest, AListThatGoesDropsItsReply)
     leaving->open();
     ASSERT_TRUE(server.waitForRequests(recordsPath, 1));
     delete leaving;
-    testing_support::spin(500);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(answered);
 }

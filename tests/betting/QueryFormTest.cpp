@@ -80,7 +80,7 @@ TEST_F(QueryFormTest, AFirstDayAfterTheLastShowsThePopUpAndOpensNothing)
 
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return form->confirmBtn()->isEnabled(); }));
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(requestCount(), 0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(QueryFormTest, DropDownsChooseTheGameAndTheOnlyRecordKind)
         EXPECT_EQ(server.requests(formRecordsPath).first().query.queryItemValue(QStringLiteral("lotteryId")),
                   QString::fromUtf8(g.lottery));
         navigation->popViewController(false);
-        testing_support::spin(50);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return navigation->topViewController() == form; }));
     }
 
     ASSERT_TRUE(view_testing::tap(form->choiceButton(1)));

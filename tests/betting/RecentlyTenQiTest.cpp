@@ -77,7 +77,7 @@ TEST_F(RecentlyTenQiTest, EmptyAndRefusedRepliesShowTheirTexts)
         int handed = 0;
         RecentlyTenQiView *panel = open(1, [&](const Lottery10Model &) { ++handed; });
         ASSERT_TRUE(server.waitForRequests(tenQiPath, 1));
-        testing_support::spin(300);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_EQ(panel->lab()->text(), c.shown);
         EXPECT_FALSE(panel->lab()->isHidden());
         EXPECT_EQ(panel->myTableView()->numberOfRows(0), 0);

@@ -68,14 +68,12 @@ TEST_F(RecordListScreenTest, PagesOfTenUntilAShortPageThenNoMoreData)
     pullUp(screen->tableView());
     EXPECT_EQ(screen->refreshFooter()->state(), RefreshControl::State::NoMoreData);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("没有更多数据了")));
-    testing_support::spin(200);
-    EXPECT_EQ(askedPages(), (QList<int>{1, 2})) << "a short page ends the list without a request";
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("bet_records")).isEmpty());
 
     pullDown(screen->tableView());
     ASSERT_TRUE(waitForRequests(3));
     ASSERT_TRUE(testing_support::waitUntil([&] { return rows(screen) == 10; }));
-    EXPECT_EQ(askedPages().last(), 1);
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1})) << "a short page ends the list without a request";
     EXPECT_EQ(screen->refreshHeader()->state(), RefreshControl::State::Idle);
     EXPECT_EQ(screen->refreshFooter()->state(), RefreshControl::State::Idle) << "a full page 1 allows pulling again";
 }

@@ -68,11 +68,10 @@ TEST_F(TrendChartScreenTest, PagesOfFifteenUntilAShortPageAndAPullDownKeepsOnlyT
 
     pullUp(screen->tableView());
     EXPECT_EQ(screen->refreshFooter()->state(), RefreshControl::State::NoMoreData);
-    testing_support::spin(200);
-    EXPECT_EQ(askedPages(), (QList<int>{1, 2})) << "no request after a short page";
 
     pullDown(screen->tableView());
     ASSERT_TRUE(waitForRequests(3));
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 1})) << "no request after a short page";
     ASSERT_TRUE(testing_support::waitUntil([&] { return rows(screen) == 15; }));
     EXPECT_EQ(issues(screen).last(), QStringLiteral("115"));
 }

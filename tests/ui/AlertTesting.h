@@ -74,25 +74,15 @@ protected:
         screen->view()->addSubview(screenButton);
         Window::key()->setRootViewController(screen);
         Window::key()->show();
-        closeEverything();
+        alert_testing::closeAlerts();
     }
     void TearDown() override
     {
         Animation::setInstant(true);
-        closeEverything();
+        alert_testing::closeAlerts();
     }
 
     static CustomAlertView *alert() { return CustomAlertView::sharedAlert(); }
-
-    // Presses OK until no alert is left (waiting out a closing one).
-    static void closeEverything()
-    {
-        for (int i = 0; i < 100 && alert()->blackView(); ++i) {
-            alert()->DetermineTishi();
-            if (alert()->blackView())
-                testing_support::spin(50);
-        }
-    }
 
     // An OK block that records its alert's name and the text it was given.
     CustomAlertView::OkBlock recorder(const QString &name)

@@ -89,6 +89,8 @@ protected:
     }
     void TearDown() override
     {
+        // A picture still on its way would outlive its server, its time-out held by the clock.
+        EXPECT_TRUE(testing_support::waitUntilAnswered());
         clock.reset();
         Animation::setInstant(true);
     }
@@ -218,7 +220,7 @@ TEST_F(BannerTest, AFailedPictureKeepsTheLoadingPicture)
     WPAdView *banner = showBanner({QString()});
     auto *page = static_cast<WPView *>(pagesOf(banner->adScrollView())[1]);
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("/"), 1));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(Images::nameOf(page->imgView()->image()), QStringLiteral("img_banner_loading"));
 }
 
@@ -331,7 +333,7 @@ TEST_F(BannerTest, TheCarouselWrapsAtOnceAfterTheLastPictureAndSlidesOn)
     auto *empty = new CarouselView(QRectF(0, 400, 375, 100));
     screen->view()->addSubview(empty);
     empty->setDataArr({});
-    testing_support::spin(20);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());  // its layout
     EXPECT_EQ(empty->collection()->numberOfItems(0), 0);
     EXPECT_EQ(empty->time1(), nullptr);
 }

@@ -120,7 +120,7 @@ protected:
         const Kind &closedFirst = firstClosesFirst ? first : second;
         const Kind &closedLast = firstClosesFirst ? second : first;
         closedFirst.close();
-        testing_support::spin(10);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
         if (first.card() && second.card() && over != Over::SameCard) {
             ADD_FAILURE() << "neither closed";
         } else if (const View *left = first.card() ? first.card() : second.card()) {
@@ -132,11 +132,11 @@ protected:
         if (over == Over::Waits && firstClosesFirst)
             EXPECT_TRUE(second.card()) << "the waiting card comes up once the first has gone";
         closedLast.close();
-        testing_support::spin(10);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
         // A card that waited behind the first closes now.
         if (second.card())
             second.close();
-        testing_support::spin(10);
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
 
         for (const Kind &kind : kinds())
             EXPECT_EQ(kind.card(), nullptr) << kind.name << " left on screen";

@@ -183,7 +183,7 @@ TEST_F(FaceBoardTest, EmojiButtonTogglesTheBoardAndSwapsItForTheKeyboard)
 TEST_F(FaceBoardTest, TheRaisedBoardShowsItsColoursEmojiDotsAndSendButton)
 {
     raiseBoard();
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());  // the board's layout
     const QImage shot = Window::key()->grab().toImage();
     const qreal top = Screen::height() - FaceBoard::boardHeight();
     const auto colourAt = [&](qreal x, qreal y) { return shot.pixelColor(QPointF(x, y).toPoint()); };

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -270,21 +269,24 @@ TEST_F(LoadVeilTest, ImagesPlayAsAFrameAnimationOfAThirdOfASecondFromTheNextFade
         frame.fill(color);
         frames.append(frame);
     }
+    ManualClock clock;
     LoadVeil own;
     own.setGifWithImages(frames);
     EXPECT_EQ(own.imageView()->frameCount(), 3);
-    testing_support::spin(150);
+    clock.advance(150);
     EXPECT_FALSE(own.imageView()->isAnimating());
     EXPECT_EQ(own.imageView()->currentFrame(), 0);
 
     own.show();
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return own.imageView()->currentFrame() == 2; }, 2000));
-    EXPECT_GE(clock.elapsed(), 190) << "a tenth of a second for each frame";
+    clock.advance(199);
+    EXPECT_EQ(own.imageView()->currentFrame(), 1) << "a tenth of a second for each frame";
+    clock.advance(1);
+    EXPECT_EQ(own.imageView()->currentFrame(), 2);
     EXPECT_EQ(Window::key()->grab().toImage().pixelColor(187, 333), QColor(Qt::blue));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return own.imageView()->currentFrame() == 0; }, 2000));
-    EXPECT_GE(clock.elapsed(), 290) << "one cycle";
+    clock.advance(99);
+    EXPECT_EQ(own.imageView()->currentFrame(), 2);
+    clock.advance(1);
+    EXPECT_EQ(own.imageView()->currentFrame(), 0) << "one cycle";
 
     own.dismiss();
     EXPECT_FALSE(own.imageView()->isAnimating());
@@ -315,7 +317,7 @@ TEST_F(LoadVeilTest, TheProgressHudShowsTheTextAndTheAnimatedPictureAndLetsTouch
     QPointer<ProgressHud> gone(hud);
     LoadVeil::hideHUDForView(view);
     EXPECT_EQ(ProgressHud::forView(view), nullptr);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return gone.isNull(); }, 1000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gone.isNull(); }));
     LoadVeil::hideHUDForView(view);  // nothing left to hide
     EXPECT_EQ(screenTaps, 2);
 }

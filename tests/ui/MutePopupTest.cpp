@@ -102,8 +102,9 @@ TEST_F(MutePopupTest, MuteWithoutChoicesPassesTheFirstDurationAndAnEmptyReasonOn
     alert()->okBtnClicked();
     alert()->okBtnClicked();  // pressed again while it closes
     EXPECT_TRUE(answers.empty());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers.empty(); }, 1000));
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers.empty(); }));
+    // Every close has ended once the stage is clear.
+    ASSERT_TRUE(testing_support::waitUntil([] { return alert()->tishiBottonView() == nullptr; }));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].timeNum, QStringLiteral("0"));
     EXPECT_EQ(answers[0].reason, QString());

@@ -31,7 +31,7 @@ protected:
             alert()->quxiaoNick();
         if (alert()->dro())
             alert()->iknow();
-        testing_support::spin(20);
+        EXPECT_TRUE(testing_support::waitUntil([] { return !alert()->nickView() && !alert()->dro(); }));
         AlertTest::TearDown();
     }
     void open()
@@ -113,12 +113,11 @@ TEST_F(NicknameCard, DroppedReplyShowsTheNoticeOverTheCard)
     EXPECT_TRUE(alert()->nickView());
     EXPECT_TRUE(confirmUsable());
     alert()->iknow();
-    testing_support::spin(20);
+    ASSERT_TRUE(testing_support::waitUntil([] { return alert()->dro() == nullptr; }));
     // The dim view stays while the card still stands on it.
     EXPECT_TRUE(alert()->tishiBottonView());
     alert()->quxiaoNick();
-    testing_support::spin(20);
-    EXPECT_FALSE(alert()->tishiBottonView());
+    EXPECT_TRUE(testing_support::waitUntil([] { return alert()->tishiBottonView() == nullptr; }));
     EXPECT_TRUE(ran.isEmpty());
 }
 
@@ -128,15 +127,14 @@ TEST_F(NicknameCard, IsNotShownOverAnotherCardAndKeepsNoBlock)
     alert()->gegnxinNicknameWith({}, recorder("nickname"));
     EXPECT_FALSE(alert()->nickView());
     alert()->downgengxin();
-    testing_support::spin(20);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !ran.isEmpty(); }));
     EXPECT_EQ(ran, QStringList{QStringLiteral("update:更新")});
     EXPECT_FALSE(alert()->tishiBottonView());
 
     open();
     alert()->gegnxinNicknameWith({}, recorder("second"));
     alert()->quxiaoNick();
-    testing_support::spin(20);
-    EXPECT_FALSE(alert()->nickView());
+    EXPECT_TRUE(testing_support::waitUntil([] { return alert()->nickView() == nullptr; }));
     EXPECT_EQ(ran, QStringList{QStringLiteral("update:更新")});
 }
 

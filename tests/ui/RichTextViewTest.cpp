@@ -1,9 +1,9 @@
+#include "platform/core/ManualClock.h"
 #include "platform/views/Font.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "tests/platform/views/QtPrinting.h"
-#include "tests/support/TestSupport.h"
 #include "ui/CTTextDisplayView.h"
 
 #include <gtest/gtest.h>
@@ -196,22 +196,29 @@ TEST_F(RichTextViewTest, TheHighlightFollowsTheFingerAndALiftOutsideReportsNothi
 
 TEST_F(RichTextViewTest, AutoHeightFitsEveryLineUntilTheViewIsTouched)
 {
+    // Each fit comes a moment after the text is drawn; the fitted view is drawn again.
+    ManualClock clock;
+    const auto pause = [&] {
+        clock.advance(100);
+        view->grab();
+    };
     const auto fitting = style(5, 1, true);
     view->setStyleModel(fitting);
     view->setFrame(QRectF(20, 100, 200, 10));
     showText(kThreeLines);
+    pause();
     const double threeLines = std::round(float(5 + 3 * (lineHeight(*fitting) + 5)));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return view->frame().height() == threeLines; }, 1000));
+    ASSERT_EQ(view->frame().height(), threeLines);
     EXPECT_EQ(view->frame().topLeft(), QPointF(20, 100));
     EXPECT_EQ(view->frame().width(), 200);
 
     showText(kOneLine);
+    pause();
     const double oneLine = std::round(float(5 + lineHeight(*fitting) + 5));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return view->frame().height() == oneLine; }, 1000))
-        << "every new text fits again";
+    ASSERT_EQ(view->frame().height(), oneLine) << "every new text fits again";
 
     QTest::mouseClick(window(), Qt::LeftButton, {}, inWindow(QPointF(150, 5)));
     showText(kThreeLines);
-    testing_support::spin(100);
+    pause();
     EXPECT_EQ(view->frame().height(), oneLine) << "once touched, the height stays";
 }

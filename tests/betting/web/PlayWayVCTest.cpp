@@ -29,6 +29,14 @@ FakeReply rulesReply(const QJsonValue &flag, const QJsonValue &result)
     return FakeReply::json(QJsonObject{{"flag", flag}, {"result", result}});
 }
 
+// Counts the main-frame loads a web view starts.
+class LoadStarts : public WebNavigationDelegate {
+public:
+    void didStartProvisionalNavigation(WebView &) override { ++count; }
+
+    int count = 0;
+};
+
 class PlayWayVCTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,7 +104,8 @@ TEST_F(PlayWayVCTest, ShowsTheFirstRulesWithoutTheirScriptsOrRemoteContent)
     const QString shown = web_testing::pageText(*page->web());
     EXPECT_FALSE(shown.contains(QStringLiteral("script ran")));
     EXPECT_FALSE(shown.contains(QStringLiteral("第二条")));
-    testing_support::spin(300);
+    // The load ends once the picture has been loaded or refused.
+    ASSERT_TRUE(waitUntil([page] { return !page->web()->isLoading(); }));
     EXPECT_TRUE(server.requests(QStringLiteral("/rules.png")).isEmpty());
     view_testing::saveShot(QStringLiteral("rules_of_play"));
 }
@@ -116,10 +125,15 @@ TEST_F(PlayWayVCTest, AReplyWithoutRulesShowsAnEmptyPage)
         server.clear();
         server.on("GET", rulesPath, reply);
         PlayWayVC *page = open(1);
+        LoadStarts loads;
+        page->web()->setNavigationDelegate(&loads);
         ASSERT_TRUE(answered(page));
         EXPECT_TRUE(page->tishi()->isHidden());
-        testing_support::spin(200);
+        // The view reports a load's start through work it queues as the load is given.
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_EQ(loads.count, 0) << "no page was given";
         EXPECT_EQ(web_testing::pageText(*page->web()), QString());
+        page->web()->setNavigationDelegate(nullptr);
         navigation->popViewController(false);
     }
 }
@@ -129,7 +143,7 @@ TEST_F(PlayWayVCTest, ATransportFailureLeavesTheWaitingText)
     server.on("GET", rulesPath, FakeReply::drop());
     PlayWayVC *page = open(1);
     ASSERT_TRUE(server.waitForRequests(rulesPath, 1));
-    testing_support::spin(500);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(page->tishi()->isHidden());
     EXPECT_TRUE(view_testing::isShown(view_testing::findLabel(QStringLiteral("正在获取..."))));
     EXPECT_TRUE(page->web()->isHidden());

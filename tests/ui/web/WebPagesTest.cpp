@@ -11,6 +11,7 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "platform/web/WebView.h"
+#include "platform/web/testing/WebTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/platform/views/QtPrinting.h"
 #include "tests/support/TestSupport.h"
@@ -130,11 +131,12 @@ TEST_F(WebPagesTest, TheAdvertPageShowsTheTitleOfEachFinishedLoad)
     EXPECT_EQ(advert->titleLab()->frame(), QRectF(57.5, 30, 260, 24));
     EXPECT_EQ(advert->webView()->frame(), QRectF(0, 64, 375, 603));
     ASSERT_TRUE(waitUntil([advert] { return advert->titleLab()->text() == QStringLiteral("新用户首充送彩金"); }, 15000));
-    testing_support::spin(300);
+    ASSERT_TRUE(waitUntil([] { return Window::key()->grab().toImage().pixelColor(10, 650) == QColor(0xfd, 0xe8, 0xc8); }))
+        << "the page drawn";
     view_testing::saveShot(QStringLiteral("advert_page"));
 
-    advert->webView()->evaluateJavaScript(QStringLiteral("document.title = 'Later'"), advert, {});
-    testing_support::spin(200);
+    web_testing::evaluate(*advert->webView(), QStringLiteral("document.title = 'Later'"));
+    ASSERT_TRUE(waitUntil([advert] { return advert->webView()->title() == QStringLiteral("Later"); }));
     EXPECT_EQ(advert->titleLab()->text(), QStringLiteral("新用户首充送彩金"));
 
     ASSERT_TRUE(view_testing::tap(backButton(advert)));
@@ -164,7 +166,10 @@ TEST_F(WebPagesTest, AnAdvertOpensOnlyWebAddresses)
 
     auto *advert = new ADWebViewController(QStringLiteral("file:///etc/hosts"));
     navigation->pushViewController(advert, false);
-    testing_support::spin(300);
+    // Once the page answers a script it shows what it was given.
+    EXPECT_TRUE(waitUntil([advert] {
+        return web_testing::evaluate(*advert->webView(), QStringLiteral("location.href")).toString() == QLatin1String("about:blank");
+    }));
     EXPECT_TRUE(advert->webView()->url().isEmpty() || advert->webView()->url().scheme() == QLatin1String("about"));
     EXPECT_EQ(advert->decidePolicyForNavigationAction(*advert->webView(), {QUrl(QStringLiteral("file:///etc/hosts"))}),
               WebNavigationPolicy::Cancel);

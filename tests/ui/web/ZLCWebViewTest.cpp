@@ -141,13 +141,12 @@ TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper
     delegate.log.clear();
     web_testing::clickElement(*wrapper.wkWebView(), QStringLiteral("pay"));
     ASSERT_TRUE(waitUntil([this] { return !opened.isEmpty(); }));
-    testing_support::spin(200);
-    EXPECT_EQ(opened, QStringList{"alipays://platformapi/startapp?appId=1"});
-    EXPECT_TRUE(delegate.log.isEmpty()) << delegate.log.join(", ").toStdString();
     EXPECT_EQ(wrapper.wkWebView()->url().path(), QStringLiteral("/pay.html"));
 
+    // The next load shows that the payment link left no load of its own.
     web_testing::clickElement(*wrapper.wkWebView(), QStringLiteral("popup"));
     ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, 15000));
+    EXPECT_EQ(opened, QStringList{"alipays://platformapi/startapp?appId=1"});
     EXPECT_EQ(delegate.log, QStringList({"should start " + pageUrl(QStringLiteral("/popup.html")), "start",
                                          "finish /popup.html"}));
     EXPECT_EQ(wrapper.wkWebView()->title(), QStringLiteral("Popup"));
