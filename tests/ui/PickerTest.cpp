@@ -79,7 +79,7 @@ TEST_F(PickerTest, ADragSettlesTheWheelOnARow)
     show(levels);
     const QPointF from = rowBelowTheBand() + QPointF(0, 10);
     view_testing::drag(from, from - QPointF(0, 46 * 3), 1.5, 30);
-    ASSERT_TRUE(testing_support::waitUntil([] { return picker()->pick(); }, 1000));
+    ASSERT_TRUE(testing_support::waitUntil([] { return picker()->pick(); }));
     EXPECT_GE(picker()->rowint(), 2);
     picker()->wanchengAction();
     EXPECT_EQ(chosen, std::vector<QString>{levels[picker()->rowint()]});

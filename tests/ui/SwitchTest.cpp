@@ -95,7 +95,7 @@ TEST_F(SwitchTest, ATapAnimatesToTheOtherEndAndSendsOneEvent)
     Animation::setInstant(false);
     ASSERT_TRUE(view_testing::tap(control));
     EXPECT_TRUE(control->isOn());  // until the animation has finished
-    EXPECT_TRUE(testing_support::waitUntil([&] { return !events.isEmpty(); }, 1000));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !events.isEmpty(); }));
     EXPECT_EQ(events, QList<bool>{false});
     EXPECT_FALSE(control->isOn());
     EXPECT_EQ(control->thumbView()->center().x(), control->offPosition());

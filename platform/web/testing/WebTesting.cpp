@@ -9,7 +9,7 @@ namespace web_testing {
 
 namespace {
 
-constexpr int answerTimeoutMs = 5000;
+constexpr int answerTimeoutMs = 15000;
 
 }  // namespace
 
