@@ -261,7 +261,10 @@ TEST_F(WebViewTest, AWidePageIsZoomedOutToFitWhenAsked)
     // Zoomed out to a half, the page's viewport is twice the view's width.
     const auto viewportWidth = [this] { return web_testing::evaluate(webView, QStringLiteral("window.innerWidth")).toInt(); };
     EXPECT_TRUE(waitUntil([&] { return qAbs(viewportWidth() - 760) <= 20; })) << viewportWidth();
-    testing_support::spin(300);
+    // Two frames on, the page's new size at that zoom has been reported, and the zoom stays.
+    web_testing::evaluate(webView, QStringLiteral("requestAnimationFrame(() => requestAnimationFrame(() => "
+                                                  "document.title = 'Framed')); true"));
+    ASSERT_TRUE(waitUntil([&] { return webView.title() == QLatin1String("Framed"); }));
     EXPECT_NEAR(viewportWidth(), 760, 20);
 }
 
