@@ -273,7 +273,8 @@ TEST_F(AFHttpRequestManagerTest, ARequestOfAScreenThatGoesIsCancelledWithNoBlock
         c.send(leaving, called);
         ASSERT_TRUE(server.waitForRequests(c.path, 1));
         delete leaving;
-        testing_support::spin(500);
+        // Ends once the reply is handled; a request left under way would answer before.
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_FALSE(called);
         EXPECT_TRUE(alerts.isEmpty());
         EXPECT_TRUE(Common::userIsLogin()) << "the ban was never read";

@@ -81,7 +81,7 @@ TEST(BaseScreen, MenuButtonsRunTheScreensActions)
     LCPanNavigationController *navigation = common_testing::installPanBackRoot();
     auto *screen = new MenuScreen;
     navigation->pushViewController(screen, false);
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::isShown(screen->view()); }));
     view_testing::saveShot(QStringLiteral("pushed_base_screen"));
 
     Button *left = buttonAt(screen->navigationView(), QRectF(0, 20, 44, 44));
@@ -118,7 +118,7 @@ TEST_F(BaseScreenKeyboard, TapDismissesTheKeyboardAndObserversGoWithTheScreen)
     const int hideObservers = center.observerCount(willHide);
     QPointer<MenuScreen> screen = new MenuScreen;
     navigation->pushViewController(screen, false);
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::isShown(screen->view()); }));
     EXPECT_EQ(center.observerCount(willShow), showObservers + 1);
     EXPECT_EQ(center.observerCount(willHide), hideObservers + 1);
 

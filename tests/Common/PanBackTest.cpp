@@ -66,12 +66,13 @@ private:
     std::optional<qreal> m_offset;
 };
 
+// The controller's shot and hold-off delays run on `clock`; the touches carry times of their own.
 class PanBack : public ::testing::Test {
 protected:
     void SetUp() override
     {
         navigation = common_testing::installPanBackRoot();
-        testing_support::spin(20);
+        ASSERT_TRUE(testing_support::waitUntil([] { return Window::key()->windowHandle()->isExposed(); }));
     }
     void TearDown() override
     {
@@ -86,7 +87,7 @@ protected:
     void pushSettled(ViewController *screen)
     {
         navigation->pushViewController(screen, false);
-        testing_support::spin(150);
+        clock.advance(150);
     }
     int depth() { return int(navigation->viewControllers().size()); }
     QColor shotColor(int index) { return navigation->shotStack().at(index).content.pixelColor(187, 400); }
@@ -99,9 +100,10 @@ protected:
         for (const QPointF &point : points.mid(1))
             QTest::mouseMove(window, point.toPoint(), stepMs);
         QTest::mouseRelease(window, Qt::LeftButton, {}, points.last().toPoint(), 1);
-        testing_support::spin(30);
+        testing_support::waitForQueuedWork();
     }
 
+    ManualClock clock;
     LCPanNavigationController *navigation = nullptr;
     QStringList log;
 };
@@ -126,10 +128,10 @@ TEST_F(PanBack, StartsOnlyNearTheLeftEdgeAndCloseToHorizontal)
     for (const auto &c : cases) {
         pushSettled(new RecordingScreen(QStringLiteral("pushed"), &log));
         view_testing::drag(c.from, c.to, 0.15, 10);
-        testing_support::spin(30);
+        testing_support::waitForQueuedWork();
         EXPECT_EQ(depth(), c.pops ? 1 : 2) << c.what;
         navigation->popToRootViewController(false);
-        testing_support::spin(20);
+        testing_support::waitForQueuedWork();
     }
 }
 
@@ -147,7 +149,7 @@ TEST_F(PanBack, ReleaseDirectionDecidesThePop)
 
     // A few points to the right: pops.
     log.clear();
-    testing_support::spin(150);
+    clock.advance(150);
     touch({{30, 300}, {45, 300}, {50, 300}});
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(log.filter(QRegularExpression("^(start|reset|finish)$")), (QStringList{"start", "finish"}));
@@ -165,8 +167,7 @@ TEST_F(PanBack, ReleaseDirectionDecidesThePop)
 TEST_F(PanBack, RefusedRightAfterAPushWhileTheScreenRefusesOrTheWheelSpins)
 {
     {
-        // An animated push holds pan-backs off for 0.8 s, on the clock.
-        ManualClock clock;
+        // An animated push holds pan-backs off for 0.8 s.
         navigation->pushViewController(new RecordingScreen(QStringLiteral("pushed"), &log, Qt::red), true);
         view_testing::drag({40, 300}, {200, 300}, 0.1, 10);
         EXPECT_EQ(depth(), 2);
@@ -208,7 +209,7 @@ TEST_F(PanBack, ShotsStayInStepWithTheScreens)
     navigation->pushViewController(new RecordingScreen(QStringLiteral("c"), &log, Qt::blue), false);
     navigation->popViewController(false);
     EXPECT_EQ(navigation->shotStack().size(), 2);
-    testing_support::spin(150);
+    clock.advance(150);
     ASSERT_EQ(navigation->shotStack().size(), 2);
     EXPECT_EQ(shotColor(1), QColor(Qt::red));
 
@@ -218,7 +219,7 @@ TEST_F(PanBack, ShotsStayInStepWithTheScreens)
     navigation->popToViewController(a, false);
     ASSERT_EQ(navigation->shotStack().size(), 1);
     EXPECT_EQ(navigation->shotStack().size(), navigation->viewControllers().size() - 1);
-    testing_support::spin(150);
+    clock.advance(150);
     view_testing::drag({40, 300}, {200, 300}, 0.15, 10);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_TRUE(navigation->shotStack().isEmpty());
@@ -248,6 +249,6 @@ TEST_F(PanBack, ADragNearTheEdgeTakesOverFromOtherDragsExceptAScrollerAtItsLeftE
         if (!c.pops && !c.offset)
             EXPECT_GT(screen->drags, 0) << c.what << ": the view's own drag ran";
         navigation->popToRootViewController(false);
-        testing_support::spin(20);
+        testing_support::waitForQueuedWork();
     }
 }

@@ -94,7 +94,8 @@ TEST_F(PublicIpLookupTest, ALookupWhoseContextGoesAnswersNobody)
     Common::deviceWANIPAdress(context.get(), [&](const QString &) { answered = true; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return !server.requests("/cityjson").isEmpty(); }));
     context.reset();
-    testing_support::spin(700);
+    // Ends once every step is handled; one left under way would time out and go on before.
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(answered);
     EXPECT_TRUE(server.requests("/query/").isEmpty());
 }

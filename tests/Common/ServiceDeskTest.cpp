@@ -20,7 +20,6 @@
 
 #include <memory>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -43,7 +42,7 @@ protected:
     {
         chat()->setAccept(nullptr, {});
         chat()->disconnect();
-        spin(50);
+        testing_support::waitForQueuedWork();
         UserManager::resetForTesting();
     }
 
@@ -64,6 +63,14 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !result.isEmpty(); }, 10000));
         EXPECT_EQ(result, QStringLiteral("连接成功"));
         return accepted;
+    }
+
+    // An agent's text reaches the session after whatever the desk sent it before; it is left out of `accepted`.
+    void waitForTheDesksNextText(const QString &user)
+    {
+        ASSERT_TRUE(waitUntil([&] { return desk().agentSays(user, QStringLiteral("later"), QStringLiteral("kefu02")) == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return !accepted.isEmpty() && accepted.last().messageContent() == QLatin1String("later"); }));
+        accepted.removeLast();
     }
 
     static ProsodyFixture *server;
@@ -87,7 +94,7 @@ TEST_F(ServiceDeskTest, AgentsGreetServiceSessionsOnlyAndHearWhatIsWrittenToThem
         ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
         accepted.clear();
         signIn(user, QStringLiteral("pw"), QString::fromLatin1(c.resource) == "self" ? user : c.resource);
-        spin(300);
+        waitForTheDesksNextText(user);
         ASSERT_EQ(accepted.size(), c.greeted ? 1 : 0);
         if (c.greeted) {
             EXPECT_EQ(accepted.first().messageTo(), QStringLiteral("kefu01"));
@@ -95,7 +102,6 @@ TEST_F(ServiceDeskTest, AgentsGreetServiceSessionsOnlyAndHearWhatIsWrittenToThem
             EXPECT_FALSE(accepted.first().messageContent().isEmpty());
         }
         chat()->disconnect();
-        spin(100);
     }
 
     // The agent the visitor answers hears it; an agent's answer reaches the session.
@@ -131,7 +137,7 @@ TEST_F(ServiceDeskTest, WithNoAgentsNamedNobodyGreets)
     const QString user = unique(QStringLiteral("visitor"));
     ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
     signIn(user, QStringLiteral("pw"), QStringLiteral("0|kefu"));
-    spin(300);
+    waitForTheDesksNextText(user);
     EXPECT_TRUE(accepted.isEmpty());
 }
 

@@ -19,7 +19,6 @@
 #include <functional>
 #include <utility>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -44,7 +43,7 @@ protected:
     {
         AppHooks::installed() = {};
         chat()->disconnect();
-        spin(50);
+        testing_support::waitForQueuedWork();
     }
 
     static XMPPManager *chat() { return XMPPManager::sharedManager(); }
@@ -191,21 +190,30 @@ TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
     app.sendRoomText(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("to room 5"));
     OtherApp app6(server, member(QStringLiteral("talker")), QStringLiteral("6"));
     app6.sendRoomText(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("to room 6"));
-    ASSERT_TRUE(waitUntil([&] { return !group.isEmpty(); }));
-    spin(200);
-    ASSERT_EQ(group.size(), 1);
-    EXPECT_EQ(group.first().messageContent(), QStringLiteral("to room 6"));
+    // Sent after room 5's text on the same connection: it comes after wherever that one went.
+    app.sendRoomText(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("after room 5"));
+    ASSERT_TRUE(waitUntil([&] { return group.size() == 2; }));
+    QStringList texts;
+    for (const MessageModel &m : group)
+        texts.append(m.messageContent());
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("after room 5"), QStringLiteral("to room 6")}));
 }
 
 TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
 {
     const QString user = member(QStringLiteral("host"));
     ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    // A listener at the new host hears the attempt: it went there and signed in nowhere.
+    QTcpServer newHost;
+    ASSERT_TRUE(newHost.listen(QHostAddress(QStringLiteral("127.0.0.9"))));
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(newHost.serverPort()));
     AppState::shared()->IP = QStringLiteral("127.0.0.9");
     chat()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), nullptr, {});
     EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.9"));
-    spin(300);
+    ASSERT_TRUE(waitUntil([&] { return newHost.hasPendingConnections(); }));
     EXPECT_FALSE(chat()->isConnectIM());
+    server->useAsChatServer();
     AppState::shared()->IP = host;
     EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
 }
@@ -261,7 +269,10 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
     chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) { room.append(m.messageContent()); });
     chat()->setAccept(nullptr, {});
     server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("dropped"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}});
-    spin(200);
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("after dropped"),
+                                     {{QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
+    ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("after dropped")); }));
+    room.clear();
     chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent() + QLatin1Char('/') + m.roomID()); });
 
     struct Case {
@@ -373,8 +384,10 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
     QList<std::pair<QString, bool>> failed;
     chat()->sendGroupMessage(QStringLiteral("three"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("2"), &owner,
                              [&failed](const QString &value, bool sent) { failed.append({value, sent}); });
-    ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
-    spin(100);
+    bool laterReported = false;
+    chat()->sendGroupMessage(QStringLiteral("four"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("3"), &owner,
+                             [&laterReported](const QString &, bool) { laterReported = true; });
+    ASSERT_TRUE(waitUntil([&] { return laterReported; }));
     EXPECT_EQ(first, QList<bool>{true});
     EXPECT_EQ(second, QList<bool>{true});
     ASSERT_EQ(failed.size(), 1);
@@ -417,7 +430,13 @@ TEST_F(XMPPManagerTest, DisconnectSaysUnavailableOnlyWhenConnected)
     EXPECT_FALSE(chat()->isConnectIM());
     ASSERT_TRUE(waitUntil([&] { return unavailable() == 1; }));
     chat()->disconnect();
-    spin(200);
+    // The next session's presence is written after anything the second disconnect could write.
+    const auto available = [&] {
+        return server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()).size();
+    };
+    const qsizetype availableBefore = available();
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_TRUE(waitUntil([&] { return available() > availableBefore; }));
     EXPECT_EQ(unavailable(), 1);
 }
 
@@ -457,7 +476,13 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
         if (accepted) {
             EXPECT_TRUE(waitUntil(inRoster));
         } else {
-            spin(200);
+            // The server's message comes after any roster news it sent for the answer.
+            bool later = false;
+            chat()->setAccept(&owner, [&later](const MessageModel &m) { later = later || m.messageContent() == QLatin1String("later"); });
+            ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/5"), QStringLiteral("chat"), QStringLiteral("later"),
+                                             {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+            ASSERT_TRUE(waitUntil([&] { return later; }));
+            chat()->setAccept(nullptr, {});
             EXPECT_FALSE(inRoster());
         }
     }
@@ -491,8 +516,8 @@ TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
                                      {{QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
     ASSERT_TRUE(server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("after"),
                                      {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+    // "hello" came before "after", and "mine" was written before "kept".
     ASSERT_TRUE(waitUntil([&] { return ran.contains(QStringLiteral("service after")) && ran.contains(QStringLiteral("sent kept")); }));
-    spin(100);
     ran.sort();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("sent kept"), QStringLiteral("service after")}));
 }
@@ -510,8 +535,10 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
     bool sent = false;
     chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("在吗"), &owner, [&sent](const QString &, bool ok) { sent = ok; });
     ASSERT_TRUE(waitUntil([&] { return sent; }));
-    chat()->sendGroupMessage(QStringLiteral("room text"), QStringLiteral("5"), QStringLiteral("1"), QString(), nullptr, {});
-    spin(200);
+    bool roomTextSent = false;
+    chat()->sendGroupMessage(QStringLiteral("room text"), QStringLiteral("5"), QStringLiteral("1"), QString(), &owner,
+                             [&roomTextSent](const QString &, bool ok) { roomTextSent = ok; });
+    ASSERT_TRUE(waitUntil([&] { return roomTextSent; }));
 
     const QList<ArchivedMessage> archived = chat()->maessageContext().messages(chat()->streamBareJID());
     ASSERT_EQ(archived.size(), 2);

@@ -57,8 +57,17 @@ TEST_F(XmppStreamTest, SignsInOverTlsAndReportsEachStanzaWritten)
     EXPECT_TRUE(sender.isOpen());
     ASSERT_TRUE(waitUntil([&] { return sender.isSignedIn() && receiver.isSignedIn(); }));
     EXPECT_TRUE(sender.isSecured());
+    // A message to the receiver is routed once the server has taken its presence.
+    const auto presences = [] {
+        int count = 0;
+        for (const QJsonValue &stanza : server->inbound())
+            count += stanza.toObject().value(QStringLiteral("name")) == QLatin1String("presence") &&
+                     stanza.toObject().value(QStringLiteral("session")) == QLatin1String("s2@127.0.0.1/5");
+        return count;
+    };
+    const int presencesBefore = presences();
     receiver.send(XmlElement(QStringLiteral("presence")));
-    testing_support::spin(200);
+    ASSERT_TRUE(waitUntil([&] { return presences() > presencesBefore; }));
 
     sender.send(chat(QStringLiteral("s2@127.0.0.1/5"), QStringLiteral("m-1"), QStringLiteral("一")));
     sender.send(chat(QStringLiteral("s2@127.0.0.1/5"), QStringLiteral("m-2"), QStringLiteral("二")));

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <memory>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -33,8 +32,8 @@ TEST(DispatchTimer, ATwoMinuteCountdownRunsByAdvancingTheClock)
     });
     timer.start();
 
-    spin(30);
-    EXPECT_TRUE(ticks.isEmpty()) << "real time does not move a held clock";
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_TRUE(ticks.isEmpty()) << "the event loop alone does not move a held clock";
     clock.advance(999);
     EXPECT_TRUE(ticks.isEmpty());
     clock.advance(1);
@@ -199,11 +198,11 @@ TEST(SerialQueue, HandsResultsBackOnTheMainThreadOnlyToAContextThatIsStillThere)
     });
     std::atomic<int> ranForGone{0};
     queue.async(leaving.get(), [&] { ++ranForGone; return 7; }, [&](int) { got << QStringLiteral("gone"); });
+    queue.async(&staying, [] { return QStringLiteral("after"); }, [&](const QString &result) { got << result; });
     leaving.reset();
     release = true;
-    ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); }));
-    spin(50);
-    EXPECT_EQ(got, QStringList{"kept"});
+    ASSERT_TRUE(waitUntil([&] { return got.contains(QStringLiteral("after")); }));
+    EXPECT_EQ(got, (QStringList{"kept", "after"}));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(ranForGone, 1) << "the work itself still runs; only its result is dropped";
 }

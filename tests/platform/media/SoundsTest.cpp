@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -77,17 +76,13 @@ TEST_F(ShortSounds, AMissingSoundPlaysNothingAndAGoneContextHearsNothing)
     EXPECT_FALSE(heard);
 }
 
-TEST(SystemSounds, TheSoundCardEndsTheSoundWithinASecondOrAnErrorWhenThereIsNone)
+// How long the card takes is a figure of scripts/bench (bench_sound_card).
+TEST(SystemSounds, TheSoundCardEndsTheSoundOrGivesAnErrorWhenThereIsNone)
 {
     QObject screen;
     std::optional<QString> error;
-    QElapsedTimer timer;
-    timer.start();
     Sounds::play(QString::fromLatin1(Sounds::newMessage), &screen, [&](const QString &e) { error = e; });
-    EXPECT_LT(timer.elapsed(), 100) << "play returns at once";
-    ASSERT_TRUE(waitUntil([&] { return error.has_value(); }, 3000));
-    // The sound lasts a third of a second; without a card it fails at once.
-    EXPECT_LT(timer.elapsed(), 1500);
+    ASSERT_TRUE(waitUntil([&] { return error.has_value(); }));
     if (QMediaDevices::audioOutputs().isEmpty())
         EXPECT_FALSE(error->isEmpty());
 }

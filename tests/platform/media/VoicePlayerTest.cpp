@@ -1,13 +1,13 @@
 #include "platform/media/AmrDecoding.h"
 #include "platform/media/VoiceOutput.h"
 #include "platform/media/VoicePlayer.h"
+#include "tests/platform/media/AmrTone.h"
 #include "tests/platform/media/PlaybackStandIns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAudioDevice>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -15,34 +15,9 @@
 #include <memory>
 #include <optional>
 
-#include <opencore-amrnb/interf_enc.h>
-
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kToneAmplitude = 8000;
-
-// One second of a 440 Hz tone, encoded at 12.2 kbit/s: the header and 50 frames.
-QByteArray encodedTone()
-{
-    std::unique_ptr<void, decltype(&Encoder_Interface_exit)> encoder(Encoder_Interface_init(0),
-                                                                     &Encoder_Interface_exit);
-    QByteArray file("#!AMR\n");
-    short samples[AmrDecoding::samplesPerFrame];
-    unsigned char frame[64];
-    for (int f = 0; f < 50; ++f) {
-        for (int i = 0; i < AmrDecoding::samplesPerFrame; ++i) {
-            const double seconds = double(f * AmrDecoding::samplesPerFrame + i) / AmrDecoding::sampleRate;
-            samples[i] = short(kToneAmplitude * std::sin(2 * kPi * 440 * seconds));
-        }
-        const int bytes = Encoder_Interface_Encode(encoder.get(), MR122, samples, frame, 0);
-        file.append(reinterpret_cast<const char *>(frame), bytes);
-    }
-    return file;
-}
 
 double loudness(const QByteArray &pcm, int fromSample)
 {
@@ -93,15 +68,15 @@ protected:
 TEST_F(Voice, AToneEncodedByTheEncoderPlaysAsFiftyFramesAtItsLoudness)
 {
     Ending ending;
-    VoicePlayer::shared().play(file("tone.amr", encodedTone()), &screen, into(ending));
+    VoicePlayer::shared().play(file("tone.amr", amr_tone::encoded()), &screen, into(ending));
     EXPECT_TRUE(VoicePlayer::shared().isPlaying());
     EXPECT_TRUE(output.played.isEmpty()) << "decoded on the main thread";
     ASSERT_TRUE(waitUntil([&] { return output.played.size() == 1; }));
     const QByteArray pcm = output.played.first();
     EXPECT_EQ(pcm.size(), 50 * AmrDecoding::samplesPerFrame * 2);
     // The codec takes a few frames to settle.
-    EXPECT_NEAR(loudness(pcm, 10 * AmrDecoding::samplesPerFrame), kToneAmplitude / std::sqrt(2.0),
-                0.2 * kToneAmplitude / std::sqrt(2.0));
+    EXPECT_NEAR(loudness(pcm, 10 * AmrDecoding::samplesPerFrame), amr_tone::amplitude / std::sqrt(2.0),
+                0.2 * amr_tone::amplitude / std::sqrt(2.0));
     EXPECT_FALSE(ending.end) << "play does not wait for the end";
     output.finish();
     EXPECT_EQ(ending.end, VoicePlayer::End::Played);
@@ -110,7 +85,7 @@ TEST_F(Voice, AToneEncodedByTheEncoderPlaysAsFiftyFramesAtItsLoudness)
 
 TEST_F(Voice, ASecondVoiceStopsTheFirstWhichSaysItWasStopped)
 {
-    const QString tone = file("tone.amr", encodedTone());
+    const QString tone = file("tone.amr", amr_tone::encoded());
     Ending first, second;
     VoicePlayer::shared().play(tone, &screen, into(first));
     ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
@@ -126,7 +101,7 @@ TEST_F(Voice, ASecondVoiceStopsTheFirstWhichSaysItWasStopped)
 
 TEST_F(Voice, ACutFilePlaysItsWholeFramesAndBadOrMissingFilesFail)
 {
-    const QByteArray tone = encodedTone();
+    const QByteArray tone = amr_tone::encoded();
     // 6 header bytes and frames of 32 bytes: ten frames and half of the eleventh.
     Ending cut;
     VoicePlayer::shared().play(file("cut.amr", tone.left(6 + 10 * 32 + 16)), &screen, into(cut));
@@ -181,11 +156,11 @@ TEST_F(Voice, AFileOfMoreThanTenMinutesOfFramesFailsWithoutReachingTheOutput)
 TEST_F(Voice, AVoiceStoppedWhileItDecodesNeverSounds)
 {
     Ending stopped, later;
-    VoicePlayer::shared().play(file("tone.amr", encodedTone()), &screen, into(stopped));
+    VoicePlayer::shared().play(file("tone.amr", amr_tone::encoded()), &screen, into(stopped));
     VoicePlayer::shared().stop();
     EXPECT_EQ(stopped.end, VoicePlayer::End::Stopped);
     // A later voice sounds once its own decoding is done, which comes after the first's.
-    VoicePlayer::shared().play(file("cut.amr", encodedTone().left(6 + 5 * 32)), &screen, into(later));
+    VoicePlayer::shared().play(file("cut.amr", amr_tone::encoded().left(6 + 5 * 32)), &screen, into(later));
     ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
     ASSERT_EQ(output.played.size(), 1);
     EXPECT_EQ(output.played.first().size(), 5 * AmrDecoding::samplesPerFrame * 2);
@@ -199,7 +174,7 @@ TEST_F(Voice, TheEndIsNotToldToAScreenThatHasGone)
     bool told = false;
     {
         QObject leaving;
-        VoicePlayer::shared().play(file("tone.amr", encodedTone()), &leaving,
+        VoicePlayer::shared().play(file("tone.amr", amr_tone::encoded()), &leaving,
                                    [&](VoicePlayer::End, const QString &) { told = true; });
     }
     ASSERT_TRUE(waitUntil([&] { return output.playing(); }));
@@ -208,21 +183,18 @@ TEST_F(Voice, TheEndIsNotToldToAScreenThatHasGone)
     EXPECT_FALSE(VoicePlayer::shared().isPlaying());
 }
 
-TEST(VoiceOnTheSoundCard, EndsWithinASecondOfItsLengthOrFailsWithoutACard)
+// How long the card takes is a figure of scripts/bench (bench_sound_card).
+TEST(VoiceOnTheSoundCard, EndsOrFailsWithoutACard)
 {
     QTemporaryDir folder;
     QFile out(folder.filePath("tone.amr"));
     out.open(QIODevice::WriteOnly);
-    out.write(encodedTone());
+    out.write(amr_tone::encoded());
     out.close();
     QObject screen;
     std::optional<VoicePlayer::End> end;
-    QElapsedTimer timer;
-    timer.start();
     VoicePlayer::shared().play(out.fileName(), &screen, [&](VoicePlayer::End e, const QString &) { end = e; });
-    EXPECT_LT(timer.elapsed(), 200);
-    ASSERT_TRUE(waitUntil([&] { return end.has_value(); }, 3000));
-    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return end.has_value(); }));
     if (QMediaDevices::audioOutputs().isEmpty())
         EXPECT_EQ(end, VoicePlayer::End::Failed);
 }

@@ -18,7 +18,6 @@
 
 #include <memory>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -312,7 +311,7 @@ TEST_F(HttpSessionTest, AContextGoneMidFlightAbortsItsRequestAndLeavesTheOthers)
     ASSERT_EQ(server.openConnectionCount(), 3);
 
     delete context;
-    EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 2; }, 2000))
+    EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 2; }))
         << "the abandoned request's connection stays open: it was not aborted";
     ASSERT_TRUE(waitUntil([&] { return first.done() && second.done(); }));
     EXPECT_TRUE(first.reply);
@@ -323,7 +322,7 @@ TEST_F(HttpSessionTest, AContextGoneMidFlightAbortsItsRequestAndLeavesTheOthers)
     EXPECT_TRUE(get(url("/after")).reply);
     EXPECT_EQ(server.connectionCount(), 3);
     EXPECT_NE(server.requests("/after").value(0).connection, hangConnection);
-    spin(50);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_FALSE(abandoned.done());
 }
 
@@ -345,8 +344,11 @@ TEST_F(HttpSessionTest, UnusableUrlFailsLaterWithoutARequest)
             EXPECT_TRUE(outcome.onMainThread);
         }
     }
-    spin(50);
-    EXPECT_TRUE(server.requests().isEmpty());
+    // A good request after them is the first the server sees.
+    server.on("GET", "/after", FakeReply::json(QJsonObject{{"flag", 1}}));
+    EXPECT_TRUE(get(url("/after")).reply);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().path, QStringLiteral("/after"));
 }
 
 TEST_F(HttpSessionTest, GetTextReturnsTheBodyUnparsed)
@@ -442,9 +444,9 @@ TEST_F(HttpSessionTest, ARequestWhoseContextGoesIsAbortedAndAnswersNobody)
         ASSERT_TRUE(waitUntil([&] { return (head += socket->readAll()).contains("\r\n\r\n"); }));
 
         delete context;
-        EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 2000))
+        EXPECT_TRUE(waitUntil([&] { return socket->state() == QAbstractSocket::UnconnectedState; }))
             << "the connection stays open: the request was not aborted";
-        spin(50);
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         EXPECT_FALSE(outcome.done());
     }
 
@@ -455,7 +457,9 @@ TEST_F(HttpSessionTest, ARequestWhoseContextGoesIsAbortedAndAnswersNobody)
         HttpSession::get(address, {}, {}, &context, succeedInto(outcome), failInto(outcome));
     });
     QThreadPool::globalInstance()->waitForDone();
-    spin(100);
+    // The request would start in work queued on the main thread.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_EQ(testing_support::requestsUnderWay(), 0);
     EXPECT_FALSE(listener.hasPendingConnections());
     EXPECT_FALSE(outcome.done());
 }

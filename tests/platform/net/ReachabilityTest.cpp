@@ -6,7 +6,6 @@
 
 #include <QThreadPool>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -35,8 +34,9 @@ protected:
 TEST_F(ReachabilityTest, StartReportsTheCurrentStatusOnce)
 {
     Reachability::shared().startMonitoring();
-    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }, 2000));
-    spin(200);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    // A second report of the start would be queued before this.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].onMainThread);
     EXPECT_TRUE(QList<int>({Reachability::NotReachable, Reachability::ReachableViaWWAN,

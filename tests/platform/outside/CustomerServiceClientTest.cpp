@@ -19,7 +19,6 @@
 #include <memory>
 #include <thread>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 using Message = CustomerServiceClient::Message;
 
@@ -242,8 +241,10 @@ TEST_F(CustomerServiceClientTest, OnlyTheServiceAccountsMessagesAreTaken)
     desk().write({{"to", user}, {"kind", 9}, {"body", "?"}});
     server->sendMessage({user + QStringLiteral("@127.0.0.1"), QStringLiteral("chat"), QStringLiteral("plain"), {}});
     desk().write(text(user, QStringLiteral("真的客服")));
-    ASSERT_TRUE(waitUntil([&] { return !recorder.received.isEmpty(); }));
-    spin(200);
+    // Written last on the one connection: the others were handled before it.
+    ASSERT_TRUE(waitUntil([&] {
+        return !recorder.received.isEmpty() && recorder.received.last().body.text == QStringLiteral("真的客服");
+    }));
     ASSERT_EQ(recorder.received.size(), 1);
     EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("真的客服"));
     EXPECT_EQ(client->messages(ServiceDesk::serviceAccount).size(), 1);
@@ -274,8 +275,7 @@ TEST_F(CustomerServiceClientTest, MessagesKeptForAnOfflineVisitorArriveUnreadAnd
         // The same message again is not a new one.
         desk().write(text(user, QStringLiteral("二"), QStringLiteral("k2")));
         desk().write(text(user, QStringLiteral("三"), QStringLiteral("k3")));
-        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 3; }));
-        spin(100);
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.last().body.text == QStringLiteral("三"); }));
         EXPECT_EQ(recorder.received.size(), 3);
     }
     auto later = started();

@@ -126,7 +126,11 @@ TEST_F(Notifications, WithoutABusItFailsAndAGoneContextHearsNothing)
         LocalNotifications::presentNow({QStringLiteral("x"), QString(), true}, &leaving,
                                        [&](const QString &) { heard = true; });
     }
+    QObject screen;
     ASSERT_TRUE(waitUntil([&] { return service.shown.size() == 1; }));
-    testing_support::spin(50);
+    // The service answers on the one connection in order: this answer comes after the first.
+    bool laterHeard = false;
+    LocalNotifications::presentNow({QStringLiteral("y"), QString(), true}, &screen, [&](const QString &) { laterHeard = true; });
+    ASSERT_TRUE(waitUntil([&] { return laterHeard; }));
     EXPECT_FALSE(heard);
 }

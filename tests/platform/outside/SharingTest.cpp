@@ -6,7 +6,6 @@
 
 #include <QUrlQuery>
 
-using testing_support::spin;
 using testing_support::waitUntil;
 
 namespace {
@@ -91,6 +90,7 @@ TEST_F(Sharing, EmailWithoutAMailProgramFailsAndTheResultIsDroppedWithItsScreen)
         SharingClient::shared().share(content, Target::WeChatChat, &screen,
                                       [&](State, const QString &) { called = true; });
     }
-    spin(30);
+    // The result is queued for the screen.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_FALSE(called);
 }

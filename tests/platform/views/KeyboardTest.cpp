@@ -205,7 +205,7 @@ TEST_F(KeyboardTest, TheKeyboardGoesDownOnceWithTheFieldBeingEdited)
         posted.clear();
 
         c.takeAway(field, holder);
-        testing_support::spin(10);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return names(true).size() >= 2; }));
         EXPECT_EQ(names(true), (QList<QString>{Keyboard::willChangeFrameNotification, hide}));
         EXPECT_FALSE(Keyboard::isShown());
         EXPECT_EQ(Keyboard::editingInput(), nullptr);

@@ -16,13 +16,14 @@ TEST(Window, WorkAfterTheFirstFrameWaitsForItsPaintAndForItsContext)
     window.afterFirstFrame(&screen, [&] { ran << QStringLiteral("screen"); });
     window.afterFirstFrame(leaving.get(), [&] { ran << QStringLiteral("leaving"); });
     window.afterFirstFrame(nullptr, [&] { ran << QStringLiteral("none"); });
-    testing_support::spin(20);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_TRUE(ran.isEmpty()) << "nothing painted yet";
 
     window.show();
     leaving.reset();
     EXPECT_TRUE(testing_support::waitUntil([&] { return !ran.isEmpty(); }));
-    testing_support::spin(20);
+    // The others would run in the same turn.
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     EXPECT_EQ(ran, QStringList{QStringLiteral("screen")});
 
     // Once painted, work runs at a later turn, never inside the call.

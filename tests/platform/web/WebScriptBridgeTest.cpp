@@ -53,6 +53,15 @@ protected:
         webView.loadRequest(url);
         return waitUntil([this] { return loads.ended; }, 15000);
     }
+    // The page posts itself a ready message as the bridge's own world sends it; true once the page
+    // has heard it, after any listener the bridge put there.
+    bool forgeReady()
+    {
+        web_testing::evaluate(webView, QStringLiteral("window.addEventListener('message', () => { window.heardForged = true; });"
+                                                      "window.postMessage({'tavoranBridge.formBridge': {ready: true, token: 'x'}}, '*');"
+                                                      "true"));
+        return waitUntil([this] { return web_testing::evaluate(webView, QStringLiteral("window.heardForged === true")).toBool(); });
+    }
     QString typeOfTheObject() { return web_testing::evaluate(webView, QStringLiteral("typeof window.formBridge")).toString(); }
 
     struct Loads : WebNavigationDelegate {
@@ -103,7 +112,7 @@ TEST_F(WebScriptBridgeTest, PagesOfOtherOriginsFindNoObjectAndNeverGetTheToken)
     for (const QString &other : others) {
         SCOPED_TRACE(other.toStdString());
         ASSERT_TRUE(load(QUrl(other)));
-        testing_support::spin(500);
+        ASSERT_TRUE(forgeReady());
         EXPECT_EQ(typeOfTheObject(), QStringLiteral("undefined"));
         EXPECT_EQ(web_testing::evaluate(webView, QStringLiteral("typeof qt")).toString(), QStringLiteral("undefined"));
     }
@@ -111,7 +120,7 @@ TEST_F(WebScriptBridgeTest, PagesOfOtherOriginsFindNoObjectAndNeverGetTheToken)
     loads.ended = false;
     webView.loadHTMLString(callingPage, QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.imagePort())));
     ASSERT_TRUE(waitUntil([this] { return loads.ended; }, 15000));
-    testing_support::spin(500);
+    ASSERT_TRUE(forgeReady());
     EXPECT_EQ(typeOfTheObject(), QStringLiteral("undefined"));
 
     EXPECT_EQ(tokensGiven, 1);

@@ -144,12 +144,11 @@ TEST_F(WebViewTest, EveryNavigationAsksThePolicyAndARefusedOneLeavesNoTrace)
     ASSERT_EQ(delegates.actions.size(), 1);
     EXPECT_EQ(delegates.actions.first().type, WebNavigationAction::Type::Typed);
 
+    delegates.log.clear();
     for (const QString &id : {QStringLiteral("l0"), QStringLiteral("l1")}) {
-        delegates.log.clear();
         delegates.actions.clear();
         web_testing::clickElement(webView, id);
         ASSERT_TRUE(waitUntil([this] { return !delegates.actions.isEmpty(); })) << qPrintable(id);
-        testing_support::spin(300);
         EXPECT_TRUE(delegates.log.isEmpty()) << qPrintable(id) << qPrintable(delegates.log.join(", "));
         EXPECT_EQ(delegates.actions.first().type, WebNavigationAction::Type::LinkActivated);
         EXPECT_TRUE(delegates.actions.first().mainFrame);
@@ -157,12 +156,12 @@ TEST_F(WebViewTest, EveryNavigationAsksThePolicyAndARefusedOneLeavesNoTrace)
         EXPECT_EQ(webView.url().path(), QStringLiteral("/links.html"));
     }
     EXPECT_EQ(delegates.actions.first().url.scheme(), QStringLiteral("alipays"));
-    EXPECT_TRUE(server.requests(QStringLiteral("/refused.html")).isEmpty());
 
-    delegates.log.clear();
+    // The refused ones would have started before this one: the log holds only its own.
     web_testing::clickElement(webView, QStringLiteral("l2"));
     ASSERT_TRUE(waitUntil([this] { return delegates.ended(); }, 15000));
     EXPECT_EQ(delegates.log.join(", "), QStringLiteral("start, finish /next.html"));
+    EXPECT_TRUE(server.requests(QStringLiteral("/refused.html")).isEmpty());
     EXPECT_EQ(webView.title(), QStringLiteral("Next"));
     EXPECT_TRUE(webView.canGoBack());
 }
@@ -244,8 +243,9 @@ TEST_F(WebViewTest, ScriptsAndRemoteContentCanBeSwitchedOff)
         webView.loadHTMLString(html);
         ASSERT_TRUE(waitUntil([this] { return delegates.ended(); }, 15000));
         EXPECT_EQ(delegates.log.join(", "), QStringLiteral("start, finish data"));
-        testing_support::spin(300);
-        EXPECT_EQ(webView.title(), on ? QStringLiteral("Script ran") : QStringLiteral("Server text"));
+        // The script runs and the picture is fetched before the page's load ends.
+        const QString title = on ? QStringLiteral("Script ran") : QStringLiteral("Server text");
+        EXPECT_TRUE(waitUntil([&] { return webView.title() == title; })) << qPrintable(webView.title());
         EXPECT_EQ(server.requests(QStringLiteral("/pic.png")).size(), on ? 1 : 0);
         EXPECT_TRUE(web_testing::pageText(webView).contains(QStringLiteral("三个数字一致即为中奖")));
     }
@@ -261,7 +261,10 @@ TEST_F(WebViewTest, AWidePageIsZoomedOutToFitWhenAsked)
     // Zoomed out to a half, the page's viewport is twice the view's width.
     const auto viewportWidth = [this] { return web_testing::evaluate(webView, QStringLiteral("window.innerWidth")).toInt(); };
     EXPECT_TRUE(waitUntil([&] { return qAbs(viewportWidth() - 760) <= 20; })) << viewportWidth();
-    testing_support::spin(300);
+    // Two frames on, the page's new size at that zoom has been reported, and the zoom stays.
+    web_testing::evaluate(webView, QStringLiteral("requestAnimationFrame(() => requestAnimationFrame(() => "
+                                                  "document.title = 'Framed')); true"));
+    ASSERT_TRUE(waitUntil([&] { return webView.title() == QLatin1String("Framed"); }));
     EXPECT_NEAR(viewportWidth(), 760, 20);
 }
 
