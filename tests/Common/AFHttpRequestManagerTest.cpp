@@ -74,7 +74,7 @@ protected:
             client.httpGetManager(url, params, &screen, success, failure);
         else
             client.httpPostManager(url, params, &screen, success, failure);
-        testing_support::waitUntil([&] { return outcome.done(); }, 8000);
+        testing_support::waitUntil([&] { return outcome.done(); });
         return outcome;
     }
 

@@ -60,7 +60,7 @@ protected:
         QString result;
         chat()->setAccept(&owner, [this](const MessageModel &message) { accepted.append(message); });
         chat()->loginWithUserName(user, password, resource, &owner, [&result](const QString &text) { result = text; });
-        EXPECT_TRUE(waitUntil([&] { return !result.isEmpty(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return !result.isEmpty(); }));
         EXPECT_EQ(result, QStringLiteral("连接成功"));
         return accepted;
     }
@@ -172,7 +172,7 @@ TEST_F(ServiceDeskTest, TheOperatorMakesTheMembersDeskAccountOnceFromTheNameAlon
     QObject::connect(&deskStream, &XmppStream::signInFailed, [&refused] { refused = true; });
     ASSERT_TRUE(deskStream.open(name.toLower() + QLatin1Char('@') + ProsodyFixture::deskDomain() + QStringLiteral("/service"),
                                 password, server->host(), server->port(), server->certificateFile()));
-    ASSERT_TRUE(waitUntil([&] { return signedIn || refused; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return signedIn || refused; }));
     EXPECT_TRUE(signedIn);
     deskStream.close();
     // The room account keeps its own password.

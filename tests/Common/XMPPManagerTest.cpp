@@ -57,7 +57,7 @@ protected:
             if (result.isEmpty())
                 result = text;
         });
-        waitUntil([&] { return !result.isEmpty(); }, 10000);
+        waitUntil([&] { return !result.isEmpty(); });
         return result;
     }
 
@@ -499,7 +499,7 @@ TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
     chat()->loginWithUserName(me, QStringLiteral("pw"), QStringLiteral("5"), signingIn,
                               [&ran](const QString &text) { ran.append(QStringLiteral("login ") + text); });
     delete signingIn;
-    ASSERT_TRUE(waitUntil([] { return chat()->isConnectIM(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return chat()->isConnectIM(); }));
 
     auto *room = new QObject;
     chat()->setAcceptGroup(room, [&ran](const MessageModel &m) { ran.append(QStringLiteral("room ") + m.messageContent()); });

@@ -229,7 +229,7 @@ protected:
                                                            if (result.isEmpty())
                                                                result = text;
                                                        });
-        waitUntil([&] { return !result.isEmpty(); }, 10000);
+        waitUntil([&] { return !result.isEmpty(); });
         EXPECT_EQ(result, QStringLiteral("连接成功"));
         return user;
     }

@@ -286,7 +286,7 @@ TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheSer
     // The room's draw clock runs on the local operator's issue.
     auto *opened = qobject_cast<ChatRoomViewController *>(top());
     ASSERT_TRUE(opened);
-    EXPECT_TRUE(waitUntil([opened] { return opened->nowQi->text().contains(QStringLiteral("期截止")); }, 10000))
+    EXPECT_TRUE(waitUntil([opened] { return opened->nowQi->text().contains(QStringLiteral("期截止")); }))
         << opened->nowQi->text().toStdString();
     view_testing::saveShot(QStringLiteral("road_local_room"));
 
@@ -305,7 +305,7 @@ TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheSer
     ASSERT_TRUE(client_chat_probe::send(navigation, QStringLiteral("你好")));
     EXPECT_TRUE(waitUntil([navigation] {
         return client_chat_probe::lastReceivedText(navigation).contains(QStringLiteral("你好"));
-    }, 10000)) << "the desk's agent answers";
+    })) << "the desk's agent answers";
 
     navigation->popToRootViewController(false);
 }

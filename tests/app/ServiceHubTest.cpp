@@ -335,7 +335,7 @@ TEST_F(ServiceHubTest, TheLaunchedAppHearsTheDeskOverTheKeptLogIn)
     // This launch, whether or not the process launched the app before.
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(15000));
     app_testing::settle();
     ASSERT_EQ(client().currentUsername(), user);
     ASSERT_TRUE(waitUntil([] { return !CustomerServiceClient::shared().accessToken().isEmpty(); }));

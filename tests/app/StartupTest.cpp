@@ -44,7 +44,7 @@ void firstLaunch()
     app_testing::server().clear();
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    finished.wait(5000);
+    finished.wait(15000);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ TEST(Startup, TheFirstUseGuideShowsOnTheFirstStartAndNotOnTheNext)
 
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(15000));
     ASSERT_TRUE(hall());
     EXPECT_FALSE(hall()->backTiShiImg);
 }

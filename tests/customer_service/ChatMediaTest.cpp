@@ -174,7 +174,7 @@ protected:
     // that a download the case did not expect has come to light by then.
     bool downloadsEnd(int count, int attachments)
     {
-        if (!waitUntil([&] { return recorder.attachments.size() >= attachments + count; }, 8000))
+        if (!waitUntil([&] { return recorder.attachments.size() >= attachments + count; }))
             return false;
         Message later = received(Message::File, "sentinel.png", pending, false, pending, false);
         later.body.remotePath = address(QStringLiteral("sentinel.png"));
@@ -182,7 +182,7 @@ protected:
         bool ended = false;
         CustomerServiceClient::shared().downloadAttachment(later, &context,
                                                            [&](const Message &, const QString &) { ended = true; });
-        return waitUntil([&] { return ended; }, 8000) && recorder.attachments.size() == attachments + count + 1;
+        return waitUntil([&] { return ended; }) && recorder.attachments.size() == attachments + count + 1;
     }
     // Lets the main thread take what was posted to it so far.
     static void takePosted()
@@ -602,7 +602,7 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
                             {"name", "picture.png"}, {"size", 9811}}));
     ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 5}, {"id", voiceId}, {"url", address("voice.amr")},
                             {"name", "voice.amr"}, {"duration", 1}}));
-    ASSERT_TRUE(waitUntil([&] { return rowOf(imageId) && rowOf(voiceId); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(imageId) && rowOf(voiceId); }));
 
     const MessageModelPtr arrived = rowOf(imageId);
     EXPECT_NE(arrived->message.body.thumbnailDownloadStatus, fetched);
@@ -612,7 +612,7 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
         const MessageModelPtr now = rowOf(imageId);
         return now && now != arrived && QFileInfo::exists(now->fileLocalPath) &&
                now->message.body.thumbnailDownloadStatus == fetched;
-    }, 10000));
+    }));
     chat->_imageMessageCellSelected(rowOf(imageId));
     auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
     ASSERT_TRUE(viewer);
@@ -628,7 +628,7 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
     ASSERT_TRUE(waitUntil([&] {
         const MessageModelPtr now = rowOf(voiceId);
         return now && now != voiceRow && QFileInfo::exists(now->fileLocalPath);
-    }, 10000));
+    }));
     chat->_audioMessageCellSelected(rowOf(voiceId));
     EXPECT_TRUE(chat->isPlayingAudio());
     ASSERT_TRUE(waitUntil([&] { return voice.played.size() == 1; }));

@@ -132,11 +132,11 @@ protected:
                 if (p.value(QStringLiteral("session")).toString() == session)
                     return true;
             return false;
-        }, 10000);
+        });
     }
     static bool waitForRows(KeFuViewController *chat, int count)
     {
-        return testing_support::waitUntil([&] { return chat->arrModelData().size() == count; }, 10000);
+        return testing_support::waitUntil([&] { return chat->arrModelData().size() == count; });
     }
 
     static ProsodyFixture *server;

@@ -158,7 +158,7 @@ TEST_F(KeFuEntryDeskTest, AMemberWithARoomChatAccountReachesTheClientChatFromEve
         ASSERT_TRUE(server->addAccount(user.toLower(), QStringLiteral("123456")));
         HDMessageViewController *chat = openClientChat(c.policy);
         ASSERT_NE(chat, nullptr) << "the client chat opens";
-        ASSERT_TRUE(waitUntil([chat] { return !chat->messsagesSource().isEmpty(); }, 10000)) << "the desk's welcome";
+        ASSERT_TRUE(waitUntil([chat] { return !chat->messsagesSource().isEmpty(); })) << "the desk's welcome";
         EXPECT_EQ(chat->messsagesSource().first().from, QStringLiteral("在线客服"));
         navigation->popToRootViewController(false);
         CustomerServiceClient::shared().logout(true);

@@ -393,7 +393,7 @@ TEST_F(ServiceChatDeskTest, ArrivalsASendAndBecomingActiveAtOnceKeepRowsAndTable
                                   {"id", QStringLiteral("%1-a%2").arg(user).arg(i)}, {"time", double(time)}}));
         stepped = stepped && inStep(*chat);
     }
-    ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == 5 + arrivals + 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return chat->messsagesSource().size() == 5 + arrivals + 1; }));
     ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("我的问题"))->status == Message::Status::Succeed; }));
     EXPECT_TRUE(stepped);
     EXPECT_TRUE(inStep(*chat));
@@ -536,7 +536,7 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesAfterARestartWithAKeptLogIn)
     ASSERT_TRUE(client.isLoggedInBefore());
     const int asked = int(desk().welcomes().size());
     HDMessageViewController *chat = open();
-    ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("您好，有什么可以帮您？")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return row(*chat, QStringLiteral("您好，有什么可以帮您？")); }));
     EXPECT_TRUE(client.isSignedIn());
     ASSERT_EQ(desk().welcomes().size(), asked + 1) << "asked once";
     EXPECT_FALSE(desk().welcomes().last().endsWith(QStringLiteral("&token=")));

@@ -101,7 +101,7 @@ protected:
             message.insert("ext", ext);
         EXPECT_TRUE(desk().write(message));
         MessageModelPtr shown;
-        waitUntil([&] { return bool(shown = rowOf(id)); }, 10000);
+        waitUntil([&] { return bool(shown = rowOf(id)); });
         return shown;
     }
     MessageModelPtr rowOf(const QString &messageId) const
@@ -488,7 +488,7 @@ TEST_F(ServiceChatInputTest, AMessageLeftPendingByAnEarlierRunCanBeSentAgain)
     EXPECT_EQ(storedMessage(left.messageId)->status, Message::Status::Failed);
     reopenChat();
     ASSERT_TRUE(waitUntil([&] { return showsResend(left.messageId); }));
-    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return client.isSignedIn(); }));
     ASSERT_TRUE(view_testing::tap(cellOf(left.messageId)->statusButton()));
     ASSERT_TRUE(waitUntil([&] {
         const MessageModelPtr row = rowOf(left.messageId);
@@ -680,7 +680,7 @@ TEST_F(ServiceChatInputTest, ARatingFinishesAfterTheChatHasGone)
 
         ASSERT_TRUE(waitUntil([&] { return deskGot("1").size() == before + 1; }));
         const QString rating = deskGot("1").last().value("id").toString();
-        EXPECT_TRUE(waitUntil([&] { return !storedMessage(rating); }, 10000)) << "the rating left in the history";
+        EXPECT_TRUE(waitUntil([&] { return !storedMessage(rating); })) << "the rating left in the history";
         EXPECT_EQ(stored().size(), storedBefore);
         reopenChat();
     }

@@ -164,7 +164,7 @@ TEST_F(MessageCellTest, APictureRowShowsAThumbnailMadeOffTheMainThreadAndKeptFor
 
     MessageCell *first = show(pictureRow("photo", photoPath));
     EXPECT_TRUE(pictureOf(first).isNull()) << "the photo was decoded while the row was set up";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !pictureOf(first).isNull(); }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !pictureOf(first).isNull(); }));
     EXPECT_EQ(pictureOf(first).size(), QSize(320, 240));
     // A reload's row shows it at once, from memory.
     EXPECT_EQ(pictureOf(show(pictureRow("photo", photoPath))).size(), QSize(320, 240));
@@ -175,7 +175,7 @@ TEST_F(MessageCellTest, APictureRowShowsAThumbnailMadeOffTheMainThreadAndKeptFor
     first->setModel(pictureRow("photo", photoPath));
     first->setModel(pictureRow("gone", caches.filePath("missing.jpg")));
     ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return !PictureThumbnails::shared().cached("photo").isNull() && !pictureOf(first).isNull(); }, 10000));
+        [&] { return !PictureThumbnails::shared().cached("photo").isNull() && !pictureOf(first).isNull(); }));
     EXPECT_EQ(pictureOf(first), Images::named(QStringLiteral("img_touxiang_moren_kefu")));
     PictureThumbnails::shared().clearMemory();
     AppCachesFolder::setPath(cachesBefore);

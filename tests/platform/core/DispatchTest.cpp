@@ -153,7 +153,7 @@ TEST(MainAfter, WorkStillWaitingWhenTheClockIsLetGoKeepsItsTimeLeft)
         clock.advance(60'000);
     }
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(waitUntil([&] { return ran; }, 2000)) << "50 ms were left";
+    EXPECT_TRUE(waitUntil([&] { return ran; })) << "50 ms were left, not the whole minute";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     {
         QPointer<MoviePlayerViewController> player = new MoviePlayerViewController(path);
         root->presentViewController(player, false);
-        EXPECT_TRUE(waitUntil([&] { return player && player->loadState() != LoadState::Loading; }, 10000)) << "it hung";
+        EXPECT_TRUE(waitUntil([&] { return player && player->loadState() != LoadState::Loading; })) << "it hung";
         return player;
     }
     void doneDismisses(QPointer<MoviePlayerViewController> player)

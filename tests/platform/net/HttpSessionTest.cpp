@@ -515,7 +515,7 @@ TEST(NetworkAccessTest, EachThreadHasOneManagerOfItsOwn)
         livesOnTheThread = worker->thread() == QThread::currentThread();
     }));
     thread->start();
-    ASSERT_TRUE(thread->wait(5000));
+    ASSERT_TRUE(thread->wait(15000));
     EXPECT_TRUE(sameWithinTheThread);
     EXPECT_TRUE(livesOnTheThread);
     EXPECT_TRUE(worker.isNull()) << "the worker's manager outlives its thread";

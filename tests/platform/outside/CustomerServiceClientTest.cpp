@@ -138,7 +138,7 @@ TEST_F(CustomerServiceClientTest, ALogInInForceConnectsAgainAfterADrop)
     ASSERT_TRUE(waitUntil([&] { return desk().visitor(user).value("available").toInt() == 0; }));
     EXPECT_FALSE(desk().write(text(user, QStringLiteral("还在吗"))));
     EXPECT_TRUE(client->isLoggedInBefore());
-    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
     EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("还在吗"));
 }
 

@@ -195,7 +195,7 @@ TEST_F(CustomerServiceMessagingTest, ACutConnectionFailsTheSendsUnderWayAndOnesT
     EXPECT_EQ(stored(*client, offline.message->messageId)->status, Status::Failed);
 
     ASSERT_TRUE(desk().setSilent(false));
-    ASSERT_TRUE(waitUntil([&] { return desk().visitor(user).value("available").toInt() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return desk().visitor(user).value("available").toInt() == 1; }));
     const Outcome resent = sent(*client, *cut.message);
     EXPECT_TRUE(resent.error.isNull()) << qPrintable(resent.error);
     EXPECT_EQ(stored(*client, underWay.messageId)->status, Status::Succeed);

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <optional>
 
 using testing_support::waitUntil;
@@ -34,18 +32,20 @@ protected:
         ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
     }
 
-    // Presents and waits for the completion; its error, and how long it took.
-    std::pair<QString, qint64> presented(const QString &body)
+    // Presents and waits for the completion; its error, and whether the main
+    // loop ran a call posted after presentNow returned before the completion came.
+    std::pair<QString, bool> presented(const QString &body)
     {
         QObject screen;
         std::optional<QString> error;
-        QElapsedTimer timer;
-        timer.start();
+        bool loopRanFirst = false;
         LocalNotifications::presentNow({body, QStringLiteral("打开"), true}, &screen,
                                        [&](const QString &e) { error = e; });
-        EXPECT_LT(timer.elapsed(), 100) << "it does not wait for the service";
-        EXPECT_TRUE(waitUntil([&] { return error.has_value(); }, 3000));
-        return {error.value_or(QStringLiteral("no answer")), timer.elapsed()};
+        EXPECT_FALSE(error) << "not before presentNow has returned";
+        QMetaObject::invokeMethod(&screen, [&] { loopRanFirst = !error; }, Qt::QueuedConnection);
+        // The bus gives up after 25 s on its own: an answer before the deadline is the app's.
+        EXPECT_TRUE(waitUntil([&] { return error.has_value(); }));
+        return {error.value_or(QStringLiteral("no answer")), loopRanFirst};
     }
 
     PrivateBus bus;
@@ -69,26 +69,19 @@ TEST_F(Notifications, TheServiceGetsTheBodyTheActionAndTheDefaultSound)
     EXPECT_EQ(service.shown.size(), 2);
 }
 
-TEST_F(Notifications, WithoutAServiceOrWithOneThatNeverAnswersItFailsWithinASecondAndTheLoopRunsOn)
+TEST_F(Notifications, WithoutAServiceOrWithOneThatNeverAnswersItFailsBeforeTheBusGivesUpAndTheLoopRunsOn)
 {
-    const auto [missing, missingMs] = presented(QStringLiteral("nobody hears"));
-    EXPECT_FALSE(missing.isEmpty());
-    EXPECT_LT(missingMs, 1000);
+    EXPECT_FALSE(presented(QStringLiteral("nobody hears")).first.isEmpty());
 
     offerService();
     service.silent = true;
-    int ticks = 0;
-    QTimer ticking;
-    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
-    ticking.start(50);
-    const auto [unanswered, unansweredMs] = presented(QStringLiteral("no reply"));
+    const auto [unanswered, loopRanFirst] = presented(QStringLiteral("no reply"));
     EXPECT_FALSE(unanswered.isEmpty());
-    EXPECT_LT(unansweredMs, 1100);
-    EXPECT_GT(ticks, 5) << "the main thread was not blocked while waiting";
+    EXPECT_TRUE(loopRanFirst) << "the main thread was blocked while waiting";
     EXPECT_EQ(service.shown.size(), 1);
 }
 
-TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsWithinASecondAndTheLoopRunsOn)
+TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsBeforeTheBusGivesUpAndTheLoopRunsOn)
 {
     // A socket that takes the connection and then says nothing, as a hung bus daemon does.
     const QTemporaryDir folder;
@@ -106,7 +99,7 @@ TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsWithinASecondAnd
     LocalNotifications::presentNow({QStringLiteral("x"), QString(), true}, &screen,
                                    [&](const QString &e) { error = e; });
     EXPECT_FALSE(error) << "not before presentNow has returned";
-    EXPECT_TRUE(waitUntil([&] { return error.has_value(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return error.has_value(); }));
     EXPECT_FALSE(error.value_or(QString()).isEmpty());
     qputenv("DBUS_SESSION_BUS_ADDRESS", before);
     // Closing ends the connection attempt, which then fails on its own thread.

@@ -44,7 +44,7 @@ protected:
     {
         std::optional<QImage> result;
         PictureThumbnails::shared().load(id, sources, &screen, [&](const QImage &image) { result = image; });
-        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result;
     }
 
@@ -61,7 +61,7 @@ TEST_F(Thumbnails, ABigPictureIsScaledOnAWorkerKeptOnDiskAndInMemoryAndReadBackW
     std::optional<QImage> now;
     PictureThumbnails::shared().load("m1", {QString(), big}, &screen, [&](const QImage &image) { now = image; });
     EXPECT_FALSE(now) << "made on the caller's thread";
-    ASSERT_TRUE(waitUntil([&] { return now.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return now.has_value(); }));
     EXPECT_EQ(now->size(), QSize(320, 240));
     EXPECT_EQ(QColor(now->pixel(40, 120)).red() > 200, true) << "the left stays left";
     EXPECT_EQ(PictureThumbnails::shared().cached("m1"), *now);
@@ -123,6 +123,6 @@ TEST_F(Thumbnails, AsksWhileItIsMadeShareTheWorkAndAGoneContextHearsNothing)
         PictureThumbnails::shared().load("same", {big}, &screen, [&](const QImage &image) {
             heard += image.size() == QSize(480, 240);
         });
-    ASSERT_TRUE(waitUntil([&] { return heard == 5; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return heard == 5; }));
     EXPECT_FALSE(goneHeard);
 }

@@ -177,7 +177,7 @@ TEST_P(NavigationTest, ReplacingTheRootDestroysTheOldTreeAndHidesBottomBarTellsT
     auto *second = new NavigationController(screen("second"));
     tabs->setViewControllers({first, second});
     window.setRootViewController(tabs);
-    testing_support::waitUntil([&] { return old.isNull(); }, 1000);
+    testing_support::waitUntil([&] { return old.isNull(); });
     EXPECT_EQ(take(), events({"root:load", "root:willAppear", "root:didAppear", "first:load", "root:willDisappear",
                               "root:didDisappear", "first:willAppear", "first:didAppear", "root:destroyed"}));
 
@@ -230,7 +230,7 @@ TEST(NavigationEdgeDrag, DragFromTheLeftEdgePopsUnlessDisabled)
 
     navigation->interactivePopGestureRecognizer()->setEnabled(true);
     view_testing::drag(QPointF(5, 300), QPointF(300, 300), 0.1, 10);
-    testing_support::waitUntil([&] { return journal.contains(QStringLiteral("top:destroyed")); }, 2000);
+    testing_support::waitUntil([&] { return journal.contains(QStringLiteral("top:destroyed")); });
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_TRUE(journal.contains(QStringLiteral("root:didAppear")));
     Animation::setInstant(false);

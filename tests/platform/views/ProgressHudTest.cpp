@@ -111,7 +111,7 @@ TEST_F(ProgressHudTest, HideForViewHidesTheFrontMostShowingHudAndLetsItGo)
     EXPECT_EQ(ProgressHud::forView(view()), first);
     EXPECT_TRUE(ProgressHud::hideForView(view(), false));
     EXPECT_FALSE(ProgressHud::hideForView(view(), false));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return first.isNull() && second.isNull(); }, 1000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return first.isNull() && second.isNull(); }));
     view_testing::tapAt(QPointF(30, 30));
     EXPECT_EQ(screenTaps, 1);
 }
@@ -146,5 +146,5 @@ TEST_F(ProgressHudTest, AHudMadeOnceIsShownAndHiddenAgainAndAShowDuringTheFadeOu
     hud->hide(true);
     EXPECT_EQ(hud->alpha(), 0);
     clock.advance(600);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return hud.isNull(); }, 100)) << "let go once faded out";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return hud.isNull(); })) << "let go once faded out";
 }

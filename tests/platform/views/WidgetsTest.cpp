@@ -159,7 +159,7 @@ TEST(SystemAlertTest, PressingAButtonClosesTheAlertAndReportsItsIndex)
 
     view_testing::tap(accept);
     EXPECT_EQ(pressed, std::vector<int>{1});
-    testing_support::waitUntil([&] { return alert.isNull(); }, 1000);
+    testing_support::waitUntil([&] { return alert.isNull(); });
     EXPECT_TRUE(alert.isNull());
     EXPECT_EQ(view_testing::findButton(QStringLiteral("来吧")), nullptr);
 
@@ -178,7 +178,7 @@ TEST(AnimatedViews, GifPlaysItsFramesAndTheIndicatorHidesWhenStopped)
     EXPECT_EQ(gif.frameCount(), 2);
     gif.startAnimating();
     EXPECT_TRUE(gif.isAnimating());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return gif.currentFrame() == 1; }, 1000));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return gif.currentFrame() == 1; }));
     gif.stopAnimating();
     EXPECT_FALSE(gif.isAnimating());
     gif.setGifNamed(QStringLiteral("no_such_gif"));
