@@ -10,17 +10,17 @@ void update(const QString &runningVersion)
 {
     UserDefaults &defaults = UserDefaults::standard();
     const float stored = float(Strings::leadingDouble(defaults.stringForKey(QStringLiteral("lastVersion"))));
-    if (stored < float(Strings::leadingDouble(runningVersion))) {
-        defaults.setBool(QStringLiteral("everLaunched"), false);
-        defaults.synchronize();
+    const bool newerVersion = stored < float(Strings::leadingDouble(runningVersion));
+    if (newerVersion) {
         const QString memberid = UserManager::sharedUser()->memberid();
         defaults.removeObject(memberid.isNull() ? QStringLiteral("(null)") : memberid);
     }
-    if (!defaults.boolForKey(QStringLiteral("everLaunched"))) {
+    if (newerVersion || !defaults.boolForKey(QStringLiteral("everLaunched"))) {
+        // One write: a launch never stops with some of the flags set.
+        QVariantMap flags{{QStringLiteral("lastVersion"), runningVersion}};
         for (const char *flag : {"everLaunched", "firstLaunch", "firstChatRoom", "firstChatRoomPeiLv"})
-            defaults.setBool(QString::fromLatin1(flag), true);
-        defaults.setString(QStringLiteral("lastVersion"), runningVersion);
-        defaults.synchronize();
+            flags.insert(QString::fromLatin1(flag), true);
+        defaults.setValues(flags);
     }
 }
 

@@ -55,6 +55,14 @@ void UserDefaults::set(const QString &key, const QVariant &value)
     save();
 }
 
+void UserDefaults::setValues(const QVariantMap &values)
+{
+    QMutexLocker lock(&m_mutex);
+    ensureLoaded();
+    m_values.insert(values);
+    save();
+}
+
 void UserDefaults::setBool(const QString &key, bool value) { set(key, value); }
 void UserDefaults::setString(const QString &key, const QString &value) { set(key, value); }
 void UserDefaults::setDouble(const QString &key, double value) { set(key, value); }

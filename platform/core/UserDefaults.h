@@ -19,6 +19,8 @@ public:
     void setData(const QString &key, const QByteArray &value);
     void setArray(const QString &key, const QVariantList &value);
     void removeObject(const QString &key);
+    // Several values in one write: all of them are on disk, or none.
+    void setValues(const QVariantMap &values);
 
     bool boolForKey(const QString &key) const;          // false when missing
     QString stringForKey(const QString &key) const;     // null when missing or not text

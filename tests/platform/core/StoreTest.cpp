@@ -32,6 +32,7 @@ TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
     defaults.setArray(QStringLiteral("ids"), {QStringLiteral("7"), QByteArray("\x01", 1)});
     defaults.setString(QStringLiteral("gone"), QStringLiteral("x"));
     defaults.removeObject(QStringLiteral("gone"));
+    defaults.setValues({{QStringLiteral("firstLaunch"), true}, {QStringLiteral("count"), 3}});
 
     defaults.reload();
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("everLaunched")));
@@ -42,6 +43,8 @@ TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
     EXPECT_EQ(defaults.arrayForKey(QStringLiteral("ids")), QVariantList({QStringLiteral("7"), QByteArray("\x01", 1)}));
     EXPECT_TRUE(defaults.arrayForKey(QStringLiteral("lastVersion")).isEmpty()) << "text is not an array";
     EXPECT_FALSE(defaults.contains(QStringLiteral("gone")));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("firstLaunch")));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("count")), 3);
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("missing")));
     EXPECT_TRUE(defaults.stringForKey(QStringLiteral("ratio")).isNull()) << "a number is not text";
 }
