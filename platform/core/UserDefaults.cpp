@@ -47,13 +47,7 @@ void UserDefaults::save() const
         qWarning("user defaults: could not write %s", qPrintable(AppDataFolder::file(fileName)));
 }
 
-void UserDefaults::set(const QString &key, const QVariant &value)
-{
-    QMutexLocker lock(&m_mutex);
-    ensureLoaded();
-    m_values.insert(key, value);
-    save();
-}
+void UserDefaults::set(const QString &key, const QVariant &value) { setValues({{key, value}}); }
 
 void UserDefaults::setValues(const QVariantMap &values)
 {
