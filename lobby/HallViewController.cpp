@@ -40,8 +40,9 @@ void showKeFuDot(Button *button, bool dot)
 HallViewController::~HallViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    // An invitation left up goes with the root that is thrown away.
+    // An invitation or a guide left up goes with the root that is thrown away.
     delete _backView.data();
+    delete backTiShiImg.data();
 }
 
 HttpRequestOptions HallViewController::getAHTTPSessionManager() { return WPHTTPSessionManager::plainClient(); }

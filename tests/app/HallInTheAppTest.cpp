@@ -4,12 +4,14 @@
 #include "lobby/HallViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/fixtures/HallReplies.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/NoticeLabe.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,16 @@ HallViewController *home()
 {
     return qobject_cast<HallViewController *>(
         AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+}
+
+// The first-use guides lying on the window.
+int guidesShown()
+{
+    return view_testing::findViews([](View *view) {
+               auto *image = qobject_cast<ImageView *>(view);
+               return image && view_testing::isShown(image) &&
+                      Images::nameOf(image->image()).startsWith(QLatin1String("img_sy_kfts"));
+           }).size();
 }
 
 class HallInTheApp : public ::testing::Test {
@@ -61,4 +73,32 @@ TEST_F(HallInTheApp, TheFirstStartsGuideCoversTheTabBarTooAndGoesWithOneTap)
     ASSERT_TRUE(waitUntil([] { return home()->noticeLab != nullptr; }));
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     view_testing::saveShot(QStringLiteral("hall_app"));
+}
+
+// A first start whose server cannot be reached: the reconnect prompt lies
+// over the guide, and the root it rebuilds shows one guide, which one tap
+// takes away, leaving the tab bar to the member.
+TEST_F(HallInTheApp, AFirstStartReconnectedShowsOneGuideAndOneTapFreesTheTabBar)
+{
+    UserDefaults::standard().setBool(QStringLiteral("firstLaunch"), true);
+    FakeOperator &server = app_testing::server();
+    server.on("GET", QStringLiteral("/api/user/GetAppVersion"), FakeReply::drop());
+    AppDelegate::shared()->goMainTabbarVC();
+    CustomTabBarViewController *failed = AppDelegate::shared()->customTabBar();
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("提示")); }));
+    EXPECT_EQ(guidesShown(), 1);
+
+    app_testing::answerHomeScreenChecks();
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([failed] { return AppDelegate::shared()->customTabBar() != failed; }));
+    ASSERT_TRUE(waitUntil([] { return home() && home()->backTiShiImg; }));
+    EXPECT_EQ(guidesShown(), 1);
+
+    view_testing::tapAt(QPointF(180, 300));
+    ASSERT_TRUE(waitUntil([] { return guidesShown() == 0; }));
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    view_testing::tapAt(QPointF(Window::key()->bounds().width() * 7 / 8, Window::key()->bounds().height() - 20));
+    EXPECT_TRUE(waitUntil([tabBar] { return tabBar->signIn() && view_testing::isShown(tabBar->signIn()->logView); }))
+        << "the tab bar took the tap";
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
 }
