@@ -5,6 +5,7 @@
 // takes from the desk to its row, and the time per frame while 1,000 rows
 // scroll, over all frames and over those that show picture rows (every tenth
 // message is a 4000 x 3000 photo). Prints lines that begin "service chat:".
+#include "bench/BenchSupport.h"
 #include "customer_service/HDMessageViewController.h"
 #include "platform/chat/SqliteDatabase.h"
 #include "platform/core/AppDataFolder.h"
@@ -29,21 +30,14 @@
 
 namespace {
 
-constexpr int storedCount = 10000;
-constexpr int olderPages = 150;
-constexpr int arrivals = 40;
+const int storedCount = bench::size(10000, 500);
+const int olderPages = bench::size(150, 5);
+const int arrivals = bench::size(40, 3);
 constexpr int pictureEvery = 10;
 const QString &service = ServiceDesk::serviceAccount;
 
 // Runs the event loop until `done`; the milliseconds it took.
-double waitMs(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return clock.nsecsElapsed() / 1e6;
-}
+double waitMs(const char *what, const std::function<bool()> &done) { return bench::waitMs("service chat", what, done); }
 
 double percentile(std::vector<double> values, int percent)
 {
@@ -155,14 +149,14 @@ int main(int argc, char **argv)
     auto *navigation = new NavigationController(new ViewController);
     Window::key()->setRootViewController(navigation);
     Window::key()->makeKeyAndVisible();
-    waitMs([] { return false; });
+    bench::runFor(1000);
 
     auto *chat = new HDMessageViewController(service);
     QElapsedTimer opening;
     opening.start();
     navigation->pushViewController(chat, false);
     const QString newest = QStringLiteral("第%1条：请提供订单号，我们马上为您查询。").arg(storedCount - 1);
-    waitMs([&] { return rowShown(*chat, newest); });
+    waitMs("the newest row", [&] { return rowShown(*chat, newest); });
     std::printf("service chat: first page %.1f ms\n", opening.nsecsElapsed() / 1e6);
 
     TableView *table = chat->tableView();
@@ -176,7 +170,7 @@ int main(int argc, char **argv)
         QElapsedTimer page;
         page.start();
         chat->tableViewDidTriggerHeaderRefresh();
-        waitMs([&] { return chat->messsagesSource().size() > before; });
+        waitMs("an older page", [&] { return chat->messsagesSource().size() > before; });
         pages.push_back(page.nsecsElapsed() / 1e6);
         const int row = int(chat->dataArray().indexOf(watched));
         moved = std::max(moved, qAbs(table->rectForRow({0, row}).top() - table->contentOffset().y() - shownAt));
@@ -200,10 +194,10 @@ int main(int argc, char **argv)
         arrival.start();
         callback.clock = &arrival;
         desk.write({{"to", visitor}, {"kind", 1}, {"body", text}});
-        waitMs([&] { return rowInTable(*chat, text); });
+        waitMs("an arrival in the table", [&] { return rowInTable(*chat, text); });
         arrived.push_back(arrival.nsecsElapsed() / 1e6);
         toCallback.push_back(callback.at);
-        waitMs([&] { return rowShown(*chat, text); });
+        waitMs("an arrival shown", [&] { return rowShown(*chat, text); });
         onScreen.push_back(arrival.nsecsElapsed() / 1e6);
     }
     client.removeChatManagerDelegate(&callback);

@@ -1,6 +1,7 @@
 // Sequential HTTP requests: GETs through HttpSession, each sent once the one
 // before has been answered, against the fake operator on a thread of its own.
 // Prints lines that begin "http:".
+#include "bench/BenchSupport.h"
 #include "platform/net/HttpSession.h"
 #include "tests/fixtures/FakeOperator.h"
 
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int requestsPerRound = 500;
-constexpr int rounds = 5;
+const int requestsPerRound = bench::size(500, 50);
+const int rounds = bench::size(5, 1);
 
 // Sends `count` GETs one after another; false when one fails.
 bool sendSequentially(const QString &url, int count)

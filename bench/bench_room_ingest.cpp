@@ -5,6 +5,7 @@
 // reads them; the same run goes through prosody as a second figure.
 // Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
+#include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
 #include "Common/XMPPManager.h"
@@ -18,8 +19,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,7 +33,7 @@
 
 namespace {
 
-constexpr int messageCount = 10000;
+int messageCount() { return bench::size(10000, 1000); }
 const QString roomID = QStringLiteral("12");
 
 QByteArray stanza(int i)
@@ -45,26 +49,38 @@ QByteArray stanza(int i)
            "</body></message>";
 }
 
-// The chat server's side of one client: plain stream, PLAIN sign-in, binding,
-// then the stanzas, written as the socket drains.
-class LoopbackChatServer : public QObject {
+// The chat server's side of one client: STARTTLS with the chat server
+// fixture's certificate, PLAIN sign-in, binding, then the stanzas, written as
+// the socket drains.
+class LoopbackChatServer : public QTcpServer {
 public:
-    LoopbackChatServer()
+    LoopbackChatServer(const QString &certificateFile, const QString &keyFile)
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            m_socket = m_server.nextPendingConnection();
-            connect(m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
-            connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { writeMore(); });
-        });
-        for (int i = 0; i < messageCount; ++i)
+        QFile certificate(certificateFile), key(keyFile);
+        if (certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+            m_tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
+            m_tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+        }
+        m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        listen(QHostAddress::LocalHost);
+        for (int i = 0; i < messageCount(); ++i)
             m_stanzas.append(stanza(i));
     }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return serverPort(); }
     void start()
     {
         m_next = 0;
         writeMore();
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        m_socket = new QSslSocket(this);
+        m_socket->setSocketDescriptor(descriptor);
+        m_socket->setSslConfiguration(m_tls);
+        connect(m_socket, &QSslSocket::readyRead, this, [this] { read(); });
+        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
     }
 
 private:
@@ -78,10 +94,19 @@ private:
             if (m_buffer.contains("<stream:stream")) {
                 m_buffer.remove(0, m_buffer.indexOf('>', m_buffer.indexOf("<stream:stream")) + 1);
                 m_socket->write(header);
-                m_socket->write(m_authenticated
-                                    ? "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"
-                                    : "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                                      "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+                if (!m_socket->isEncrypted())
+                    m_socket->write("<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
+                                    "</starttls></stream:features>");
+                else
+                    m_socket->write(m_authenticated
+                                        ? "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"
+                                        : "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                                          "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+            } else if (m_buffer.contains("<starttls")) {
+                m_buffer.clear();
+                m_socket->write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+                m_socket->startServerEncryption();
+                return;
             } else if (m_buffer.contains("</auth>")) {
                 m_buffer.remove(0, m_buffer.indexOf("</auth>") + 7);
                 m_authenticated = true;
@@ -100,12 +125,12 @@ private:
     }
     void writeMore()
     {
-        while (m_next >= 0 && m_next < m_stanzas.size() && m_socket->bytesToWrite() < 64 * 1024)
+        while (m_next >= 0 && m_next < m_stanzas.size() && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 64 * 1024)
             m_socket->write(m_stanzas.at(m_next++));
     }
 
-    QTcpServer m_server;
-    QTcpSocket *m_socket = nullptr;
+    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
+    QSslSocket *m_socket = nullptr;
     QByteArray m_buffer;
     bool m_authenticated = false;
     QList<QByteArray> m_stanzas;
@@ -139,7 +164,7 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
     UserManager::sharedUser()->setUser_name(user);
     ChatRoom room({QStringLiteral("房间"), roomID, 2, 1, {}, QStringLiteral("1")}, std::make_shared<FontTextMeasurer>(), 375);
     std::vector<double> appends;
-    appends.reserve(messageCount);
+    appends.reserve(messageCount());
     Run run;
     QElapsedTimer clock;
     QEventLoop done;
@@ -150,17 +175,20 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
         append.start();
         room.accepNewMeassge(message);
         appends.push_back(append.nsecsElapsed() / 1e6);
-        if (appends.size() == 2000)
+        if (int(appends.size()) == std::min(2000, messageCount()))
             run.memoryFullMb = residentMegabytes();
-        if (appends.size() == messageCount)
+        if (int(appends.size()) == messageCount())
             done.quit();
     });
     room.link().loginXmpp();
-    while (!XMPPManager::sharedManager()->isConnectIM())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
     feed();
     QTimer::singleShot(120000, &done, &QEventLoop::quit);
     done.exec();
+    if (int(appends.size()) < messageCount()) {
+        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), messageCount());
+        std::exit(1);
+    }
     const double seconds = clock.nsecsElapsed() / 1e9;
     run.memoryEndMb = residentMegabytes();
     run.rows = room.list().count();
@@ -180,7 +208,7 @@ void report(const char *what, const Run &run)
     std::printf("room ingest: %.0f messages/s%s\n", run.perSecond, what);
     std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
-                run.memoryFullMb, run.memoryEndMb, messageCount, qlonglong(run.rows), what);
+                run.memoryFullMb, run.memoryEndMb, messageCount(), qlonglong(run.rows), what);
     std::fflush(stdout);
 }
 
@@ -199,24 +227,32 @@ int main(int argc, char **argv)
     user->setPassword(QStringLiteral("pw"));
     user->setMemberid(QStringLiteral("10001"));
 
-    LoopbackChatServer loopback;
-    report("", ingest(loopback.port(), QStringLiteral("bench"), [&] { loopback.start(); }));
-
     ProsodyFixture prosody(XMPPManager::chatDomain());
     if (!prosody.isRunning()) {
-        std::printf("room ingest: prosody did not start\n");
-        return 0;
+        std::fprintf(stderr, "room ingest: prosody did not start\n%s\n", qPrintable(prosody.log()));
+        return 1;
     }
     qputenv("TAVORAN_chatCaFile", prosody.certificateFile().toUtf8());
+    // The loopback server speaks TLS with prosody's certificate, which the client trusts, on a
+    // thread of its own, so that it answers while the client's handshake holds the main thread.
+    QThread serverThread;
+    serverThread.start();
+    auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
+    loopback->moveToThread(&serverThread);
+    report("", ingest(loopback->port(), QStringLiteral("bench"),
+                      [loopback] { QMetaObject::invokeMethod(loopback, [loopback] { loopback->start(); }); }));
+    QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+    serverThread.quit();
+    serverThread.wait();
+
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
     XmppStream sender;
     sender.open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
                 prosody.certificateFile());
-    while (!sender.isSignedIn())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bench::waitMs("room ingest", "the sender's sign-in", [&] { return sender.isSignedIn(); });
     const Run through = ingest(prosody.port(), QStringLiteral("bench"), [&] {
-        for (int i = 0; i < messageCount; ++i) {
+        for (int i = 0; i < messageCount(); ++i) {
             const bool card = i % 2 == 0;
             sender.send(XmlElement(QStringLiteral("message"))
                             .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))

@@ -4,6 +4,7 @@
 // the time per frame while the list scrolls. Prints lines that begin
 // "transport service chat:".
 #include "Common/AppState.h"
+#include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
 #include "customer_service/KeFuConversationStore.h"
 #include "customer_service/KeFuViewController.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int storedCount = 2000;
+const int storedCount = bench::size(2000, 200);
 
 QVariantList storedConversation()
 {
@@ -47,13 +48,9 @@ QVariantList storedConversation()
 }
 
 // Runs the event loop until `done`; the milliseconds it took.
-double waitMs(const std::function<bool()> &done)
+double waitMs(const char *what, const std::function<bool()> &done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return clock.nsecsElapsed() / 1e6;
+    return bench::waitMs("transport service chat", what, done);
 }
 
 }  // namespace
@@ -75,13 +72,13 @@ int main(int argc, char **argv)
     auto *navigation = new NavigationController(new ViewController);
     Window::key()->setRootViewController(navigation);
     Window::key()->makeKeyAndVisible();
-    waitMs([] { return false; });
+    bench::runFor(1000);
 
     auto *chat = new KeFuViewController;
     QElapsedTimer opening;
     opening.start();
     navigation->pushViewController(chat, false);
-    waitMs([chat] {
+    waitMs("the stored rows", [chat] {
         TableView *list = chat->chatTableView();
         return list && chat->arrModelData().size() == storedCount && list->cellForRow({0, storedCount - 1});
     });
@@ -93,7 +90,7 @@ int main(int argc, char **argv)
     QElapsedTimer storing;
     storing.start();
     chat->accepNewMeassge(reply);
-    waitMs([&] { return UserDefaults::standard().arrayForKey(key).size() == storedCount + 1; });
+    waitMs("the reply stored", [&] { return UserDefaults::standard().arrayForKey(key).size() == storedCount + 1; });
     std::printf("transport service chat: store %.0f ms\n", storing.nsecsElapsed() / 1e6);
 
     TableView *list = chat->chatTableView();

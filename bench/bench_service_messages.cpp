@@ -3,6 +3,7 @@
 // agent's message takes from the desk's socket to the main thread's delegate,
 // against prosody and its service desk. Prints lines that begin
 // "service messages:".
+#include "bench/BenchSupport.h"
 #include "platform/chat/SqliteDatabase.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr int storedCount = 10000;
-constexpr int olderPages = 100;
-constexpr int arrivals = 20;
+const int storedCount = bench::size(10000, 500);
+const int olderPages = bench::size(100, 5);
+const int arrivals = bench::size(20, 3);
 const QString &service = ServiceDesk::serviceAccount;
 
 double percentile(std::vector<double> values, int percent)
@@ -77,8 +78,7 @@ bool measureArrivals(const ProsodyFixture &server)
 {
     const ServiceDesk desk(server.adminPort());
     CustomerServiceClient &client = CustomerServiceClient::shared();
-    client.initializeSDK({QStringLiteral("key#app"), QStringLiteral("1"), {}, server.host(), server.port(),
-                          server.certificateFile(), service});
+    client.initializeSDK(ServiceDesk::clientOptions(server));
     const QString visitor = QStringLiteral("bench%1").arg(QCoreApplication::applicationPid());
     client.registerUser(visitor, QStringLiteral("pw"));
     if (!client.login(visitor, QStringLiteral("pw")).isNull())

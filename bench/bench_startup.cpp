@@ -6,6 +6,7 @@
 // its first frame has painted.
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
+#include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
 #include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
@@ -115,7 +116,7 @@ int main(int argc, char **argv)
     server.useAsServer();
 
     const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
-    const int runs = 20;
+    const int runs = bench::size(20, 3);
     QList<double> appTimes, bareTimes, appPeaks, barePeaks;
     for (int i = 0; i < runs; ++i) {
         const Start app = timeOneStart(QCoreApplication::applicationFilePath(), {QString::fromLatin1(appFlag)});
