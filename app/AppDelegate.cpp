@@ -18,6 +18,7 @@
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
@@ -73,7 +74,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     FontConfigWarmUp::prepareSystemFont();
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
-    // The hall reads the launch flags while the root is built.
+    // The hall reads the launch flags while the root is built; they reach
+    // the disk once the first frame has shown.
+    UserDefaults::standard().holdWrites();
     LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
     Window *window = Window::key();
     window->setBackgroundColor(Color::white());
@@ -83,7 +86,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     if (!m_lifecycle)
         m_lifecycle = new ApplicationLifecycle(window, this);
     AppState::shared()->grouptype = QStringLiteral("1");
-    window->afterFirstFrame(this, [this, launchOptions] { finishLaunching(launchOptions); });
+    window->afterFirstFrame(this, [this, launchOptions] {
+        UserDefaults::standard().resumeWrites();
+        finishLaunching(launchOptions);
+    });
     return true;
 }
 

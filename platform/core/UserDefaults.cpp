@@ -40,6 +40,9 @@ void UserDefaults::ensureLoaded() const
 
 void UserDefaults::save() const
 {
+    m_unsaved = m_writesHeld;
+    if (m_writesHeld)
+        return;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << defaultsMagic << m_values;
@@ -104,9 +107,25 @@ QVariantList UserDefaults::arrayForKey(const QString &key) const
     return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
 }
 
+void UserDefaults::holdWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    m_writesHeld = true;
+}
+
+void UserDefaults::resumeWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    m_writesHeld = false;
+    if (m_unsaved)
+        save();
+}
+
 void UserDefaults::reload()
 {
     QMutexLocker lock(&m_mutex);
+    m_writesHeld = false;
+    m_unsaved = false;
     m_loaded = false;
     m_values.clear();
 }

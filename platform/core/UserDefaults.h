@@ -33,9 +33,14 @@ public:
 
     // Changes are already on disk; kept for callers that synchronise.
     void synchronize() {}
-    // Drops the values held in memory so the next read loads the file
-    // again (tests use it to stand for a restart of the process).
+    // Drops the values held in memory, and any held write, so the next read
+    // loads the file again (tests use it to stand for a restart of the process).
     void reload();
+    // From holdWrites to resumeWrites changes are read back at once but stay
+    // in memory, and then go to disk in one write: the launch holds them
+    // until its first frame has shown.
+    void holdWrites();
+    void resumeWrites();
 
 private:
     UserDefaults() = default;
@@ -46,4 +51,6 @@ private:
     mutable QMutex m_mutex;
     mutable bool m_loaded = false;
     mutable QVariantMap m_values;
+    bool m_writesHeld = false;
+    mutable bool m_unsaved = false;
 };

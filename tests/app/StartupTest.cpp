@@ -6,6 +6,7 @@
 #include "app/CustomTabBarViewController.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
+#include "platform/core/AppDataFolder.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/outside/PushClient.h"
@@ -105,6 +106,27 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/getconfig")).size(), 2);
     EXPECT_EQ(app_testing::server().requests(QStringLiteral("/api/user/GetAppVersion")).size(), 1);
+}
+
+// Nothing reaches the disk before the first frame: the launch flags are read
+// at once and written once it has shown.
+TEST(Startup, TheLaunchFlagsReachTheDiskOnceTheFirstFrameHasShown)
+{
+    app_testing::launchApp();
+    testing_support::clearStoredState();
+    UserManager::resetForTesting();
+    const QString file = AppDataFolder::file(QStringLiteral("userdefaults.dat"));
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("everLaunched")));
+    EXPECT_FALSE(QFile::exists(file)) << "written before the first frame";
+
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(QFile::exists(file));
+    UserDefaults::standard().reload();
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("everLaunched")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstLaunch")));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
 }
 
 TEST(Startup, TheFirstUseGuideShowsOnTheFirstStartAndNotOnTheNext)

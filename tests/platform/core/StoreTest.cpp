@@ -49,6 +49,31 @@ TEST(UserDefaults, ValuesSurviveARestartWithTheirTypes)
     EXPECT_TRUE(defaults.stringForKey(QStringLiteral("ratio")).isNull()) << "a number is not text";
 }
 
+TEST(UserDefaults, HeldChangesAreReadAtOnceAndWrittenTogetherWhenResumed)
+{
+    testing_support::clearStoredState();
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setString(QStringLiteral("kept"), QStringLiteral("1"));
+    QFile file(AppDataFolder::file(QStringLiteral("userdefaults.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    defaults.holdWrites();
+    defaults.setBool(QStringLiteral("firstLaunch"), true);
+    defaults.removeObject(QStringLiteral("kept"));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("firstLaunch")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("kept")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "held changes were written";
+    file.close();
+
+    defaults.resumeWrites();
+    defaults.reload();
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("firstLaunch")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("kept")));
+}
+
 TEST(UserDefaults, FileIsOwnerOnlyAndAGarbledFileReadsAsEmpty)
 {
     testing_support::clearStoredState();
