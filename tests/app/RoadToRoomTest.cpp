@@ -443,7 +443,6 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     ASSERT_TRUE(view_testing::tap(wallet->getCashBtn));
     ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("为了您的资金安全，请绑定手机号")); }))
-
         << alert_testing::alertLabels().join(u'|').toStdString();
     ASSERT_TRUE(alert_testing::pressOk());
     ASSERT_TRUE(waitUntil([] { return qobject_cast<setPhoneVC *>(top()); }));
