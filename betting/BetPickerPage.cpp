@@ -91,14 +91,12 @@ void BetPickerPage::clearCells()
         delete button.data();
 }
 
-void BetPickerPage::fillFromEntry(const QJsonValue &entry)
-{
-    fillWithRules(entry.toObject().value(QStringLiteral("OddsList")));
-}
+void BetPickerPage::fillFromEntry(const QJsonValue &entry) { fill(PlayModel::listOfEntry(entry)); }
 
-void BetPickerPage::fillWithRules(const QJsonValue &rules)
+void BetPickerPage::fillWithRules(const QJsonValue &rules) { fill(ServerRecord::listOf<PlayModel>(rules)); }
+
+void BetPickerPage::fill(const QList<PlayModel> &read)
 {
-    const QList<PlayModel> read = ServerRecord::listOf<PlayModel>(rules);
     if (read.isEmpty())
         return;
     m_dataArr = read;

@@ -74,6 +74,7 @@ protected:
     Label *m_winnumber = nullptr;
 
 private:
+    void fill(const QList<PlayModel> &read);
     void makeCurrent(int index, bool tapped);
 
     Look m_look;

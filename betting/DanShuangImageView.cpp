@@ -44,10 +44,8 @@ DanShuangImageView::DanShuangImageView(const QRectF &frame, QWidget *parent)
                          {QStringLiteral("大"), QStringLiteral("小"), QStringLiteral("单"), QStringLiteral("双"),
                           QStringLiteral("极大"), QStringLiteral("极小"), QStringLiteral("小单"),
                           QStringLiteral("大单"), QStringLiteral("小双"), QStringLiteral("大双")},
-                         {QStringLiteral("1:2.0"), QStringLiteral("1:2.0"), QStringLiteral("1:2.0"),
-                          QStringLiteral("1:2.0"), QStringLiteral("1:15.0"), QStringLiteral("1:4.2"),
-                          QStringLiteral("1:4.6"), QStringLiteral("1:4.6"), QStringLiteral("1:4.2"),
-                          QStringLiteral("1:15.0")});
+                         // No odds are shown before the server's.
+                         QStringList(cellCount, PlayModel().cellOddsText(1)));
 }
 
 void DanShuangImageView::addTouZhuContentView(View *container, const QStringList &topArray,

@@ -3,6 +3,7 @@
 #include "Common/Common.h"
 
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 PlayModel PlayModel::withDictionary(const QJsonValue &dictionary)
@@ -11,6 +12,17 @@ PlayModel PlayModel::withDictionary(const QJsonValue &dictionary)
     PlayModel record;
     PLAY_MODEL_FIELDS(SERVER_RECORD_FILL)
     return record;
+}
+
+QList<PlayModel> PlayModel::listOfEntry(const QJsonValue &entry)
+{
+    return ServerRecord::listOf<PlayModel>(entry.toObject().value(QStringLiteral("OddsList")));
+}
+
+bool PlayModel::entryHasOdds(const QJsonValue &entry)
+{
+    const QList<PlayModel> rules = listOfEntry(entry);
+    return std::any_of(rules.begin(), rules.end(), [](const PlayModel &rule) { return rule.odds().has_value(); });
 }
 
 std::optional<double> PlayModel::odds() const

@@ -2,6 +2,7 @@
 #include "betting/ServerRecord.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -15,6 +16,10 @@ public:
 
     // From one rule dictionary; anything but an object gives an empty record.
     static PlayModel withDictionary(const QJsonValue &dictionary);
+    // The rules of a play-kind entry's "OddsList", in cell order.
+    static QList<PlayModel> listOfEntry(const QJsonValue &entry);
+    // Whether a picker page can be filled from `entry`: some rule of it has odds.
+    static bool entryHasOdds(const QJsonValue &entry);
 
     PLAY_MODEL_FIELDS(SERVER_RECORD_ACCESSOR)
 

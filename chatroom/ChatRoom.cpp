@@ -4,6 +4,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
+#include "betting/PlayModel.h"
 #include "betting/ServerRecord.h"
 #include "chatroom/RoomApi.h"
 #include "platform/core/Dispatch.h"
@@ -175,12 +176,16 @@ void ChatRoom::handleTotalInfo(const QJsonObject &reply, quint64 issueRequest)
     const QJsonValue odds = reply.value(QStringLiteral("playtypelist"));
     if (!odds.isObject())
         return;
-    if (Strings::integerValue(odds[QStringLiteral("flag")]) != 1) {
+    const QJsonArray groups = odds[QStringLiteral("result")].toArray();
+    // Odds that fill no picker page are as missing as odds refused.
+    bool filled = groups.size() >= 3;
+    for (qsizetype page = 0; filled && page < 3; ++page)
+        filled = PlayModel::entryHasOdds(groups.at(page));
+    if (Strings::integerValue(odds[QStringLiteral("flag")]) != 1 || !filled) {
         emit alert(QStringLiteral("提示"), QStringLiteral("赔率获取失败，请重新进入房间再次获取"));
         return;
     }
     m_isGetPlayOddsSucc = true;
-    const QJsonArray groups = odds[QStringLiteral("result")].toArray();
     emit playOdds(groups.at(0), groups.at(1), groups.at(2));
 }
 

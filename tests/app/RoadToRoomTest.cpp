@@ -1,12 +1,25 @@
+#include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/LCPanNavigationController.h"
+#include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "account/SignInPopUp.h"
 #include "account/loginView.h"
 #include "app/AppDelegate.h"
+#include "account/safePassVC.h"
+#include "account/setPhoneVC.h"
 #include "app/CustomTabBarViewController.h"
+#include "betting/DanShuangImageView.h"
+#include "betting/RecentlyTenQiView.h"
+#include "betting/ShuZiImageView.h"
+#include "betting/TeShuImageView.h"
+#include "betting/web/PlayWayVC.h"
+#include "chatroom/RoomApi.h"
+#include "chatroom/menu/ChatCoverView.h"
+#include "chatroom/menu/RoomDropDowns.h"
+#include "chatroom/views/BettingPanel.h"
 #include "chatroom/views/ChatRoomViewController.h"
 #include "lobby/HallViewController.h"
 #include "lobby/HouseGradesViewController.h"
@@ -20,16 +33,23 @@
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/TextField.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "platform/web/WebView.h"
+#include "platform/web/testing/WebTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/app/ClientChatProbe.h"
 #include "tests/fixtures/local/LocalOperator.h"
 #include "tests/fixtures/local/LocalRooms.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
 #include "ui/Mytable.h"
 #include "ui/Nickname.h"
+#include "wallet/bankVC.h"
+#include "wallet/purseVC.h"
+#include "wallet/withdrawCashVC.h"
+#include "wallet/withdrawCashView.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +79,7 @@ struct Road {
     QStringList titles;
     QString level;
     bool giftInvitation = false;
+    int gradeIndex = 1;  // the grade tapped, from the top
 };
 
 ViewController *top() { return app_testing::rootNavigation()->topViewController(); }
@@ -142,10 +163,12 @@ protected:
         EXPECT_EQ(server.requests(roomsPath).first().query.queryItemValue(QStringLiteral("parentID")), QStringLiteral("34"));
         app_testing::settle();
 
-        // The second grade.
-        const QList<View *> second = view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
-        ASSERT_EQ(second.size(), 1);
-        view_testing::tapAt(second.first()->convertPoint(QPointF(20, 20), nullptr));
+        // The grade (by default the second).
+        const int gradeTag = 1000 + road.gradeIndex;
+        const QList<View *> gradeCard =
+            view_testing::findViews([gradeTag](View *v) { return v->tag() == gradeTag && qobject_cast<Button *>(v); });
+        ASSERT_EQ(gradeCard.size(), 1);
+        view_testing::tapAt(gradeCard.first()->convertPoint(QPointF(20, 20), nullptr));
         ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseListViewController *>(top()); }));
         const RecordedRequest gradeCheck = server.requests(entryPath).first();
         EXPECT_EQ(gradeCheck.query.queryItemValue(QStringLiteral("memberid"), QUrl::FullyDecoded), road.memberid);
@@ -197,6 +220,43 @@ protected:
                 return false;
             },
             10000));
+    }
+
+    // Starts the local run as scripts/run does and walks its member trial01
+    // from the home screen into the sixth room of lottery 3's grade `gradeIndex`.
+    void walkTheLocalRun(int gradeIndex = 1)
+    {
+        if (!localChat)
+            localChat = new ProsodyFixture(ProsodyFixture::LocalRun{});
+        ASSERT_TRUE(localChat->isRunning()) << qPrintable(localChat->log());
+        // What scripts/run sets for the app.
+        localChat->useAsChatServer();
+        const QByteArray desk = "http://127.0.0.1:" + QByteArray::number(localChat->adminPort());
+        qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
+        qputenv("TAVORAN_customerServiceApiBase", desk);
+        qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(localChat->adminPort()));
+        qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
+        FakeOperator &server = app_testing::server();
+        server.clear();  // the local operator answers the home screen's checks itself
+        const QString served = local.serve(server, LocalOperator::defaultDataSetFile(), localChat->adminPort());
+        ASSERT_TRUE(served.isNull()) << served.toStdString();
+        ASSERT_TRUE(CustomerServiceClient::shared().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
+        // The home screen asks the local operator's configuration: the service switch.
+        AppDelegate::shared()->goMainTabbarVC();
+        app_testing::settle();
+
+        QFile members(LocalOperator::defaultDataSetFile());
+        ASSERT_TRUE(members.open(QIODevice::ReadOnly));
+        const QJsonObject replies = QJsonDocument::fromJson(members.readAll()).object().value("replies").toObject();
+        const QJsonObject data = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
+        const QJsonObject grade = data["grades"]["34"][gradeIndex].toObject();
+        const QJsonObject room = data["rooms"][QString::number(grade["id"].toInteger())][5].toObject();
+        const QJsonObject member = replies["/Api/User/login"]["result"].toObject();
+        walk({QStringLiteral("trial01"), QStringLiteral("123456"), member["memberid"].toString(),
+              !member["nick_name"].toString().isEmpty(), QString::number(grade["id"].toInteger()), grade["id"].toInteger(),
+              room["title"].toString(), QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
+              QString::number(room["room_level"].toInteger()), true, gradeIndex},
+             *localChat);
     }
 
     inline static ProsodyFixture *chat = nullptr;
@@ -252,36 +312,8 @@ TEST_F(RoadToRoomTest, AGuestWalksFromTheSecondLotteryThroughItsSecondGradeIntoT
 // the gift invitation, a room, and the service chat from the home screen.
 TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheServiceChat)
 {
-    if (!localChat)
-        localChat = new ProsodyFixture(ProsodyFixture::LocalRun{});
-    ASSERT_TRUE(localChat->isRunning()) << qPrintable(localChat->log());
-    // What scripts/run sets for the app.
-    localChat->useAsChatServer();
-    const QByteArray desk = "http://127.0.0.1:" + QByteArray::number(localChat->adminPort());
-    qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
-    qputenv("TAVORAN_customerServiceApiBase", desk);
-    qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(localChat->adminPort()));
-    qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
-    FakeOperator &server = app_testing::server();
-    ASSERT_TRUE(local.serve(server, LocalOperator::defaultDataSetFile(), localChat->adminPort()).isNull());
+    ASSERT_NO_FATAL_FAILURE(walkTheLocalRun());
     CustomerServiceClient &client = CustomerServiceClient::shared();
-    ASSERT_TRUE(client.initializeSDK(AppDelegate::customerServiceOptions()).isNull());
-    // The home screen asks the local operator's configuration: the service switch.
-    AppDelegate::shared()->goMainTabbarVC();
-    app_testing::settle();
-
-    QFile members(LocalOperator::defaultDataSetFile());
-    ASSERT_TRUE(members.open(QIODevice::ReadOnly));
-    const QJsonObject replies = QJsonDocument::fromJson(members.readAll()).object().value("replies").toObject();
-    const QJsonObject data = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
-    const QJsonObject grade = data["grades"]["34"][1].toObject();
-    const QJsonObject room = data["rooms"][QString::number(grade["id"].toInteger())][5].toObject();
-    const QJsonObject member = replies["/Api/User/login"]["result"].toObject();
-    walk({QStringLiteral("trial01"), QStringLiteral("123456"), member["memberid"].toString(),
-          !member["nick_name"].toString().isEmpty(), QString::number(grade["id"].toInteger()), grade["id"].toInteger(),
-          room["title"].toString(), QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
-          QString::number(room["room_level"].toInteger()), true},
-         *localChat);
     EXPECT_EQ(UserManager::sharedUser()->user_name(), QStringLiteral("trial01"));
     // The room's draw clock runs on the local operator's issue.
     auto *opened = qobject_cast<ChatRoomViewController *>(top());
@@ -307,5 +339,155 @@ TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheSer
         return client_chat_probe::lastReceivedText(navigation).contains(QStringLiteral("你好"));
     })) << "the desk's agent answers";
 
+    navigation->popToRootViewController(false);
+}
+
+// What the README's member does with the local run beyond the road: the
+// room's three pickers filled with the operator's odds (for both lotteries),
+// a bet of 10 taken from the balance of 1000 with the member's own bet card,
+// the rules page and the last ten draws; then the wallet's gate walked as it
+// asks: the phone bound, the withdrawal password set, the card changed with
+// that password, and the withdrawal form open on the new card.
+TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalForm)
+{
+    ASSERT_NO_FATAL_FAILURE(walkTheLocalRun(0));  // the first grade takes bets from 10
+    FakeOperator &server = app_testing::server();
+    auto *screen = qobject_cast<ChatRoomViewController *>(top());
+    ASSERT_TRUE(screen);
+    ChatRoom *room = screen->room();
+    ASSERT_TRUE(waitUntil([room] { return room->isGetPlayOddsSucc(); }));
+    BettingPanel *panel = screen->touZhuPanel;
+    EXPECT_EQ(panel->danShuangImgView()->dataArr().size(), 10);
+    EXPECT_EQ(panel->shuZiImgView()->dataArr().size(), 28);
+    EXPECT_EQ(panel->teShuImgView()->dataArr().size(), 4);
+    EXPECT_EQ(panel->danShuangImgView()->bottomArr().at(4)->text(), QStringLiteral("1:15.0"));
+    EXPECT_EQ(panel->danShuangImgView()->winnumber()->text().left(8), QStringLiteral("中奖和值:14,"));
+    // Lottery 1's odds fill its pickers too.
+    AFHttpRequestManager asking;
+    std::optional<QJsonValue> beijing;
+    asking.httpGetManager(RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), 2, 1), {}, &asking,
+                          [&beijing](const QJsonValue &reply) { beijing = reply; }, {});
+    ASSERT_TRUE(waitUntil([&beijing] { return beijing.has_value(); }));
+    const QJsonArray beijingOdds = (*beijing)[QStringLiteral("playtypelist")][QStringLiteral("result")].toArray();
+    ASSERT_EQ(beijingOdds.size(), 3);
+    for (const QJsonValue &entry : beijingOdds)
+        EXPECT_TRUE(PlayModel::entryHasOdds(entry));
+
+    // A bet of 10 on 大 while the issue takes bets (not in its last seconds).
+    EXPECT_TRUE(waitUntil([room] { return room->header().remain.text == QStringLiteral("1000.00 元宝"); }))
+        << room->header().remain.text.toStdString();
+    ASSERT_TRUE(waitUntil(
+        [room] { return room->clock().state() == DrawState::Open && room->clock().counter() > 30; }, 90000));
+    // The guides of a first visit, over the room and then over the panel, are tapped away.
+    const auto tapTheGuideAway = [screen] {
+        if (screen->backTiShiImg)
+            ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->backTiShiImg; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
+    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isOpen(); })) << alert_testing::alertLabels().join(u'|').toStdString();
+    app_testing::settle();
+    ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
+    panel->textField()->setText(QStringLiteral("10"));
+    const QString order = QStringLiteral("/Api/Betting/BettingOrder");
+    ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
+    ASSERT_TRUE(server.waitForRequests(order, 1));
+    EXPECT_EQ(server.requests(order).first().query.queryItemValue(QStringLiteral("money")), QStringLiteral("10"));
+    ASSERT_TRUE(waitUntil([room] { return room->header().remain.text.startsWith(QStringLiteral("990")); }))
+        << room->header().remain.text.toStdString();
+    const auto ownCard = [room] {
+        for (const RoomRow &row : room->list().arrModelData())
+            if (row.kind == RoomRow::Kind::BetCard && row.own)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(ownCard)) << "the member's own bet card";
+    EXPECT_TRUE(alert_testing::alertLabels().isEmpty()) << alert_testing::alertLabels().join(u'|').toStdString();
+
+    // The last ten draws drop down filled.
+    panel->makeTouZhuViewDown();
+    ASSERT_TRUE(view_testing::tap(screen->lastResults));
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->dropDowns->recentlyTenQiView() && screen->dropDowns->recentlyTenQiView()->dataArr().size() == 10;
+    }));
+    const QList<Lottery10Model> &draws = screen->dropDowns->recentlyTenQiView()->dataArr();
+    EXPECT_EQ(draws.first().Issue().toLongLong(), room->clock().nowLottery().Issue().toLongLong() - 1);
+    EXPECT_EQ(draws.last().Issue().toLongLong(), draws.first().Issue().toLongLong() - 9);
+    ASSERT_TRUE(view_testing::tap(screen->lastResults));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->dropDowns->recentlyTenQiView(); }));
+
+    // The rules page of the room's lottery, from the room menu.
+    ASSERT_TRUE(view_testing::tap(screen->rightMenuBtn));
+    QPointer<ChatCoverView> cover;
+    ASSERT_TRUE(waitUntil([&cover] {
+        const QList<View *> found = view_testing::findViews([](View *v) { return qobject_cast<ChatCoverView *>(v); });
+        cover = found.isEmpty() ? nullptr : static_cast<ChatCoverView *>(found.first());
+        return !cover.isNull();
+    }));
+    ASSERT_TRUE(view_testing::tap(cover->itemButtons().at(1)));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<PlayWayVC *>(top()); }));
+    auto *rules = qobject_cast<PlayWayVC *>(top());
+    EXPECT_TRUE(waitUntil([rules] { return web_testing::pageText(*rules->web()).contains(QStringLiteral("加拿大28玩法说明")); },
+                          20000));
+
+    // The wallet: each step of the gate opens the screen that sets it up.
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    navigation->popToRootViewController(false);
+    auto *wallet = new purseVC;
+    TabBarRoot::push(wallet);
+    app_testing::settle();
+    ASSERT_TRUE(waitUntil([wallet] { return view_testing::isShown(wallet->getCashBtn); }));
+    const auto gateAsked = [wallet] { return wallet->gateFacts().bankFlag.has_value() && wallet->gateFacts().setPhone.has_value(); };
+    ASSERT_TRUE(waitUntil(gateAsked));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(view_testing::tap(wallet->getCashBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("为了您的资金安全，请绑定手机号")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<setPhoneVC *>(top()); }));
+    auto *phone = qobject_cast<setPhoneVC *>(top());
+    phone->setPhoneField->setText(QStringLiteral("13800138000"));
+    phone->yanzhengmaText->setText(QStringLiteral("123456"));
+    ASSERT_TRUE(view_testing::tap(phone->bindButton));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("绑定成功")); }));
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([wallet] { return top() == wallet; }));
+
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(view_testing::tap(wallet->getCashBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("请先设置提现密码")); }));
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<safePassVC *>(top()); }));
+    auto *password = qobject_cast<safePassVC *>(top());
+    password->safePassField->setText(QStringLiteral("246810"));
+    password->nPassword->setText(QStringLiteral("246810"));
+    ASSERT_TRUE(view_testing::tap(password->setBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("提现密码设置成功")); }));
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([wallet] { return top() == wallet; }));
+
+    // The card, changed with the password just set.
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(view_testing::tap(wallet->bankBtn));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<bankVC *>(top()) && qobject_cast<bankVC *>(top())->issetbank; }));
+    auto *card = qobject_cast<bankVC *>(top());
+    ASSERT_TRUE(view_testing::tap(card->confirmBtn));
+    card->bankNumberField->setText(QStringLiteral("6222020200112233445"));
+    card->bankAddressField->setText(QStringLiteral("北京市海淀区支行"));
+    card->passField->setText(QStringLiteral("246810"));
+    ASSERT_TRUE(view_testing::tap(card->confirmBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("修改成功")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([wallet] { return top() == wallet; }));
+
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(view_testing::tap(wallet->getCashBtn));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<withdrawCashVC *>(top()); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    auto *form = qobject_cast<withdrawCashVC *>(top());
+    EXPECT_TRUE(waitUntil([form] { return form->tixianView->bankLab->text().contains(QStringLiteral("6222020200112233445")); }))
+        << form->tixianView->bankLab->text().toStdString();
     navigation->popToRootViewController(false);
 }

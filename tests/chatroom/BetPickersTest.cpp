@@ -60,9 +60,13 @@ TEST(BetPickersTest, FillMakesRuleZeroCurrentOnceAndATapMovesTheChoice)
     EXPECT_EQ(handed, (QStringList{"100", "107"}));
 }
 
+// The big/small page's cells are named before it is filled, but show no odds
+// of their own: only the server's odds read as odds.
 TEST(BetPickersTest, AShortListKeepsPlaceholdersAndAnEmptyOneFillsNothing)
 {
     DanShuangImageView page(pickerFrame);
+    for (const Label *odds : page.bottomArr())
+        EXPECT_EQ(odds->text(), QStringLiteral("1:--"));
     int calls = 0;
     page.setTouZhuBlock([&](const PlayModel &) { ++calls; });
     page.sendPlayOdds(QJsonObject{{"OddsList", QJsonArray()}});
@@ -75,7 +79,7 @@ TEST(BetPickersTest, AShortListKeepsPlaceholdersAndAnEmptyOneFillsNothing)
     page.sendPlayOdds(pickerEntry(6));
     EXPECT_EQ(page.topArr().at(5)->text(), QStringLiteral("r5"));
     EXPECT_EQ(page.topArr().at(8)->text(), QStringLiteral("小双"));
-    EXPECT_EQ(page.bottomArr().at(8)->text(), QStringLiteral("1:4.2"));
+    EXPECT_EQ(page.bottomArr().at(8)->text(), QStringLiteral("1:--"));
     page.cellBtnClick(page.cellButton(8));
     EXPECT_EQ(page.cellImg()->frame(), page.cellButton(8)->frame()) << "the highlight moves";
     EXPECT_EQ(calls, 1) << "no rule behind cell 8";

@@ -523,7 +523,8 @@ TEST_F(ChatRoomScreenTest, TheChatGuideShowsOnTheFirstVisitOfADayUntilTapped)
 TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKeyboard)
 {
     QJsonObject reply = totalInfoReply(200);
-    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{}}}});
+    const QJsonObject kind{{"OddsList", QJsonArray{QJsonObject{{"Id", 1}, {"Name", "大"}, {"Odds", 2}, {"PlayId", 1}}}}};
+    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{kind, kind, kind}}});
     server.on("GET", totalInfo, FakeReply::json(reply));
     ChatRoomViewController *screen = enter();
     ASSERT_TRUE(screen->room()->isGetPlayOddsSucc());

@@ -225,6 +225,48 @@ TEST_F(ChatRoomTest, AStartUpChainThatOutlivesARefreshOpensNoIssueTwice)
     }));
 }
 
+// The combined reply's odds fill the three pickers only when the server gave
+// them (flag 1) and each of the three play kinds holds rules with odds;
+// otherwise the pop-up asks the member to enter the room again.
+TEST_F(ChatRoomTest, OddsThatFillNoPickerAreReportedAsNotFetched)
+{
+    const auto kind = [](const QJsonValue &odds) {
+        return QJsonObject{{"OddsList", QJsonArray{QJsonObject{{"Id", 1}, {"Name", "大"}, {"Odds", odds}, {"PlayId", 1}}}}};
+    };
+    const QJsonArray three{kind(2), kind(9.8), kind(60)};
+    struct Case {
+        const char *name;
+        QJsonObject playtypelist;
+        bool fetched;
+    } cases[] = {
+        {"given", {{"flag", 1}, {"result", three}}, true},
+        {"given, flag as text", {{"flag", "1"}, {"result", three}}, true},
+        {"refused", {{"flag", 0}, {"msg", "error"}, {"result", three}}, false},
+        {"flag -1", {{"flag", -1}}, false},
+        {"kinds without OddsList", {{"flag", 1}, {"result", QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{}}}}, false},
+        {"bare rule arrays", {{"flag", 1}, {"result", QJsonArray{three[0]["OddsList"], three[1]["OddsList"], three[2]["OddsList"]}}}, false},
+        {"rules without odds", {{"flag", 1}, {"result", QJsonArray{kind(2), kind(QJsonValue()), kind(60)}}}, false},
+        {"two kinds", {{"flag", 1}, {"result", QJsonArray{kind(2), kind(9.8)}}}, false},
+    };
+    const QString failed = QStringLiteral("赔率获取失败，请重新进入房间再次获取");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject reply{{"flag", 1}, {"usergrade", 6}, {"playtypelist", c.playtypelist}};
+        server.on("GET", totalInfo, FakeReply::json(reply));
+        alerts.clear();
+        ChatRoom &entered = open();
+        int filled = 0;
+        QObject::connect(&entered, &ChatRoom::playOdds, [&filled] { ++filled; });
+        entered.viewDidLoad();
+        ASSERT_TRUE(waitUntil([&] { return entered.myGrade() == QStringLiteral("6"); }));
+        EXPECT_EQ(entered.isGetPlayOddsSucc(), c.fetched);
+        EXPECT_EQ(filled, c.fetched ? 1 : 0);
+        EXPECT_EQ(alerts.contains(failed), !c.fetched) << alerts.join(u'|').toStdString();
+        room.reset();
+        XMPPManager::sharedManager()->disconnect();
+    }
+}
+
 TEST_F(ChatRoomTest, ValuesGoIntoTheRequestsEncoded)
 {
     ChatRoom::Inputs inputs{{}, QStringLiteral("12&roomid=99"), 2, 1, {}, QStringLiteral("1&room_level=9")};

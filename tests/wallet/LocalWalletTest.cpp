@@ -1,5 +1,6 @@
 #include "platform/views/Button.h"
 #include "platform/views/TextField.h"
+#include "tests/fixtures/account/AccountReplies.h"
 #include "tests/fixtures/local/LocalRooms.h"
 #include "tests/fixtures/local/LocalWallet.h"
 #include "tests/wallet/WalletTesting.h"
@@ -12,7 +13,8 @@ using namespace wallet_testing;
 
 namespace {
 
-// The local run's operator: its rooms' balance and its wallet data set.
+// The local run's operator: its rooms' balance and its wallet data set, for
+// a member who has bound a phone and set the withdrawal password 123456.
 class LocalWalletTest : public WalletTest {
 protected:
     void SetUp() override
@@ -20,7 +22,12 @@ protected:
         WalletTest::SetUp();
         server.clear();
         local_rooms::serve(server, local_rooms::readDataSet(local_rooms::defaultDataSetFile()));
-        local_wallet::serve(server, local_rooms::readDataSet(local_wallet::defaultDataSetFile()));
+        QJsonObject account = account_replies::dataSet();
+        account.insert(QStringLiteral("payPassword"), QStringLiteral("123456"));
+        account.insert(QStringLiteral("phone"), QStringLiteral("13800138000"));
+        const std::shared_ptr<const account_replies::Desk> desk = account_replies::serve(server, account);
+        local_wallet::serve(server, local_rooms::readDataSet(local_wallet::defaultDataSetFile()),
+                            [desk] { return desk->payPassword; });
     }
 };
 
