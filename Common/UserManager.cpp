@@ -14,6 +14,8 @@ namespace {
 
 const QString archiveKey = QStringLiteral("usermanager");
 const QString logoKey = QStringLiteral("user_logo");
+// The archive's entry naming the secret fields set and held in the keychain.
+const QString inKeychainKey = QStringLiteral("inKeychain");
 
 // Bearer credentials, the session id and the password live in the keychain, never in the archive.
 const QSet<QString> &secretFields()
@@ -60,22 +62,34 @@ void UserManager::restore()
     const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(archiveKey));
     if (!archived)
         return;
-    // An archive of an earlier version may hold secrets: they move to the
-    // keychain, and the archive is written again without them once they are all there.
+    // The archive names the secrets set: an item a failed removal left behind
+    // (a locked keyring at sign-out) is removed now, not restored. An archive
+    // of an earlier version names none, and may hold the secrets themselves:
+    // they move to the keychain, and the archive is written again without
+    // them once they are all there.
+    const bool namesSecrets = archived->contains(inKeychainKey);
+    const QStringList held = archived->value(inKeychainKey).toStringList();
     bool archivedSecrets = false, allMoved = true;
     for (const QString &field : fieldNames()) {
-        if (secretFields().contains(field)) {
-            const bool inArchive = archived->contains(field);
-            archivedSecrets |= inArchive;
-            if (const auto secret = Keychain::password(field)) {
-                m_fields.insert(field, *secret);
-            } else if (inArchive) {
-                const QString secret = archived->value(field).toString();
-                m_fields.insert(field, secret);
-                allMoved &= Keychain::setPassword(field, secret);
-            }
-        } else if (archived->contains(field)) {
-            m_fields.insert(field, archived->value(field).toString());
+        if (!secretFields().contains(field)) {
+            if (archived->contains(field))
+                m_fields.insert(field, archived->value(field).toString());
+            continue;
+        }
+        const bool inArchive = archived->contains(field);
+        archivedSecrets |= inArchive;
+        if (namesSecrets && !held.contains(field)) {
+            Keychain::remove(field);
+        } else if (const auto secret = Keychain::password(field)) {
+            m_fields.insert(field, *secret);
+            m_inKeychain.insert(field);
+        } else if (inArchive) {
+            const QString secret = archived->value(field).toString();
+            m_fields.insert(field, secret);
+            const bool moved = Keychain::setPassword(field, secret);
+            if (moved)
+                m_inKeychain.insert(field);
+            allMoved &= moved;
         }
     }
     if (archivedSecrets && allMoved)
@@ -101,13 +115,17 @@ void UserManager::setValue(const QString &key, const QString &v)
     else
         m_fields.insert(key, v);
     if (secretFields().contains(key)) {
+        bool held = false;
         if (v.isNull())
-            Keychain::remove(key);
+            Keychain::remove(key);  // a failure is retried at the next start
         else
-            Keychain::setPassword(key, v);
-    } else {
-        store();
+            held = Keychain::setPassword(key, v);
+        if (held)
+            m_inKeychain.insert(key);
+        else
+            m_inKeychain.remove(key);
     }
+    store();
 }
 
 void UserManager::setValuesForKeys(const QVariantMap &keys)
@@ -124,5 +142,8 @@ void UserManager::store()
     for (const QString &field : fieldNames())
         if (!secretFields().contains(field) && m_fields.contains(field))
             archived.insert(field, m_fields.value(field));
+    QStringList inKeychain(m_inKeychain.cbegin(), m_inKeychain.cend());
+    inKeychain.sort();
+    archived.insert(inKeychainKey, inKeychain);
     UserDefaults::standard().setData(archiveKey, KeyedArchive::archive(archived));
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
 // The signed-in member's record, one per process. Every field change stores
 // the record at once: the archive under "usermanager" in the user defaults,
 // the password, the session id and the two session tokens in the keychain.
+// The archive names the secrets set, so a sign-out holds even when the
+// keychain could not remove them.
 //
 // Fields, in stored order: the name of each is the server's key.
 #define USER_MANAGER_FIELDS(X)                                                                    \
@@ -49,4 +52,6 @@ private:
     UserManager() = default;
     void restore();
     QVariantMap m_fields;
+    // The secret fields set and written to the keychain.
+    QSet<QString> m_inKeychain;
 };

@@ -116,8 +116,11 @@ void MineViewController::viewWillAppear(bool animated)
     FatherViewController::viewWillAppear(animated);
     showHeaderTexts();
     getAmount();
-    getmessage();
-    readUserGroupType();
+    // The page outlives a sign-out: without a member nothing is asked.
+    if (Common::userIsLogin()) {
+        getmessage();
+        readUserGroupType();
+    }
     const QString grouptype = AppState::shared()->grouptype.get();
     if (!grouptype.isEmpty()) {
         refresh(integerOf(grouptype));

@@ -69,6 +69,8 @@ void HouseListViewController::applyRooms(const QJsonObject &reply)
         return;
     m_dataArr.clear();
     for (const QJsonValue &dictionary : reply.value(QStringLiteral("result")).toArray()) {
+        if (!dictionary.isObject())
+            continue;
         HouseModel room;
         room.setValuesForKeysWithDictionary(dictionary);
         m_dataArr.append(room);

@@ -28,6 +28,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr qreal contentHeight = 644;
 constexpr qreal wheelSide = 286;
 constexpr qreal backgroundTop = -200;
 constexpr int unopenedType = 2;
+// After a failed asking of the gifts again.
+constexpr int giftsRetryMs = 3000;
 
 const QString builtInRules = QStringLiteral(
     "1、新注册用户,奖励一次抽奖机会;\n2、日充值达100元以上,可获得抽奖机会一次的;\n3、首日充值,次日抽奖;\n"
@@ -108,7 +111,7 @@ void LotteryViewController::viewDidLoad()
     packet->setAlpha(0);
     bao = packet;
     eview->actionAn = [this] { tanchuhongbao(); };
-    packet->closedAfterFailure = [this] { askGiftsAgain(); };
+    packet->claimFailed = [this] { askGiftsAgain(); };
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("motai"), [this](const QVariant &) { prentVC(); });
     m_veil = LoadVeil::showForRequest(this);
 
@@ -213,12 +216,25 @@ void LotteryViewController::requestLottery()
 void LotteryViewController::askGiftsAgain()
 {
     setSpinEnabled(false);
+    if (std::exchange(m_askingGiftsAgain, true))
+        return;
+    askGiftsUntilTheyArrive();
+}
+
+void LotteryViewController::askGiftsUntilTheyArrive()
+{
     getGifts([this](const std::optional<QList<LotteryModel>> &gifts) {
-        if (gifts)
-            dataArr->replaceWith(*gifts);
+        if (!gifts) {
+            bao->giftsAskedAgain(false);
+            dispatch::mainAfter(giftsRetryMs, this, [this] { askGiftsUntilTheyArrive(); });
+            return;
+        }
+        m_askingGiftsAgain = false;
+        dataArr->replaceWith(*gifts);
         if (!dataArr->isEmpty())
             money = dataArr->first().money();
         setSpinEnabled(!dataArr->isEmpty());
+        bao->giftsAskedAgain(true);
     });
 }
 

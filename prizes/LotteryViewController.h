@@ -34,7 +34,8 @@ public:
     // The member's gifts, when the screen was opened without them.
     void requestLottery();
     // The gifts again after a failed claim: the server may have credited the
-    // gift all the same. The spin waits for the answer.
+    // gift all the same. The spin and the packet's next claim wait for the
+    // list, asked again until it arrives.
     void askGiftsAgain();
     // The rules text and the packet text.
     void hongbaoguize();
@@ -70,9 +71,12 @@ private:
     // or nothing for another flag or a failure.
     void getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered);
     void setSpinEnabled(bool enabled);
+    void askGiftsUntilTheyArrive();
     // One opening request has answered, or failed.
     void countDown();
     void revealSheet(GViewController *sheet);
 
     QPointer<LoadVeil> m_veil;
+    // The gifts are being asked again, or will be after a failure.
+    bool m_askingGiftsAgain = false;
 };

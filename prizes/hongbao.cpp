@@ -17,6 +17,7 @@
 
 #include <QUrl>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -96,11 +97,7 @@ hongbao::hongbao(const QRectF &frame, QWidget *parent)
     closeBtn->setTitle(QStringLiteral("关闭"));
     closeBtn->setTitleColor(EnvelopeParts::gold());
     closeBtn->setHidden(true);
-    closeBtn->setAction([this] {
-        closePacket();
-        if (closedAfterFailure)
-            closedAfterFailure();
-    });
+    closeBtn->setAction([this] { closePacket(); });
 
     for (View *part : std::initializer_list<View *>{topImg, photoImg, nameLab, levelLab, lab, botImg, btnImg, failLab,
                                                     closeBtn})
@@ -151,6 +148,15 @@ void hongbao::tijiaohongbao()
     closeBtn->setHidden(true);
     getResouce = false;
     m_claim = Claim::Waiting;
+    if (m_giftsInDoubt) {
+        m_claimDeferred = true;
+        return;
+    }
+    sendClaim();
+}
+
+void hongbao::sendClaim()
+{
     const std::shared_ptr<GiftList> gifts = dataArr.lock();
     if (!gifts || gifts->isEmpty()) {
         m_claim = Claim::Failed;
@@ -166,12 +172,36 @@ void hongbao::claimAnswered(const QString &giftid, bool accepted)
         return;
     if (!accepted) {
         m_claim = Claim::Failed;
+        m_giftsInDoubt = true;
+        m_failedGift = giftid;
+        if (claimFailed)
+            claimFailed();
         return;
     }
     m_claim = Claim::Accepted;
     getResouce = true;
     if (const std::shared_ptr<GiftList> gifts = dataArr.lock())
         gifts->removeGift(giftid);
+}
+
+void hongbao::giftsAskedAgain(bool arrived)
+{
+    const bool deferred = std::exchange(m_claimDeferred, false);
+    if (!arrived) {
+        // The coin stops at the end of its half-turn; the next tap waits again.
+        if (deferred)
+            m_claim = Claim::Failed;
+        return;
+    }
+    m_giftsInDoubt = false;
+    const std::shared_ptr<GiftList> gifts = dataArr.lock();
+    if (!gifts || gifts->isEmpty() || gifts->first().giftid() != m_failedGift) {
+        if (superview())
+            closePacket();
+        return;
+    }
+    if (deferred)
+        sendClaim();
 }
 
 void hongbao::setBtnselecetAction() { btnImg->setSelected(true); }

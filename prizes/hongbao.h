@@ -16,7 +16,10 @@ class Label;
 // the coin sound plays, "motai" is posted and the envelope flies apart;
 // then the packet leaves the window and puts every part back for the next
 // gift. Refused (or not reached), the coin stops, a line says so, and the
-// member taps the coin to claim the same gift again or closes the packet.
+// member taps the coin to try again or closes the packet. The server may have
+// credited the gift all the same, so no claim goes out before the wheel
+// screen has the gift list again: a gift still first is claimed again, a
+// gift gone from there closes the packet.
 //
 // The wheel screen makes one packet, owns it, and attaches it to the window
 // for each gift.
@@ -38,8 +41,11 @@ public:
 
     // The wheel screen's list; looked at, not kept.
     std::weak_ptr<GiftList> dataArr;
-    // Runs when the member closes the packet after a failed claim.
-    std::function<void()> closedAfterFailure;
+    // Runs when a claim has failed: the list is to be asked again.
+    std::function<void()> claimFailed;
+    // The list asked again after a failed claim has arrived (in `dataArr`),
+    // or the asking failed and goes on.
+    void giftsAskedAgain(bool arrived);
     int typeNum = 0;
     // The claim of the gift being opened was accepted.
     bool getResouce = false;
@@ -79,6 +85,7 @@ private:
     void openEnvelope();
     // Off the window, every part back in place.
     void closePacket();
+    void sendClaim();
     void claimAnswered(const QString &giftid, bool accepted);
 
     // Places `view` of `size` centred at the card point `centre`.
@@ -88,4 +95,9 @@ private:
 
     QPointF m_cardOrigin;
     Claim m_claim = Claim::None;
+    // A claim failed and the list has not been had again since.
+    bool m_giftsInDoubt = false;
+    QString m_failedGift;
+    // A tap came while the list was in doubt: its claim waits for the list.
+    bool m_claimDeferred = false;
 };

@@ -59,8 +59,9 @@ Prefixes Prefixes::fromSettings()
 Action decide(int paymentId, int resolve, const HttpBytesReply &reply, const Prefixes &prefixes)
 {
     const std::optional<QString> decoded = utf8Text(reply.body);
-    // Only the text forms need UTF-8; a picture is read as one further down.
-    const bool picture = resolve == 3 && !hasRuleOfItsOwn(paymentId);
+    // Only the text forms need UTF-8; a picture is read as one further down,
+    // from the body of an answer that came through.
+    const bool picture = resolve == 3 && !hasRuleOfItsOwn(paymentId) && !reply.failure && !reply.body.isEmpty();
     if (!decoded && !picture)
         return step(Kind::Unusable);
     const QString text = decoded.value_or(QString());
@@ -112,8 +113,10 @@ QrPayload logoQrCode(int paymentId, const QByteArray &body)
         const QStringList parts = text.split(QStringLiteral("base64,"));
         if (parts.size() < 2)
             payload.alert = qrError;
+        else if (QImage image = ImageEncoding::decodeBase64(parts.at(1)); !image.isNull())
+            payload.image = std::move(image);
         else
-            payload.image = ImageEncoding::decodeBase64(parts.at(1));
+            payload.alert = qrError;
         break;
     }
     default:

@@ -43,7 +43,7 @@ Action decide(int paymentId, int resolve, const HttpBytesReply &reply, const Pre
 // The QR-code replies (ids 12 to 16, and ResolveType 1 of other ids).
 struct QrPayload {
     std::optional<QString> content;  // the text to draw as a QR code
-    std::optional<QImage> image;     // id 16: the picture sent in Base64 (null when it holds none)
+    std::optional<QImage> image;     // id 16: the picture sent in Base64
     std::optional<QString> alert;    // a pop-up "提示" with this text, whose OK leaves the page
 };
 QrPayload logoQrCode(int paymentId, const QByteArray &body);

@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <limits>
-
 namespace RechargeAmount {
 
 Check check(const QString &text, qint64 minInt, qint64 maxInt, bool notReachable)
@@ -11,15 +9,16 @@ Check check(const QString &text, qint64 minInt, qint64 maxInt, bool notReachable
     if (text.isEmpty())
         return {QStringLiteral("请输入存款金额")};
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
-    bool fits = false;
-    const qint64 value = text.toLongLong(&fits);
-    // Digits too many for a number are above every limit.
-    const qint64 amount = fits ? value : std::numeric_limits<qint64>::max();
-    if (!digits.match(text).hasMatch() || amount <= 0)
+    if (!digits.match(text).hasMatch())
         return {QStringLiteral("请输入整数存款金额")};
-    if (amount < minInt)
+    bool fits = false;
+    const qint64 amount = text.toLongLong(&fits);
+    // Only digits, so what does not fit is above every limit.
+    if (fits && amount <= 0)
+        return {QStringLiteral("请输入整数存款金额")};
+    if (fits && amount < minInt)
         return {QStringLiteral("充值金额最低%1元").arg(minInt)};
-    if (amount > maxInt)
+    if (!fits || amount > maxInt)
         return {QStringLiteral("充值金额最高%1元").arg(maxInt)};
     if (notReachable)
         return {QStringLiteral("无网络，无法支付")};

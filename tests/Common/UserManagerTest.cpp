@@ -167,3 +167,30 @@ TEST_F(UserManagerTest, SignOutClearsTheSessionButKeepsNamesAcrossARestart)
     EXPECT_EQ(user->nick_name(), QStringLiteral("小明"));
     EXPECT_EQ(user->password(), QStringLiteral("pw"));
 }
+
+// A keyring that could not remove the session at sign-out (locked, say)
+// keeps its items: the next start is signed out all the same, and the items go.
+TEST_F(UserManagerTest, ASignOutHoldsAtTheNextStartWhateverTheKeychainStillHolds)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
+    Common::loginQuit();
+    const QList<std::pair<QString, QString>> leftBehind{
+        {"guid", "g-77"}, {"SessionToken", "sess-tok"}, {"accessToken", "acc-tok"}};
+    for (const auto &[field, secret] : leftBehind)
+        ASSERT_TRUE(Keychain::setPassword(field, secret));
+
+    restart();
+    UserManager *user = UserManager::sharedUser();
+    EXPECT_FALSE(Common::userIsLogin());
+    EXPECT_TRUE(user->SessionToken().isNull());
+    EXPECT_TRUE(user->accessToken().isNull());
+    EXPECT_EQ(user->password(), QStringLiteral("pw"));
+    for (const auto &[field, secret] : leftBehind)
+        EXPECT_EQ(Keychain::password(field), std::nullopt) << "removed at the start: " << field.toStdString();
+
+    // Signed in again, the new session is the one restored.
+    user->setGuid(QStringLiteral("g-88"));
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->guid(), QStringLiteral("g-88"));
+}

@@ -236,6 +236,28 @@ TEST_F(MemberPageTest, TheNetworkComingBackAsksTheBalanceOnlyForASignedInMember)
     EXPECT_EQ(CustomAlertView::sharedAlert()->dro(), nullptr);
 }
 
+// The page stays the tab's root after a sign-out: appearing then asks about
+// no member; signed in again, it asks about the new one.
+TEST_F(MemberPageTest, AfterASignOutAppearingAsksNothingAboutAMember)
+{
+    showPage();
+    Common::loginQuit();
+    server.clear();
+    appearAgain();
+
+    UserManager::sharedUser()->setMemberid(QStringLiteral("10002"));
+    UserManager::sharedUser()->setGuid(QStringLiteral("g2"));
+    appearAgain();
+    ASSERT_TRUE(waitUntil([this] { return !server.requests("/api/User/GetUserGroupType").isEmpty(); }));
+    ASSERT_TRUE(waitUntilAnswered());
+    EXPECT_EQ(server.requests("/api/User/GetUserGroupType").size(), 1);
+    EXPECT_EQ(server.requests("/api/User/GetUserGroupType").first().query.queryItemValue("guid"), QStringLiteral("g2"));
+    for (const RecordedRequest &request : server.requests())
+        for (const char *id : {"guid", "memberid"})
+            if (request.query.hasQueryItem(id))
+                EXPECT_FALSE(request.query.queryItemValue(id).isEmpty()) << request.path.toStdString() << " " << id;
+}
+
 TEST_F(MemberPageTest, HeaderTextsStandInForMissingNicknameAndSignature)
 {
     const struct {

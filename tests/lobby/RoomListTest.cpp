@@ -178,6 +178,8 @@ TEST_F(RoomListTest, AFlagOneReplyReplacesTheRowsEvenWithNoRoomsAndEveryAnswerEn
         {"lost", FakeReply::drop(), 4},
         {"no list", FakeReply::json(QJsonObject{{"flag", 1}, {"result", "none"}}), 0},
         {"three rooms", FakeReply::json(listReply(rooms(3))), 3},
+        {"entries that are not rooms",
+         FakeReply::json(listReply({7, QJsonValue(), "x", rooms(2).at(0), QJsonArray{rooms(1).at(0)}, rooms(2).at(1)})), 2},
         {"no rooms", FakeReply::json(listReply({})), 0},
     };
     int asked = 1;

@@ -107,6 +107,7 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
         const qsizetype before = claimedGiftids().size();
         const FakeReply answer = c.answer;
         answerClaims([answer](const QString &) { return answer; });
+        server.on("GET", giftPath, FakeReply::json(giftReply({gift("g1", 2), gift("g2", 5)})));
         LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
         hongbao *packet = wheel->bao;
         tapCoinAndAnswer(packet, 200);
@@ -121,8 +122,10 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
         EXPECT_DOUBLE_EQ(coinTurn(wheel), 0) << "it stays stopped";
         EXPECT_EQ(dropped, c.droppedNotices);
 
-        // Again: the same gift is claimed, and this time accepted.
+        // Again, once the list has come back with the gift still first: the
+        // same gift is claimed, and this time accepted.
         acceptClaims();
+        ASSERT_TRUE(server.waitForRequests(giftPath, 1));
         tapCoinAndAnswer(packet, 100);
         // (The network layer itself may send a claim again once after a dropped connection.)
         QStringList claimed = claimedGiftids().mid(before);
@@ -138,6 +141,7 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
         // A failure closed: the gift stays first and the packet leaves the window.
         server.clear();
         answerClaims([answer](const QString &) { return answer; });
+        server.on("GET", giftPath, FakeReply::json(giftReply({gift("g2", 5)})));
         ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
         clock.advance(5600);
         tapCoinAndAnswer(packet, 100);
@@ -151,38 +155,80 @@ TEST_F(Packet, AFailedClaimStopsTheCoinAndOffersToTryAgainOrToClose)
     AppHooks::installed().droppedNotice = {};
 }
 
-// The server credited the first gift but the app saw the claim fail: the
-// list is asked again when the packet closes, and the next spin is for the
-// gift that is left.
-TEST_F(Packet, AfterAFailedClaimTheNextSpinWaitsForTheGiftsAskedAgain)
+// The server credited the first gift but its answer was lost: no claim goes
+// out before the gifts are had again, on the packet or by a new spin, and a
+// failed asking keeps the spin off and asks again.
+TEST_F(Packet, AfterAFailedClaimNothingIsClaimedBeforeTheGiftsAreAskedAgain)
 {
-    answerClaims([](const QString &) { return FakeReply::drop(); });
-    server.on("GET", giftPath, FakeReply::json(giftReply({gift("g2", 5)})));
-    LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
-    tapCoinAndAnswer(wheel->bao, 200);
-    // The coin turns on until the failure has come through (a dropped claim may be sent twice).
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        clock.advance(430);
-        return view_testing::isShown(wheel->bao->failLab);
-    }));
-    EXPECT_TRUE(server.requests(giftPath).isEmpty());
+    const struct {
+        const char *what;
+        bool credited;
+        bool tapCoinAgain;  // or close the packet and spin again
+    } cases[] = {
+        {"credited, the coin tapped again", true, true},
+        {"not credited, the coin tapped again", false, true},
+        {"credited, closed and spun again", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int asked = int(server.requests(giftPath).size());
+        const qsizetype claimsBefore = server.requests(claimPath).size();
+        answerClaims([](const QString &) { return FakeReply::drop(); });
+        server.on("GET", giftPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "繁忙"}}));
+        LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
+        hongbao *packet = wheel->bao;
+        tapCoinAndAnswer(packet, 200);
+        // The coin turns on until the failure has come through (a dropped claim may be sent twice).
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            clock.advance(430);
+            return view_testing::isShown(packet->failLab);
+        }));
+        ASSERT_TRUE(server.waitForRequests(giftPath, asked + 1)) << "asked at once";
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        EXPECT_FALSE(wheel->eview->btn->isUserInteractionEnabled()) << "no spin while the list is in doubt";
 
-    ASSERT_TRUE(view_testing::tap(wheel->bao->closeBtn));
-    EXPECT_FALSE(wheel->eview->btn->isUserInteractionEnabled()) << "no spin before the answer";
-    ASSERT_TRUE(testing_support::waitUntil([wheel] { return wheel->eview->btn->isUserInteractionEnabled(); }));
-    EXPECT_EQ(server.requests(giftPath).size(), 1);
-    ASSERT_EQ(wheel->dataArr->size(), 1);
-    EXPECT_FALSE(wheel->eview->btn->isSelected());
+        acceptClaims();
+        const QJsonArray serverGifts = c.credited ? QJsonArray{gift("g2", 5)} : QJsonArray{gift("g1", 2), gift("g2", 5)};
+        server.on("GET", giftPath, FakeReply::json(giftReply(serverGifts)));
+        const qsizetype claims = server.requests(claimPath).size();
+        if (c.tapCoinAgain) {
+            ASSERT_TRUE(view_testing::tap(packet->btnImg));
+        } else {
+            ASSERT_TRUE(view_testing::tap(packet->closeBtn));
+            EXPECT_FALSE(wheel->eview->btn->isUserInteractionEnabled());
+        }
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        EXPECT_EQ(server.requests(claimPath).size(), claims) << "no claim before the list";
+        EXPECT_EQ(server.requests(giftPath).size(), asked + 1) << "asked again after a while";
+        clock.advance(3000);
+        ASSERT_TRUE(server.waitForRequests(giftPath, asked + 2));
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
 
-    acceptClaims();
-    ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
-    clock.advance(5600);
-    EXPECT_EQ(wheel->bao->levelLab->text(), QStringLiteral("五星红包,金额随机"));
-    tapCoinAndAnswer(wheel->bao, 100);
-    ASSERT_TRUE(testing_support::waitUntil([wheel] { return wheel->dataArr->isEmpty(); }));
-    QStringList claimed = claimedGiftids();
-    claimed.removeDuplicates();
-    EXPECT_EQ(claimed, (QStringList{"g1", "g2"}));
+        QStringList left;
+        for (const LotteryModel &g : wheel->dataArr->gifts())
+            left << g.giftid();
+        EXPECT_EQ(left, QStringList{"g2"}) << "the first gift credited before, or claimed now";
+        if (c.credited) {
+            EXPECT_FALSE(packetShown(wheel)) << "the gift is gone: the packet closes";
+            ASSERT_TRUE(wheel->eview->btn->isUserInteractionEnabled());
+            ASSERT_TRUE(view_testing::tap(wheel->eview->btn));
+            clock.advance(5600);
+            ASSERT_TRUE(packetShown(wheel));
+            EXPECT_EQ(packet->levelLab->text(), QStringLiteral("五星红包,金额随机"));
+            tapCoinAndAnswer(packet, 100);
+        } else {
+            ASSERT_TRUE(server.waitForRequests(claimPath, int(claims) + 1)) << "the gift still first is claimed";
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
+        }
+        EXPECT_TRUE(packet->getResouce);
+        QStringList claimed = claimedGiftids().mid(claimsBefore);
+        claimed.removeDuplicates();
+        EXPECT_EQ(claimed, c.credited ? (QStringList{"g1", "g2"}) : QStringList{"g1"});
+        EXPECT_EQ(server.requests(claimPath).last().body, c.credited ? QByteArray("giftid=g2") : QByteArray("giftid=g1"));
+        clock.advance(2000);
+        closeSheet();
+        navigation->popViewController(false);
+    }
 }
 
 TEST_F(Packet, WithoutTokensNothingIsClaimedAndWithoutANicknameTheNameLineSaysSo)

@@ -34,6 +34,8 @@ TEST_F(Shots, TheGiftDrawStepByStep)
         records.append(win("m", QString::number(level * 3.5), QStringLiteral("2026-12-1%1 10:2%1:00").arg(level), level));
     server.on("GET", recordsPath, FakeReply::json(resultsReply(records)));
     answerClaims([](const QString &) { return FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "稍后再试"}}); });
+    // Asked again after the refusal: nothing was credited.
+    server.on("GET", giftPath, FakeReply::json(giftReply({gift("g1", 5, "8.5"), gift("g2", 2)})));
 
     LotteryViewController *wheel = openWheel(gifts({gift("g1", 5, "8.5"), gift("g2", 2)}));
     EView *disc = wheel->eview;

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <limits>
+
 using Kind = ProviderReply::Action::Kind;
 
 namespace {
@@ -61,6 +63,8 @@ TEST(ProviderReplyTest, TheAnswerIsReadByFixedPaymentIdsFirstAndOtherwiseByResol
         {20, 3, answer("GIF89a"), Kind::Unusable, {}},
         {20, 3, answer("\x89PNG\r\n\x1a\n"), Kind::Unusable, {}},
         {20, 3, answer({}), Kind::Unusable, {}},
+        {20, 3, answer({}, true), Kind::Unusable, {}},
+        {20, 3, answer(recharge_replies::picture(), true), Kind::Unusable, {}},
         {20, 4, answer("https://pay.test/p"), Kind::ProviderPage, QStringLiteral("https://pay.test/p")},
         {20, 5, answer("alipay://x"), Kind::OpenAddress, QStringLiteral("alipay://x")},
         {20, 0, answer("x"), Kind::Unsupported, QStringLiteral("x")},
@@ -113,6 +117,7 @@ TEST(ProviderReplyTest, QrRepliesGiveTheTextToDrawTheirRefusalsAndTheBase64Pictu
         {15, "weixin://long", QStringLiteral("weixin://long"), std::nullopt, false},
         {16, "no picture here", std::nullopt, QStringLiteral("获取二维码错误"), false},
         {16, "data:image/png;base64," + png.toBase64(), std::nullopt, std::nullopt, true},
+        {16, "data:image/png;base64," + QByteArray("not a picture").toBase64(), std::nullopt, QStringLiteral("获取二维码错误"), false},
         {20, "weixin://b", QStringLiteral("weixin://b"), std::nullopt, false},
     };
     for (const Case &c : cases) {
@@ -177,6 +182,8 @@ TEST(RechargeAmountTest, OnlyDigitsAboveZeroWithinTheLimitsPassAndTheValueIsExac
         {"5001", 100, 5000, false, "充值金额最高5000元", 0},
         {"100", 0, 0, false, "充值金额最高0元", 0},
         {"99999999999999999999999", 1, 999999999, false, "充值金额最高999999999元", 0},
+        {"9999999999999999999", 1, std::numeric_limits<qint64>::max(), false, "充值金额最高9223372036854775807元", 0},
+        {"9223372036854775807", 1, std::numeric_limits<qint64>::max(), false, "", std::numeric_limits<qint64>::max()},
         {"100", 100, 5000, true, "无网络，无法支付", 0},
         {"100", 100, 5000, false, "", 100},
         {"5000", 100, 5000, false, "", 5000},
