@@ -49,7 +49,8 @@ public:
         // Once per received message, with an array holding it.
         virtual void messagesDidReceive(const QList<Message> &) {}
         virtual void cmdMessagesDidReceive(const QList<Message> &) {}
-        // A sent message became delivering (or ended: see the send's completion).
+        // A sent message became delivering, then delivered or failed (whoever
+        // sent it); a failed one becomes delivered when the desk's receipt comes late.
         virtual void messageStatusDidChange(const Message &) {}
         // The desk showed these sent messages to an agent (isReadAcked).
         virtual void messagesDidRead(const QList<Message> &) {}
