@@ -363,14 +363,7 @@ bool CustomerServiceClient::deleteMessage(const QString &conversationId, const Q
 bool CustomerServiceClient::updateMessage(const Message &message)
 {
     const QString user = currentUsername();
-    if (!m_store || user.isEmpty())
-        return false;
-    std::optional<Message> stored = m_store->message(user, message.messageId);
-    if (!stored)
-        return false;
-    stored->ext = message.ext;
-    stored->isRead = message.isRead;
-    return m_store->update(user, *stored);
+    return m_store && !user.isEmpty() && m_store->updateExt(user, message.messageId, message.ext);
 }
 
 CustomerServiceClient::Message CustomerServiceClient::outgoing(const QString &to) const

@@ -98,7 +98,7 @@ public:
     QList<Message> loadMessages(const QString &conversationId, const QString &beforeId, int count,
                                 QString *error = nullptr) const;
     bool deleteMessage(const QString &conversationId, const QString &messageId);
-    // Stores the message's `ext` (and marks); false when it is not stored.
+    // Stores the message's `ext` alone; false when it is not stored.
     bool updateMessage(const Message &message);
 
     // Messages from the logged-in visitor to `to`, for sendMessage.

@@ -189,6 +189,13 @@ bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMess
                 message.isRead, message.isReadAcked, owner, message.messageId});
 }
 
+bool ServiceMessageStore::updateExt(const QString &owner, const QString &messageId, const QJsonObject &ext)
+{
+    QMutexLocker locker(&m_lock);
+    return has(owner, messageId) &&
+           run(QStringLiteral("UPDATE message SET ext = ? WHERE owner = ? AND id = ?"), {extText(ext), owner, messageId});
+}
+
 bool ServiceMessageStore::updateDownload(const QString &owner, const QString &messageId, bool thumbnail, int status,
                                          const QString &localPath)
 {

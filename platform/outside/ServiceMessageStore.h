@@ -27,6 +27,8 @@ public:
     Addition add(const QString &owner, const CustomerServiceMessage &message);
     // Writes a stored record's time, status, body, `ext` and marks; false when it is not there.
     bool update(const QString &owner, const CustomerServiceMessage &message);
+    // Writes a stored record's `ext` alone; false when it is not there.
+    bool updateExt(const QString &owner, const QString &messageId, const QJsonObject &ext);
     // Writes the state and file of a stored record's attachment (or of its
     // thumbnail) alone; false when the record is not there.
     bool updateDownload(const QString &owner, const QString &messageId, bool thumbnail, int status,

@@ -777,8 +777,9 @@ TEST_F(CustomerServiceMessagingTest, AReceiptAfterTheTimeOutTurnsTheFailedMessag
 }
 
 // The chat holds its copy of a message as it arrived, unread; a download
-// started from it changes the attachment's state and file, nothing else.
-TEST_F(CustomerServiceMessagingTest, ADownloadWritesOnlyTheStateAndFileOfItsAttachment)
+// started from it changes the attachment's state and file, an ext update
+// the ext, nothing else.
+TEST_F(CustomerServiceMessagingTest, ADownloadOrAnExtUpdateWritesOnlyItsOwnFields)
 {
     CustomerServiceRecorder recorder;
     auto client = started(&recorder);
@@ -804,6 +805,14 @@ TEST_F(CustomerServiceMessagingTest, ADownloadWritesOnlyTheStateAndFileOfItsAtta
     EXPECT_EQ(kept->body.downloadStatus, Message::Downloaded);
     EXPECT_EQ(kept->body.localPath, outcome.message->body.localPath);
     EXPECT_EQ(kept->body.duration, 3);
+
+    // So does an ext update from the same old copy (a transfer offer used).
+    Message used = arrived;
+    used.ext.insert("hasTransfer", true);
+    ASSERT_TRUE(client->updateMessage(used));
+    EXPECT_EQ(client->unreadMessagesCount(service), 0);
+    EXPECT_EQ(stored(*client, QStringLiteral("voice"))->body.downloadStatus, Message::Downloaded);
+    EXPECT_EQ(stored(*client, QStringLiteral("voice"))->ext, used.ext);
 }
 
 // A download cut by quitting is failed at the next start, so a tap fetches it again.
