@@ -167,6 +167,8 @@ void SignInPopUp::requsetThirdPartyLogin(const SharingClient::User &user)
             const QJsonObject reply = value.toObject();
             if (!succeeded(reply))
                 return tanchuNewAndOld();
+            // The desk's guest goes, as on every other way in.
+            logOutOfCustomerService();
             UserManager *user = UserManager::sharedUser();
             user->setWxOpen_id(weChat.openId);
             user->setValuesForKeys(reply.value(QStringLiteral("result")).toObject().toVariantMap());

@@ -92,6 +92,8 @@ public:
 
     void messagesDidReceive(const QList<Message> &messages) override;
     void cmdMessagesDidReceive(const QList<Message> &messages) override;
+    // The outcome of any send of the conversation, this screen's or an earlier one's.
+    void messageStatusDidChange(const Message &message) override;
     void messagesDidRead(const QList<Message> &messages) override;
     void messageAttachmentStatusDidChange(const Message &message, const QString &error) override;
 

@@ -71,6 +71,12 @@ void HDMessageViewController::cmdMessagesDidReceive(const QList<Message> &messag
     }
 }
 
+void HDMessageViewController::messageStatusDidChange(const Message &message)
+{
+    if (message.status == Message::Status::Succeed || message.status == Message::Status::Failed)
+        _reloadTableViewDataWithMessage(message);
+}
+
 void HDMessageViewController::messagesDidRead(const QList<Message> &messages)
 {
     for (const Message &message : messages)

@@ -21,6 +21,13 @@ int indexOfMessage(const QList<CustomerServiceMessage> &messages, const QString 
     return -1;
 }
 
+// The visitor's control messages (a rating) are for the desk, never rows.
+bool isControlMessage(const CustomerServiceMessage &message)
+{
+    return message.direction == CustomerServiceMessage::Direction::Send &&
+           message.ext.value(QStringLiteral("weichat")).toObject().contains(QStringLiteral("ctrlType"));
+}
+
 bool isTimeRow(const QList<MessageRow> &rows, int row)
 {
     return row >= 0 && row < rows.size() && std::holds_alternative<QString>(rows.at(row));
@@ -116,7 +123,7 @@ void ServiceChatList::loadOlderPage(int count)
         QStringList paged;
         for (const Message &message : page) {
             paged.append(message.messageId);
-            if (!queued.ids.contains(message.messageId)) {
+            if (!isControlMessage(message) && !queued.ids.contains(message.messageId)) {
                 queued.ids.insert(message.messageId);
                 fresh.append(message);
             }
@@ -155,7 +162,7 @@ void ServiceChatList::mergePage(const QList<Message> &page, QList<MessageRow> ro
 void ServiceChatList::append(const Message &message)
 {
     onQueue([this, message](Queued &queued) -> Apply {
-        if (queued.ids.contains(message.messageId))
+        if (isControlMessage(message) || queued.ids.contains(message.messageId))
             return {};
         queued.ids.insert(message.messageId);
         queued.messages.append(message);

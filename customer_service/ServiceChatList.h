@@ -18,6 +18,7 @@
 // alone holds the time of the last time row and the list as it stands once
 // the queued changes are applied; the main thread applies each change in the
 // queue's order, finding its rows by message id, and then tells the observer.
+// The visitor's control messages (ratings) get no rows.
 // Main thread, but for the page loader.
 class ServiceChatList : public QObject {
     Q_OBJECT

@@ -72,13 +72,21 @@ SqliteDatabase::~SqliteDatabase()
         sqlite().sqlite3_close(m_db);
 }
 
+void SqliteDatabase::failed(int result)
+{
+    qWarning("chat store: %s", sqlite().sqlite3_errmsg(m_db));
+    m_damaged = result == SQLITE_CORRUPT || result == SQLITE_NOTADB;
+}
+
 sqlite3_stmt *SqliteDatabase::prepare(const QString &sql, const QVariantList &values)
 {
+    m_damaged = false;
     if (!m_db)
         return nullptr;
     sqlite3_stmt *statement = nullptr;
-    if (sqlite().sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        qWarning("chat store: %s", sqlite().sqlite3_errmsg(m_db));
+    const int prepared = sqlite().sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+        failed(prepared);
         return nullptr;
     }
     for (int i = 0; i < values.size(); ++i) {
@@ -102,7 +110,7 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &values)
     const int result = sqlite().sqlite3_step(statement);
     sqlite().sqlite3_finalize(statement);
     if (result != SQLITE_DONE && result != SQLITE_ROW) {
-        qWarning("chat store: %s", sqlite().sqlite3_errmsg(m_db));
+        failed(result);
         return false;
     }
     return true;
@@ -114,7 +122,8 @@ QList<QVariantList> SqliteDatabase::rows(const QString &sql, const QVariantList 
     sqlite3_stmt *statement = prepare(sql, values);
     if (!statement)
         return found;
-    while (sqlite().sqlite3_step(statement) == SQLITE_ROW) {
+    int result;
+    while ((result = sqlite().sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList row;
         for (int column = 0; column < sqlite().sqlite3_column_count(statement); ++column) {
             switch (sqlite().sqlite3_column_type(statement, column)) {
@@ -131,6 +140,8 @@ QList<QVariantList> SqliteDatabase::rows(const QString &sql, const QVariantList 
         }
         found.append(row);
     }
+    if (result != SQLITE_DONE)
+        failed(result);
     sqlite().sqlite3_finalize(statement);
     return found;
 }

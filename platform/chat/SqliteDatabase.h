@@ -15,6 +15,8 @@ public:
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // The last statement failed because the file is not a sound database.
+    bool isDamaged() const { return m_damaged; }
     // Runs one statement with `values` bound to its "?" in order; false on error.
     bool run(const QString &sql, const QVariantList &values = {});
     // The rows of a query, each its columns in order (text, integer or null).
@@ -22,5 +24,8 @@ public:
 
 private:
     struct sqlite3_stmt *prepare(const QString &sql, const QVariantList &values);
+    // Notes a failed statement's result code.
+    void failed(int result);
     sqlite3 *m_db = nullptr;
+    bool m_damaged = false;
 };

@@ -94,8 +94,9 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     if (m_options.domain.isEmpty())
         m_options.domain = m_options.host;
     m_store = std::make_unique<ServiceMessageStore>(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
-    // No send of an earlier run goes on: its messages can be sent again.
+    // No send or download of an earlier run goes on: they can be started again.
     m_store->failUnfinishedSends();
+    m_store->failUnfinishedDownloads();
     m_mainContext = std::make_unique<QObject>();
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("customer service"));
@@ -362,14 +363,7 @@ bool CustomerServiceClient::deleteMessage(const QString &conversationId, const Q
 bool CustomerServiceClient::updateMessage(const Message &message)
 {
     const QString user = currentUsername();
-    if (!m_store || user.isEmpty())
-        return false;
-    std::optional<Message> stored = m_store->message(user, message.messageId);
-    if (!stored)
-        return false;
-    stored->ext = message.ext;
-    stored->isRead = message.isRead;
-    return m_store->update(user, *stored);
+    return m_store && !user.isEmpty() && m_store->updateExt(user, message.messageId, message.ext);
 }
 
 CustomerServiceClient::Message CustomerServiceClient::outgoing(const QString &to) const
@@ -488,7 +482,7 @@ void CustomerServiceClient::sendMessage(const Message &message, QObject *context
     }
     sending.from = user;
     // Commands are not kept; a resent message keeps its one record.
-    if (sending.action.isEmpty() && !m_store->add(user, sending))
+    if (sending.action.isEmpty() && m_store->add(user, sending) == ServiceMessageStore::Addition::Known)
         m_store->update(user, sending);
     const quint64 serial = ++m_sendSerial;
     m_sending.insert(sending.messageId, serial);
@@ -537,7 +531,8 @@ void CustomerServiceClient::download(const Message &message, bool thumbnail, QOb
                             [finish, downloading] { finish(downloading, QStringLiteral("not logged in")); });
         return;
     }
-    m_store->update(user, downloading);
+    m_store->updateDownload(user, downloading.messageId, thumbnail, Message::Downloading,
+                            thumbnail ? downloading.body.thumbnailLocalPath : downloading.body.localPath);
     QPointer<QObject> main(m_mainContext.get());
     QMetaObject::invokeMethod(m_connection, [connection = m_connection, downloading, thumbnail, finish, main] {
         connection->download(downloading, thumbnail, [finish, main](const Message &outcome, const QString &error) {

@@ -49,7 +49,8 @@ public:
         // Once per received message, with an array holding it.
         virtual void messagesDidReceive(const QList<Message> &) {}
         virtual void cmdMessagesDidReceive(const QList<Message> &) {}
-        // A sent message became delivering (or ended: see the send's completion).
+        // A sent message became delivering, then delivered or failed (whoever
+        // sent it); a failed one becomes delivered when the desk's receipt comes late.
         virtual void messageStatusDidChange(const Message &) {}
         // The desk showed these sent messages to an agent (isReadAcked).
         virtual void messagesDidRead(const QList<Message> &) {}
@@ -97,7 +98,7 @@ public:
     QList<Message> loadMessages(const QString &conversationId, const QString &beforeId, int count,
                                 QString *error = nullptr) const;
     bool deleteMessage(const QString &conversationId, const QString &messageId);
-    // Stores the message's `ext` (and marks); false when it is not stored.
+    // Stores the message's `ext` alone; false when it is not stored.
     bool updateMessage(const Message &message);
 
     // Messages from the logged-in visitor to `to`, for sendMessage.

@@ -293,8 +293,17 @@ void CustomerServiceConnection::receivedMessage(const XmlElement &stanza)
     if (message->messageId.isEmpty())
         message->messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     message->to = m_user;
-    if (message->action.isEmpty() && !m_client.m_store->add(m_user, *message))
-        return;  // had it already
+    if (message->action.isEmpty()) {
+        switch (m_client.m_store->add(m_user, *message)) {
+        case ServiceMessageStore::Addition::Added:
+            break;
+        case ServiceMessageStore::Addition::Known:
+            return;  // had it already, or the member removed it
+        case ServiceMessageStore::Addition::Failed:
+            qWarning("customer service: a message of the desk is shown but not stored");
+            break;
+        }
+    }
     m_client.received(*message);
 }
 
@@ -304,6 +313,7 @@ void CustomerServiceConnection::send(const Message &message, quint64 serial, Mes
         Message failed = message;
         failed.status = Message::Status::Failed;
         m_client.m_store->update(failed.from, failed);
+        m_client.statusChanged(failed);
         return done(failed, QStringLiteral("not connected to the server"));
     }
     const QString id = message.messageId;
@@ -383,6 +393,8 @@ void CustomerServiceConnection::marked(const CustomerServiceWire::Marker &marker
         if (m_sends.contains(marker.messageId)) {
             written(marker.messageId);  // the stream may tell of the write after the receipt
             finishSend(marker.messageId, {});
+        } else {
+            deliveredLate(marker.messageId);
         }
         return;
     }
@@ -392,6 +404,16 @@ void CustomerServiceConnection::marked(const CustomerServiceWire::Marker &marker
     shown->isReadAcked = true;
     m_client.m_store->update(m_user, *shown);
     m_client.readAcked(*shown);
+}
+
+void CustomerServiceConnection::deliveredLate(const QString &messageId)
+{
+    std::optional<Message> sent = m_client.m_store->message(m_user, messageId);
+    if (!sent || sent->direction != Message::Direction::Send || sent->status != Message::Status::Failed)
+        return;
+    sent->status = Message::Status::Succeed;
+    m_client.m_store->update(m_user, *sent);
+    m_client.statusChanged(*sent);
 }
 
 void CustomerServiceConnection::failSend(const QString &messageId, quint64 serial, const QString &error)
@@ -414,6 +436,7 @@ void CustomerServiceConnection::finishSend(const QString &messageId, const QStri
         send.message.ext = stored->ext;
         m_client.m_store->update(send.message.from, send.message);
     }
+    m_client.statusChanged(send.message);
     send.done(send.message, error);
 }
 
@@ -430,12 +453,12 @@ void CustomerServiceConnection::download(const Message &message, bool thumbnail,
     const QString target = CustomerServiceFiles::path(message.messageId, kind);
     const QUrl url(thumbnail ? message.body.thumbnailRemotePath : message.body.remotePath);
     CustomerServiceFiles::download(url, target, this, [this, message, thumbnail, target, done](const QString &error) {
-        const QString owner = m_user;
-        Message now = m_client.m_store->message(owner, message.messageId).value_or(message);
-        (thumbnail ? now.body.thumbnailLocalPath : now.body.localPath) = error.isNull() ? target : QString();
-        (thumbnail ? now.body.thumbnailDownloadStatus : now.body.downloadStatus) =
-            error.isNull() ? Message::Downloaded : Message::DownloadFailed;
-        m_client.m_store->update(owner, now);
+        const QString path = error.isNull() ? target : QString();
+        const int status = error.isNull() ? Message::Downloaded : Message::DownloadFailed;
+        m_client.m_store->updateDownload(m_user, message.messageId, thumbnail, status, path);
+        Message now = m_client.m_store->message(m_user, message.messageId).value_or(message);
+        (thumbnail ? now.body.thumbnailLocalPath : now.body.localPath) = path;
+        (thumbnail ? now.body.thumbnailDownloadStatus : now.body.downloadStatus) = status;
         done(now, error);
     });
 }

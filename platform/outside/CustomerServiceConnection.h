@@ -63,6 +63,8 @@ private:
     void write(const QString &messageId);
     void written(const QString &id);
     void marked(const CustomerServiceWire::Marker &marker);
+    // A receipt after the send's time-out: the failed message reached the desk after all.
+    void deliveredLate(const QString &messageId);
     void finishSend(const QString &messageId, const QString &error);
     void failSends(const QString &error);
 

@@ -2,6 +2,8 @@
 
 #include "platform/outside/CustomerServiceWire.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
@@ -87,64 +89,145 @@ QList<CustomerServiceMessage> messagesFrom(const QList<QVariantList> &rows)
 
 }  // namespace
 
-ServiceMessageStore::ServiceMessageStore(const QString &path) : m_db(path)
+ServiceMessageStore::ServiceMessageStore(const QString &path)
+    : m_path(path), m_db(std::make_unique<SqliteDatabase>(path))
 {
-    m_db.run(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS message (owner TEXT NOT NULL, id TEXT NOT NULL, conversation TEXT NOT NULL, "
-        "sender TEXT, recipient TEXT, direction INTEGER, timestamp INTEGER, status INTEGER, kind INTEGER, "
-        "body TEXT, ext TEXT, read INTEGER NOT NULL DEFAULT 0, acked INTEGER NOT NULL DEFAULT 0, "
-        "PRIMARY KEY (owner, id))"));
-    // Stores made before the desk's displayed markers lack the column.
-    if (m_db.rows(QStringLiteral("SELECT 1 FROM pragma_table_info('message') WHERE name = 'acked'")).isEmpty())
-        m_db.run(QStringLiteral("ALTER TABLE message ADD COLUMN acked INTEGER NOT NULL DEFAULT 0"));
-    m_db.run(QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS message_by_conversation ON message (owner, conversation, timestamp)"));
+    makeTables();
 }
 
-bool ServiceMessageStore::add(const QString &owner, const CustomerServiceMessage &message)
+void ServiceMessageStore::makeTables()
+{
+    if (!m_db->run(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS message (owner TEXT NOT NULL, id TEXT NOT NULL, conversation TEXT NOT NULL, "
+            "sender TEXT, recipient TEXT, direction INTEGER, timestamp INTEGER, status INTEGER, kind INTEGER, "
+            "body TEXT, ext TEXT, read INTEGER NOT NULL DEFAULT 0, acked INTEGER NOT NULL DEFAULT 0, "
+            "PRIMARY KEY (owner, id))"))) {
+        if (m_db->isDamaged())
+            replaceDamaged();
+        return;
+    }
+    // Stores made before the desk's displayed markers lack the column.
+    if (m_db->rows(QStringLiteral("SELECT 1 FROM pragma_table_info('message') WHERE name = 'acked'")).isEmpty())
+        m_db->run(QStringLiteral("ALTER TABLE message ADD COLUMN acked INTEGER NOT NULL DEFAULT 0"));
+    m_db->run(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS message_by_conversation ON message (owner, conversation, timestamp)"));
+    // A removed record's id stays known, so the desk cannot bring the message back.
+    m_db->run(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS removed (owner TEXT NOT NULL, id TEXT NOT NULL, PRIMARY KEY (owner, id))"));
+    m_db->run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS remember_removed AFTER DELETE ON message BEGIN "
+                             "INSERT OR IGNORE INTO removed (owner, id) VALUES (old.owner, old.id); END"));
+}
+
+void ServiceMessageStore::replaceDamaged()
+{
+    m_db.reset();
+    const QString aside = m_path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    qWarning("customer service: the message store is damaged; it is set aside as %s", qPrintable(aside));
+    // Its journals go with it: left here, they would be played into the new store.
+    bool moved = true;
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix)) {
+            qWarning("customer service: cannot move %s aside", qPrintable(m_path + suffix));
+            moved = false;
+        }
+    }
+    m_db = std::make_unique<SqliteDatabase>(m_path);
+    if (moved)
+        makeTables();
+}
+
+bool ServiceMessageStore::run(const QString &sql, const QVariantList &values)
+{
+    if (m_db->run(sql, values))
+        return true;
+    if (!m_db->isDamaged())
+        return false;
+    replaceDamaged();
+    return m_db->run(sql, values);
+}
+
+QList<QVariantList> ServiceMessageStore::rows(const QString &sql, const QVariantList &values)
+{
+    const QList<QVariantList> found = m_db->rows(sql, values);
+    if (!m_db->isDamaged())
+        return found;
+    replaceDamaged();
+    return m_db->rows(sql, values);
+}
+
+bool ServiceMessageStore::has(const QString &owner, const QString &messageId)
+{
+    return !rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, messageId}).isEmpty();
+}
+
+ServiceMessageStore::Addition ServiceMessageStore::add(const QString &owner, const CustomerServiceMessage &message)
 {
     QMutexLocker locker(&m_lock);
-    if (!m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, message.messageId})
+    if (!rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ? "
+                             "UNION ALL SELECT 1 FROM removed WHERE owner = ? AND id = ?"),
+              {owner, message.messageId, owner, message.messageId})
              .isEmpty())
-        return false;
-    return m_db.run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
-                                   "timestamp, status, kind, body, ext, read, acked) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {owner, message.messageId, message.conversationId, message.from, message.to,
-                     int(message.direction), message.timestamp, int(message.status), message.body.kind,
-                     bodyText(message.body), extText(message.ext), message.isRead, message.isReadAcked});
+        return Addition::Known;
+    const bool added =
+        run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
+                           "timestamp, status, kind, body, ext, read, acked) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {owner, message.messageId, message.conversationId, message.from, message.to, int(message.direction),
+             message.timestamp, int(message.status), message.body.kind, bodyText(message.body),
+             extText(message.ext), message.isRead, message.isReadAcked});
+    return added ? Addition::Added : Addition::Failed;
 }
 
 bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMessage &message)
 {
     QMutexLocker locker(&m_lock);
-    if (m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, message.messageId})
-            .isEmpty())
+    if (!has(owner, message.messageId))
         return false;
-    return m_db.run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
-                                   "acked = ? WHERE owner = ? AND id = ?"),
-                    {message.timestamp, int(message.status), bodyText(message.body), extText(message.ext),
-                     message.isRead, message.isReadAcked, owner, message.messageId});
+    return run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
+                              "acked = ? WHERE owner = ? AND id = ?"),
+               {message.timestamp, int(message.status), bodyText(message.body), extText(message.ext),
+                message.isRead, message.isReadAcked, owner, message.messageId});
+}
+
+bool ServiceMessageStore::updateExt(const QString &owner, const QString &messageId, const QJsonObject &ext)
+{
+    QMutexLocker locker(&m_lock);
+    return has(owner, messageId) &&
+           run(QStringLiteral("UPDATE message SET ext = ? WHERE owner = ? AND id = ?"), {extText(ext), owner, messageId});
+}
+
+bool ServiceMessageStore::updateDownload(const QString &owner, const QString &messageId, bool thumbnail, int status,
+                                         const QString &localPath)
+{
+    QMutexLocker locker(&m_lock);
+    const auto found = rows(QStringLiteral("SELECT kind, body FROM message WHERE owner = ? AND id = ?"), {owner, messageId});
+    if (found.isEmpty())
+        return false;
+    CustomerServiceMessage::Body body = bodyFrom(found.first().at(0).toInt(), found.first().at(1).toString());
+    (thumbnail ? body.thumbnailDownloadStatus : body.downloadStatus) = status;
+    (thumbnail ? body.thumbnailLocalPath : body.localPath) = localPath;
+    return run(QStringLiteral("UPDATE message SET body = ? WHERE owner = ? AND id = ?"),
+               {bodyText(body), owner, messageId});
 }
 
 bool ServiceMessageStore::remove(const QString &owner, const QString &conversationId, const QString &messageId)
 {
     QMutexLocker locker(&m_lock);
-    if (m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
-                  {owner, conversationId, messageId})
+    if (rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+             {owner, conversationId, messageId})
             .isEmpty())
         return false;
-    return m_db.run(QStringLiteral("DELETE FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
-                    {owner, conversationId, messageId});
+    return run(QStringLiteral("DELETE FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+               {owner, conversationId, messageId});
 }
 
 std::optional<CustomerServiceMessage> ServiceMessageStore::message(const QString &owner, const QString &messageId)
 {
     QMutexLocker locker(&m_lock);
-    const auto rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
-    if (rows.isEmpty())
+    const auto found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
+    if (found.isEmpty())
         return std::nullopt;
-    return messageFrom(rows.first());
+    return messageFrom(found.first());
 }
 
 std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QString &owner,
@@ -152,55 +235,63 @@ std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QSt
                                                                        const QString &beforeId, int count)
 {
     QMutexLocker locker(&m_lock);
-    QList<QVariantList> rows;
+    QList<QVariantList> found;
     if (beforeId.isEmpty()) {
-        rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
-                                                        "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
-                         {owner, conversationId, qMax(count, 0)});
+        found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
+                                                    "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
+                     {owner, conversationId, qMax(count, 0)});
     } else {
-        const auto start = m_db.rows(
+        const auto start = rows(
             QStringLiteral("SELECT timestamp, rowid FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
             {owner, conversationId, beforeId});
         if (start.isEmpty())
             return std::nullopt;
         const qint64 time = start.first().at(0).toLongLong();
-        rows = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? AND "
-                                                        "(timestamp < ? OR (timestamp = ? AND rowid < ?)) "
-                                                        "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
-                         {owner, conversationId, time, time, start.first().at(1), qMax(count, 0)});
+        found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? AND "
+                                                    "(timestamp < ? OR (timestamp = ? AND rowid < ?)) "
+                                                    "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
+                     {owner, conversationId, time, time, start.first().at(1), qMax(count, 0)});
     }
-    std::reverse(rows.begin(), rows.end());
-    return messagesFrom(rows);
+    std::reverse(found.begin(), found.end());
+    return messagesFrom(found);
 }
 
 QList<CustomerServiceMessage> ServiceMessageStore::messages(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    return messagesFrom(m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
-                                                                 "ORDER BY timestamp, rowid"),
-                                  {owner, conversationId}));
+    return messagesFrom(rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
+                                                            "ORDER BY timestamp, rowid"),
+                             {owner, conversationId}));
 }
 
 int ServiceMessageStore::unreadCount(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    const auto rows = m_db.rows(QStringLiteral("SELECT COUNT(*) FROM message WHERE owner = ? AND conversation = ? "
-                                               "AND direction = 1 AND read = 0"),
-                                {owner, conversationId});
-    return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
+    const auto found = rows(QStringLiteral("SELECT COUNT(*) FROM message WHERE owner = ? AND conversation = ? "
+                                           "AND direction = 1 AND read = 0"),
+                            {owner, conversationId});
+    return found.isEmpty() ? 0 : found.first().value(0).toInt();
 }
 
 void ServiceMessageStore::markAllAsRead(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    m_db.run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"),
-             {owner, conversationId});
+    run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"), {owner, conversationId});
 }
 
 void ServiceMessageStore::failUnfinishedSends()
 {
     QMutexLocker locker(&m_lock);
-    m_db.run(QStringLiteral("UPDATE message SET status = ? WHERE direction = ? AND status IN (?, ?)"),
-             {int(CustomerServiceMessage::Status::Failed), int(CustomerServiceMessage::Direction::Send),
-              int(CustomerServiceMessage::Status::Pending), int(CustomerServiceMessage::Status::Delivering)});
+    run(QStringLiteral("UPDATE message SET status = ? WHERE direction = ? AND status IN (?, ?)"),
+        {int(CustomerServiceMessage::Status::Failed), int(CustomerServiceMessage::Direction::Send),
+         int(CustomerServiceMessage::Status::Pending), int(CustomerServiceMessage::Status::Delivering)});
+}
+
+void ServiceMessageStore::failUnfinishedDownloads()
+{
+    QMutexLocker locker(&m_lock);
+    for (const QString &field : {QStringLiteral("$.downloadStatus"), QStringLiteral("$.thumbnailDownloadStatus")}) {
+        run(QStringLiteral("UPDATE message SET body = json_set(body, ?, ?) WHERE json_extract(body, ?) = ?"),
+            {field, int(CustomerServiceMessage::DownloadFailed), field, int(CustomerServiceMessage::Downloading)});
+    }
 }

@@ -6,21 +6,34 @@
 #include <QMutex>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The customer-service client's store of messages, in an SQLite file
 // readable by its owner only: each record with its id, conversation, sender,
 // recipient, direction, time in ms, status, body kind and body, `ext` and
-// read mark, filed under the account that received or sent it. Any thread.
+// read mark, filed under the account that received or sent it, and the ids
+// of the records removed. A file that is not a sound database is set aside
+// beside it (".damaged-" and the time) and a new store is made. Any thread.
 class ServiceMessageStore {
 public:
     explicit ServiceMessageStore(const QString &path);
 
-    // Adds `message` for `owner`; false when a record of that id is there already.
-    bool add(const QString &owner, const CustomerServiceMessage &message);
+    enum class Addition {
+        Added,
+        Known,   // a record of that id is there, or was removed
+        Failed,  // the store could not be written
+    };
+    Addition add(const QString &owner, const CustomerServiceMessage &message);
     // Writes a stored record's time, status, body, `ext` and marks; false when it is not there.
     bool update(const QString &owner, const CustomerServiceMessage &message);
-    // False when the conversation has no record of that id.
+    // Writes a stored record's `ext` alone; false when it is not there.
+    bool updateExt(const QString &owner, const QString &messageId, const QJsonObject &ext);
+    // Writes the state and file of a stored record's attachment (or of its
+    // thumbnail) alone; false when the record is not there.
+    bool updateDownload(const QString &owner, const QString &messageId, bool thumbnail, int status,
+                        const QString &localPath);
+    // False when the conversation has no record of that id. The id stays known.
     bool remove(const QString &owner, const QString &conversationId, const QString &messageId);
     std::optional<CustomerServiceMessage> message(const QString &owner, const QString &messageId);
     // The owner's records of a conversation, oldest first.
@@ -31,11 +44,22 @@ public:
                                                       const QString &beforeId, int count);
     // Records still pending or delivering (of an earlier run) become failed.
     void failUnfinishedSends();
+    // Attachments and thumbnails still downloading (in an earlier run) become failed.
+    void failUnfinishedDownloads();
     // Received messages of the conversation not marked read.
     int unreadCount(const QString &owner, const QString &conversationId);
     void markAllAsRead(const QString &owner, const QString &conversationId);
 
 private:
+    void makeTables();
+    // Puts the damaged file aside and makes a new store in its place.
+    void replaceDamaged();
+    // Statements of the store; one on a damaged file runs again on the new store.
+    bool run(const QString &sql, const QVariantList &values = {});
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+    bool has(const QString &owner, const QString &messageId);
+
+    const QString m_path;
     QMutex m_lock;
-    SqliteDatabase m_db;
+    std::unique_ptr<SqliteDatabase> m_db;
 };

@@ -29,6 +29,22 @@
 #include <QWidget>
 #include <utility>
 
+// WeChat as the member authorising the app at once.
+class AuthorisingWeChat : public SharingClient::Authorization {
+public:
+    void authorize(int platform, const SharingClient::UserSync &onUserSync,
+                   const SharingClient::LoginResult &onLoginResult) override
+    {
+        platforms << platform;
+        SharingClient::User user{QStringLiteral("uid-1"),
+                                 {{"openid", "o&1=x"}, {"nickname", "微信 用户+1%"}, {"headimgurl", "http://img/h.png?a=1&b=2"}}};
+        onUserSync(user, [this](const QString &uid, const SharingClient::User &, const SharingClient::User &) { associated << uid; });
+        onLoginResult(SharingClient::ResponseState::Success, user, {});
+    }
+    QList<int> platforms;
+    QStringList associated;
+};
+
 // The screen the pop-up stands on, as the four-tab root is: it records the
 // tabs the pop-up asks to show once signed in.
 class SignInHostScreen : public ViewController, public SignInPopUp::Host {

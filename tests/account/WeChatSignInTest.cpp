@@ -11,22 +11,6 @@ const QString weixinPath = QStringLiteral("/api/Oauth/WeixinLogin");
 const QString newWeixinPath = QStringLiteral("/api/Oauth/NewWeixinLogin");
 const QString oldWeixinPath = QStringLiteral("/api/Oauth/OldUserLogin");
 
-// WeChat as the member authorising the app at once.
-class AuthorisingWeChat : public SharingClient::Authorization {
-public:
-    void authorize(int platform, const SharingClient::UserSync &onUserSync,
-                   const SharingClient::LoginResult &onLoginResult) override
-    {
-        platforms << platform;
-        SharingClient::User user{QStringLiteral("uid-1"),
-                                 {{"openid", "o&1=x"}, {"nickname", "微信 用户+1%"}, {"headimgurl", "http://img/h.png?a=1&b=2"}}};
-        onUserSync(user, [this](const QString &uid, const SharingClient::User &, const SharingClient::User &) { associated << uid; });
-        onLoginResult(SharingClient::ResponseState::Success, user, {});
-    }
-    QList<int> platforms;
-    QStringList associated;
-};
-
 QJsonObject signedIn(const QString &memberid, const QString &msg = QStringLiteral("ok"))
 {
     return {{"flag", 1}, {"msg", msg}, {"result", QJsonObject{{"memberid", memberid}, {"guid", "g-" + memberid}}}};

@@ -6,8 +6,10 @@
 #include "customer_service/HDMessageViewController.h"
 #include "platform/chatkit/MessageTimeCell.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ManualClock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/CustomerServiceWire.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Label.h"
 #include "platform/views/ApplicationLifecycle.h"
@@ -172,6 +174,21 @@ protected:
                 return &(*model)->message;
         }
         return nullptr;
+    }
+
+    // The row of `text` is there with `status`.
+    static bool rowIs(HDMessageViewController &chat, const QString &text, Message::Status status)
+    {
+        const Message *shown = row(chat, text);
+        return shown && shown->status == status;
+    }
+    // How many times the desk got the message `id`.
+    static int timesAtDesk(const QString &id)
+    {
+        int count = 0;
+        for (const QJsonValue &entry : desk().received())
+            count += entry.toObject().value("id").toString() == id;
+        return count;
     }
 
     NavigationController *navigation = nullptr;
@@ -540,4 +557,98 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesAfterARestartWithAKeptLogIn)
     EXPECT_TRUE(client.isSignedIn());
     ASSERT_EQ(desk().welcomes().size(), asked + 1) << "asked once";
     EXPECT_FALSE(desk().welcomes().last().endsWith(QStringLiteral("&token=")));
+}
+
+// The desk's receipt after the send's time-out: the failed row turns
+// delivered, and its status button sends nothing again.
+TEST_F(ServiceChatDeskTest, AReceiptAfterTheTimeOutTurnsAFailedRowDelivered)
+{
+    ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+    HDMessageViewController *chat = open();
+    ASSERT_TRUE(desk().setSilent(true));
+    CustomerServiceClient::shared().setOperationTimeoutMs(600);
+    chat->sendTextMessage(QStringLiteral("到账了吗"));
+    ASSERT_TRUE(waitUntil([&] { return rowIs(*chat, QStringLiteral("到账了吗"), Message::Status::Failed); }));
+    const QString id = row(*chat, QStringLiteral("到账了吗"))->messageId;
+    ASSERT_TRUE(waitUntil([&] { return timesAtDesk(id) == 1; }));
+
+    ASSERT_TRUE(desk().receipt(user, id));
+    ASSERT_TRUE(waitUntil([&] { return rowIs(*chat, QStringLiteral("到账了吗"), Message::Status::Succeed); }));
+    EXPECT_EQ(chat->messsagesSource().last().status, Message::Status::Succeed);
+    const auto *cell = qobject_cast<HDBaseMessageCell *>(chat->tableView()->cellForRow({0, 1}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->model()->status(), int(Message::Status::Succeed));
+    EXPECT_TRUE(inStep(*chat));
+
+    ASSERT_TRUE(desk().setSilent(false));
+    CustomerServiceClient::shared().setOperationTimeoutMs(20000);
+    chat->statusButtonSelected(std::get<MessageModelPtr>(chat->dataArray().at(1)), nullptr);
+    chat->sendTextMessage(QStringLiteral("下一条"));
+    ASSERT_TRUE(waitUntil([&] { return rowIs(*chat, QStringLiteral("下一条"), Message::Status::Succeed); }));
+    EXPECT_EQ(timesAtDesk(id), 1) << "sent once";
+    EXPECT_EQ(texts(chat->messsagesSource()), (QStringList{"到账了吗", "下一条"}));
+}
+
+// The member leaves the chat while a send is under way and opens it again:
+// the new chat shows the send's outcome when it comes.
+TEST_F(ServiceChatDeskTest, AReopenedChatFollowsTheOutcomeOfASendUnderWay)
+{
+    struct Case {
+        const char *name;
+        bool delivered;  // else the send fails at its time-out
+    };
+    const Case cases[] = {{"the desk's receipt comes", true}, {"the time-out comes", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        user = visitor();
+        ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+        ASSERT_TRUE(desk().setSilent(true));
+        ManualClock clock;
+        HDMessageViewController *first = open();
+        first->sendTextMessage(QStringLiteral("还在吗"));
+        ASSERT_TRUE(waitUntil([&] { return row(*first, QStringLiteral("还在吗")); }));
+        const QString id = row(*first, QStringLiteral("还在吗"))->messageId;
+        ASSERT_TRUE(waitUntil([&] { return timesAtDesk(id) == 1; }));
+        close(first);
+
+        HDMessageViewController *second = open();
+        ASSERT_TRUE(waitUntil([&] { return row(*second, QStringLiteral("还在吗")); }));
+        const Message::Status underWay = row(*second, QStringLiteral("还在吗"))->status;
+        EXPECT_TRUE(underWay == Message::Status::Pending || underWay == Message::Status::Delivering);
+        if (c.delivered)
+            ASSERT_TRUE(desk().receipt(user, id));
+        else
+            clock.advance(20000);
+        const Message::Status outcome = c.delivered ? Message::Status::Succeed : Message::Status::Failed;
+        ASSERT_TRUE(waitUntil([&] { return rowIs(*second, QStringLiteral("还在吗"), outcome); }));
+        EXPECT_EQ(shape(*second), (QStringList{"T", "还在吗"}));
+        EXPECT_TRUE(inStep(*second));
+        close(second);
+        ASSERT_TRUE(desk().setSilent(false));
+    }
+}
+
+// A rating goes to the desk and is never a row, also in a chat opened
+// again while it is under way.
+TEST_F(ServiceChatDeskTest, ARatingUnderWayIsNoRowOfTheChatOpenedAgain)
+{
+    ASSERT_TRUE(desk().setWelcome(QStringLiteral("")));
+    storeHistory(1, 0, Clock::nowMs() - 3600000);
+    ASSERT_TRUE(desk().setSilent(true));
+    HDMessageViewController *first = open();
+    ASSERT_TRUE(waitUntil([&] { return first->messsagesSource().size() == 1; }));
+    first->commitSatisfactionWithControlArguments(
+        {{"serviceSessionId", "s1"}, {"inviteId", "i1"}, {"summary", "5"}}, QStringLiteral("enquiry"), {});
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonValue &entry : desk().received())
+            if (CustomerServiceWire::extFromText(entry.toObject().value("ext").toString()).contains("weichat"))
+                return true;
+        return false;
+    })) << "the rating is under way";
+    close(first);
+
+    HDMessageViewController *second = open();
+    settle(*second);
+    EXPECT_EQ(texts(second->messsagesSource()), (QStringList{"m1", marker}));
+    EXPECT_EQ(shape(*second), (QStringList{"T", "m1", "T", marker}));
 }

@@ -3,6 +3,7 @@
 #include "platform/outside/CustomerServiceClient.h"
 
 #include "platform/core/AppCachesFolder.h"
+#include "platform/core/AppDataFolder.h"
 #include "platform/core/ManualClock.h"
 #include "platform/chat/SqliteDatabase.h"
 #include "platform/outside/CustomerServiceWire.h"
@@ -25,6 +26,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using testing_support::pngBytes;
@@ -110,7 +112,7 @@ TEST_F(CustomerServiceMessagingTest, ASendGoesPendingThenDeliveringThenDelivered
 
     EXPECT_TRUE(outcome.error.isNull()) << qPrintable(outcome.error);
     EXPECT_EQ(outcome.message->status, Status::Succeed);
-    EXPECT_EQ(recorder.statuses, QList<Status>{Status::Delivering});
+    EXPECT_EQ(recorder.statuses, (QList<Status>{Status::Delivering, Status::Succeed}));
     EXPECT_FALSE(client->isSending(message.messageId));
     const std::optional<Message> kept = stored(*client, message.messageId);
     ASSERT_TRUE(kept);
@@ -673,4 +675,201 @@ TEST_F(CustomerServiceMessagingTest, AStoreMadeBeforeTheReadMarksOpensAndKeepsTh
     kept->isReadAcked = true;
     ASSERT_TRUE(store.update(QStringLiteral("v"), *kept));
     EXPECT_TRUE(ServiceMessageStore(path).message(QStringLiteral("v"), QStringLiteral("kept"))->isReadAcked);
+}
+
+// The desk's answers reach the member whatever the store: a damaged one is
+// set aside for a new one that keeps what comes next; one that takes no
+// writes (a full disk) stays as it is.
+TEST_F(CustomerServiceMessagingTest, TheDesksMessagesAreShownWhateverTheStore)
+{
+    const QByteArray garbage(8192, 'x');
+    struct Case {
+        const char *name;
+        std::function<void(const QString &path)> spoil;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(garbage);
+         },
+         true},
+        {"cut short",
+         [](const QString &path) {
+             {
+                 ServiceMessageStore store(path);
+                 SqliteDatabase db(path);
+                 ASSERT_TRUE(db.run(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                     "INSERT INTO message (owner, id, conversation, direction, timestamp, status, kind, body, ext) "
+                     "SELECT 'earlier', 'm' || i, ?, 1, i, 2, 1, '{}', '{}' FROM n"), {service}));
+             }
+             QFile file(path);
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         },
+         true},
+        {"taking no writes",
+         [](const QString &path) {
+             ServiceMessageStore store(path);
+             ASSERT_TRUE(SqliteDatabase(path).run(QStringLiteral(
+                 "CREATE TRIGGER full BEFORE INSERT ON message BEGIN SELECT RAISE(FAIL, 'disk is full'); END")));
+         },
+         false},
+    };
+    const QString caseFolder = AppDataFolder::path();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        AppDataFolder::setPath(folder.path());
+        c.spoil(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
+        CustomerServiceRecorder recorder;
+        auto client = started(&recorder);
+        const QString user = loggedIn(*client);
+        ASSERT_TRUE(desk().write(text(user, QStringLiteral("客服的回答"), QStringLiteral("answer"))));
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
+        EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("客服的回答"));
+        const Outcome mine = sent(*client, client->textMessage(QStringLiteral("我的问题"), service));
+        EXPECT_TRUE(mine.error.isNull()) << qPrintable(mine.error);
+
+        EXPECT_EQ(client->messages(service).size(), c.setAside ? 2 : 0);
+        const QStringList aside =
+            QDir(folder.path()).entryList({QStringLiteral("customer-service.sqlite.damaged-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), c.setAside ? 1 : 0) << qPrintable(aside.join(' '));
+        if (c.name == std::string("not a database")) {
+            QFile kept(QDir(folder.path()).filePath(aside.first()));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), garbage) << "set aside as it was";
+        }
+        client.reset();
+    }
+    AppDataFolder::setPath(caseFolder);
+}
+
+// A receipt of the desk after the send's time-out: the failed message
+// reached the desk after all. Receipts for delivered or unknown messages change nothing.
+TEST_F(CustomerServiceMessagingTest, AReceiptAfterTheTimeOutTurnsTheFailedMessageDelivered)
+{
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    const Outcome delivered = sent(*client, client->textMessage(QStringLiteral("一"), service));
+    ASSERT_TRUE(delivered.error.isNull());
+    ASSERT_TRUE(desk().setSilent(true));
+    ManualClock clock;
+    Outcome failed;
+    client->sendMessage(client->textMessage(QStringLiteral("二"), service), nullptr, failed.completion());
+    ASSERT_TRUE(waitUntil([&] { return recorder.statuses.size() == 3; })) << "written";
+    clock.advance(20000);
+    ASSERT_TRUE(waitUntil([&] { return failed.calls == 1; }));
+    ASSERT_EQ(failed.message->status, Status::Failed);
+
+    ASSERT_TRUE(desk().receipt(user, delivered.message->messageId));
+    ASSERT_TRUE(desk().receipt(user, QStringLiteral("nothing")));
+    ASSERT_TRUE(desk().receipt(user, failed.message->messageId));
+    // The receipts come in order: the last one's change comes after the other two were handled.
+    ASSERT_TRUE(waitUntil([&] { return recorder.statuses.size() == 5; }));
+    EXPECT_EQ(recorder.statuses,
+              (QList<Status>{Status::Delivering, Status::Succeed, Status::Delivering, Status::Failed, Status::Succeed}));
+    EXPECT_EQ(stored(*client, failed.message->messageId)->status, Status::Succeed);
+    EXPECT_EQ(stored(*client, delivered.message->messageId)->status, Status::Succeed);
+}
+
+// The chat holds its copy of a message as it arrived, unread; a download
+// started from it changes the attachment's state and file, an ext update
+// the ext, nothing else.
+TEST_F(CustomerServiceMessagingTest, ADownloadOrAnExtUpdateWritesOnlyItsOwnFields)
+{
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    const Message up = client->imageMessage(pngBytes(16), QStringLiteral("image"), service);
+    ASSERT_TRUE(sent(*client, up).error.isNull());
+    const QString url = atDesk(desk(), up.messageId).value("url").toString();
+    ASSERT_TRUE(desk().write({{"to", user}, {"kind", 5}, {"id", "voice"}, {"url", url}, {"duration", 3}}));
+    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
+    const Message arrived = recorder.received.first();
+    ASSERT_FALSE(arrived.isRead);
+    client->markAllMessagesAsRead(service);
+    ASSERT_EQ(client->unreadMessagesCount(service), 0);
+
+    Outcome outcome;
+    client->downloadAttachment(arrived, nullptr, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
+    EXPECT_EQ(outcome.message->body.downloadStatus, Message::Downloaded);
+    EXPECT_EQ(client->unreadMessagesCount(service), 0) << "still read";
+    const std::optional<Message> kept = stored(*client, QStringLiteral("voice"));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isRead);
+    EXPECT_EQ(kept->body.downloadStatus, Message::Downloaded);
+    EXPECT_EQ(kept->body.localPath, outcome.message->body.localPath);
+    EXPECT_EQ(kept->body.duration, 3);
+
+    // So does an ext update from the same old copy (a transfer offer used).
+    Message used = arrived;
+    used.ext.insert("hasTransfer", true);
+    ASSERT_TRUE(client->updateMessage(used));
+    EXPECT_EQ(client->unreadMessagesCount(service), 0);
+    EXPECT_EQ(stored(*client, QStringLiteral("voice"))->body.downloadStatus, Message::Downloaded);
+    EXPECT_EQ(stored(*client, QStringLiteral("voice"))->ext, used.ext);
+}
+
+// A download cut by quitting is failed at the next start, so a tap fetches it again.
+TEST_F(CustomerServiceMessagingTest, ADownloadCutByQuittingIsFailedAtTheNextStart)
+{
+    QString user;
+    {
+        CustomerServiceRecorder recorder;
+        auto client = started(&recorder);
+        user = loggedIn(*client);
+        for (const char *id : {"voice", "image", "shown"})
+            ASSERT_TRUE(desk().write({{"to", user}, {"kind", *id == 'v' ? 5 : 2}, {"id", id}, {"url", "http://127.0.0.1:1/x"}}));
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 3; }));
+    }
+    {
+        ServiceMessageStore store(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
+        ASSERT_TRUE(store.updateDownload(user, QStringLiteral("voice"), false, Message::Downloading, {}));
+        ASSERT_TRUE(store.updateDownload(user, QStringLiteral("image"), true, Message::Downloading, {}));
+        ASSERT_TRUE(store.updateDownload(user, QStringLiteral("shown"), true, Message::Downloaded, QStringLiteral("t")));
+    }
+    auto later = started();
+    ASSERT_TRUE(waitUntil([&] { return later->currentUsername() == user; }));
+    const Message::Body voice = stored(*later, QStringLiteral("voice"))->body;
+    const Message::Body image = stored(*later, QStringLiteral("image"))->body;
+    const Message::Body shown = stored(*later, QStringLiteral("shown"))->body;
+    EXPECT_EQ(voice.downloadStatus, Message::DownloadFailed);
+    EXPECT_EQ(image.thumbnailDownloadStatus, Message::DownloadFailed);
+    EXPECT_EQ(image.downloadStatus, Message::DownloadPending) << "the picture itself was never asked for";
+    EXPECT_EQ(shown.thumbnailDownloadStatus, Message::Downloaded);
+    EXPECT_EQ(shown.thumbnailLocalPath, QStringLiteral("t"));
+}
+
+TEST_F(CustomerServiceMessagingTest, AMessageTheMemberRemovedStaysRemovedWhenTheDeskSendsItAgain)
+{
+    QString user;
+    {
+        CustomerServiceRecorder recorder;
+        auto client = started(&recorder);
+        user = loggedIn(*client);
+        ASSERT_TRUE(desk().write(text(user, QStringLiteral("旧"), QStringLiteral("again"))));
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
+        ASSERT_TRUE(client->deleteMessage(service, QStringLiteral("again")));
+        ASSERT_TRUE(desk().write(text(user, QStringLiteral("旧"), QStringLiteral("again"))));
+        ASSERT_TRUE(desk().write(text(user, QStringLiteral("新"), QStringLiteral("later"))));
+        ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 2; }));
+        EXPECT_EQ(recorder.received.last().messageId, QStringLiteral("later"));
+    }
+    // The next run remembers too.
+    CustomerServiceRecorder recorder;
+    auto next = started(&recorder);
+    ASSERT_TRUE(waitUntil([&] { return next->isSignedIn(); }));
+    ASSERT_TRUE(desk().write(text(user, QStringLiteral("旧"), QStringLiteral("again"))));
+    ASSERT_TRUE(desk().write(text(user, QStringLiteral("最后"), QStringLiteral("last"))));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.received.isEmpty() && recorder.received.last().messageId == "last"; }));
+    EXPECT_EQ(recorder.received.size(), 1);
+    QStringList ids;
+    for (const Message &message : next->messages(service))
+        ids.append(message.messageId);
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("later"), QStringLiteral("last")}));
 }
