@@ -7,17 +7,47 @@
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QFileDevice::Permissions groupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// A map of one key whose value is `depth` lists, each in the next, as QDataStream writes them
+// after `header`; or, with `claimedCount`, one list that claims that many elements and holds none.
+QByteArray storedMap(const std::function<void(QDataStream &)> &header, int depth, quint32 claimedCount = 1)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    header(stream);
+    stream << quint32(1) << QStringLiteral("k");
+    for (int i = 0; i < depth; ++i)
+        stream << quint32(QMetaType::QVariantList) << qint8(0) << claimedCount;
+    if (claimedCount == 1)
+        stream << QVariant(true);
+    return bytes;
+}
+
+void defaultsHeader(QDataStream &stream) { stream << quint32(0x54564455); }
+void archiveHeader(QDataStream &stream) { stream << quint32(0x54564b41) << quint16(1); }
+
+struct HostileNesting {
+    const char *name;
+    int depth;
+    quint32 claimedCount;
+};
+const HostileNesting hostileNestings[] = {{"50,000 nested lists", 50000, 1},
+                                          {"64 nested lists, one past the bound", 64, 1},
+                                          {"a list that claims 4 billion elements", 1, 0xffffffffu}};
 
 }  // namespace
 
@@ -64,6 +94,38 @@ TEST(UserDefaults, FileIsOwnerOnlyAndAGarbledFileReadsAsEmpty)
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
 }
 
+TEST(UserDefaults, AFileNestedTooDeepOrClaimingTooMuchIsSetAsideAndTheValuesStartEmpty)
+{
+    for (const HostileNesting &c : hostileNestings) {
+        SCOPED_TRACE(c.name);
+        testing_support::clearStoredState();
+        const QByteArray hostile = storedMap(defaultsHeader, c.depth, c.claimedCount);
+        ASSERT_TRUE(AppDataFolder::writeAtomically(QStringLiteral("userdefaults.dat"), hostile));
+        UserDefaults::standard().reload();
+        EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
+
+        QFile aside(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt")));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), hostile);
+        UserDefaults::standard().setString(QStringLiteral("next"), QStringLiteral("v"));
+        UserDefaults::standard().reload();
+        EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("next")), QStringLiteral("v"));
+    }
+}
+
+TEST(UserDefaults, ValuesNestedAsDeepAsTheBoundAllowSurviveARestart)
+{
+    testing_support::clearStoredState();
+    QVariant nested = QVariantMap{{QStringLiteral("leaf"), QStringLiteral("叶")}};
+    for (int depth = 2; depth < 64; ++depth)
+        nested = depth % 2 ? QVariant(QVariantList{nested, depth}) : QVariant(QVariantHash{{QStringLiteral("h"), nested}});
+    UserDefaults::standard().setValues({{QStringLiteral("deep"), nested}, {QStringLiteral("flat"), 1.5}});
+    UserDefaults::standard().reload();
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("deep")), nested);
+    EXPECT_DOUBLE_EQ(UserDefaults::standard().doubleForKey(QStringLiteral("flat")), 1.5);
+    EXPECT_FALSE(QFile::exists(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt"))));
+}
+
 TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
 {
     const QVariantMap fields{{QStringLiteral("nick_name"), QStringLiteral("小明")},
@@ -74,6 +136,9 @@ TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
     EXPECT_FALSE(restored->contains(QStringLiteral("guid")));
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray("garbage")).has_value());
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray()).has_value());
+    for (const HostileNesting &c : hostileNestings)
+        EXPECT_FALSE(KeyedArchive::unarchive(storedMap(archiveHeader, c.depth, c.claimedCount)).has_value()) << c.name;
+    EXPECT_TRUE(KeyedArchive::unarchive(storedMap(archiveHeader, 63)).has_value()) << "within the bound";
 }
 
 TEST(Keychain, StoresReadsReplacesAndRemovesItems)
