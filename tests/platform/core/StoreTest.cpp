@@ -3,6 +3,7 @@
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
+#include "tests/support/HungBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -168,6 +170,27 @@ TEST(Keychain, CallsRunNoOtherWorkOfTheMainThreadWhileTheyWait)
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString() << " ran inside a keychain call";
 
     EXPECT_TRUE(testing_support::waitUntil([&] { return ran.size() == 3; }));
+}
+
+// With a session bus that takes the connection and never answers, a call
+// gives up at its deadline and reads as no item, with a log line, and the
+// calls after it fail at once. In a process of its own: the bus stays hung in it.
+TEST(KeychainOnAHungBus, ACallGivesUpAtItsDeadlineAsNoItemAndTheNextFailsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HungBus bus;
+            QElapsedTimer elapsed;
+            elapsed.start();
+            const bool found = Keychain::password(QStringLiteral("token")).has_value();
+            const bool stored = Keychain::setPassword(QStringLiteral("token"), QStringLiteral("t-2"));
+            // Far short of the minutes the bus would take to give up by itself.
+            std::_Exit(bus.listening() && !found && !stored && elapsed.elapsed() < 20000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "keychain: the secret store did not answer within 5 s; could not read the item for token(.|\n)*"
+        "keychain: the secret store has not answered an earlier call; could not store the item for token");
 }
 
 TEST(AppDataFolder, AFolderThatWasThereAlreadyBecomesOwnerOnly)
