@@ -1,5 +1,7 @@
 #include "platform/core/BoundedVariantReader.h"
 
+#include <QByteArrayList>
+#include <QStringList>
 #include <QVariantHash>
 #include <QVariantList>
 
@@ -12,6 +14,49 @@ bool refuse(QDataStream &stream)
 }
 
 bool readVariant(QDataStream &stream, QVariant &value, int depth);
+
+// Values that hold no others and whose reading allocates no more than the
+// bytes there are; every other type is refused.
+bool isPlainValue(quint32 typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QUrl:
+    case QMetaType::QUuid:
+    case QMetaType::Nullptr:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename Item>
+void readItem(QDataStream &stream, QList<Item> &list, int)
+{
+    Item item;
+    stream >> item;
+    if (stream.status() == QDataStream::Ok)
+        list.append(item);
+}
 
 void readItem(QDataStream &stream, QVariantList &list, int depth)
 {
@@ -49,7 +94,7 @@ bool readNested(QDataStream &stream, QVariant &value, int depth)
     Container container;
     if (!readContainer(stream, container, depth + 1))
         return false;
-    value = container;
+    value = QVariant::fromValue(container);
     return true;
 }
 
@@ -71,15 +116,16 @@ bool readVariant(QDataStream &stream, QVariant &value, int depth)
         return readNested<QVariantMap>(stream, value, depth);
     case QMetaType::QVariantHash:
         return readNested<QVariantHash>(stream, value, depth);
-    case QMetaType::QVariant:
-    case QMetaType::QVariantPair:
-        return refuse(stream);
+    case QMetaType::QStringList:
+        return readNested<QStringList>(stream, value, depth);
+    case QMetaType::QByteArrayList:
+        return readNested<QByteArrayList>(stream, value, depth);
     default:
         break;
     }
-    const QMetaType type(static_cast<int>(typeId));
-    if (typeId >= QMetaType::User || !type.isValid())
+    if (!isPlainValue(typeId))
         return refuse(stream);
+    const QMetaType type(static_cast<int>(typeId));
     QVariant leaf(type);
     if (!type.load(stream, leaf.data()))
         return refuse(stream);

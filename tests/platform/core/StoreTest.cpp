@@ -26,14 +26,15 @@ const QFileDevice::Permissions groupOrOthers = QFileDevice::ReadGroup | QFileDev
 
 // A map of one key whose value is `depth` lists, each in the next, as QDataStream writes them
 // after `header`; or, with `claimedCount`, one list that claims that many elements and holds none.
-QByteArray storedMap(const std::function<void(QDataStream &)> &header, int depth, quint32 claimedCount = 1)
+QByteArray storedMap(const std::function<void(QDataStream &)> &header, int depth, quint32 claimedCount = 1,
+                     QMetaType::Type listType = QMetaType::QVariantList)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     header(stream);
     stream << quint32(1) << QStringLiteral("k");
     for (int i = 0; i < depth; ++i)
-        stream << quint32(QMetaType::QVariantList) << qint8(0) << claimedCount;
+        stream << quint32(listType) << qint8(0) << claimedCount;
     if (claimedCount == 1)
         stream << QVariant(true);
     return bytes;
@@ -46,10 +47,13 @@ struct HostileNesting {
     const char *name;
     int depth;
     quint32 claimedCount;
+    QMetaType::Type listType = QMetaType::QVariantList;
 };
-const HostileNesting hostileNestings[] = {{"50,000 nested lists", 50000, 1},
-                                          {"64 nested lists, one past the bound", 64, 1},
-                                          {"a list that claims 4 billion elements", 1, 0xffffffffu}};
+const HostileNesting hostileNestings[] = {
+    {"50,000 nested lists", 50000, 1},
+    {"64 nested lists, one past the bound", 64, 1},
+    {"a list that claims 4 billion elements", 1, 0xffffffffu},
+    {"a list of text that claims 185 million items", 1, 0x0b0b0b0bu, QMetaType::QStringList}};
 
 }  // namespace
 
@@ -101,7 +105,7 @@ TEST(UserDefaults, AFileNestedTooDeepOrClaimingTooMuchIsSetAsideAndTheValuesStar
     for (const HostileNesting &c : hostileNestings) {
         SCOPED_TRACE(c.name);
         testing_support::clearStoredState();
-        const QByteArray hostile = storedMap(defaultsHeader, c.depth, c.claimedCount);
+        const QByteArray hostile = storedMap(defaultsHeader, c.depth, c.claimedCount, c.listType);
         ASSERT_TRUE(AppDataFolder::writeAtomically(QStringLiteral("userdefaults.dat"), hostile));
         UserDefaults::standard().reload();
         EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
@@ -121,9 +125,12 @@ TEST(UserDefaults, ValuesNestedAsDeepAsTheBoundAllowSurviveARestart)
     QVariant nested = QVariantMap{{QStringLiteral("leaf"), QStringLiteral("叶")}};
     for (int depth = 2; depth < 64; ++depth)
         nested = depth % 2 ? QVariant(QVariantList{nested, depth}) : QVariant(QVariantHash{{QStringLiteral("h"), nested}});
-    UserDefaults::standard().setValues({{QStringLiteral("deep"), nested}, {QStringLiteral("flat"), 1.5}});
+    const QVariant names = QStringList{QStringLiteral("a"), QStringLiteral("乙")};
+    UserDefaults::standard().setValues(
+        {{QStringLiteral("deep"), nested}, {QStringLiteral("flat"), 1.5}, {QStringLiteral("names"), names}});
     UserDefaults::standard().reload();
     EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("deep")), nested);
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("names")), names);
     EXPECT_DOUBLE_EQ(UserDefaults::standard().doubleForKey(QStringLiteral("flat")), 1.5);
     EXPECT_FALSE(QFile::exists(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt"))));
 }
@@ -139,7 +146,8 @@ TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray("garbage")).has_value());
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray()).has_value());
     for (const HostileNesting &c : hostileNestings)
-        EXPECT_FALSE(KeyedArchive::unarchive(storedMap(archiveHeader, c.depth, c.claimedCount)).has_value()) << c.name;
+        EXPECT_FALSE(KeyedArchive::unarchive(storedMap(archiveHeader, c.depth, c.claimedCount, c.listType)).has_value())
+            << c.name;
     EXPECT_TRUE(KeyedArchive::unarchive(storedMap(archiveHeader, 63)).has_value()) << "within the bound";
 }
 
