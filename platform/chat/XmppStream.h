@@ -2,25 +2,19 @@
 #include "platform/chat/XmlElement.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QSocketNotifier>
-#include <QStringList>
-#include <QTimer>
+#include <QThread>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-struct _xmpp_ctx_t;
-struct _xmpp_conn_t;
-struct _xmpp_log_t;
+class StropheSession;
 
-// One XMPP client connection over libstrophe, driven from the Qt event loop:
-// its socket is watched with socket notifiers and its timed handlers run on a
-// timer. Every stream is secured with STARTTLS (the certificate must be
-// trusted) before anything else is sent; the library picks the SASL
-// mechanism, SCRAM before PLAIN.
-// Signals are emitted on the main thread, outside libstrophe's callbacks.
+// One XMPP client connection over libstrophe, which runs on a thread of the
+// stream's own: its TLS handshake and a server that stalls or hangs up in the
+// middle of it hold up nothing of the thread the stream belongs to. Every
+// stream is secured with STARTTLS (the certificate must be trusted) before
+// anything else is sent; the library picks the SASL mechanism, SCRAM before
+// PLAIN. Signals are emitted on the stream's thread, never inside a call.
 class XmppStream : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +30,8 @@ public:
     // does not offer it is left), then openedUnsigned() tells that stanzas
     // may be sent. False when it cannot start.
     bool openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile = {});
-    // Closes once everything queued has been written.
+    // Closes once everything queued has been written; a connection not yet
+    // signed in (or opened) is cut off at once, a handshake under way included.
     void close();
 
     bool isOpen() const;      // connecting or signed in
@@ -57,29 +52,16 @@ signals:
     void notWritten(const QString &id);
 
 private:
-    friend struct XmppStreamCallbacks;
-
-    void pump(int rounds);
-    void watchSocket(int fd);
-    void refreshWatch();
-    // Queues a signal for the next turn of the event loop.
+    bool start(const std::function<bool(StropheSession &)> &opening);
+    // Emits `emission` on the next turn of this thread's event loop.
     void later(std::function<void()> emission);
-    void emitQueued();
-    void failPending();
-    bool prepare(const QString &jid, const QString &caFile);
-    // After xmpp_connect_*: false when it failed, else the stream runs.
-    bool started(int connectResult, const QString &host, quint16 port);
 
-    std::unique_ptr<_xmpp_log_t> m_logger;
-    _xmpp_ctx_t *m_ctx = nullptr;
-    _xmpp_conn_t *m_conn = nullptr;
+    std::unique_ptr<QThread> m_thread;
+    StropheSession *m_session = nullptr;  // lives on m_thread
+    // As the session last told, or as close() left it.
+    bool m_open = false;
     bool m_signedIn = false;
     bool m_openUnsigned = false;  // secured, not signed in, stanzas may go
-    bool m_authRefused = false;
-    bool m_connectPending = false;
-    std::unique_ptr<QSocketNotifier> m_readWatch;
-    std::unique_ptr<QSocketNotifier> m_writeWatch;
-    QTimer m_timedHandlers;
-    QStringList m_pending;  // ids queued, not yet written
-    std::vector<std::function<void()>> m_emissions;
+    bool m_secured = false;
+    bool m_closing = false;
 };

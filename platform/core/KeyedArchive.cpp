@@ -1,5 +1,7 @@
 #include "platform/core/KeyedArchive.h"
 
+#include "platform/core/BoundedVariantReader.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -26,11 +28,7 @@ std::optional<QVariantMap> unarchive(const QByteArray &bytes)
     stream >> header >> archivedVersion;
     if (stream.status() != QDataStream::Ok || header != magic || archivedVersion != version)
         return std::nullopt;
-    QVariantMap fields;
-    stream >> fields;
-    if (stream.status() != QDataStream::Ok)
-        return std::nullopt;
-    return fields;
+    return BoundedVariantReader::readMap(stream);
 }
 
 }  // namespace KeyedArchive

@@ -1,6 +1,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/BoundedVariantReader.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -9,7 +10,21 @@
 
 namespace {
 const QString fileName = QStringLiteral("userdefaults.dat");
+const QString setAsideName = QStringLiteral("userdefaults.dat.corrupt");
 const quint32 defaultsMagic = 0x54564455;  // "TVDU"
+
+// Keeps an unreadable file for a look later, out of the way of the next write.
+void setAside(QFile &file)
+{
+    file.close();
+    const QString aside = AppDataFolder::file(setAsideName);
+    QFile::remove(aside);
+    if (!QFile::rename(file.fileName(), aside))
+        qWarning("user defaults: could not set aside the unreadable %s", qPrintable(file.fileName()));
+    else
+        qWarning("user defaults: %s could not be read; set aside as %s, starting empty", qPrintable(file.fileName()),
+                 qPrintable(aside));
+}
 }  // namespace
 
 UserDefaults &UserDefaults::standard()
@@ -25,17 +40,17 @@ void UserDefaults::ensureLoaded() const
     m_loaded = true;
     m_values.clear();
     QFile in(AppDataFolder::file(fileName));
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly) || in.size() == 0)
         return;
     QDataStream stream(&in);
     quint32 header = 0;
     stream >> header;
-    if (header != defaultsMagic)
-        return;
-    QVariantMap values;
-    stream >> values;
-    if (stream.status() == QDataStream::Ok)
-        m_values = values;
+    const std::optional<QVariantMap> values =
+        header == defaultsMagic ? BoundedVariantReader::readMap(stream) : std::nullopt;
+    if (values)
+        m_values = *values;
+    else
+        setAside(in);
 }
 
 void UserDefaults::save() const

@@ -7,7 +7,9 @@
 #include <QVariantMap>
 
 // Small typed settings that survive a restart: one file in the app data
-// folder, rewritten atomically on every change. Thread-safe.
+// folder, rewritten atomically on every change. A file that cannot be read
+// (garbled, or nested past BoundedVariantReader's bound) is set aside as
+// userdefaults.dat.corrupt and the values start empty. Thread-safe.
 class UserDefaults {
 public:
     static UserDefaults &standard();

@@ -1,6 +1,7 @@
 #include "platform/outside/LocalNotifications.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/outside/SessionBusProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 900;
 constexpr int kAnswerTimeoutMs = 1000;
+constexpr int kBusProbeTimeoutMs = 3000;
 // The desktop's sound for a new message, from the freedesktop sound theme.
 constexpr char kDefaultSound[] = "message-new-instant";
 
@@ -31,7 +33,9 @@ std::optional<QDBusConnection> &replacedBus()
 using BusUser = std::function<void(const QDBusConnection &bus)>;
 
 // The session bus, connected to once on a thread of its own: connecting
-// waits for the bus daemon, which may never answer. Main thread.
+// waits for the bus daemon, which may never answer. A daemon that does not
+// answer the probe is not connected to at all, so quitting never waits on it.
+// Main thread.
 class SessionBus {
 public:
     static SessionBus &shared()
@@ -47,10 +51,16 @@ public:
         m_waiting.push_back(std::move(use));
         if (std::exchange(m_connecting, true))
             return;
-        std::thread([] {
-            const QDBusConnection connection = QDBusConnection::sessionBus();
-            dispatch::mainAsync([connection] { shared().connected(connection); });
-        }).detach();
+        SessionBusProbe::ask(kBusProbeTimeoutMs, QCoreApplication::instance(), [](bool answered) {
+            if (!answered) {
+                qWarning("the user bus does not answer; it is not connected to");
+                return shared().connected(QDBusConnection(QStringLiteral("no user bus")));
+            }
+            std::thread([] {
+                const QDBusConnection connection = QDBusConnection::sessionBus();
+                dispatch::mainAsync([connection] { shared().connected(connection); });
+            }).detach();
+        });
     }
 
 private:

@@ -20,7 +20,8 @@ using Completion = std::function<void(const QString &error)>;
 // Shows `notification` now, without waiting for the bus or the service:
 // `completion` runs on the main thread within a second, unless `context` has
 // gone. A failure is logged. The session bus is connected to on a thread of
-// its own, once, so a bus that never answers blocks nothing.
+// its own, once, and only when its daemon answers: a bus that never answers
+// blocks nothing, and quitting never waits on it.
 void presentNow(const Notification &notification, QObject *context, Completion completion = {});
 // The bus the service is asked on (tests use a bus of their own);
 // useSessionBus() goes back to the user's session bus.

@@ -6,6 +6,7 @@
 #include "platform/chat/XmppStream.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
+#include "tests/fixtures/prosody/StallingTlsServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,26 @@ TEST_F(XMPPManagerTest, FailedLogInsAreReported)
     QString again;
     chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
     EXPECT_TRUE(again.isEmpty());  // the timed-out attempt is gone: a new one starts
+}
+
+// A server that stalls after <proceed/>: the main loop turns on, the connect
+// deadline fires in the middle of the handshake and lets the server go.
+TEST_F(XMPPManagerTest, AHandshakeThatStallsEndsAtTheConnectDeadline)
+{
+    StallingTlsServer stalling;
+    ASSERT_TRUE(stalling.listening());
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(stalling.port()));
+    QStringList results;
+    chat()->loginWithUserName(QStringLiteral("stall"), QStringLiteral("pw"), QStringLiteral("5"), &owner,
+                              [&results](const QString &text) { results.append(text); });
+    ASSERT_TRUE(waitUntil([&] { return stalling.handshakeStarted(); }));
+    EXPECT_TRUE(results.isEmpty());
+    chat()->setConnectTimeoutMs(100);  // restarts the deadline, now that the handshake waits
+
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results, QStringList{QStringLiteral("连接超时")});
+    EXPECT_TRUE(waitUntil([&] { return stalling.clientLeft(); }));
+    EXPECT_FALSE(chat()->isConnectIM());
 }
 
 // A chat server that offers sign-in without STARTTLS never hears the password:

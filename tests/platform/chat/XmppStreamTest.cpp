@@ -1,6 +1,7 @@
 #include "platform/chat/XmppStream.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
+#include "tests/fixtures/prosody/StallingTlsServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <memory>
 
 using testing_support::waitUntil;
 
@@ -167,4 +169,46 @@ TEST_F(XmppStreamTest, ASignedStreamLeavesAServerWithoutTlsBeforeSigningIn)
     EXPECT_TRUE(plain.heard.contains("<stream:stream"));
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(signedIn.size(), 0);
+}
+
+// A server that stalls after <proceed/> holds up nothing of the stream's
+// thread, and one that hangs up in the middle of the handshake ends the
+// stream, not the process (SIGPIPE).
+TEST(XmppStreamHandshake, AStallAfterProceedHoldsUpNothingAndAHangUpInItEndsOnlyTheStream)
+{
+    StallingTlsServer stalling;
+    ASSERT_TRUE(stalling.listening());
+    XmppStream stream;
+    QSignalSpy closed(&stream, &XmppStream::closed);
+    ASSERT_TRUE(stream.open(QStringLiteral("s5@127.0.0.1/5"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+                            stalling.port()));
+    ASSERT_TRUE(waitUntil([&] { return stalling.handshakeStarted(); }));
+    EXPECT_TRUE(stream.isOpen());
+    EXPECT_FALSE(stalling.clientLeft());
+
+    stalling.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_FALSE(stream.isSignedIn());
+}
+
+TEST(XmppStreamHandshake, ClosingOrLettingGoOfAStreamInAStalledHandshakeCutsItOffAtOnce)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        StallingTlsServer stalling;
+        ASSERT_TRUE(stalling.listening());
+        auto stream = std::make_unique<XmppStream>();
+        QSignalSpy closed(stream.get(), &XmppStream::closed);
+        ASSERT_TRUE(stream->open(QStringLiteral("s6@127.0.0.1/5"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+                                 stalling.port()));
+        ASSERT_TRUE(waitUntil([&] { return stalling.handshakeStarted(); }));
+        if (destroyed)
+            stream.reset();
+        else
+            stream->close();
+        ASSERT_TRUE(waitUntil([&] { return stalling.clientLeft(); }));
+        if (!destroyed)
+            EXPECT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    }
 }

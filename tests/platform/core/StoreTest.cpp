@@ -3,21 +3,57 @@
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
+#include "tests/support/HungBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
 const QFileDevice::Permissions groupOrOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// A map of one key whose value is `depth` lists, each in the next, as QDataStream writes them
+// after `header`; or, with `claimedCount`, one list that claims that many elements and holds none.
+QByteArray storedMap(const std::function<void(QDataStream &)> &header, int depth, quint32 claimedCount = 1,
+                     QMetaType::Type listType = QMetaType::QVariantList)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    header(stream);
+    stream << quint32(1) << QStringLiteral("k");
+    for (int i = 0; i < depth; ++i)
+        stream << quint32(listType) << qint8(0) << claimedCount;
+    if (claimedCount == 1)
+        stream << QVariant(true);
+    return bytes;
+}
+
+void defaultsHeader(QDataStream &stream) { stream << quint32(0x54564455); }
+void archiveHeader(QDataStream &stream) { stream << quint32(0x54564b41) << quint16(1); }
+
+struct HostileNesting {
+    const char *name;
+    int depth;
+    quint32 claimedCount;
+    QMetaType::Type listType = QMetaType::QVariantList;
+};
+const HostileNesting hostileNestings[] = {
+    {"50,000 nested lists", 50000, 1},
+    {"64 nested lists, one past the bound", 64, 1},
+    {"a list that claims 4 billion elements", 1, 0xffffffffu},
+    {"a list of text that claims 185 million items", 1, 0x0b0b0b0bu, QMetaType::QStringList}};
 
 }  // namespace
 
@@ -89,6 +125,41 @@ TEST(UserDefaults, FileIsOwnerOnlyAndAGarbledFileReadsAsEmpty)
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
 }
 
+TEST(UserDefaults, AFileNestedTooDeepOrClaimingTooMuchIsSetAsideAndTheValuesStartEmpty)
+{
+    for (const HostileNesting &c : hostileNestings) {
+        SCOPED_TRACE(c.name);
+        testing_support::clearStoredState();
+        const QByteArray hostile = storedMap(defaultsHeader, c.depth, c.claimedCount, c.listType);
+        ASSERT_TRUE(AppDataFolder::writeAtomically(QStringLiteral("userdefaults.dat"), hostile));
+        UserDefaults::standard().reload();
+        EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
+
+        QFile aside(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt")));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), hostile);
+        UserDefaults::standard().setString(QStringLiteral("next"), QStringLiteral("v"));
+        UserDefaults::standard().reload();
+        EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("next")), QStringLiteral("v"));
+    }
+}
+
+TEST(UserDefaults, ValuesNestedAsDeepAsTheBoundAllowSurviveARestart)
+{
+    testing_support::clearStoredState();
+    QVariant nested = QVariantMap{{QStringLiteral("leaf"), QStringLiteral("叶")}};
+    for (int depth = 2; depth < 64; ++depth)
+        nested = depth % 2 ? QVariant(QVariantList{nested, depth}) : QVariant(QVariantHash{{QStringLiteral("h"), nested}});
+    const QVariant names = QStringList{QStringLiteral("a"), QStringLiteral("乙")};
+    UserDefaults::standard().setValues(
+        {{QStringLiteral("deep"), nested}, {QStringLiteral("flat"), 1.5}, {QStringLiteral("names"), names}});
+    UserDefaults::standard().reload();
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("deep")), nested);
+    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("names")), names);
+    EXPECT_DOUBLE_EQ(UserDefaults::standard().doubleForKey(QStringLiteral("flat")), 1.5);
+    EXPECT_FALSE(QFile::exists(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt"))));
+}
+
 TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
 {
     const QVariantMap fields{{QStringLiteral("nick_name"), QStringLiteral("小明")},
@@ -99,6 +170,10 @@ TEST(KeyedArchive, RoundTripKeepsAbsentFieldsAbsentAndRejectsGarbage)
     EXPECT_FALSE(restored->contains(QStringLiteral("guid")));
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray("garbage")).has_value());
     EXPECT_FALSE(KeyedArchive::unarchive(QByteArray()).has_value());
+    for (const HostileNesting &c : hostileNestings)
+        EXPECT_FALSE(KeyedArchive::unarchive(storedMap(archiveHeader, c.depth, c.claimedCount, c.listType)).has_value())
+            << c.name;
+    EXPECT_TRUE(KeyedArchive::unarchive(storedMap(archiveHeader, 63)).has_value()) << "within the bound";
 }
 
 TEST(Keychain, StoresReadsReplacesAndRemovesItems)
@@ -128,6 +203,27 @@ TEST(Keychain, CallsRunNoOtherWorkOfTheMainThreadWhileTheyWait)
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString() << " ran inside a keychain call";
 
     EXPECT_TRUE(testing_support::waitUntil([&] { return ran.size() == 3; }));
+}
+
+// With a session bus that takes the connection and never answers, a call
+// gives up at its deadline and reads as no item, with a log line, and the
+// calls after it fail at once. In a process of its own: the bus stays hung in it.
+TEST(KeychainOnAHungBus, ACallGivesUpAtItsDeadlineAsNoItemAndTheNextFailsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HungBus bus;
+            QElapsedTimer elapsed;
+            elapsed.start();
+            const bool found = Keychain::password(QStringLiteral("token")).has_value();
+            const bool stored = Keychain::setPassword(QStringLiteral("token"), QStringLiteral("t-2"));
+            // Far short of the minutes the bus would take to give up by itself.
+            std::_Exit(bus.listening() && !found && !stored && elapsed.elapsed() < 20000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "keychain: the secret store did not answer within 5 s; could not read the item for token(.|\n)*"
+        "keychain: the secret store has not answered an earlier call; could not store the item for token");
 }
 
 TEST(AppDataFolder, AFolderThatWasThereAlreadyBecomesOwnerOnly)

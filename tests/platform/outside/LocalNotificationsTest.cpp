@@ -1,14 +1,17 @@
 #include "platform/outside/LocalNotifications.h"
 #include "tests/platform/outside/FakeNotificationService.h"
 #include "tests/platform/outside/PrivateBus.h"
+#include "tests/support/HungBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QTemporaryDir>
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 
 using testing_support::waitUntil;
 
@@ -83,14 +86,8 @@ TEST_F(Notifications, WithoutAServiceOrWithOneThatNeverAnswersItFailsBeforeTheBu
 
 TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsBeforeTheBusGivesUpAndTheLoopRunsOn)
 {
-    // A socket that takes the connection and then says nothing, as a hung bus daemon does.
-    const QTemporaryDir folder;
-    QLocalServer hung;
-    ASSERT_TRUE(hung.listen(folder.filePath("bus")));
-    QList<QLocalSocket *> accepted;
-    QObject::connect(&hung, &QLocalServer::newConnection, [&] { accepted << hung.nextPendingConnection(); });
-    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(hung.fullServerName()));
+    HungBus hung;
+    ASSERT_TRUE(hung.listening());
     LocalNotifications::useSessionBus();
 
     // Blocked on the bus, presentNow would never return.
@@ -101,9 +98,31 @@ TEST_F(Notifications, ASessionBusThatAcceptsAndNeverAnswersFailsBeforeTheBusGive
     EXPECT_FALSE(error) << "not before presentNow has returned";
     EXPECT_TRUE(waitUntil([&] { return error.has_value(); }));
     EXPECT_FALSE(error.value_or(QString()).isEmpty());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", before);
-    // Closing ends the connection attempt, which then fails on its own thread.
-    qDeleteAll(accepted);
+}
+
+// Quitting with a hung bus ends the process: nothing waits on the bus. In a
+// process of its own, which an exit that waits would never end.
+TEST(NotificationsOnAHungBus, QuittingNeverWaitsOnTheBus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HungBus hung;
+            LocalNotifications::useSessionBus();
+            QObject screen;
+            std::optional<QString> error;
+            LocalNotifications::presentNow({QStringLiteral("x"), QString(), true}, &screen,
+                                           [&](const QString &e) { error = e; });
+            waitUntil([&] { return error.has_value(); });
+            // An exit still under way then has waited on the bus: it fails here.
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(20));
+                std::_Exit(3);
+            }).detach();
+            QCoreApplication::quit();
+            std::exit(hung.listening() && !error.value_or(QString()).isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Notifications, WithoutABusItFailsAndAGoneContextHearsNothing)
