@@ -150,12 +150,12 @@ void MineViewController::showHeaderTexts()
     ImageCache::shared().load(QUrl(logo), this, [self](const QImage &image) {
         if (self && !image.isNull() && self->huoquIma)
             self->showAvatar(image);
-    });
+    }, mineFaceBtn->bounds().size().toSize());
 }
 
 void MineViewController::showAvatar(const QImage &image)
 {
-    mineFaceBtn->setImage(image.scaled(64, 64, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    mineFaceBtn->setImage(image.scaled(mineFaceBtn->bounds().size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
 }
 
 void MineViewController::getAmount()

@@ -208,6 +208,8 @@ private:
     std::optional<IndexPath> m_snedButtonIndexPath;
 
     // ---- Media and attachments
+    // Reads the picture on a worker, small enough for the screen, and opens
+    // it in the viewer; a file that is no picture shows a hint.
     void showImageAtPath(const QString &path);
     void playVideoAtPath(const QString &path);
     // Fetches the message's file under a progress HUD with the kit text
@@ -216,6 +218,8 @@ private:
                              void (HDMessageViewController::*open)(const QString &));
 
     bool m_isPlayingAudio = false;
+    // A picture being read for the viewer: another tap opens nothing more.
+    bool m_isReadingImage = false;
     EditMenu *m_menuController = nullptr;
     std::optional<QString> m_menuMessageId;
     std::optional<EditMenu::Item> m_copyMenuItem;

@@ -13,7 +13,9 @@
 #include "platform/media/MoviePlayerViewController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/PhotoViewerController.h"
+#include "platform/views/PictureDecoding.h"
 #include "platform/views/ProgressHud.h"
+#include "platform/views/Screen.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -67,12 +69,20 @@ void HDMessageViewController::fetchAttachmentThen(const Message &message, const 
 
 void HDMessageViewController::showImageAtPath(const QString &path)
 {
-    const QImage image(path);
-    if (image.isNull()) {
-        qWarning("Read %s failed!", qPrintable(path));
+    if (m_isReadingImage)
         return;
-    }
-    presentViewController(new PhotoViewerController({image}), true);
+    m_isReadingImage = true;
+    const QSize screen = (Screen::bounds().size() * view()->devicePixelRatioF()).toSize();
+    dispatch::globalAsync(
+        this, [path, screen] { return PictureDecoding::readFile(path, screen, Qt::KeepAspectRatio); },
+        [this, path](const QImage &image) {
+            m_isReadingImage = false;
+            if (image.isNull()) {
+                qWarning("Read %s failed!", qPrintable(path));
+                return ChatHint::show(view(), kitText("message.imageUnreadable"));
+            }
+            presentViewController(new PhotoViewerController({image}), true);
+        });
 }
 
 void HDMessageViewController::_audioMessageCellSelected(const MessageModelPtr &model)

@@ -17,10 +17,30 @@ void mainAsync(std::function<void()> work);
 // thread; the pointer is taken on the context's own thread.
 void mainAsync(QPointer<QObject> context, std::function<void()> work);
 void globalAsync(std::function<void()> work);
+// Runs `work` on the global queue, then `done` with its result on the main
+// thread, unless `context` is destroyed first. Called on the main thread.
+template <typename Work, typename Done>
+void globalAsync(QObject *context, Work work, Done done);
 // Runs `work` on the main thread after `ms` milliseconds, unless `context`
 // is destroyed first (a null context runs nothing). Any thread.
 void mainAfter(int ms, QObject *context, std::function<void()> work);
 bool isMainThread();
+
+// A job for a worker: `work`, then `done` with its result on the main thread
+// unless `context` has gone. Made on the main thread.
+template <typename Work, typename Done>
+std::function<void()> thenOnMain(QObject *context, Work work, Done done)
+{
+    return [guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)]() mutable {
+        mainAsync(guard, [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
+    };
+}
+
+template <typename Work, typename Done>
+void globalAsync(QObject *context, Work work, Done done)
+{
+    globalAsync(thenOnMain(context, std::move(work), std::move(done)));
+}
 
 // Runs its jobs one after the other, in the order given, on one thread of
 // its own (never the main thread). Destroying it waits for the jobs given.
@@ -37,9 +57,7 @@ public:
     template <typename Work, typename Done>
     void async(QObject *context, Work work, Done done)
     {
-        async([guard = QPointer<QObject>(context), work = std::move(work), done = std::move(done)]() mutable {
-            mainAsync(guard, [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
-        });
+        async(thenOnMain(context, std::move(work), std::move(done)));
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/media/AlbumPictures.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/media/PhotoAlbum.h"
+#include "platform/views/PictureDecoding.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -10,20 +12,27 @@ AlbumPictures::AlbumPictures()
     // Hidden files are pictures still being written.
     const QFileInfoList files = QDir(PhotoAlbum::folder()).entryInfoList(QDir::Files, QDir::Time);
     for (const QFileInfo &file : files)
-        m_entries.append({file.absoluteFilePath(), {}, false});
+        m_entries.append({file.absoluteFilePath(), {}, State::Unread});
 }
 
-QImage AlbumPictures::thumbnail(int index, const QSize &size)
+void AlbumPictures::readThumbnail(int index, const QSize &size, QObject *context, std::function<void(int)> done)
 {
     Entry &entry = m_entries[index];
-    if (!entry.thumbnail.isNull() || entry.broken)
-        return entry.thumbnail;
-    QImageReader reader(entry.path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid())
-        reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatioByExpanding));
-    entry.thumbnail = reader.read();
-    entry.broken = entry.thumbnail.isNull();
-    return entry.thumbnail;
+    if (entry.state != State::Unread)
+        return;
+    entry.state = State::Reading;
+    dispatch::globalAsync(
+        context,
+        [path = entry.path, size] {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            return PictureDecoding::read(reader, size);
+        },
+        [this, index, done = std::move(done)](const QImage &thumbnail) {
+            Entry &read = m_entries[index];
+            read.thumbnail = thumbnail;
+            read.state = thumbnail.isNull() ? State::Broken : State::Read;
+            if (done)
+                done(index);
+        });
 }

@@ -1,11 +1,14 @@
 #pragma once
-#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 
-// The files of the photo album, newest first, as a picker shows them.
+class QObject;
+
+// The files of the photo album, newest first, as a picker shows them, and
+// their thumbnails, read on a worker.
 class AlbumPictures {
 public:
     // Reads the album's folder now.
@@ -13,16 +16,22 @@ public:
 
     int count() const { return int(m_entries.size()); }
     QString path(int index) const { return m_entries.at(index).path; }
-    // The picture made small enough to fill `size`, or a null image when the
-    // file is not a picture or cannot be read (kept after the first try).
-    QImage thumbnail(int index, const QSize &size);
-    bool isBroken(int index) const { return m_entries.at(index).broken; }
+    // The thumbnail once read; a null image before, and for a file that is
+    // not a picture or cannot be read.
+    QImage thumbnail(int index) const { return m_entries.at(index).thumbnail; }
+    // True once a read found no picture in the file.
+    bool isBroken(int index) const { return m_entries.at(index).state == State::Broken; }
+    // Reads the thumbnail of `index` on a worker, made small enough to fill
+    // `size`, then calls `done` with the index on the main thread unless
+    // `context`, which keeps this list, has gone. Once for each file.
+    void readThumbnail(int index, const QSize &size, QObject *context, std::function<void(int index)> done);
 
 private:
+    enum class State { Unread, Reading, Read, Broken };
     struct Entry {
         QString path;
         QImage thumbnail;
-        bool broken = false;
+        State state = State::Unread;
     };
     QList<Entry> m_entries;
 };

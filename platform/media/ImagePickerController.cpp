@@ -1,13 +1,16 @@
 #include "platform/media/ImagePickerController.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/views/Button.h"
 #include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/PictureDecoding.h"
 #include "platform/views/Screen.h"
 
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -22,6 +25,27 @@ QImage centralSquare(const QImage &image)
 {
     const int side = qMin(image.width(), image.height());
     return image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+}
+
+// The picture in the file at `path` with its bytes: whole when it can be read
+// whole, else smaller (the file goes with it all the same).
+// Nothing for a file that cannot be read or is no picture. On a worker.
+std::optional<PickedPicture> readPicked(const QString &path, bool editing)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("the picture cannot be read: %s", qPrintable(file.errorString()));
+        return std::nullopt;
+    }
+    PickedPicture picked;
+    picked.path = file.fileName();
+    picked.originalData = file.readAll();
+    picked.originalImage = PictureDecoding::readData(picked.originalData);
+    if (picked.originalImage.isNull())
+        return std::nullopt;
+    if (editing)
+        picked.editedImage = centralSquare(picked.originalImage);
+    return picked;
 }
 
 }  // namespace
@@ -102,30 +126,36 @@ CollectionViewCell *ImagePickerController::cellForItem(CollectionView &collectio
     CollectionViewCell *cell = collection.dequeueReusableCell(kCellIdentifier);
     auto *picture = static_cast<ImageView *>(cell->contentView()->viewWithTag(kPictureTag));
     picture->setFrame(QRectF(QPointF(), collection.itemSize()));
-    const QImage thumbnail = m_pictures->thumbnail(indexPath.item(), collection.itemSize().toSize() * 2);
-    picture->setImage(m_pictures->isBroken(indexPath.item()) ? Images::brokenPicture() : thumbnail);
+    picture->setImage(shownThumbnail(indexPath.item()));
+    m_pictures->readThumbnail(indexPath.item(), collection.itemSize().toSize() * 2, this,
+                              [this](int item) { thumbnailRead(item); });
     return cell;
+}
+
+QImage ImagePickerController::shownThumbnail(int item) const
+{
+    return m_pictures->isBroken(item) ? Images::brokenPicture() : m_pictures->thumbnail(item);
+}
+
+void ImagePickerController::thumbnailRead(int item)
+{
+    if (CollectionViewCell *cell = m_grid->cellForItem(IndexPath{0, item}))
+        static_cast<ImageView *>(cell->contentView()->viewWithTag(kPictureTag))->setImage(shownThumbnail(item));
 }
 
 void ImagePickerController::didSelectItem(CollectionView &, const IndexPath &indexPath)
 {
     const int item = indexPath.item();
-    if (m_pictures->isBroken(item) || !m_delegate)
+    if (m_pictures->isBroken(item) || !m_delegate || m_isPicking)
         return;
-    QFile file(m_pictures->path(item));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("the picture cannot be read: %s", qPrintable(file.errorString()));
-        return;
-    }
-    PickedPicture picked;
-    picked.path = file.fileName();
-    picked.originalData = file.readAll();
-    picked.originalImage = QImage::fromData(picked.originalData);
-    if (picked.originalImage.isNull())
-        return;
-    if (m_allowsEditing)
-        picked.editedImage = centralSquare(picked.originalImage);
-    m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, picked);
+    m_isPicking = true;
+    dispatch::globalAsync(
+        this, [path = m_pictures->path(item), editing = m_allowsEditing] { return readPicked(path, editing); },
+        [this](const std::optional<PickedPicture> &picked) {
+            m_isPicking = false;
+            if (picked && m_delegate)
+                m_delegate->imagePickerControllerDidFinishPickingMediaWithInfo(*this, *picked);
+        });
 }
 
 void ImagePickerController::cancel()

@@ -32,8 +32,11 @@ public:
 };
 
 // Picks a picture from the photo album: presented modally, it shows the
-// album's pictures in a grid, newest first. A file that is not a picture
-// shows as the broken picture and cannot be picked. There is no camera here.
+// album's pictures in a grid, newest first. Thumbnails and the picked picture
+// are read on a worker; the delegate hears of a pick once it has been read,
+// and a photo too big to read whole comes read smaller, with its file. A file
+// that is not a picture shows as the broken picture and cannot be picked.
+// There is no camera here.
 class ImagePickerController : public ViewController, private CollectionViewDataSource, private CollectionViewDelegate {
     Q_OBJECT
 public:
@@ -64,6 +67,8 @@ private:
     int numberOfItems(CollectionView &collection, int section) override;
     CollectionViewCell *cellForItem(CollectionView &collection, const IndexPath &indexPath) override;
     void didSelectItem(CollectionView &collection, const IndexPath &indexPath) override;
+    QImage shownThumbnail(int item) const;
+    void thumbnailRead(int item);
     void cancel();
 
     SourceType m_source = SourceType::PhotoLibrary;
@@ -75,4 +80,6 @@ private:
     QFont m_titleFont;
     CollectionView *m_grid = nullptr;
     std::unique_ptr<AlbumPictures> m_pictures;
+    // A picked picture is being read: another tap picks nothing.
+    bool m_isPicking = false;
 };

@@ -1,17 +1,21 @@
 #include "platform/views/ImageCache.h"
 
 #include "platform/core/AppCachesFolder.h"
+#include "platform/core/Dispatch.h"
 #include "platform/net/NetworkAccess.h"
+#include "platform/views/PictureDecoding.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcImageCache, "tavoran.views.imagecache")
@@ -33,13 +37,15 @@ QString diskPath(const QUrl &url)
     return QDir(folder).filePath(QString::fromLatin1(hash));
 }
 
-// The kept picture, or a null image; a file that is not a picture goes.
-QImage readFromDisk(const QString &path)
+// The kept picture read for `shown`, or a null image; a kept file that is not
+// a picture goes. On a worker.
+QImage readKeptFile(const QString &path, const QSize &shown)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = QImage::fromData(file.readAll());
+    QImageReader reader(&file);
+    const QImage image = PictureDecoding::read(reader, shown);
     file.close();
     if (image.isNull()) {
         qCWarning(lcImageCache) << "a kept picture could not be read and is fetched again";
@@ -60,6 +66,18 @@ void writeToDisk(const QString &path, const QByteArray &bytes)
             return;
     }
     qCWarning(lcImageCache) << "a downloaded picture could not be kept:" << out.errorString();
+}
+
+// The downloaded picture read for each of `sizes`, kept on disk when it is
+// one. On a worker.
+QList<QImage> readDownloaded(const QByteArray &bytes, const QList<QSize> &sizes, const QString &path)
+{
+    QList<QImage> images;
+    for (const QSize &shown : sizes)
+        images.append(PictureDecoding::readData(bytes, shown));
+    if (std::any_of(images.cbegin(), images.cend(), [](const QImage &image) { return !image.isNull(); }))
+        writeToDisk(path, bytes);
+    return images;
 }
 
 }  // namespace
@@ -90,59 +108,93 @@ ImageCache::~ImageCache()
 
 QImage ImageCache::cached(const QUrl &url) const
 {
-    const QImage *image = m_memory.object(url);
-    return image ? *image : QImage();
+    const QImage *largest = nullptr;
+    for (const Key &key : m_memory.keys()) {
+        const QImage *image = m_memory.object(key);
+        if (key.url == url && (!largest || image->width() * image->height() > largest->width() * largest->height()))
+            largest = image;
+    }
+    return largest ? *largest : QImage();
 }
 
 void ImageCache::clearMemory() { m_memory.clear(); }
 
-void ImageCache::remember(const QUrl &url, const QImage &image)
-{
-    m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
-}
-
-void ImageCache::load(const QUrl &url, QObject *context, Completion completion)
+void ImageCache::load(const QUrl &url, QObject *context, Completion completion, const QSize &shown)
 {
     if (!url.isValid() || url.isEmpty()) {
         if (completion)
             completion({});
         return;
     }
-    if (const QImage *image = m_memory.object(url)) {
+    const Key key{url, shown};
+    if (const QImage *image = m_memory.object(key)) {
         if (completion)
             completion(*image);
         return;
     }
-    if (const QImage kept = readFromDisk(diskPath(url)); !kept.isNull()) {
-        remember(url, kept);
-        if (completion)
-            completion(kept);
+    std::vector<Waiter> &waiters = m_waiting[key];
+    waiters.push_back({context, std::move(completion)});
+    if (waiters.size() == 1)
+        readKept(key);
+}
+
+void ImageCache::readKept(const Key &key)
+{
+    dispatch::globalAsync(
+        this, [path = diskPath(key.url), shown = key.shown] { return readKeptFile(path, shown); },
+        [this, key](const QImage &image) {
+            if (image.isNull())
+                fetch(key);
+            else
+                answer(key, image);
+        });
+}
+
+void ImageCache::fetch(const Key &key)
+{
+    // One download for every size; sizes that ask while it is read wait too.
+    if (const auto underWay = m_downloads.find(key.url); underWay != m_downloads.end()) {
+        underWay->shown.append(key.shown);
         return;
     }
-    Download &download = m_downloads[url];
-    download.waiters.push_back({context, std::move(completion)});
-    if (download.reply)
-        return;
-    QNetworkRequest request(url);
+    QNetworkRequest request(key.url);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
-    download.reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+    m_downloads.insert(key.url, {reply, {key.shown}});
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url = key.url] { finished(reply, url); });
 }
 
 void ImageCache::finished(QNetworkReply *reply, const QUrl &url)
 {
     reply->deleteLater();
-    QImage image;
-    if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray bytes = reply->readAll();
-        image = QImage::fromData(bytes);
-        if (!image.isNull()) {
-            remember(url, image);
-            writeToDisk(diskPath(url), bytes);
-        }
+    if (reply->error() != QNetworkReply::NoError) {
+        for (const QSize &shown : m_downloads.take(url).shown)
+            answer({url, shown}, {});
+        return;
     }
-    const std::vector<Waiter> waiters = m_downloads.take(url).waiters;
+    const QList<QSize> sizes = m_downloads.value(url).shown;
+    dispatch::globalAsync(
+        this, [bytes = reply->readAll(), sizes, path = diskPath(url)] { return readDownloaded(bytes, sizes, path); },
+        [this, url, sizes](const QList<QImage> &images) {
+            const bool picture =
+                std::any_of(images.cbegin(), images.cend(), [](const QImage &image) { return !image.isNull(); });
+            for (const QSize &shown : m_downloads.take(url).shown) {
+                const qsizetype read = sizes.indexOf(shown);
+                if (read >= 0)
+                    answer({url, shown}, images.at(read));
+                else if (picture)
+                    readKept({url, shown});
+                else
+                    answer({url, shown}, {});
+            }
+        });
+}
+
+void ImageCache::answer(const Key &key, const QImage &image)
+{
+    if (!image.isNull())
+        m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    const std::vector<Waiter> waiters = m_waiting.take(key);
     for (const Waiter &waiter : waiters)
         if (waiter.context && waiter.completion)
             waiter.completion(image);

@@ -2,8 +2,10 @@
 
 #include "platform/views/ImageCache.h"
 #include "platform/views/Images.h"
+#include "platform/views/Screen.h"
 
 #include <QPainter>
+#include <QtMath>
 
 ImageView::ImageView(const QRectF &frame, QWidget *parent) : View(frame, parent) { setUserInteractionEnabled(false); }
 
@@ -23,7 +25,16 @@ void ImageView::setImageUrl(const QUrl &url, const QImage &placeholder)
             return;
         m_image = image;
         update();
-    });
+    }, pixelsShown());
+}
+
+QSize ImageView::pixelsShown() const
+{
+    if (m_contentMode == ContentMode::Center)
+        return {};
+    const QSizeF points = bounds().isEmpty() ? Screen::bounds().size() : bounds().size();
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qCeil(points.width() * ratio), qCeil(points.height() * ratio));
 }
 
 void ImageView::setImageNamed(const QString &name) { setImage(Images::named(name)); }

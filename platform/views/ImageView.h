@@ -17,9 +17,11 @@ public:
     void setImage(const QImage &image);
     // The app's picture of that name (Images::named); a missing one clears the view.
     void setImageNamed(const QString &name);
-    // Shows `placeholder`, then the picture at `url` once ImageCache has it.
-    // A failed download keeps the placeholder; a later setImage or
-    // setImageUrl wins over a download still under way.
+    // Shows `placeholder`, then the picture at `url` once ImageCache has it,
+    // read small enough for the view (for the screen while the view has no
+    // size yet; whole in the Center mode). A failed download keeps the
+    // placeholder; a later setImage or setImageUrl wins over a download still
+    // under way.
     void setImageUrl(const QUrl &url, const QImage &placeholder = {});
     QUrl imageUrl() const { return m_url; }
     ContentMode contentMode() const { return m_contentMode; }
@@ -33,6 +35,9 @@ protected:
     void draw(QPainter &painter) override;
 
 private:
+    // The pixels a picture from an address is read at.
+    QSize pixelsShown() const;
+
     QImage m_image;
     QUrl m_url;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

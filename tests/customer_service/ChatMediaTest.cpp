@@ -28,6 +28,7 @@
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/platform/media/PlaybackStandIns.h"
 #include "tests/platform/outside/CustomerServiceFixture.h"
+#include "tests/support/BigPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ QString servedThumbnail(Remote remote)
     return remote == Remote::Missing ? QStringLiteral("gone.png") : QStringLiteral("emoji.png");
 }
 
-const char *const mediaHints[] = {"message.downloadingAudio", "message.imageFail", "message.thumImageFail",
-                                  "message.voiceFail", "message.videoFail"};
+const char *const mediaHints[] = {"message.downloadingAudio", "message.imageFail", "message.imageUnreadable",
+                                  "message.thumImageFail", "message.voiceFail", "message.videoFail"};
 
 class ChatMediaTest : public ::testing::Test {
 protected:
@@ -228,10 +229,14 @@ QTemporaryDir *ChatMediaTest::media = nullptr;
 
 }  // namespace
 
-// An image opens in the viewer once both its files are here; without its
-// thumbnail both files are fetched and no viewer opens.
+// An image opens in the viewer once both its files are here, read to fit
+// the screen; without its thumbnail both files are fetched and no viewer opens.
 TEST_F(ChatMediaTest, AnImageOpensByTheStatesOfItsFiles)
 {
+    QFile photo(mediaFile("photo.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(big_pictures::encoded(big_pictures::photo, "JPEG"));
+    photo.close();
     struct Case {
         const char *name;
         int thumbnail;
@@ -242,23 +247,27 @@ TEST_F(ChatMediaTest, AnImageOpensByTheStatesOfItsFiles)
         const char *progress;  // the HUD's key right after the tap
         int pictureFetches;
         int thumbnailFetches;
-        bool viewer;
+        QSize viewer;  // the picture the viewer shows, if it opens
         const char *hint;
     };
+    const QSize fitted(375, 250);  // picture.png, 480 x 320
     const Case cases[] = {
-        {"both here", fetched, fetched, true, "picture.png", Remote::Served, nullptr, 0, 0, true, nullptr},
-        {"a file that is no picture", fetched, fetched, true, "voice.amr", Remote::Served, nullptr, 0, 0, false, nullptr},
-        {"the picture still to fetch", fetched, pending, false, "picture.png", Remote::Served,
-         "message.downloadingImage", 1, 0, true, nullptr},
-        {"fetched without a file", fetched, fetched, false, "picture.png", Remote::Served, "message.downloadingImage", 1,
-         0, true, nullptr},
-        {"the picture not to be had", fetched, failed, false, "picture.png", Remote::Missing,
-         "message.downloadingImage", 1, 0, false, "message.imageFail"},
-        {"no thumbnail yet", pending, pending, false, "picture.png", Remote::Served, nullptr, 1, 1, false, nullptr},
-        {"the thumbnail failed", failed, fetched, true, "picture.png", Remote::Served, nullptr, 1, 1, false, nullptr},
-        {"the thumbnail on its way", downloading, pending, false, "picture.png", Remote::Served, nullptr, 1, 1, false,
+        {"both here", fetched, fetched, true, "picture.png", Remote::Served, nullptr, 0, 0, fitted, nullptr},
+        {"a 48-megapixel photo", fetched, fetched, true, "photo.jpg", Remote::Served, nullptr, 0, 0, {375, 281},
          nullptr},
-        {"no thumbnail to be had", pending, pending, false, "picture.png", Remote::Missing, nullptr, 1, 1, false,
+        {"a file that is no picture", fetched, fetched, true, "voice.amr", Remote::Served, nullptr, 0, 0, {},
+         "message.imageUnreadable"},
+        {"the picture still to fetch", fetched, pending, false, "picture.png", Remote::Served,
+         "message.downloadingImage", 1, 0, fitted, nullptr},
+        {"fetched without a file", fetched, fetched, false, "picture.png", Remote::Served, "message.downloadingImage", 1,
+         0, fitted, nullptr},
+        {"the picture not to be had", fetched, failed, false, "picture.png", Remote::Missing,
+         "message.downloadingImage", 1, 0, {}, "message.imageFail"},
+        {"no thumbnail yet", pending, pending, false, "picture.png", Remote::Served, nullptr, 1, 1, {}, nullptr},
+        {"the thumbnail failed", failed, fetched, true, "picture.png", Remote::Served, nullptr, 1, 1, {}, nullptr},
+        {"the thumbnail on its way", downloading, pending, false, "picture.png", Remote::Served, nullptr, 1, 1, {},
+         nullptr},
+        {"no thumbnail to be had", pending, pending, false, "picture.png", Remote::Missing, nullptr, 1, 1, {},
          "message.thumImageFail"},
     };
     for (const Case &c : cases) {
@@ -276,16 +285,17 @@ TEST_F(ChatMediaTest, AnImageOpensByTheStatesOfItsFiles)
         EXPECT_TRUE(downloadsEnd(c.pictureFetches + c.thumbnailFetches, attachments));
         EXPECT_EQ(fetches(picture) - pictures, c.pictureFetches);
         EXPECT_EQ(fetches(thumbnail) - thumbnails, c.thumbnailFetches);
-        auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
-        EXPECT_EQ(viewer != nullptr, c.viewer);
-        if (viewer) {
-            ASSERT_EQ(viewer->images().size(), 1);
-            EXPECT_EQ(viewer->images().first().size(), QSize(480, 320));
+        const auto viewer = [this] { return qobject_cast<PhotoViewerController *>(navigation->presentedViewController()); };
+        // The picture is read on a worker: the viewer or the hint comes after the fetches.
+        EXPECT_TRUE(waitUntil([&] { return (viewer() != nullptr) == c.viewer.isValid(); }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return hintShown() == (c.hint ? std::string(c.hint) : std::string()); }));
+        if (viewer()) {
+            ASSERT_EQ(viewer()->images().size(), 1);
+            EXPECT_EQ(viewer()->images().first().size(), c.viewer);
         }
-        EXPECT_EQ(hintShown(), c.hint ? std::string(c.hint) : std::string());
         EXPECT_EQ(progressShown(), std::string()) << "the HUD goes when the fetch ends";
-        if (viewer)
-            viewer->dismissViewController(false);
+        if (viewer())
+            viewer()->dismissViewController(false);
     }
 }
 
@@ -614,9 +624,9 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
                now->message.body.thumbnailDownloadStatus == fetched;
     }));
     chat->_imageMessageCellSelected(rowOf(imageId));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<PhotoViewerController *>(navigation->presentedViewController()); }));
     auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->images().first().size(), QSize(480, 320));
+    EXPECT_EQ(viewer->images().first().size(), QSize(375, 250)) << "read to fit the screen";
     ASSERT_TRUE(waitUntil([&] { return view_testing::isShown(viewer->view()); }));
     view_testing::saveShot(QStringLiteral("chat-media-photo-viewer"));
     viewer->dismissViewController(false);

@@ -1,5 +1,6 @@
 #include "platform/web/engine/EngineWebPage.h"
 
+#include "platform/web/engine/LocalSchemeBlocker.h"
 #include "platform/web/engine/RemoteContentBlocker.h"
 #include "platform/web/engine/ScriptBridge.h"
 
@@ -105,8 +106,10 @@ EngineWebPage::EngineWebPage(QWidget &parent, WebPageClient &client, WebStore st
     // Off the record: nothing is written to disk.
     if (store == WebStore::Own)
         m_ownStore = std::make_unique<QWebEngineProfile>();
+    QWebEngineProfile *profile = m_ownStore ? m_ownStore.get() : QWebEngineProfile::defaultProfile();
+    LocalSchemeBlocker::installOn(*profile);
     m_engineView = new QWebEngineView(&parent);
-    m_page = new EnginePage(*this, m_ownStore ? m_ownStore.get() : QWebEngineProfile::defaultProfile(), &parent);
+    m_page = new EnginePage(*this, profile, &parent);
     m_page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     m_engineView->setPage(m_page);
     m_engineView->show();

@@ -7,6 +7,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/platform/media/PicturesFolder.h"
+#include "tests/support/BigPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,13 @@ protected:
         CollectionViewCell *cell = picker->collectionView()->cellForItem(IndexPath{0, item});
         return cell && view_testing::tap(cell);
     }
+    // The picture the cell of `item` shows.
+    static QImage shown(ImagePickerController *picker, int item)
+    {
+        picker->collectionView()->layoutIfNeeded();
+        return picker->collectionView()->cellForItem(IndexPath{0, item})->findChild<ImageView *>()->image();
+    }
+    bool pickedWithin() { return waitUntil([this] { return delegate.picked.has_value(); }, 20000); }
 
     PicturesFolder folder;
     RecordingPickerDelegate delegate;
@@ -123,7 +131,7 @@ TEST_F(Picker, TheNewestPictureComesFirstAndATapHandsBackTheCropTheOriginalAndIt
     view_testing::saveShot("ImagePicker");
 
     ASSERT_TRUE(tapItem(picker, 0));
-    ASSERT_TRUE(delegate.picked);
+    ASSERT_TRUE(pickedWithin());
     EXPECT_EQ(delegate.picked->originalData, newest);
     EXPECT_EQ(delegate.picked->originalImage.size(), QSize(120, 80));
     const QImage edited = delegate.picked->editedImage;
@@ -140,7 +148,7 @@ TEST_F(Picker, WithoutEditingThereIsNoEditedImageAndABigFileIsHandedOverWhole)
     put("big.png", big, 5);
     ImagePickerController *picker = present(false);
     ASSERT_TRUE(tapItem(picker, 0));
-    ASSERT_TRUE(delegate.picked);
+    ASSERT_TRUE(pickedWithin());
     EXPECT_EQ(delegate.picked->originalData.size(), 10'000'001);
     EXPECT_FALSE(delegate.picked->originalImage.isNull());
     EXPECT_TRUE(delegate.picked->editedImage.isNull());
@@ -149,23 +157,44 @@ TEST_F(Picker, WithoutEditingThereIsNoEditedImageAndABigFileIsHandedOverWhole)
 TEST_F(Picker, AFileThatIsNotAPictureIsABrokenCellThatCannotBePicked)
 {
     put("notes.png", "not a picture at all", 1);
-    put("good.png", png(banded(20)), 100);
+    const QString good = put("good.png", png(banded(20)), 100);
     ImagePickerController *picker = present(true);
     ASSERT_EQ(picker->collectionView()->numberOfItems(0), 2);
-    EXPECT_TRUE(picker->isBrokenItem(0));
+    ASSERT_TRUE(waitUntil([&] { return picker->isBrokenItem(0) && !shown(picker, 1).isNull(); }));
     EXPECT_FALSE(picker->isBrokenItem(1));
-    picker->collectionView()->layoutIfNeeded();
-    const auto shown = [&](int item) {
-        return picker->collectionView()->cellForItem(IndexPath{0, item})->findChild<ImageView *>()->image();
-    };
-    EXPECT_EQ(Images::nameOf(shown(0)), Images::nameOf(Images::brokenPicture()));
-    EXPECT_FALSE(shown(1).isNull());
-    EXPECT_TRUE(Images::nameOf(shown(1)).isEmpty());
+    EXPECT_EQ(Images::nameOf(shown(picker, 0)), Images::nameOf(Images::brokenPicture()));
+    EXPECT_TRUE(Images::nameOf(shown(picker, 1)).isEmpty());
     ASSERT_TRUE(tapItem(picker, 0));
-    EXPECT_FALSE(delegate.picked);
     EXPECT_EQ(root->presentedViewController(), picker);
     ASSERT_TRUE(tapItem(picker, 1));
-    EXPECT_TRUE(delegate.picked);
+    ASSERT_TRUE(pickedWithin());
+    EXPECT_EQ(delegate.picked->path, good) << "the broken one picked nothing";
+}
+
+// A 48-megapixel photo, too big for Qt to read whole, shows in the grid and
+// is picked: read smaller, with its file and its bytes.
+TEST_F(Picker, AHugePhotoShowsAndIsPickedReadSmallerWithItsFile)
+{
+    const QByteArray bytes = big_pictures::encoded(big_pictures::photo, "JPEG");
+    const QString photo = put("photo.jpg", bytes, 1);
+    ImagePickerController *picker = present(true);
+    ASSERT_TRUE(waitUntil([&] { return !shown(picker, 0).isNull(); }, 20000));
+    EXPECT_FALSE(picker->isBrokenItem(0));
+    const QSize cell = picker->collectionView()->itemSize().toSize() * 2;
+    EXPECT_EQ(shown(picker, 0).height(), cell.height()) << "a thumbnail that fills its cell";
+
+    ASSERT_TRUE(tapItem(picker, 0));
+    ASSERT_TRUE(pickedWithin());
+    EXPECT_EQ(delegate.picked->path, photo);
+    EXPECT_EQ(delegate.picked->originalData, bytes);
+    const QImage original = delegate.picked->originalImage;
+    ASSERT_FALSE(original.isNull());
+    EXPECT_LT(original.width(), big_pictures::photo.width());
+    EXPECT_GT(original.width(), big_pictures::photo.width() / 2);
+    EXPECT_NEAR(double(original.width()) / original.height(), 8064.0 / 6048.0, 0.01);
+    EXPECT_GT(QColor(original.pixel(100, 100)).red(), 200);
+    EXPECT_GT(QColor(original.pixel(original.width() - 100, 100)).blue(), 200);
+    EXPECT_EQ(delegate.picked->editedImage.size(), QSize(original.height(), original.height()));
 }
 
 TEST_F(Picker, AnEmptyAlbumShowsNoPicturesAndCancelClosesThePickerAndSaysSo)

@@ -1,6 +1,8 @@
 #include "platform/core/AppCachesFolder.h"
 #include "platform/views/ImageCache.h"
+#include "platform/views/ImageView.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/support/BigPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +93,7 @@ TEST_F(ImageDiskCacheTest, ALaterCacheShowsAKeptPictureWithNoRequestUntilTheCach
         ImageCache later;
         const auto [image, atOnce] = load(later, address);
         EXPECT_EQ(image.size(), QSize(4, 3));
-        EXPECT_TRUE(atOnce);
+        EXPECT_FALSE(atOnce) << "read on a worker";
         EXPECT_EQ(later.pendingCount(), 0);
     }
     EXPECT_EQ(server.requests("/img/face.png").size(), 1);
@@ -103,6 +105,34 @@ TEST_F(ImageDiskCacheTest, ALaterCacheShowsAKeptPictureWithNoRequestUntilTheCach
     EXPECT_FALSE(atOnce);
     EXPECT_EQ(server.requests("/img/face.png").size(), 2);
     EXPECT_EQ(keptFiles().size(), 1);
+}
+
+// A photo over Qt's allocation limit and the memory budget shows in a row at
+// the row's size, from the download and from the disk, and stays in memory
+// at that size: the next row shows it at once.
+TEST_F(ImageDiskCacheTest, AHugePictureShowsAtTheViewsSizeAndIsKeptSmall)
+{
+    server.serveFile("/img/photo.jpg", big_pictures::encoded(big_pictures::photo, "JPEG"), "image/jpeg");
+    QImage placeholder(2, 2, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    for (const char *from : {"the download", "the disk"}) {
+        SCOPED_TRACE(from);
+        ImageCache::shared().clearMemory();
+        ImageView row(QRectF(0, 0, 120, 60));
+        row.setContentMode(ImageView::ContentMode::AspectFill);
+        row.setImageUrl(url("/img/photo.jpg"), placeholder);
+        ASSERT_TRUE(waitUntil([&] { return row.image() != placeholder; }, 20000));
+        const QImage shown = row.image();
+        EXPECT_EQ(shown.size(), QSize(120, 90)) << "covers the row, keeping the photo's shape";
+        EXPECT_GT(QColor(shown.pixel(10, 45)).red(), 200);
+        EXPECT_GT(QColor(shown.pixel(110, 45)).blue(), 200);
+
+        ImageView next(QRectF(0, 0, 120, 60));
+        next.setContentMode(ImageView::ContentMode::AspectFill);
+        next.setImageUrl(url("/img/photo.jpg"), placeholder);
+        EXPECT_EQ(next.image(), shown) << "kept in memory";
+    }
+    EXPECT_EQ(server.requests("/img/photo.jpg").size(), 1);
 }
 
 TEST_F(ImageDiskCacheTest, AKeptFileThatIsNoLongerAPictureIsFetchedAgain)

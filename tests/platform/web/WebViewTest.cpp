@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using testing_support::waitUntil;
 
@@ -195,6 +197,43 @@ TEST_F(WebViewTest, APageReachesNoResourceFileOrDataPage)
         ASSERT_TRUE(waitUntil([this] { return delegates.ended(); }, 15000));
         EXPECT_EQ(delegates.log.join(", "), QStringLiteral("start, finish /next.html"));
         EXPECT_EQ(webView.title(), QStringLiteral("Next"));
+    }
+}
+
+// Neither a web page nor one the app sets from a text loads pictures or
+// scripts from the app's resources or the device's files.
+TEST_F(WebViewTest, APageLoadsNothingFromTheAppsResourcesOrTheDevicesFiles)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("picture.png"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    // Each element tells how it ended; the title lists the ends once all have come.
+    const QString probe =
+        QStringLiteral("<title>Probe</title><script>var ends = [];"
+                       "function ended(what) { ends.push(what); if (ends.length == 3) document.title = ends.sort().join(', '); }"
+                       "</script>"
+                       "<img src='qrc:/images/load.gif' onload=\"ended('resource picture loaded')\" "
+                       "onerror=\"ended('resource picture refused')\">"
+                       "<script src='qrc:/qtwebchannel/qwebchannel.js' onload=\"ended('resource script loaded')\" "
+                       "onerror=\"ended('resource script refused')\"></script>"
+                       "<img src='%1' onload=\"ended('file picture loaded')\" onerror=\"ended('file picture refused')\">")
+            .arg(QUrl::fromLocalFile(file).toString());
+    const QString refused = QStringLiteral("file picture refused, resource picture refused, resource script refused");
+    serve(QStringLiteral("/probe.html"), probe);
+    for (const bool fromText : {false, true}) {
+        SCOPED_TRACE(fromText ? "set from a text" : "a web page");
+        delegates.log.clear();
+        if (fromText)
+            webView.loadHTMLString(probe);
+        else
+            webView.loadRequest(pageUrl(QStringLiteral("/probe.html")));
+        ASSERT_TRUE(waitUntil([this] { return webView.title().count(QLatin1Char(',')) == 2; }, 15000))
+            << qPrintable(webView.title());
+        EXPECT_EQ(webView.title(), refused);
+        EXPECT_EQ(web_testing::evaluate(webView, QStringLiteral("typeof QWebChannel")).toString(),
+                  QStringLiteral("undefined"));
     }
 }
 
