@@ -3,8 +3,9 @@
 // service chat's viewer, and pictures in the album picker (opening it with
 // five, then picking one). For each picture, a 5600 x 5600 JPEG and PNG and a
 // 48-megapixel JPEG photo, prints the main thread's longest pause and what
-// came of it, in lines that begin "pictures:". A short run (TAVORAN_BENCH_SHORT=1)
+// came of it, in lines that begin "pictures:". A short run (scripts/bench --short)
 // takes the photo alone. Fails when a picture does not show or is not picked.
+#include "bench/BenchSupport.h"
 #include "customer_service/HDMessageViewController.h"
 #include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
@@ -199,7 +200,7 @@ int main(int argc, char **argv)
     QDir files(data.path());
     QList<Picture> chosen;
     for (const Picture &picture : pictures)
-        if (qEnvironmentVariableIntValue("TAVORAN_BENCH_SHORT") != 1 || picture.size == big_pictures::photo)
+        if (!bench::isShort() || picture.size == big_pictures::photo)
             chosen.append(picture);
     for (const Picture &picture : chosen) {
         const QByteArray bytes = big_pictures::encoded(picture.size, picture.format);
