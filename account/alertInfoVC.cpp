@@ -76,7 +76,7 @@ void alertInfoVC::alterBtnClick()
     alterBtn->setBackgroundImage(Images::named(QStringLiteral("img_xgzl_queding_hui")));
     HttpSession::postBody(
         AccountApi::changeUserInfo(), AccountApi::changeUserInfoBody(signature, nickName),
-        WPHTTPSessionManager::memberClient(), this,
+        sentOnce(WPHTTPSessionManager::memberClient()), this,
         [this, nickName, signature](const QByteArray &body) { changeAnswered(body, nickName, signature); },
         [this](const HttpFailure &) { restoreButton(); });
 }

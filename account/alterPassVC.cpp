@@ -66,7 +66,7 @@ void alterPassVC::alterAction()
     const QString newPassword = NPassField->text();
     HttpSession::get(
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
-        WPHTTPSessionManager::memberClient(), this,
+        sentOnce(WPHTTPSessionManager::memberClient()), this,
         [this, newPassword](const QJsonValue &reply) { changeAnswered(reply, newPassword); }, {});
 }
 

@@ -191,7 +191,7 @@ void ChatRechargeVC::getPayNumbTypeWith(Button *sender)
 void ChatRechargeVC::readDatazhifuWith(Button *sender)
 {
     QPointer<Button> button(sender);
-    m_http->httpGetManager(
+    m_http->httpGetOnce(
         WalletApi::reCharge(trueMoney, type), {}, this,
         [this, button](const QJsonValue &reply) {
             setBusy(button, false);

@@ -195,7 +195,7 @@ void TransferFormVC::submitReport(const QString &url)
     submitButton->setBackgroundImage(Images::named(submitGreyImage));
     submitButton->setUserInteractionEnabled(false);
     QPointer<TransferFormVC> form = this;
-    AFHttpRequestManager().httpGetManager(
+    AFHttpRequestManager().httpGetOnce(
         url, {}, this,
         [form](const QJsonValue &reply) {
             if (!form)

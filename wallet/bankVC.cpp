@@ -261,7 +261,7 @@ void bankVC::bindingBank()
     }
     m_guard->hold(isSet ? QStringLiteral("img_xgzl_queding_hui") : QStringLiteral("img_xgzl_bangding_hui"),
                    isSet ? QStringLiteral("img_xgzl_queding") : QStringLiteral("img_xgzl_bangding"));
-    m_http->httpGetManager(WalletApi::changeBankCard(banckTypeField->text(), bankNumberField->text(), holder,
+    m_http->httpGetOnce(WalletApi::changeBankCard(banckTypeField->text(), bankNumberField->text(), holder,
                                                      bankAddressField->text(), passField->text()),
                            {}, this, [this](const QJsonValue &reply) { changeAnswered(reply); },
                            [this](const QString &) { m_guard->release(); });

@@ -249,7 +249,7 @@ void withdrawCashVC::confirmBtnClick()
     }
     hideKeyboard();
     m_guard->hold(QStringLiteral("img_tx_querentixian_hui"), normalConfirm);
-    m_http->httpGetManager(
+    m_http->httpGetOnce(
         WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, this,
         [this](const QJsonValue &reply) { drawmoneyAnswered(reply); }, [this](const QString &) { m_guard->release(); });
 }
