@@ -96,16 +96,17 @@ TEST_F(OutlivedRequestsTest, AFormLeftMidRequestStillAppliesTheReplyAndShowsItsO
 {
     for (const LeftForm &form : leftForms()) {
         SCOPED_TRACE(form.name);
-        server.on(form.method, form.path, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", form.shown}}));
+        // Answered once the screen has surely gone.
+        server.on(form.method, form.path, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", form.shown}}).delayed(300));
         const qsizetype before = server.requests(form.path).size();
         QPointer<ViewController> screen = form.submit(navigation);
         navigation->popToRootViewController(false);
         ASSERT_TRUE(testing_support::waitUntil([&] { return screen.isNull(); }));
-        ASSERT_TRUE(testing_support::waitUntil([&] { return alertText() == form.shown; })) << alertText().toStdString();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return alertText() == form.shown; })) << alertText().toStdString();
         EXPECT_EQ(server.requests(form.path).size(), before + 1);
         if (form.checkRecord)
             form.checkRecord();
-        pressOk();
-        EXPECT_EQ(alertText(), QString()) << "the OK of a gone screen does nothing more";
+        closeAlerts();
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "the OK of a gone screen does nothing more";
     }
 }
