@@ -84,8 +84,32 @@ const QString &AFHttpRequestManager::postFailureText()
 void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap &params, QObject *context,
                                           Success success, Failure failed)
 {
+    get(url, params, WPHTTPSessionManager::sharedClient(), context, std::move(success), std::move(failed));
+}
+
+void AFHttpRequestManager::httpGetOnce(const QString &url, const QVariantMap &params, QObject *context,
+                                       Success success, Failure failed)
+{
+    get(url, params, sentOnce(WPHTTPSessionManager::sharedClient()), context, std::move(success), std::move(failed));
+}
+
+void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap &params, QObject *context,
+                                           Success success, Failure failed)
+{
+    post(url, params, WPHTTPSessionManager::sharedClient(), context, std::move(success), std::move(failed));
+}
+
+void AFHttpRequestManager::httpPostOnce(const QString &url, const QVariantMap &params, QObject *context,
+                                        Success success, Failure failed)
+{
+    post(url, params, sentOnce(WPHTTPSessionManager::sharedClient()), context, std::move(success), std::move(failed));
+}
+
+void AFHttpRequestManager::get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+                               QObject *context, Success success, Failure failed)
+{
     HttpSession::get(
-        url, params, WPHTTPSessionManager::sharedClient(), context,
+        url, params, options, context,
         [success](const QJsonValue &reply) {
             handleEnvelope(Method::Get, reply);
             if (success)
@@ -97,12 +121,12 @@ void AFHttpRequestManager::httpGetManager(const QString &url, const QVariantMap 
         });
 }
 
-void AFHttpRequestManager::httpPostManager(const QString &url, const QVariantMap &params, QObject *context,
-                                           Success success, Failure failed)
+void AFHttpRequestManager::post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options,
+                                QObject *context, Success success, Failure failed)
 {
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
-        url, params, WPHTTPSessionManager::sharedClient(), context,
+        url, params, options, context,
         [self, success](const QJsonValue &reply) {
             handleEnvelope(Method::Post, reply);
             if (self && success)
@@ -140,7 +164,7 @@ void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, QObj
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
         GetIPUtil::getIP() + QStringLiteral("/api/user/HuanXinRegister"), {{QStringLiteral("username"), userName}},
-        WPHTTPSessionManager::sharedClient(), context,
+        sentOnce(WPHTTPSessionManager::sharedClient()), context,
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(Strings::textForm(reply.toObject().value(QStringLiteral("flag"))));

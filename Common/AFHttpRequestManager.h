@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/net/HttpSession.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +33,12 @@ public:
                         Failure failed);
     void httpPostManager(const QString &url, const QVariantMap &params, QObject *context, Success success,
                          Failure failed);
+    // The same for a request that changes something at the server (an order,
+    // an account, money): it reaches the server at most once, and a connection
+    // that breaks before the answer is a failure with the same text.
+    void httpGetOnce(const QString &url, const QVariantMap &params, QObject *context, Success success, Failure failed);
+    void httpPostOnce(const QString &url, const QVariantMap &params, QObject *context, Success success,
+                      Failure failed);
     // Multipart POST; the file part (when given) is named `fileName`, file "aaa.png", type "png".
     // The reply is handed on without envelope handling.
     void HttpPostImgManager(const QString &url, const QVariantMap &params, const std::optional<QByteArray> &formData,
@@ -51,4 +59,10 @@ public:
 
     static const QString &getFailureText();   // "网络不给力,请检查网络"
     static const QString &postFailureText();  // "亲,网络不给力呦"
+
+private:
+    void get(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
+             Success success, Failure failed);
+    void post(const QString &url, const QVariantMap &params, const HttpRequestOptions &options, QObject *context,
+              Success success, Failure failed);
 };

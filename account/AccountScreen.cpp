@@ -35,9 +35,11 @@ void AccountScreen::popScreen()
         navigation->popViewController(true);
 }
 
-void AccountScreen::tip(const QString &text, std::function<void()> ok)
+void AccountScreen::tip(const QString &text, std::function<void()> ok) { tip(this, text, std::move(ok)); }
+
+void AccountScreen::tip(AccountScreen *screen, const QString &text, std::function<void()> ok)
 {
-    QPointer<AccountScreen> self(this);
+    QPointer<AccountScreen> self(screen);
     CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), text,
                                                        [self, ok = std::move(ok)](const QString &) {
                                                            if (self && ok)

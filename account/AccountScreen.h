@@ -24,6 +24,9 @@ protected:
 
     // The alert "提示" with `text`; `ok` runs after its OK unless the screen has gone.
     void tip(const QString &text, std::function<void()> ok = {});
+    // The same for a reply that may come after `screen` has gone (null then):
+    // the alert shows on the window all the same.
+    static void tip(AccountScreen *screen, const QString &text, std::function<void()> ok = {});
     // A title image `width` wide in place of the base screen's.
     void setWideTitle(const QString &imageName, qreal width);
 

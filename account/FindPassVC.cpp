@@ -79,7 +79,7 @@ void FindPassVC::requestCAPTCHAWith(Button *)
 {
     view()->endEditing();
     m_code->beginSending();
-    m_http->httpGetManager(AccountApi::veryPassword(userName->text(), phoneText->text()), {}, this,
+    m_http->httpGetOnce(AccountApi::veryPassword(userName->text(), phoneText->text()), {}, this,
                            [this](const QJsonValue &reply) { codeAnswered(reply); },
                            [this](const QString &) { m_code->sendingFailed(); });
 }
@@ -125,7 +125,7 @@ void FindPassVC::findPass()
     tishiLab->setText(QString());
     m_guard->start(QStringLiteral("img_xgzl_queding_hui"), QStringLiteral("img_xgzl_queding"));
     const QString name = userName->text();
-    m_http->httpGetManager(AccountApi::findPassword(name, phoneText->text(), yamText->text(), newpassText->text()),
+    m_http->httpGetOnce(AccountApi::findPassword(name, phoneText->text(), yamText->text(), newpassText->text()),
                            {}, this, [this, name](const QJsonValue &reply) { recoveryAnswered(reply, name); }, {});
 }
 

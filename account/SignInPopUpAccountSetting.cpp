@@ -79,7 +79,7 @@ void SignInPopUp::newUserReg()
     };
     if (!httpManager)
         httpManager = new AFHttpRequestManager(this);
-    httpManager->httpGetManager(
+    httpManager->httpGetOnce(
         SignInRequests::changeUserInfoUrl(GetIPUtil::getIP(), userName, newPassword, pid, UserManager::sharedUser()->guid()),
         {}, this,
         [this, restore, userName, newPassword](const QJsonValue &value) {

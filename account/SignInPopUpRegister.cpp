@@ -137,7 +137,7 @@ void SignInPopUp::regist()
     const QString sentPassword = regView->passField->text();
     const QString pid = regView->recPeople->text().isEmpty() ? QStringLiteral("0") : regView->recPeople->text();
     AppState *app = AppState::shared();
-    HttpRequestOptions options = getAHTTPSessionManager(app->loginToken, true);
+    HttpRequestOptions options = sentOnce(getAHTTPSessionManager(app->loginToken, true));
     options.timeoutMs = kRegisterTimeoutMs;
     HttpSession::getText(
         SignInRequests::registerUrl(GetIPUtil::getIP(), userName, sentPassword, pid, app->WANIPAdress), options, this,

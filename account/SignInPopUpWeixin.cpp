@@ -224,7 +224,7 @@ void SignInPopUp::requestNewClient(const SharingClient::User &user)
     AppState *app = AppState::shared();
     HttpSession::get(
         SignInRequests::newWeixinLoginUrl(GetIPUtil::getIP(), weChatUser(user), app->UUID, app->WANIPAdress), {},
-        getAHTTPSessionManager(app->loginToken, true), this,
+        sentOnce(getAHTTPSessionManager(app->loginToken, true)), this,
         [this, user, restore](const QJsonValue &value) {
             restore();
             const QJsonObject reply = value.toObject();
@@ -283,7 +283,7 @@ void SignInPopUp::requesOldClient(const SharingClient::User &user)
     HttpSession::get(
         SignInRequests::oldUserLoginUrl(GetIPUtil::getIP(), weChatUser(user), app->UUID, app->WANIPAdress, userName,
                                         boundPassword),
-        {}, getAHTTPSessionManager(app->loginToken, true), this,
+        {}, sentOnce(getAHTTPSessionManager(app->loginToken, true)), this,
         [this, user, boundPassword, restore](const QJsonValue &value) {
             restore();
             const QJsonObject reply = value.toObject();

@@ -15,8 +15,10 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -74,11 +76,17 @@ void alertInfoVC::alterBtnClick()
     if (nickName.isEmpty())
         return refuse(QStringLiteral("请填入修改昵称"));
     alterBtn->setBackgroundImage(Images::named(QStringLiteral("img_xgzl_queding_hui")));
+    // The profile changes whether or not the member stays on the screen, so
+    // the request belongs to the application and its outcome shows on the window.
+    QPointer<alertInfoVC> self(this);
     HttpSession::postBody(
         AccountApi::changeUserInfo(), AccountApi::changeUserInfoBody(signature, nickName),
-        WPHTTPSessionManager::memberClient(), this,
-        [this, nickName, signature](const QByteArray &body) { changeAnswered(body, nickName, signature); },
-        [this](const HttpFailure &) { restoreButton(); });
+        sentOnce(WPHTTPSessionManager::memberClient()), QCoreApplication::instance(),
+        [self, nickName, signature](const QByteArray &body) { changeAnswered(self, body, nickName, signature); },
+        [self](const HttpFailure &) {
+            if (self)
+                self->restoreButton();
+        });
 }
 
 void alertInfoVC::refuse(const QString &message)
@@ -92,11 +100,16 @@ void alertInfoVC::restoreButton()
     alterBtn->setUserInteractionEnabled(true);
 }
 
-void alertInfoVC::changeAnswered(const QByteArray &body, const QString &sentNickName, const QString &sentSignature)
+void alertInfoVC::changeAnswered(const QPointer<alertInfoVC> &self, const QByteArray &body, const QString &sentNickName,
+                                 const QString &sentSignature)
 {
+    const auto restore = [self] {
+        if (self)
+            self->restoreButton();
+    };
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
-        return restoreButton();
+        return restore();
     const QJsonObject answer = document.object();
     if (Strings::textForm(answer.value(QStringLiteral("flag"))) == QLatin1String("1")) {
         UserManager::sharedUser()->setNick_name(sentNickName);
@@ -105,8 +118,12 @@ void alertInfoVC::changeAnswered(const QByteArray &body, const QString &sentNick
     AFHttpRequestManager::handleSignOutCodes(QJsonValue(answer));
     // After a sign-out code an alert of ours would stand over the rebuilt root.
     if (AFHttpRequestManager::signsOut(QJsonValue(answer)))
-        return restoreButton();
-    updateForUI(Strings::textForm(answer.value(QStringLiteral("msg"))));
+        return restore();
+    const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
+    if (self)
+        self->updateForUI(message);
+    else
+        tip(nullptr, message);
 }
 
 void alertInfoVC::updateForUI(const QString &message)

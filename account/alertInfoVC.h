@@ -2,6 +2,7 @@
 #include "account/AccountScreen.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 class Button;
@@ -36,5 +37,6 @@ protected:
 private:
     void refuse(const QString &message);
     void restoreButton();
-    void changeAnswered(const QByteArray &body, const QString &sentNickName, const QString &sentSignature);
+    static void changeAnswered(const QPointer<alertInfoVC> &self, const QByteArray &body, const QString &sentNickName,
+                               const QString &sentSignature);
 };

@@ -14,7 +14,9 @@
 #include "platform/views/TextField.h"
 #include "ui/SubmitGuard.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QPointer>
 
 namespace {
 
@@ -64,10 +66,13 @@ void alterPassVC::alterAction()
         return refuse(QStringLiteral("新密码不一致"));
     m_guard->start(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
     const QString newPassword = NPassField->text();
+    // The password changes whether or not the member stays on the screen, so
+    // the request belongs to the application and its outcome shows on the window.
+    QPointer<alterPassVC> self(this);
     HttpSession::get(
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
-        WPHTTPSessionManager::memberClient(), this,
-        [this, newPassword](const QJsonValue &reply) { changeAnswered(reply, newPassword); }, {});
+        sentOnce(WPHTTPSessionManager::memberClient()), QCoreApplication::instance(),
+        [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); }, {});
 }
 
 void alterPassVC::refuse(const QString &message)
@@ -75,7 +80,8 @@ void alterPassVC::refuse(const QString &message)
     tip(message, [this] { setBtn->setUserInteractionEnabled(true); });
 }
 
-void alterPassVC::changeAnswered(const QJsonValue &reply, const QString &sentPassword)
+void alterPassVC::changeAnswered(const QPointer<alterPassVC> &self, const QJsonValue &reply,
+                                 const QString &sentPassword)
 {
     if (!reply.isObject())
         return;
@@ -91,11 +97,15 @@ void alterPassVC::changeAnswered(const QJsonValue &reply, const QString &sentPas
         if (!signsOut || Strings::integerValue(answer.value(QStringLiteral("flag"))) == -2)
             UserManager::sharedUser()->setPassword(sentPassword);
         if (!signsOut)
-            tip(changedText, [this] { popScreen(); });
+            tip(self, changedText, [self] { self->popScreen(); });
         return;
     }
-    if (!signsOut)
-        updateForUI(message);
+    if (signsOut)
+        return;
+    if (self)
+        self->updateForUI(message);
+    else
+        tip(nullptr, message);
 }
 
 void alterPassVC::updateForUI(const QString &message)

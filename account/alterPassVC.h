@@ -2,6 +2,7 @@
 #include "account/AccountScreen.h"
 
 #include <QJsonValue>
+#include <QPointer>
 
 class Button;
 class Label;
@@ -32,7 +33,7 @@ protected:
 
 private:
     void refuse(const QString &message);
-    void changeAnswered(const QJsonValue &reply, const QString &sentPassword);
+    static void changeAnswered(const QPointer<alterPassVC> &self, const QJsonValue &reply, const QString &sentPassword);
 
     SubmitGuard *m_guard = nullptr;
 };

@@ -121,7 +121,7 @@ void safePassVC::exeAction()
                    normalImage());
     const QString address = queren ? AccountApi::setPayPassword(safePassField->text(), nPassword->text())
                                    : AccountApi::changePayPassword(safePassField->text());
-    m_http->httpGetManager(address, {}, this, [this](const QJsonValue &reply) { answered(reply); }, {});
+    m_http->httpGetOnce(address, {}, this, [this](const QJsonValue &reply) { answered(reply); }, {});
 }
 
 void safePassVC::answered(const QJsonValue &reply)

@@ -68,7 +68,7 @@ void setPhoneVC::requestCAPTCHAWith(Button *)
     view()->endEditing();
     m_code->beginSending();
     // Whatever the server says, the code counts as sent.
-    m_http->httpGetManager(
+    m_http->httpGetOnce(
         AccountApi::veriyCode(setPhoneField->text()), {}, this, [this](const QJsonValue &) { m_code->startCountdown(); },
         [this](const QString &) { m_code->sendingFailed(); });
 }
@@ -78,7 +78,7 @@ void setPhoneVC::bindingPhone()
     view()->endEditing();
     m_guard->start(QStringLiteral("img_xgzl_bangding_hui"), QStringLiteral("img_xgzl_bangding"));
     const QString number = setPhoneField->text();
-    m_http->httpGetManager(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
+    m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
                            [this, number](const QJsonValue &reply) { bindAnswered(reply, number); }, {});
 }
 

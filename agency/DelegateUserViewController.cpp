@@ -131,7 +131,7 @@ void DelegateUserViewController::queding()
     // The account is made whether or not the member stays on the screen, so the
     // request belongs to the application and its outcome shows on the window.
     QPointer<Button> button(quedingBut);
-    AFHttpRequestManager().httpGetManager(
+    AFHttpRequestManager().httpGetOnce(
         url, {}, QCoreApplication::instance(),
         [button](const QJsonValue &reply) { registered(button, AgencyRequests::topText(reply, QStringLiteral("msg"))); },
         [button](const QString &failure) {

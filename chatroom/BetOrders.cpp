@@ -42,7 +42,7 @@ void BetOrders::send(const BetOrder &order, std::function<void(const BetReply &)
 {
     if (!XMPPManager::sharedManager()->isConnectIM())
         m_room.againConectXmpp();
-    m_http->httpGetManager(
+    m_http->httpGetOnce(
         order.url(), {}, this, [answered](const QJsonValue &reply) { answered(BetReply::from(reply)); },
         [failed](const QString &) { failed(); });
 }

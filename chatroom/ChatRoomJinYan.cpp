@@ -34,7 +34,7 @@ void ChatRoomJinYan::requestJinYanMember(const QString &memberId, const QString 
                                  FormEncoding::encodedText(memberId), FormEncoding::encodedText(timeNum), FormEncoding::encodedText(state),
                                  FormEncoding::encodedText(reson));
     const QString roomID = m_roomID;
-    httpManger->httpGetManager(
+    httpManger->httpGetOnce(
         url, {}, m_room,
         [memberId, nickName, timeNum, reson, state, roomID](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();

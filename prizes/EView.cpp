@@ -95,7 +95,7 @@ void EView::animationAction()
 
 void EView::markGiftidWithModel(const LotteryModel &gift)
 {
-    AFHttpRequestManager().httpGetManager(QStringLiteral("%1/api/User/BeforeOpenGift?giftid=%2")
+    AFHttpRequestManager().httpGetOnce(QStringLiteral("%1/api/User/BeforeOpenGift?giftid=%2")
                                               .arg(GetIPUtil::getIP(), FormEncoding::encodedText(gift.giftid())),
                                           {}, this, {}, {});
 }

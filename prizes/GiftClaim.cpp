@@ -20,7 +20,7 @@ void send(const QString &giftid, QObject *context, std::function<void(bool accep
         return;
     }
     HttpRequestOptions options;
-    options.ownConnection = true;
+    options.sendOnce = true;
     options.headers = {
         {"Session-Token", QStringLiteral("%1|%2").arg(member->memberid(), member->SessionToken()).toUtf8()},
         {"Authorization", QStringLiteral("Bearer %1").arg(member->accessToken()).toUtf8()},

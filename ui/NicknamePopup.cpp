@@ -79,6 +79,7 @@ void NicknamePopup::submit()
 
     const UserManager *user = UserManager::sharedUser();
     HttpRequestOptions options;
+    options.sendOnce = true;
     options.timeoutMs = kNicknameTimeoutMs;
     options.headers.append({"Session-Token", QStringLiteral("%1|%2").arg(user->memberid(), user->SessionToken()).toUtf8()});
     options.headers.append({"Authorization", QStringLiteral("Bearer %1").arg(user->accessToken()).toUtf8()});

@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
+#include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
@@ -26,6 +27,7 @@
 #include "wallet/ReplyText.h"
 #include "wallet/WalletApi.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -191,16 +193,29 @@ void ChatRechargeVC::getPayNumbTypeWith(Button *sender)
 void ChatRechargeVC::readDatazhifuWith(Button *sender)
 {
     QPointer<Button> button(sender);
-    m_http->httpGetManager(
-        WalletApi::reCharge(trueMoney, type), {}, this,
-        [this, button](const QJsonValue &reply) {
+    QPointer<ChatRechargeVC> self(this);
+    // What the payment page shows: the order as chosen now.
+    PageFiller fillPage = [jine = trueMoneyText, type2 = type2, resolve = ResolveTemp, payType = payType,
+                           remarkStr = remarkStr](ChatRechargeTVC *page) {
+        page->jine = jine;
+        page->type = type2;
+        page->resolve = resolve;
+        page->payType = payType;
+        page->remarkStr = remarkStr;
+    };
+    // The order is made whether or not the member stays on the screen, so the
+    // request belongs to the application and its outcome shows on the window.
+    m_http->httpGetOnce(
+        WalletApi::reCharge(trueMoney, type), {}, QCoreApplication::instance(),
+        [self, button, fillPage](const QJsonValue &reply) {
             setBusy(button, false);
-            orderArrived(reply);
+            orderArrived(self, reply, fillPage);
         },
         [button](const QString &) { setBusy(button, false); });
 }
 
-void ChatRechargeVC::orderArrived(const QJsonValue &reply)
+void ChatRechargeVC::orderArrived(const QPointer<ChatRechargeVC> &self, const QJsonValue &reply,
+                                  const PageFiller &fillPage)
 {
     const QJsonObject object = reply.toObject();
     const QJsonValue flag = object.value(QLatin1String("flag"));
@@ -209,7 +224,6 @@ void ChatRechargeVC::orderArrived(const QJsonValue &reply)
         const QString message = replyText(object.value(QLatin1String("msg")));
         if (message.isEmpty())
             return Common::showLoginSuccView(failed);
-        QPointer<ChatRechargeVC> self(this);
         CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), message, [self](const QString &) {
             if (self && self->navigationController())
                 self->navigationController()->popViewController(true);
@@ -222,15 +236,13 @@ void ChatRechargeVC::orderArrived(const QJsonValue &reply)
     const QString orderId = Strings::textForm(object.value(QLatin1String("result")));
     UserDefaults::standard().setString(QStringLiteral("orderid"), orderId);
     const QString payurl = object.value(QLatin1String("payurl")).toString();
-    if (payurl.isEmpty() || !navigationController())
+    // Once the member has left the screen, the page goes on the app's root.
+    NavigationController *navigation = self ? self->navigationController() : TabBarRoot::rootNavigation();
+    if (payurl.isEmpty() || !navigation)
         return Common::showLoginSuccView(failed);
     auto *page = new ChatRechargeTVC;
     page->dingdan = orderId;
-    page->jine = trueMoneyText;
     page->erweima = payurl;
-    page->type = type2;
-    page->resolve = ResolveTemp;
-    page->payType = payType;
-    page->remarkStr = remarkStr;
-    navigationController()->pushViewController(page, true);
+    fillPage(page);
+    navigation->pushViewController(page, true);
 }

@@ -2,10 +2,13 @@
 #include "Common/FatherViewController.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QString>
+#include <functional>
 
 class AFHttpRequestManager;
 class Button;
+class ChatRechargeTVC;
 class Label;
 class TextField;
 class View;
@@ -67,7 +70,8 @@ protected:
 private:
     void buildContent();
     void lookUpChannel();
-    void orderArrived(const QJsonValue &reply);
+    using PageFiller = std::function<void(ChatRechargeTVC *)>;
+    static void orderArrived(const QPointer<ChatRechargeVC> &self, const QJsonValue &reply, const PageFiller &fillPage);
     static void setBusy(Button *button, bool busy);
 
     AFHttpRequestManager *m_http;

@@ -22,6 +22,7 @@
 #include "wallet/KeyboardAvoidance.h"
 #include "wallet/TransferAmount.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
@@ -190,25 +191,28 @@ bool TransferFormVC::isChineseName(const QString &name)
 
 QString TransferFormVC::todayText() { return Gmt8::toGmt8(Clock::now()).toString(QStringLiteral("yyyy-MM-dd")); }
 
-void TransferFormVC::submitReport(const QString &url)
+void TransferFormVC::submitReport(const QString &url, std::function<void()> recordAccepted)
 {
     submitButton->setBackgroundImage(Images::named(submitGreyImage));
     submitButton->setUserInteractionEnabled(false);
     QPointer<TransferFormVC> form = this;
-    AFHttpRequestManager().httpGetManager(
-        url, {}, this,
-        [form](const QJsonValue &reply) {
-            if (!form)
-                return;
+    // The report is made whether or not the member stays on the screen, so the
+    // request belongs to the application and its outcome shows on the window.
+    AFHttpRequestManager().httpGetOnce(
+        url, {}, QCoreApplication::instance(),
+        [form, recordAccepted](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             const qint64 flag = Strings::integerValue(envelope.value(QStringLiteral("flag")));
-            if (flag == 1) {
+            if (flag == 1 && recordAccepted)
+                recordAccepted();
+            if (form && flag == 1) {
                 form->reportAccepted();
                 for (TextField *field : std::as_const(form->m_fields))
                     field->setText(QString());
             }
             if (AFHttpRequestManager::signsOut(envelope)) {
-                form->giveSubmitBack();
+                if (form)
+                    form->giveSubmitBack();
                 return;
             }
             CustomAlertView::sharedAlert()->alertViewWithTitle(

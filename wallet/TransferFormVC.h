@@ -3,6 +3,7 @@
 #include "wallet/Accountmodel.h"
 
 #include <QList>
+#include <functional>
 
 class Button;
 class KeyboardAvoidance;
@@ -75,8 +76,10 @@ protected:
     // 1 and, for any reply, the pop-up with its "msg" whose OK gives the
     // button back. The sign-out flags (-2, -3, -4) have the API client's own
     // pop-up: they add none and give the button back at once, as a
-    // transport failure does.
-    void submitReport(const QString &url);
+    // transport failure does. The report is the application's: an accepted
+    // one applies `recordAccepted` and shows its pop-up even after the form
+    // has gone.
+    void submitReport(const QString &url, std::function<void()> recordAccepted = {});
     // The form's own step after an accepted report, before the fields are emptied.
     virtual void reportAccepted() {}
     // A tap on the form outside its fields; the keyboard has been closed.

@@ -222,20 +222,17 @@ void XxyinlianVC::tijiaoB()
         return;
     }
     using FormEncoding::encodedText;
-    m_sentMemberid = UserManager::sharedUser()->memberid();
-    m_sentName = nickText->text();
+    const QString memberid = UserManager::sharedUser()->memberid();
+    const QString name = nickText->text();
     submitReport(QStringLiteral("%1/api/user/SubmitTransMoney?real_name=%2&memberid=%3&bank_card=%4&bank_name=%5"
                                 "&bank_id=%6&money=%7&paytype=%8&paymentid=%9")
-                     .arg(GetIPUtil::getIP(), encodedText(m_sentName), encodedText(m_sentMemberid), encodedText(accText->text()),
+                     .arg(GetIPUtil::getIP(), encodedText(name), encodedText(memberid), encodedText(accText->text()),
                           encodedText(timeText->text()), encodedText(model.ID()), encodedText(jineText->text()),
-                          QString::number(rowint + 1), QString::number(payType)));
+                          QString::number(rowint + 1), QString::number(payType)),
+                 [memberid, name] { DepositorNames::remember(memberid, name); });
 }
 
-void XxyinlianVC::reportAccepted()
-{
-    DepositorNames::remember(m_sentMemberid, m_sentName);
-    fitDropdown();
-}
+void XxyinlianVC::reportAccepted() { fitDropdown(); }
 
 int XxyinlianVC::numberOfRows(TableView &, int) { return int(m_names.size()); }
 

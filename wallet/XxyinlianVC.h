@@ -72,7 +72,4 @@ private:
     Button *m_copyUser = nullptr;
     Button *m_copyBank = nullptr;
     QStringList m_names;
-    // The member and the depositor name of the report on its way.
-    QString m_sentMemberid;
-    QString m_sentName;
 };

@@ -19,6 +19,7 @@
 #include "wallet/BankCardForm.h"
 #include "wallet/WalletApi.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace {
@@ -261,20 +262,26 @@ void bankVC::bindingBank()
     }
     m_guard->hold(isSet ? QStringLiteral("img_xgzl_queding_hui") : QStringLiteral("img_xgzl_bangding_hui"),
                    isSet ? QStringLiteral("img_xgzl_queding") : QStringLiteral("img_xgzl_bangding"));
-    m_http->httpGetManager(WalletApi::changeBankCard(banckTypeField->text(), bankNumberField->text(), holder,
-                                                     bankAddressField->text(), passField->text()),
-                           {}, this, [this](const QJsonValue &reply) { changeAnswered(reply); },
-                           [this](const QString &) { m_guard->release(); });
+    // The card is bound whether or not the member stays on the screen, so the
+    // request belongs to the application and its outcome shows on the window.
+    QPointer<bankVC> self(this);
+    m_http->httpGetOnce(WalletApi::changeBankCard(banckTypeField->text(), bankNumberField->text(), holder,
+                                                  bankAddressField->text(), passField->text()),
+                        {}, QCoreApplication::instance(), [self](const QJsonValue &reply) { changeAnswered(self, reply); },
+                        [self](const QString &) {
+                            if (self)
+                                self->m_guard->release();
+                        });
 }
 
-void bankVC::changeAnswered(const QJsonValue &reply)
+void bankVC::changeAnswered(const QPointer<bankVC> &self, const QJsonValue &reply)
 {
-    m_guard->release();
+    if (self)
+        self->m_guard->release();
     const QJsonObject answer = reply.toObject();
     const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));
     const QString msg = Strings::textForm(answer.value(QStringLiteral("msg")));
     if (flag == QLatin1String("1")) {
-        QPointer<bankVC> self(this);
         showTip(msg, [self](const QString &) {
             if (self && self->navigationController())
                 self->navigationController()->popViewController(true);

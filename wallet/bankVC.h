@@ -68,7 +68,7 @@ private:
     void setConfirmImages(const QString &normal, const QString &highlighted);
     void setCaptions(const QStringList &texts);
     void sendChange();
-    void changeAnswered(const QJsonValue &reply);
+    static void changeAnswered(const QPointer<bankVC> &self, const QJsonValue &reply);
     void createType(Button *button, qreal height);
     void closePicker();
     QList<View *> formViews() const;

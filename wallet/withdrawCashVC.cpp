@@ -20,6 +20,7 @@
 #include "wallet/bankVC.h"
 #include "wallet/withdrawCashView.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -249,21 +250,30 @@ void withdrawCashVC::confirmBtnClick()
     }
     hideKeyboard();
     m_guard->hold(QStringLiteral("img_tx_querentixian_hui"), normalConfirm);
-    m_http->httpGetManager(
-        WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, this,
-        [this](const QJsonValue &reply) { drawmoneyAnswered(reply); }, [this](const QString &) { m_guard->release(); });
+    // The money leaves whether or not the member stays on the screen, so the
+    // request belongs to the application and its outcome shows on the window.
+    QPointer<withdrawCashVC> self(this);
+    m_http->httpGetOnce(
+        WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, QCoreApplication::instance(),
+        [self](const QJsonValue &reply) { drawmoneyAnswered(self, reply); },
+        [self](const QString &) {
+            if (self)
+                self->m_guard->release();
+        });
 }
 
-void withdrawCashVC::drawmoneyAnswered(const QJsonValue &reply)
+void withdrawCashVC::drawmoneyAnswered(const QPointer<withdrawCashVC> &self, const QJsonValue &reply)
 {
-    m_guard->release();
     const QJsonObject answer = reply.toObject();
     const QString flag = flagOf(answer);
-    if (flag == QLatin1String("1")) {
-        getAmount();
-        getTixianNumb();
-        tixianView->tiField->setText(QString());
-        tixianView->quField->setText(QString());
+    if (self) {
+        self->m_guard->release();
+        if (flag == QLatin1String("1")) {
+            self->getAmount();
+            self->getTixianNumb();
+            self->tixianView->tiField->setText(QString());
+            self->tixianView->quField->setText(QString());
+        }
     }
     if (flag == QLatin1String("-2"))
         CustomAlertView::sharedAlert()->droppedNotice();

@@ -3,6 +3,7 @@
 #include "wallet/WithdrawAmount.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 class AFHttpRequestManager;
 class ScrollView;
@@ -43,8 +44,8 @@ protected:
 private:
     void setUpFields();
     void hideKeyboard();
-    void drawmoneyAnswered(const QJsonValue &reply);
-    void showTip(const QString &text, std::function<void()> ok = {});
+    static void drawmoneyAnswered(const QPointer<withdrawCashVC> &self, const QJsonValue &reply);
+    static void showTip(const QString &text, std::function<void()> ok = {});
 
     AFHttpRequestManager *m_http;
     SubmitGuard *m_guard = nullptr;

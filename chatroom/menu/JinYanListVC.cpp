@@ -122,7 +122,7 @@ void JinYanListVC::requestJieChuJinYanData(const JinYanModel &model)
                             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid()),
                                  FormEncoding::encodedText(model.memberid));
     const QString memberid = model.memberid;
-    httpManger->httpGetManager(
+    httpManger->httpGetOnce(
         url, {}, this,
         [this, memberid](const QJsonValue &reply) {
             LoadVeil::instance()->dismiss();

@@ -3,6 +3,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/NetworkAccess.h"
+#include "platform/net/SendOnceBody.h"
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
@@ -90,13 +91,55 @@ void fail(const Failure &failure, const HttpFailure &reason)
         failure(reason);
 }
 
+const char *const oversizeProperty = "tavoranOversize";
+
+// Cuts off a reply that grows past `maxBytes`; it then fails as oversize.
+void limitSize(QNetworkReply *reply, qint64 maxBytes)
+{
+    const auto check = [reply, maxBytes](qint64 received, qint64 total) {
+        if (received <= maxBytes && total <= maxBytes && reply->bytesAvailable() <= maxBytes)
+            return;
+        if (reply->property(oversizeProperty).toBool())
+            return;
+        reply->setProperty(oversizeProperty, true);
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [check] { check(0, 0); });
+}
+
+// Where it goes and what it may bring back.
+struct Delivery {
+    bool ownConnection = false;
+    qint64 maxReplyBytes = HttpReplyLimit::apiReply;
+};
+
+Delivery deliveryOf(const HttpRequestOptions &options, qint64 maxReplyBytes)
+{
+    return {options.sendOnce, maxReplyBytes};
+}
+
+// GET and POST as the options ask: a request sent once carries a body that
+// cannot be rewound, so the network layer cannot send it again.
+QNetworkReply *send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &verb,
+                    const QByteArray &body, const HttpRequestOptions &options)
+{
+    const bool isGet = verb == "GET";
+    if (!options.sendOnce)
+        return isGet ? manager.get(request) : manager.post(request, body);
+    auto *device = new SendOnceBody(body);
+    QNetworkReply *reply = isGet ? manager.sendCustomRequest(request, verb, device) : manager.post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
 // Starts the request on the main thread's network manager (or one of its own)
 // and hands the finished reply to `finish` while `context` lives; the
 // context's end aborts the request.
-void perform(const QString &urlText, bool ownConnection, QObject *context, Start start, Finish finish,
+void perform(const QString &urlText, Delivery delivery, QObject *context, Start start, Finish finish,
              Failure failure)
 {
-    onMainThread([urlText, ownConnection, owner = QPointer<QObject>(context), start = std::move(start),
+    onMainThread([urlText, delivery, owner = QPointer<QObject>(context), start = std::move(start),
                   finish = std::move(finish), failure = std::move(failure)] {
         if (!owner)
             return;
@@ -110,22 +153,27 @@ void perform(const QString &urlText, bool ownConnection, QObject *context, Start
             return;
         }
         // A child of the application, as the shared manager is.
-        QNetworkAccessManager *own = ownConnection ? new QNetworkAccessManager(QCoreApplication::instance()) : nullptr;
+        QNetworkAccessManager *own =
+            delivery.ownConnection ? new QNetworkAccessManager(QCoreApplication::instance()) : nullptr;
         QNetworkReply *reply = start(own ? *own : NetworkAccess::forThisThread(), *url);
         if (own)
             QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);
+        limitSize(reply, delivery.maxReplyBytes);
         QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, path = url->path()] {
-            qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << reply->error();
-            if (owner)
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, failure, path = url->path()] {
+            const bool oversize = reply->property(oversizeProperty).toBool();
+            qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << (oversize ? "oversize" : "") << reply->error();
+            if (owner && oversize)
+                fail(failure, {httpStatus(reply), QStringLiteral("reply too large")});
+            else if (owner)
                 finish(reply);
             reply->deleteLater();
         });
     });
 }
 
-void performJson(const QString &url, const HttpRequestOptions &options, QObject *context, Start start,
-                 Success success, Failure failure)
+void performJson(const QString &url, const HttpRequestOptions &options, qint64 maxReplyBytes, QObject *context,
+                 Start start, Success success, Failure failure)
 {
     Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply) {
         if (const auto problem = transportFailure(reply))
@@ -139,7 +187,7 @@ void performJson(const QString &url, const HttpRequestOptions &options, QObject 
         if (success)
             success(*json);
     };
-    perform(url, options.ownConnection, context, std::move(start), std::move(finish), std::move(failure));
+    perform(url, deliveryOf(options, maxReplyBytes), context, std::move(start), std::move(finish), std::move(failure));
 }
 
 QUrl withQuery(QUrl url, const QVariantMap &params)
@@ -166,7 +214,7 @@ QNetworkReply *postForm(QNetworkAccessManager &manager, const QUrl &address, con
     QNetworkRequest request = makeRequest(address, options);
     if (!request.hasRawHeader("Content-Type"))
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return manager.post(request, body);
+    return send(manager, request, "POST", body, options);
 }
 
 }  // namespace
@@ -175,9 +223,9 @@ void get(const QString &url, const QVariantMap &params, const HttpRequestOptions
          Success success, Failure failure)
 {
     performJson(
-        url, options, context,
+        url, options, HttpReplyLimit::apiReply, context,
         [params, options](QNetworkAccessManager &manager, const QUrl &address) {
-            return manager.get(makeRequest(withQuery(address, params), options));
+            return send(manager, makeRequest(withQuery(address, params), options), "GET", {}, options);
         },
         std::move(success), std::move(failure));
 }
@@ -186,7 +234,7 @@ void post(const QString &url, const QVariantMap &params, const HttpRequestOption
           Success success, Failure failure)
 {
     performJson(
-        url, options, context,
+        url, options, HttpReplyLimit::apiReply, context,
         [params, options](QNetworkAccessManager &manager, const QUrl &address) {
             return postForm(manager, address, options, FormEncoding::encode(params));
         },
@@ -197,7 +245,7 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
                    const HttpRequestOptions &options, QObject *context, Success success, Failure failure)
 {
     performJson(
-        url, options, context,
+        url, options, HttpReplyLimit::uploadAnswer, context,
         [params, file, options](QNetworkAccessManager &manager, const QUrl &address) {
             auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
             for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -227,7 +275,7 @@ void postBody(const QString &url, const QByteArray &body, const HttpRequestOptio
             success(reply->readAll());
     };
     perform(
-        url, options.ownConnection, context,
+        url, deliveryOf(options, HttpReplyLimit::apiReply), context,
         [body, options](QNetworkAccessManager &manager, const QUrl &address) {
             return postForm(manager, address, options, body);
         },
@@ -241,7 +289,7 @@ void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::f
             done({reply->isOpen() ? reply->readAll() : QByteArray(), transportFailure(reply)});
     };
     perform(
-        url, false, context,
+        url, {false, HttpReplyLimit::providerPage}, context,
         [timeoutMs](QNetworkAccessManager &manager, const QUrl &address) {
             QNetworkRequest request(address);
             request.setTransferTimeout(timeoutMs);
@@ -264,9 +312,9 @@ void getText(const QString &url, const HttpRequestOptions &options, QObject *con
             success(QString::fromUtf8(reply->readAll()));
     };
     perform(
-        url, options.ownConnection, context,
+        url, deliveryOf(options, HttpReplyLimit::page), context,
         [options](QNetworkAccessManager &manager, const QUrl &address) {
-            return manager.get(makeRequest(address, options));
+            return send(manager, makeRequest(address, options), "GET", {}, options);
         },
         std::move(finish), failure);
 }

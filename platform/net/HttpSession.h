@@ -23,10 +23,21 @@ struct HttpRequestOptions {
     // Content types accepted for a JSON reply; anything else is a transport failure.
     QStringList acceptedContentTypes{"application/json", "text/json", "text/javascript", "text/html"};
     bool ignoreLocalCache = false;
-    // Over a network manager made for this request alone, so it shares no
-    // open connection with the app's other requests.
-    bool ownConnection = false;
+    // For a request that changes something at the server (get, post,
+    // postBody, getText): it reaches the server at most once. A connection
+    // that breaks before the answer fails it (the network layer would
+    // otherwise send it again). It goes over a network manager made for it
+    // alone, sharing no open connection with the others, so a kept one that
+    // the server has just closed cannot fail it before it was sent.
+    bool sendOnce = false;
 };
+
+// `options` for a request that must reach the server at most once.
+inline HttpRequestOptions sentOnce(HttpRequestOptions options)
+{
+    options.sendOnce = true;
+    return options;
+}
 
 struct HttpFailure {
     int httpStatus = 0;
@@ -39,6 +50,15 @@ struct HttpBytesReply {
     QByteArray body;
     std::optional<HttpFailure> failure;
 };
+
+// The most a reply may carry for each kind of request; a longer reply is
+// cut off and fails.
+namespace HttpReplyLimit {
+inline constexpr qint64 apiReply = 8 << 20;      // JSON and the forms' answers
+inline constexpr qint64 uploadAnswer = 1 << 20;  // the answer to an upload
+inline constexpr qint64 page = 8 << 20;          // a page, a script, a text
+inline constexpr qint64 providerPage = 16 << 20; // a payment provider's page or picture
+}  // namespace HttpReplyLimit
 
 // Completions run on the main thread; calls from other threads are carried out there.
 // Each request belongs to `context`: when that object is destroyed first, the

@@ -58,7 +58,9 @@ protected:
         user->setMemberid(QStringLiteral("1001"));
     }
 
-    Outcome send(const QByteArray &method, const QString &path, const QVariantMap &params = {})
+    enum class Kind { Read, Change };
+
+    Outcome send(const QByteArray &method, const QString &path, const QVariantMap &params = {}, Kind kind = Kind::Read)
     {
         Outcome outcome;
         auto success = [&](const QJsonValue &reply) {
@@ -70,10 +72,14 @@ protected:
             outcome.failure = text;
         };
         const QString url = GetIPUtil::getIP() + path;
-        if (method == "GET")
+        if (method == "GET" && kind == Kind::Read)
             client.httpGetManager(url, params, &screen, success, failure);
-        else
+        else if (method == "GET")
+            client.httpGetOnce(url, params, &screen, success, failure);
+        else if (kind == Kind::Read)
             client.httpPostManager(url, params, &screen, success, failure);
+        else
+            client.httpPostOnce(url, params, &screen, success, failure);
         testing_support::waitUntil([&] { return outcome.done(); });
         return outcome;
     }
@@ -188,6 +194,27 @@ TEST_F(AFHttpRequestManagerTest, TransportFailuresGiveTheMemberTextsAndNoSuccess
         Outcome post = send("POST", QStringLiteral("/api/f"));
         EXPECT_TRUE(post.failed && !post.succeeded);
         EXPECT_EQ(post.failure, QStringLiteral("亲,网络不给力呦"));
+    }
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(AFHttpRequestManagerTest, AChangeWhoseConnectionBreaksBeforeTheAnswerArrivesOnceAndFailsWithTheMembersText)
+{
+    signIn();
+    UserManager::sharedUser()->setSessionToken(QStringLiteral("s-1"));
+    server.on("GET", "/api/read", FakeReply::json(QJsonObject{{"flag", 1}}));
+    for (const auto &[method, text] : {std::pair{QByteArray("GET"), QStringLiteral("网络不给力,请检查网络")},
+                                       std::pair{QByteArray("POST"), QStringLiteral("亲,网络不给力呦")}}) {
+        SCOPED_TRACE(method.constData());
+        server.on(method, "/api/order", FakeReply::drop());
+        ASSERT_TRUE(send("GET", QStringLiteral("/api/read")).succeeded);  // a kept connection
+        const qsizetype before = server.requests("/api/order").size();
+        const Outcome change = send(method, QStringLiteral("/api/order"), {{"amount", 5}}, Kind::Change);
+        EXPECT_TRUE(change.failed && !change.succeeded);
+        EXPECT_EQ(change.failure, text);
+        const QList<RecordedRequest> orders = server.requests("/api/order");
+        ASSERT_EQ(orders.size(), before + 1);
+        EXPECT_EQ(orders.last().headers.value("session-token"), "1001|s-1") << "the client's headers";
     }
     EXPECT_TRUE(alerts.isEmpty());
 }

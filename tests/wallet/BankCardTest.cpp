@@ -249,6 +249,8 @@ TEST_F(BankCardTest, TheButtonStaysBusyUntilTheChangeAnswersOrFails)
     EXPECT_FALSE(screen->confirmBtn->isUserInteractionEnabled()) << "still out: the button stays busy";
 
     navigation->popViewController(false);
+    EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "leaving the form does not end the change";
+    ASSERT_TRUE(testing_support::waitUntilAnswered(40000)) << "its time limit does";
     screen = openCard(2);
     screen->passField->setText(QStringLiteral("pw"));
     ASSERT_TRUE(view_testing::tap(screen->confirmBtn));

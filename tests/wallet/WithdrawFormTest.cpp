@@ -167,6 +167,8 @@ TEST_F(WithdrawFormTest, TheConfirmButtonStaysBusyUntilTheWithdrawalAnswersOrFai
     EXPECT_EQ(server.requests(drawMoneyPath).size(), 1) << "a second tap while the request is out sends nothing";
 
     navigation->popViewController(false);
+    EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "leaving the form does not end the withdrawal";
+    ASSERT_TRUE(testing_support::waitUntilAnswered(40000)) << "its time limit does";
     form = openForm();
     confirm(form, QStringLiteral("100"), QStringLiteral("drop"));
     ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 2));

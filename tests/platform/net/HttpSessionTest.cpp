@@ -278,12 +278,12 @@ TEST_F(HttpSessionTest, SequentialRequestsGoOverOneConnection)
     EXPECT_EQ(server.openConnectionCount(), 1);
 }
 
-TEST_F(HttpSessionTest, ARequestOnAConnectionOfItsOwnSharesNone)
+TEST_F(HttpSessionTest, ARequestSentOnceSharesNoConnection)
 {
     server.on("GET", "/api/user/getconfig", FakeReply::json(QJsonObject{{"flag", 1}}));
     ASSERT_TRUE(get(url("/api/user/getconfig")).reply);
     HttpRequestOptions own;
-    own.ownConnection = true;
+    own.sendOnce = true;
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(get(url("/api/user/getconfig"), {}, own).reply) << i;
     ASSERT_TRUE(get(url("/api/user/getconfig")).reply);
@@ -560,4 +560,108 @@ TEST(HttpBodilessPostTest, SendsNoBodyNoContentTypeFollowsRedirectsAndHandsBackB
         if (c.path == "/moved")
             EXPECT_EQ(server.requests().last().path, QStringLiteral("/pay"));
     }
+}
+
+namespace {
+
+// Each way of sending, with the options it is given.
+struct SendOnceCase {
+    const char *name;
+    QByteArray method;
+    std::function<void(const QString &url, const HttpRequestOptions &, QObject *, Outcome &)> send;
+};
+
+const QList<SendOnceCase> &sendOnceCases()
+{
+    static const QList<SendOnceCase> cases{
+        {"get", "GET",
+         [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
+             HttpSession::get(url, {{"amount", 5}}, options, owner, succeedInto(o), failInto(o));
+         }},
+        {"post", "POST",
+         [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
+             HttpSession::post(url, {{"amount", 5}}, options, owner, succeedInto(o), failInto(o));
+         }},
+        {"postBody", "POST",
+         [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
+             HttpSession::postBody(
+                 url, "amount=5", options, owner, [&o](const QByteArray &body) { o.text = QString::fromUtf8(body); },
+                 failInto(o));
+         }},
+        {"getText", "GET",
+         [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
+             HttpSession::getText(url, options, owner, [&o](const QString &body) { o.text = body; }, failInto(o));
+         }},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(HttpSessionTest, ARequestSentOnceReachesTheServerOnceWhenTheConnectionBreaksBeforeTheAnswer)
+{
+    HttpRequestOptions once;
+    once.sendOnce = true;
+    for (const SendOnceCase &c : sendOnceCases()) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        server.on(c.method, "/order", FakeReply::drop());
+        // A kept connection from an earlier request, as in the app.
+        server.on("GET", "/read", FakeReply::json(QJsonObject{{"flag", 1}}));
+        ASSERT_TRUE(get(url("/read")).reply);
+
+        Outcome outcome;
+        c.send(url("/order"), once, &owner, outcome);
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+        ASSERT_TRUE(outcome.failure);
+        EXPECT_EQ(outcome.failure->httpStatus, 0);
+        EXPECT_EQ(server.requests("/order").size(), 1);
+    }
+}
+
+TEST_F(HttpSessionTest, ARequestSentOnceCarriesItsValues)
+{
+    HttpRequestOptions once;
+    once.sendOnce = true;
+    for (const SendOnceCase &c : sendOnceCases()) {
+        SCOPED_TRACE(c.name);
+        server.on(c.method, "/order", FakeReply::json(QJsonObject{{"flag", 1}}));
+        Outcome outcome;
+        const qsizetype before = server.requests("/order").size();
+        c.send(url("/order"), once, &owner, outcome);
+        ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+        EXPECT_FALSE(outcome.failure);
+        const QList<RecordedRequest> orders = server.requests("/order");
+        ASSERT_EQ(orders.size(), before + 1);
+        const RecordedRequest &sent = orders.last();
+        EXPECT_EQ(sent.method, c.method);
+        if (c.method == "POST")
+            EXPECT_EQ(sent.body, "amount=5");
+        else
+            EXPECT_TRUE(sent.body.isEmpty());
+    }
+}
+
+TEST_F(HttpSessionTest, AReplyOverItsLimitFails)
+{
+    const QByteArray apiSized(HttpReplyLimit::apiReply + 1, ' ');
+    server.on("GET", "/big", FakeReply::raw("{\"flag\":1}" + apiSized, "application/json"));
+    server.on("GET", "/page", FakeReply::raw(QByteArray(HttpReplyLimit::page + 1, 'x'), "text/html"));
+    server.on("POST", "/upload", FakeReply::raw(QByteArray(HttpReplyLimit::uploadAnswer, ' ') + "{}", "application/json"));
+    server.on("GET", "/fits", FakeReply::raw("{\"flag\":1}" + QByteArray(HttpReplyLimit::apiReply - 16, ' '), "application/json"));
+
+    const Outcome big = get(url("/big"));
+    ASSERT_TRUE(big.failure);
+    EXPECT_FALSE(big.reply);
+    EXPECT_TRUE(get(url("/fits")).reply) << "a reply up to the limit is read";
+
+    Outcome page;
+    HttpSession::getText(url("/page"), {}, &owner, [&](const QString &body) { page.text = body; }, failInto(page));
+    ASSERT_TRUE(waitUntil([&] { return page.done(); }));
+    EXPECT_TRUE(page.failure);
+
+    Outcome upload;
+    HttpSession::postMultipart(url("/upload"), {}, std::nullopt, {}, &owner, succeedInto(upload), failInto(upload));
+    ASSERT_TRUE(waitUntil([&] { return upload.done(); }));
+    EXPECT_TRUE(upload.failure) << "an upload's answer is short";
 }

@@ -1,0 +1,112 @@
+#include "account/alertInfoVC.h"
+#include "account/alterPassVC.h"
+#include "tests/account/AccountForms.h"
+#include "tests/fixtures/WalletReplies.h"
+#include "wallet/bankVC.h"
+#include "wallet/withdrawCashVC.h"
+#include "wallet/withdrawCashView.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+// A form whose request changes something at the server, sent and then left.
+struct LeftForm {
+    const char *name;
+    QByteArray method;
+    QString path;
+    QString shown;  // the server's "msg", on the window after the screen has gone
+    // Opens the form, fills it and taps its button.
+    std::function<ViewController *(NavigationController *)> submit;
+    // What the member record holds once the reply has been applied.
+    std::function<void()> checkRecord;
+};
+
+class OutlivedRequestsTest : public AccountFormTest {
+protected:
+    void SetUp() override
+    {
+        AccountFormTest::SetUp();
+        wallet_replies::script(server);
+    }
+};
+
+QList<LeftForm> leftForms()
+{
+    return {
+        {"login password", "GET", account_replies::changePwdPath, QStringLiteral("修改成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new alterPassVC;
+             navigation->pushViewController(screen, false);
+             screen->oldPassField->setText(QStringLiteral("old&pw=1"));
+             screen->NPassField->setText(QStringLiteral("new-pw-2"));
+             screen->confirmPassField->setText(QStringLiteral("new-pw-2"));
+             screen->alterAction();
+             return screen;
+         },
+         [] { EXPECT_EQ(UserManager::sharedUser()->password(), QStringLiteral("new-pw-2")); }},
+        {"profile", "POST", account_replies::changeUserInfoPath, QStringLiteral("修改成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new alertInfoVC;
+             navigation->pushViewController(screen, false);
+             screen->nameFeild->setText(QStringLiteral("新昵称"));
+             screen->speakField->setText(QStringLiteral("新签名"));
+             screen->alterBtnClick();
+             return screen;
+         },
+         [] {
+             EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("新昵称"));
+             EXPECT_EQ(UserManager::sharedUser()->signature(), QStringLiteral("新签名"));
+         }},
+        {"withdrawal", "GET", wallet_replies::drawMoneyPath, QStringLiteral("提现成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new withdrawCashVC;
+             navigation->pushViewController(screen, false);
+             EXPECT_TRUE(testing_support::waitUntil([screen] { return !screen->tixianView->tishiLab->text().isEmpty(); }));
+             EXPECT_TRUE(testing_support::waitUntilAnswered());
+             screen->tixianView->quField->setText(QStringLiteral("100"));
+             screen->tixianView->tiField->setText(QStringLiteral("123456"));
+             screen->confirmBtnClick();
+             return screen;
+         },
+         {}},
+        {"bank card", "GET", wallet_replies::changeBankCardPath, QStringLiteral("修改成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new bankVC;
+             screen->setType(0);
+             navigation->pushViewController(screen, false);
+             EXPECT_TRUE(testing_support::waitUntil([screen] { return !screen->confirmBtn->isHidden(); }));
+             EXPECT_TRUE(testing_support::waitUntilAnswered());
+             screen->bindingBank();  // the bound card's change form
+             screen->banckTypeField->setText(QStringLiteral("中国银行"));
+             screen->bankNumberField->setText(QStringLiteral("6222020200112233445"));
+             screen->bankAddressField->setText(QStringLiteral("上海市浦东新区"));
+             screen->passField->setText(QStringLiteral("123456"));
+             screen->bindingBank();
+             return screen;
+         },
+         {}},
+    };
+}
+
+}  // namespace
+
+TEST_F(OutlivedRequestsTest, AFormLeftMidRequestStillAppliesTheReplyAndShowsItsOutcome)
+{
+    for (const LeftForm &form : leftForms()) {
+        SCOPED_TRACE(form.name);
+        // Answered once the screen has surely gone.
+        server.on(form.method, form.path, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", form.shown}}).delayed(300));
+        const qsizetype before = server.requests(form.path).size();
+        QPointer<ViewController> screen = form.submit(navigation);
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return screen.isNull(); }));
+        EXPECT_TRUE(testing_support::waitUntil([&] { return alertText() == form.shown; })) << alertText().toStdString();
+        EXPECT_EQ(server.requests(form.path).size(), before + 1);
+        if (form.checkRecord)
+            form.checkRecord();
+        closeAlerts();
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "the OK of a gone screen does nothing more";
+    }
+}
