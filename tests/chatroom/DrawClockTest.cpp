@@ -179,18 +179,14 @@ public:
     static QString issue(int n) { return QString::number(901300 + n); }
     QJsonObject currentReply(const QString &status = QStringLiteral("1")) const
     {
-        int n = 0;
-        while (endOf(n) <= m_time.nowMs())
-            ++n;
+        const int n = currentNow();
         const qint64 second = (endOf(n) - m_time.nowMs() + 999) / 1000;
         return QJsonObject{{"flag", 1}, {"curtime", curtime()}, {"second", second}, {"issale", 1},
                            {"result", QJsonObject{{"Issue", issue(n)}, {"Status", status}}}};
     }
     QJsonObject previousReply() const
     {
-        int n = 0;
-        while (endOf(n) <= m_time.nowMs())
-            ++n;
+        const int n = currentNow();
         const bool drawn = m_time.nowMs() >= endOf(n - 1) + m_drawnAfterMs;
         return QJsonObject{{"msg", "获取成功"}, {"RealWin", "大,双"},
                            {"result", QJsonObject{{"Issue", issue(n - 1)}, {"RealResult", drawn ? "3,5,7" : ""},
@@ -206,6 +202,14 @@ public:
     QStringList told;
 
 private:
+    // The issue on sale now: the first that has not ended.
+    int currentNow() const
+    {
+        int n = 0;
+        while (endOf(n) <= m_time.nowMs())
+            ++n;
+        return n;
+    }
     QString curtime() const
     {
         return Gmt8::format(QDateTime::fromMSecsSinceEpoch(m_time.nowMs()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
