@@ -151,25 +151,25 @@ void ChatRoom::handleJinYanState(const QJsonObject &reply)
 
 void ChatRoom::getSurplusDateDataAndLastQiDataAndPeiLuAndMoney()
 {
-    const quint64 issueRequest = m_clock->numberCurrentIssueRequest();
+    const IssueRequests issueRequests{m_clock->numberCurrentIssueRequest(), m_clock->numberPreviousIssueRequest()};
     request(
         RoomApi::getTotalInfo(UserManager::sharedUser()->guid(), m_inputs.roomID2, m_inputs.lotteryID),
-        [this, issueRequest](const QJsonObject &reply) {
+        [this, issueRequests](const QJsonObject &reply) {
             m_startUpReAsk.answered();
-            handleTotalInfo(reply, issueRequest);
+            handleTotalInfo(reply, issueRequests);
         },
         [this](const QString &) { startUpFailed([this] { getSurplusDateDataAndLastQiDataAndPeiLuAndMoney(); }, {}); });
 }
 
-void ChatRoom::handleTotalInfo(const QJsonObject &reply, quint64 issueRequest)
+void ChatRoom::handleTotalInfo(const QJsonObject &reply, IssueRequests issueRequests)
 {
     m_myGrade = ServerRecord::fieldText(reply.value(QStringLiteral("usergrade")));
     const QJsonValue current = reply.value(QStringLiteral("GetCurrentIssue"));
     if (current.isObject())
-        m_clock->answerCurrentIssue(issueRequest, current.toObject(), DrawClock::Form::Entry);
+        m_clock->answerCurrentIssue(issueRequests.current, current.toObject(), DrawClock::Form::Entry);
     const QJsonValue previous = reply.value(QStringLiteral("GetPreIssue"));
     if (previous.isObject())
-        m_clock->handlePreviousIssue(previous.toObject(), DrawClock::Form::Entry);
+        m_clock->answerPreviousIssue(issueRequests.previous, previous.toObject(), DrawClock::Form::Entry);
     const QJsonValue amount = reply.value(QStringLiteral("GetUserAmount"));
     if (amount.isObject() && Strings::textForm(amount[QStringLiteral("flag")]) == QLatin1String("1"))
         m_account->updataMoneyWithStr(Strings::textForm(amount[QStringLiteral("result")]));

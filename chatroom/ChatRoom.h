@@ -143,8 +143,12 @@ private:
     // A link of the start-up chain failed: `ask` again after the pause; the first failure's text as a toast.
     void startUpFailed(std::function<void()> ask, const QString &text);
     void settleHeldWelcome();
-    // The combined reply; its current issue counts as the clock's request `issueRequest`.
-    void handleTotalInfo(const QJsonObject &reply, quint64 issueRequest);
+    // The clock's numbers of the combined request's current-issue and previous-issue parts.
+    struct IssueRequests {
+        quint64 current, previous;
+    };
+    // The combined reply; its issue parts count as the clock's requests `issueRequests`.
+    void handleTotalInfo(const QJsonObject &reply, IssueRequests issueRequests);
     void handleJinYanState(const QJsonObject &reply);
     void welcome(const MessageModel &message);
     void appendReceived(RoomRow row, const MessageModel &message);

@@ -83,7 +83,7 @@ void DrawClock::requestSurplusDateData()
         RoomApi::getCurrentIssue(m_lotteryID),
         [this, request](const QJsonObject &reply) { answerCurrentIssue(request, reply, Form::Standalone); },
         [this, request](const QString &text) {
-            if (!counts(request))
+            if (!m_currentRequests.counts(request))
                 return;
             m_currentIssueReAsk.failed([this] { requestSurplusDateData(); },
                                        [this, &text] { m_host.showAlert(QStringLiteral("提示"), text); });
@@ -92,19 +92,28 @@ void DrawClock::requestSurplusDateData()
 
 void DrawClock::answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form)
 {
-    if (!counts(request))
+    if (!m_currentRequests.counts(request))
         return;
-    settleRequests();
+    m_currentRequests.answered(request);
     m_currentIssueReAsk.answered();
     handleCurrentIssue(reply, form);
+}
+
+void DrawClock::answerPreviousIssue(quint64 request, const QJsonObject &reply, Form form)
+{
+    if (!m_previousRequests.counts(request))
+        return;
+    m_previousRequests.answered(request);
+    handlePreviousIssue(reply, form);
 }
 
 void DrawClock::requestLastQiData()
 {
     lastQiRes = false;
+    const quint64 request = numberPreviousIssueRequest();
     m_host.request(
-        RoomApi::getPreIssue(m_lotteryID), [this](const QJsonObject &reply) { handlePreviousIssue(reply, Form::Standalone); },
-        {});
+        RoomApi::getPreIssue(m_lotteryID),
+        [this, request](const QJsonObject &reply) { answerPreviousIssue(request, reply, Form::Standalone); }, {});
 }
 
 void DrawClock::restart()
@@ -113,7 +122,8 @@ void DrawClock::restart()
     m_host.clockHeader().resiTime.text = RoomHeader::fetching();
     m_host.showHeader();
     cancelTimers();
-    settleRequests();
+    m_currentRequests.settle();
+    m_previousRequests.settle();
     isEnterForeground = true;
     m_isFirstRequstLastQi = true;
     requestSurplusDateData();
@@ -136,7 +146,6 @@ void DrawClock::handleCurrentIssue(const QJsonObject &reply, Form form)
     }
     const bool open = checkIsCanTouzhu(curtime, m_lotteryID);
     secInteger = Strings::integerValue(QJsonValue(Strings::textForm(reply.value(QStringLiteral("second")))));
-    isSecondRequstNowQi = false;
     if (!open) {
         showOutsideSaleHours(form);
         return;
@@ -215,7 +224,7 @@ void DrawClock::showOutsideSaleHours(Form form)
     m_host.showHeader();
 }
 
-void DrawClock::showIssueOpen()
+void DrawClock::showIssueOpen(bool newIssue)
 {
     RoomHeader &header = m_host.clockHeader();
     header.outTime.hidden = true;
@@ -230,24 +239,27 @@ void DrawClock::showIssueOpen()
     header.nowQi.text = QStringLiteral("距离 %1 期截止").arg(issue);
     header.nowQi.highlightFrom = 3;
     header.nowQi.highlightLength = issue.size();
-    header.yingKuiHidden = true;
+    if (newIssue)  // the previous issue's win or loss stays through a restart
+        header.yingKuiHidden = true;
     m_host.showHeader();
 }
 
 void DrawClock::openIssue(const QJsonObject &reply, Form form)
 {
-    const Lottery10Model replied = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
-    if (countdownRunning() && replied.Issue() == m_countdownIssue)
-        return moveDeadline();
-    m_isGetKaiJiang = true;
-    m_nowLottery = replied;
+    m_nowLottery = Lottery10Model::withDictionary(reply.value(QStringLiteral("result")));
     m_countdownStatus = m_nowLottery.Status();
+    const bool newIssue = m_nowLottery.Issue() != m_countdownIssue;
+    if (countdownRunning() && !newIssue)
+        return moveDeadline();
+    // The issue opens, or opens again after a restart: its result polling may start.
+    isSecondRequstNowQi = false;
+    m_isGetKaiJiang = true;
     m_isNotTouZhuTime = false;
     m_host.setIssueStr(m_nowLottery.Issue());
-    showIssueOpen();
+    showIssueOpen(newIssue);
     const QString issue = m_nowLottery.Issue();
     const bool announces = (lottery() == Lottery::Canada && secInteger >= 24) || (lottery() == Lottery::Beijing && secInteger >= 39);
-    if (announces && !isEnterForeground) {
+    if (announces && !isEnterForeground && newIssue) {
         qint64 minimum = 0, single = 0, total = 0;
         m_host.betLimits(minimum, single, total);
         m_host.sendSystemShowTouZhuIfoView(
@@ -266,14 +278,15 @@ void DrawClock::openIssue(const QJsonObject &reply, Form form)
         towminuteRequest();
         isSecondRequstNowQi = true;
     }
-    startCountdown(form);
+    startCountdown(form, newIssue);
 }
 
-void DrawClock::startCountdown(Form form)
+void DrawClock::startCountdown(Form form, bool newIssue)
 {
     m_countdownIssue = m_nowLottery.Issue();
     m_countdownForm = form;
-    m_lowestCounted = std::numeric_limits<qint64>::max();
+    if (newIssue)  // the counts shown of an issue that opens again keep their notices told
+        m_lowestCounted = std::numeric_limits<qint64>::max();
     moveDeadline();
 }
 
@@ -397,26 +410,40 @@ void DrawClock::handlePreviousIssue(const QJsonObject &reply, Form form)
     header.lastQi.text = QStringLiteral("第 %1 期").arg(m_lastQiStr);
     header.lastQi.highlightFrom = 2;
     header.lastQi.highlightLength = m_lastQiStr.size();
-    const bool announce = m_lastLottery.isDrawn() && !m_isFirstRequstLastQi && m_isGetKaiJiang;
+    bool announce = false;
     if (m_lastLottery.isDrawn()) {
         header.lastResults.text = QStringLiteral("%1 = %2 (%3)")
                                       .arg(m_lastLottery.numbersJoinedBy(QStringLiteral(" + ")), m_lastLottery.SumValue(), RealWin);
-        if (announce)
-            m_isGetKaiJiang = false;
-        else if (m_isFirstRequstLastQi)
-            m_isFirstRequstLastQi = m_isGetKaiJiang = false;
+        // The combined reply's result only fills the header, unless it is the first.
+        if (form == Form::Standalone || m_isFirstRequstLastQi)
+            announce = drawIsNews(m_lastQiStr);
     } else {
         header.lastResults.text = RoomHeader::unknownResult();
         m_isFirstRequstLastQi = false;
     }
     m_host.showHeader();
-    if (announce && form == Form::Standalone)
+    if (announce)
         m_host.sendXiTongNewsa();
     if (form == Form::Standalone && m_lastLottery.isFinal()) {
         lastQiRes = true;
-        m_host.getClientIfKui();
+        if (std::exchange(m_winLossIssue, m_lastQiStr) != m_lastQiStr)
+            m_host.getClientIfKui();
         m_isGetKaiJiang = true;
     }
+}
+
+bool DrawClock::drawIsNews(const QString &issue)
+{
+    if (std::exchange(m_isFirstRequstLastQi, false)) {
+        m_isGetKaiJiang = false;
+        m_announcedIssue = issue;
+        return false;
+    }
+    if (!m_isGetKaiJiang || m_announcedIssue == issue)
+        return false;
+    m_isGetKaiJiang = false;
+    m_announcedIssue = issue;
+    return true;
 }
 
 void DrawClock::lastqi(const Lottery10Model &newest)
@@ -431,10 +458,6 @@ void DrawClock::lastqi(const Lottery10Model &newest)
     m_lastQiStr = newest.Issue();
     m_lastLottery = newest;
     m_host.showHeader();
-    if (!m_isFirstRequstLastQi && m_isGetKaiJiang) {
+    if (drawIsNews(newest.Issue()))
         m_host.sendXiTongNewsa();
-        m_isGetKaiJiang = false;
-    } else if (m_isFirstRequstLastQi) {
-        m_isFirstRequstLastQi = false;
-    }
 }

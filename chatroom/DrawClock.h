@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // What the draw clock asks of its room.
@@ -59,15 +61,20 @@ public:
     DrawClock(const DrawClock &) = delete;
     DrawClock &operator=(const DrawClock &) = delete;
 
-    // Requests for the current issue are numbered: the clock takes one answer at a time, so the
-    // answers and failures of requests sent before the latest restart or answer are ignored.
-    quint64 numberCurrentIssueRequest() { return ++m_lastRequest; }
+    // Requests for the current issue and for the previous one are numbered: the answers and
+    // failures of requests sent before the latest restart, or before the request that answered
+    // last, are ignored; a later request's answer still counts.
+    quint64 numberCurrentIssueRequest() { return m_currentRequests.next(); }
+    quint64 numberPreviousIssueRequest() { return m_previousRequests.next(); }
     // The answer to request `request`; nothing is done when it came too late to count.
     void answerCurrentIssue(quint64 request, const QJsonObject &reply, Form form);
+    void answerPreviousIssue(quint64 request, const QJsonObject &reply, Form form);
 
     // A current-issue reply that counts. One that brings the issue already
-    // counting down only moves its deadline.
+    // counting down only moves its deadline (and takes its sale status).
     void handleCurrentIssue(const QJsonObject &reply, Form form);
+    // A previous-issue reply that counts. Each drawn issue is announced once, and only by a
+    // standalone reply; the first result after entry or a restart is never news.
     void handlePreviousIssue(const QJsonObject &reply, Form form);
 
     // Asks the current issue; a failure shows its pop-up once and asks again after a pause until answered.
@@ -105,11 +112,23 @@ public:
     void lastqi(const Lottery10Model &newest);
 
 private:
-    bool counts(quint64 request) const { return request >= m_firstCounted; }
-    // Requests sent until now no longer count.
-    void settleRequests() { m_firstCounted = m_lastRequest + 1; }
+    // The numbers of one kind of request, and from which one on answers count.
+    class RequestNumbers {
+    public:
+        quint64 next() { return ++m_last; }
+        bool counts(quint64 request) const { return request >= m_firstCounted; }
+        // `request` answered: it and the requests sent before it no longer count.
+        void answered(quint64 request) { m_firstCounted = std::max(m_firstCounted, request + 1); }
+        // Requests sent until now no longer count.
+        void settle() { m_firstCounted = m_last + 1; }
+
+    private:
+        quint64 m_last = 0;
+        quint64 m_firstCounted = 1;
+    };
+
     void openIssue(const QJsonObject &reply, Form form);
-    void startCountdown(Form form);
+    void startCountdown(Form form, bool newIssue);
     void moveDeadline();
     void stopCountdown();
     void countdownStep();
@@ -119,7 +138,9 @@ private:
     void countdownMarks(qint64 minutes, qint64 seconds);
     void pollStep();
     void pollingMark();
-    void showIssueOpen();
+    void showIssueOpen(bool newIssue);
+    // A drawn result shown in the header: true when it is news to announce (marked as told).
+    bool drawIsNews(const QString &issue);
     void showOutsideSaleHours(Form form);
     Lottery lottery() const { return lotteryOf(m_lotteryID); }
     qint64 sealedCounterOffset() const { return lottery() == Lottery::Canada ? 13 : 28; }
@@ -129,16 +150,16 @@ private:
     qint64 m_lotteryID;
     DrawState m_state = DrawState::Waiting;
     ReAsk m_currentIssueReAsk;
-    quint64 m_lastRequest = 0;
-    quint64 m_firstCounted = 1;
+    RequestNumbers m_currentRequests;
+    RequestNumbers m_previousRequests;
 
     // The countdown of one issue.
     qint64 m_counter = 0;
     qint64 m_counterStart = 0;
     qint64 m_countdownStartedAt = 0;  // timer timeline, ms
-    // The lowest count shown so far: a count that comes again after a moved
-    // deadline shows without its notices.
-    qint64 m_lowestCounted = 0;
+    // The lowest count of the issue shown so far: a count that comes again after a
+    // moved deadline or a restart shows without its notices.
+    qint64 m_lowestCounted = std::numeric_limits<qint64>::max();
     QString m_countdownIssue;
     QString m_countdownStatus;
     Form m_countdownForm = Form::Entry;
@@ -159,4 +180,8 @@ private:
     bool isEnterForeground = false;
     bool m_isGetKaiJiang = false;
     bool lastQiRes = false;
+    // The last drawn issue announced (or found drawn on entry or a restart), and the last
+    // issue whose win or loss was asked: each once.
+    QString m_announcedIssue;
+    QString m_winLossIssue;
 };

@@ -10,6 +10,8 @@
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
 #include "ui/ChatCell.h"
+#include "ui/FaceBoard.h"
+#include "ui/faceView.h"
 #include "customer_service/KeFuEntry.h"
 #include "customer_service/KeFuViewController.h"
 #include "ui/EmojiTextMeasurer.h"
@@ -378,6 +380,72 @@ TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
     view = rowView(screen, failed);
     EXPECT_TRUE(view->messFailBtn->isHidden());
     EXPECT_FALSE(view->messActivityIndicator->isAnimating());
+}
+
+namespace {
+
+bool toastShows(const QString &text)
+{
+    const Label *label = view_testing::findLabel(text);
+    return label && view_testing::isShown(label);
+}
+
+}  // namespace
+
+// A blank text is cleared with its toast; a 121st character is refused with the pop-up.
+TEST_F(ChatRoomScreenTest, ABlankSendAndATooLongTextAreRefusedWithTheirNotices)
+{
+    ChatRoomViewController *screen = enter();
+    const RoomMessageList &list = screen->room()->list();
+    const qsizetype before = list.count();
+    ASSERT_TRUE(send(screen, QStringLiteral("   ")));
+    EXPECT_TRUE(toastShows(QStringLiteral("发送内容不能为空")));
+    EXPECT_TRUE(screen->textView->text().isEmpty());
+    EXPECT_EQ(list.count(), before);
+
+    const QString full(120, QLatin1Char('a'));
+    ASSERT_TRUE(view_testing::typeInto(screen->textView, full));
+    EXPECT_TRUE(alert_testing::alertLabels().isEmpty());
+    QTest::keyClick(screen->textView->editor(), Qt::Key_B);
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("字符个数不能大于120")); }));
+    EXPECT_EQ(screen->textView->text(), full);
+    EXPECT_EQ(list.count(), before);
+}
+
+// A muted member's send stays in the input with the toast, from the Send key
+// and from the emoji board's send button; nothing goes to the chat.
+TEST_F(ChatRoomScreenTest, AMutedMembersSendStaysInTheInputWithAToast)
+{
+    server.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
+              FakeReply::json(QJsonObject{
+                  {"flag", 1}, {"result", QJsonObject{{"state", 1}, {"endtime", 1772341200}, {"reason", "刷屏"}}}}));
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("刷屏")); }));
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(screen->room()->isJinYan());
+    const RoomMessageList &list = screen->room()->list();
+    const qsizetype before = list.count();
+    const auto sent = [this] {
+        return chatServer->inbound(QStringLiteral("message"), QStringLiteral("roomid"), QStringLiteral("12")).size();
+    };
+    const qsizetype sentBefore = sent();
+
+    ASSERT_TRUE(send(screen, QStringLiteral("hello")));
+    EXPECT_TRUE(toastShows(QStringLiteral("您已经被禁言")));
+    EXPECT_EQ(screen->textView->text(), QStringLiteral("hello"));
+    EXPECT_FALSE(Keyboard::isShown());
+    EXPECT_EQ(list.count(), before);
+    time.advance(1600);
+    ASSERT_FALSE(toastShows(QStringLiteral("您已经被禁言")));
+
+    ASSERT_TRUE(view_testing::tap(screen->emoBtn));
+    ASSERT_TRUE(waitUntil([&] { return screen->barPosition() == ChatRoomViewController::BarPosition::Board; }));
+    ASSERT_TRUE(view_testing::tap(screen->faceBoard->faceBoardView()->sendButton));
+    EXPECT_TRUE(toastShows(QStringLiteral("您已经被禁言")));
+    EXPECT_EQ(screen->textView->text(), QStringLiteral("hello"));
+    EXPECT_EQ(list.count(), before);
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    EXPECT_EQ(sent(), sentBefore);
 }
 
 TEST_F(ChatRoomScreenTest, TheBarFollowsTheKeyboardAndADragOfTheListPutsItAway)

@@ -454,6 +454,28 @@ TEST_F(ChatRoomTest, ASendWhileDisconnectedIsMarkedAndResent)
     EXPECT_FALSE(entered.list().row(next)->isSendMessFail);
 }
 
+// The one-minute warning names the issue counting down, not the previous one shown beside it.
+TEST_F(ChatRoomTest, TheOneMinuteWarningNamesTheIssueCountingDown)
+{
+    ManualClock time(1772337600000);  // 2026-03-01 12:00:00 GMT+8
+    ChatRoom &entered = open();
+    entered.clock().handleCurrentIssue(
+        QJsonObject{{"flag", 1}, {"curtime", "2026-03-01 12:00:00"}, {"second", 62 + 28}, {"issale", 1},
+                    {"result", QJsonObject{{"Issue", "901234"}, {"Status", "1"}}}},
+        DrawClock::Form::Entry);
+    entered.clock().handlePreviousIssue(
+        QJsonObject{{"RealWin", "大,单"},
+                    {"result", QJsonObject{{"Issue", "901233"}, {"RealResult", "3,5,7"}, {"SumValue", "15"}, {"Status", 4}}}},
+        DrawClock::Form::Entry);
+    const qsizetype before = entered.list().count();
+    time.advance(2000);  // 1:00
+    ASSERT_EQ(entered.list().count(), before + 1);
+    const RoomRow &warning = entered.list().arrModelData().last();
+    EXPECT_EQ(warning.kind, RoomRow::Kind::Warning);
+    ASSERT_FALSE(warning.lines.isEmpty());
+    EXPECT_EQ(warning.lines.first().text, QStringLiteral("【901234期】距封盘还有 60 秒,请"));
+}
+
 TEST_F(ChatRoomTest, LeavingClosesOnlyASessionOfThisRoom)
 {
     enter(QStringLiteral("12"));

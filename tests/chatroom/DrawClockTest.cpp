@@ -132,6 +132,101 @@ protected:
     RecordingRoom room;
 };
 
+// A room whose operator answers every request after its latency, with issues
+// that follow the manual clock: issue n (901300 + n) ends n issue lengths
+// after `firstEndMs`, its `second` counts the seconds left rounded up, and it
+// is drawn, final, `drawnAfterMs` after its end. It records what the room is
+// told of each issue ("opening 901300", "sealing", "minute", "draw", "win/loss").
+class ServedRoom : public RecordingRoom {
+public:
+    ServedRoom(ManualClock &time, qint64 lottery, qint64 firstEndMs, qint64 drawnAfterMs)
+        : m_time(time), m_lengthMs(lottery == 3 ? 210000 : 300000), m_firstEndMs(firstEndMs), m_drawnAfterMs(drawnAfterMs)
+    {
+    }
+    ~ServedRoom() override
+    {
+        for (const TimerQueue::Id id : m_timers)
+            TimerQueue::cancel(id);
+    }
+
+    void request(const QString &url, Reply done, Failed) override
+    {
+        const bool current = QUrl(url).path() == currentIssue;
+        const QJsonObject reply = current ? currentReply() : previousReply();
+        if (current && holdNextCurrent) {
+            // Answered with "no issue on sale" half a second after the request that follows it is sent.
+            holdNextCurrent = false;
+            m_held = [done, reply = QJsonObject{{"flag", 0}, {"curtime", reply.value("curtime")}}] { done(reply); };
+            return;
+        }
+        if (current && m_held)
+            later(500, std::exchange(m_held, {}));
+        later(current ? currentLatencyMs : previousLatencyMs, [done, reply] { done(reply); });
+    }
+    void sendSystemShowTouZhuIfoView(const QString &text, const QString &qiNum) override
+    {
+        RecordingRoom::sendSystemShowTouZhuIfoView(text, qiNum);
+        const QString kind = text.contains(QStringLiteral("★★现在可以开始下注★★")) ? QStringLiteral("opening")
+                             : text.contains(QStringLiteral("已封盘"))               ? QStringLiteral("sealing")
+                                                                                     : text;
+        tell(kind, qiNum.mid(1, qiNum.size() - 3));  // 【901300期】
+    }
+    void sendXiTongNews() override { tell(QStringLiteral("minute"), clock->nowLottery().Issue()); }
+    void sendXiTongNewsa() override { tell(QStringLiteral("draw"), clock->lastLottery().Issue()); }
+    void getClientIfKui() override { tell(QStringLiteral("win/loss"), clock->lastQiStr()); }
+
+    qint64 endOf(int n) const { return m_firstEndMs + n * m_lengthMs; }
+    static QString issue(int n) { return QString::number(901300 + n); }
+    QJsonObject currentReply(const QString &status = QStringLiteral("1")) const
+    {
+        const int n = currentNow();
+        const qint64 second = (endOf(n) - m_time.nowMs() + 999) / 1000;
+        return QJsonObject{{"flag", 1}, {"curtime", curtime()}, {"second", second}, {"issale", 1},
+                           {"result", QJsonObject{{"Issue", issue(n)}, {"Status", status}}}};
+    }
+    QJsonObject previousReply() const
+    {
+        const int n = currentNow();
+        const bool drawn = m_time.nowMs() >= endOf(n - 1) + m_drawnAfterMs;
+        return QJsonObject{{"msg", "获取成功"}, {"RealWin", "大,双"},
+                           {"result", QJsonObject{{"Issue", issue(n - 1)}, {"RealResult", drawn ? "3,5,7" : ""},
+                                                  {"SumValue", "15"}, {"Status", drawn ? 4 : 1}}}};
+    }
+    // Runs `work` `ms` from now; it never runs once the room has gone.
+    void later(qint64 ms, std::function<void()> work) { m_timers.append(TimerQueue::schedule(ms, 0, std::move(work))); }
+
+    const DrawClock *clock = nullptr;
+    qint64 currentLatencyMs = 20, previousLatencyMs = 20;
+    bool holdNextCurrent = false;
+    std::function<void(const QString &kind)> onTold;
+    QStringList told;
+
+private:
+    // The issue on sale now: the first that has not ended.
+    int currentNow() const
+    {
+        int n = 0;
+        while (endOf(n) <= m_time.nowMs())
+            ++n;
+        return n;
+    }
+    QString curtime() const
+    {
+        return Gmt8::format(QDateTime::fromMSecsSinceEpoch(m_time.nowMs()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    void tell(const QString &kind, const QString &issue)
+    {
+        told.append(kind + QLatin1Char(' ') + issue);
+        if (onTold)
+            onTold(kind);
+    }
+
+    ManualClock &m_time;
+    qint64 m_lengthMs, m_firstEndMs, m_drawnAfterMs;
+    std::function<void()> m_held;
+    QList<TimerQueue::Id> m_timers;
+};
+
 }  // namespace
 
 TEST_F(DrawClockTest, OpeningNoticeNeedsElevenSecondsOfBetting)
@@ -713,5 +808,179 @@ TEST_F(DrawClockTest, AStopReplyDuringTheCountdownStopsIt)
         time.advance(400000);
         EXPECT_EQ(fresh.askedCount(currentIssue), 0);
         EXPECT_EQ(fresh.sealingNotices(), 0);
+    }
+}
+
+// Each thing the room is told of an issue is told once, whatever the order of
+// the answers. The room opens early in issue A with A - 1 drawn, and the
+// clock runs until just after A + 2 has ended: the opening and sealing
+// notices and the one-minute warning of A, A + 1 and A + 2, the draws of A
+// and A + 1, and the win or loss of A - 1, A and A + 1, each once; the draw
+// of A - 1, found drawn on entry, is not announced.
+TEST_F(DrawClockTest, EachNoticeOfAnIssueIsToldOnceWhateverTheOrderOfTheAnswers)
+{
+    enum class Event { None, Restart, Ask, AskAnsweredLate, StopSale };
+    struct Order {
+        const char *what;
+        qint64 lottery;
+        qint64 drawnAfterMs;
+        Event event = Event::None;
+        qint64 atMs = 0;       // from the end of A, or
+        QString afterNotice;   // 100 ms after the first notice of this kind
+        qint64 currentLatencyMs = 20;
+        qint64 previousLatencyMs = 20;
+    };
+    const Order orders[] = {
+        {"in turn, each drawn before the next issue opens", 1, 0},
+        {"in turn, each drawn while it is polled", 1, 25000},
+        {"lottery 3 in turn, each drawn before the next issue opens", 3, 0},
+        {"two polls on their way at once", 1, 25000, Event::None, 0, {}, 20, 15000},
+        {"a restart in the second of the sealing", 1, 25000, Event::Restart, 0, QStringLiteral("sealing")},
+        {"a restart in the second of the one-minute warning", 1, 25000, Event::Restart, 0, QStringLiteral("minute")},
+        {"a restart in the second of the draw announcement", 1, 25000, Event::Restart, 0, QStringLiteral("draw")},
+        {"an answer above the polling mark that only moves the deadline", 1, 0, Event::Ask, -293000},  // 5 s after entry
+        {"an older request answered between a newer one's sending and its answer", 1, 25000, Event::AskAnsweredLate, -1000,
+         {}, 1000},
+        {"a combined reply for the counting issue that stops its sale", 1, 15000, Event::StopSale, 17000},
+    };
+    QStringList expected;
+    for (int n = 1; n <= 3; ++n)
+        for (const char *kind : {"opening", "sealing", "minute"})
+            expected.append(QStringLiteral("%1 %2").arg(QLatin1String(kind), ServedRoom::issue(n)));
+    for (int n = 0; n <= 2; ++n) {
+        if (n > 0)
+            expected.append(QStringLiteral("draw ") + ServedRoom::issue(n));
+        expected.append(QStringLiteral("win/loss ") + ServedRoom::issue(n));
+    }
+    expected.sort();
+
+    for (const Order &order : orders) {
+        SCOPED_TRACE(order.what);
+        const qint64 entryAfterMs = std::max<qint64>(2000, order.drawnAfterMs + 1000);  // of the end of A - 1
+        ServedRoom served(time, order.lottery, time.nowMs() - entryAfterMs, order.drawnAfterMs);
+        served.currentLatencyMs = order.currentLatencyMs;
+        served.previousLatencyMs = order.previousLatencyMs;
+        DrawClock clock(served, order.lottery);
+        served.clock = &clock;
+        // The combined request, as the room sends it on entry.
+        const auto combined = [&](const QString &status) {
+            const quint64 current = clock.numberCurrentIssueRequest(), previous = clock.numberPreviousIssueRequest();
+            const QJsonObject currentPart = served.currentReply(status), previousPart = served.previousReply();
+            served.later(served.currentLatencyMs, [&clock, current, previous, currentPart, previousPart] {
+                clock.answerCurrentIssue(current, currentPart, DrawClock::Form::Entry);
+                clock.answerPreviousIssue(previous, previousPart, DrawClock::Form::Entry);
+            });
+        };
+        const auto act = [&] {
+            switch (order.event) {
+            case Event::None:
+                break;
+            case Event::Restart:
+                clock.restart();
+                break;
+            case Event::AskAnsweredLate:
+                served.holdNextCurrent = true;
+                [[fallthrough]];
+            case Event::Ask:
+                clock.requestSurplusDateData();
+                break;
+            case Event::StopSale:
+                combined(QStringLiteral("-1"));
+                break;
+            }
+        };
+        if (order.event != Event::None && order.afterNotice.isEmpty())
+            served.later(served.endOf(1) - time.nowMs() + order.atMs, act);
+        bool acted = false;
+        served.onTold = [&](const QString &kind) {
+            if (!acted && kind == order.afterNotice)
+                served.later(100, act);
+            acted = acted || kind == order.afterNotice;
+        };
+
+        combined(QStringLiteral("1"));
+        time.advance(served.endOf(3) - time.nowMs() + 1000);
+        served.told.sort();
+        EXPECT_EQ(served.told, expected);
+    }
+}
+
+// The combined reply for the issue counting down moves its deadline and takes
+// its sale status: a stopped sale refuses bets from then on.
+TEST_F(DrawClockTest, ACombinedReplyForTheCountingIssueCanStopItsSale)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(200), DrawClock::Form::Standalone);
+    ASSERT_EQ(clock.state(), DrawState::Open);
+    time.advance(5000);
+    clock.answerCurrentIssue(clock.numberCurrentIssueRequest(),
+                             issueReply(190, QStringLiteral("2026-03-01 12:00:05"), QStringLiteral("901234"), QStringLiteral("-1")),
+                             DrawClock::Form::Entry);
+    EXPECT_EQ(clock.state(), DrawState::SaleStopped);
+    EXPECT_FALSE(takesBets(clock.state()));
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("当前期已停售"));
+    time.advance(10000);
+    EXPECT_EQ(clock.state(), DrawState::SaleStopped);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("当前期已停售"));
+    EXPECT_EQ(room.openingNotices(), 1);
+}
+
+// A moved deadline above the polling marks: the polling that started with the
+// issue and found the final result is not started again at the mark.
+TEST_F(DrawClockTest, ADeadlineMovedAboveThePollingMarkLeavesThePollingAlone)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(270 + 28), DrawClock::Form::Entry);  // 4:30; no result yet: polling at once
+    ASSERT_TRUE(room.answer(previousIssue, previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4)));
+    ASSERT_EQ(room.winLossAsks, 1);
+    time.advance(5000);
+    clock.handleCurrentIssue(issueReply(265 + 28, QStringLiteral("2026-03-01 12:00:05")), DrawClock::Form::Standalone);
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("4分 25秒"));
+    time.advance(30000);  // past 4:20 and 4:05
+    EXPECT_EQ(room.askedCount(previousIssue), 0);
+    EXPECT_EQ(room.header.lastResults.text, QStringLiteral("1 + 2 + 3 = 15 (大,双)"));
+    EXPECT_EQ(room.winLossAsks, 1);
+}
+
+// Two requests on their way: the answer of the later one counts after the
+// earlier one's; the earlier one's after the later one's does not.
+TEST_F(DrawClockTest, OnlyAnswersOfRequestsSentBeforeTheOneThatAnsweredAreIgnored)
+{
+    DrawClock clock(room, 1);
+    clock.requestSurplusDateData();
+    clock.requestSurplusDateData();
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(200)));
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(150)));
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("2分 02秒"));
+
+    clock.requestSurplusDateData();
+    clock.requestSurplusDateData();
+    const std::optional<RecordingRoom::Asked> earlier = room.take(currentIssue);
+    ASSERT_TRUE(earlier);
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(100)));
+    earlier->done(issueReply(200));
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("1分 12秒"));
+
+    // Likewise for the previous issue, whose polling asks every ten seconds.
+    for (const bool inOrder : {true, false}) {
+        SCOPED_TRACE(inOrder);
+        RecordingRoom other;
+        DrawClock polling(other, 1);
+        polling.handleCurrentIssue(issueReply(300), DrawClock::Form::Entry);  // no result yet: polls at once
+        time.advance(10000);
+        ASSERT_EQ(other.askedCount(previousIssue), 2);
+        const std::optional<RecordingRoom::Asked> first = other.take(previousIssue), second = other.take(previousIssue);
+        const QJsonObject waiting = previousReply(QStringLiteral("901233"), QString(), 1);
+        const QJsonObject drawn = previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4);
+        if (inOrder) {
+            first->done(waiting);
+            second->done(drawn);
+        } else {
+            second->done(drawn);
+            first->done(waiting);
+        }
+        EXPECT_EQ(other.header.lastResults.text, QStringLiteral("1 + 2 + 3 = 15 (大,双)"));
+        EXPECT_EQ(polling.lastLottery().RealResult(), QStringLiteral("1,2,3"));
+        EXPECT_EQ(other.winLossAsks, 1);
     }
 }

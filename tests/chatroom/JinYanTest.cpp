@@ -199,4 +199,24 @@ TEST_F(JinYanTest, AMutedMemberLearnsItOnEntryWithTheReason)
     EXPECT_EQ(alerts.size(), 1);
 }
 
+// A mute lasts through its end second: the server time of an issue reply
+// lifts it only once that second has passed.
+TEST_F(JinYanTest, AMuteIsLiftedOnceItsEndHasPassedAtTheServersTime)
+{
+    api.on("GET", QStringLiteral("/api/room/GetNoWordUserStatus"),
+           FakeReply::json(QJsonObject{{"flag", 1},
+                                       {"result", QJsonObject{{"state", 1}, {"endtime", 1772337600}, {"reason", "刷屏"}}}}));
+    ChatRoom room(ChatRoom::Inputs{{}, roomId, 5, 1, {}, QStringLiteral("1")}, std::make_shared<FontTextMeasurer>(), 375);
+    room.requestClientJinYanState();
+    ASSERT_TRUE(waitUntil([&] { return room.isJinYan(); }));
+    struct Case {
+        const char *curtime;  // of the reply; the mute ends at 2026-03-01 12:00:00 GMT+8
+        bool muted;
+    } cases[] = {{"2026-03-01 11:59:59", true}, {"2026-03-01 12:00:00", true}, {"2026-03-01 12:00:01", false}};
+    for (const Case &c : cases) {
+        room.clock().checkIsCanTouzhu(QString::fromLatin1(c.curtime), 1);
+        EXPECT_EQ(room.isJinYan(), c.muted) << c.curtime;
+    }
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 #include "lobby/HouseListViewController.h"
 #include "platform/views/Button.h"
 #include "tests/lobby/RoomsTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "ui/Mytable.h"
 
 using namespace rooms_testing;

@@ -6,7 +6,6 @@
 #include "platform/views/Font.h"
 #include "platform/views/ImageView.h"
 #include "tests/lobby/RoomsTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 
 using namespace rooms_testing;
 using testing_support::waitUntilAnswered;

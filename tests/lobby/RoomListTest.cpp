@@ -7,7 +7,6 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "tests/lobby/RoomsTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "ui/Mytable.h"
 #include "ui/Nickname.h"
 

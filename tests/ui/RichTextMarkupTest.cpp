@@ -1,5 +1,4 @@
 #include "platform/views/Images.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "ui/CTTextEmojiUtil.h"
 #include "ui/CTTextRun.h"
 #include "ui/CTTextStyleModel.h"

@@ -3,7 +3,6 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "ui/CTTextDisplayView.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include "platform/web/WebView.h"
 #include "platform/web/testing/WebTesting.h"
 #include "tests/fixtures/FakeOperator.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "platform/views/AttributedString.h"
-#include "tests/platform/views/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

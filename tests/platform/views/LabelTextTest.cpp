@@ -4,7 +4,6 @@
 #include "platform/views/TextFitting.h"
 #include "platform/views/TextLayout.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,6 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
 
-#include "tests/platform/views/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

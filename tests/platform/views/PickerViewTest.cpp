@@ -5,7 +5,6 @@
 #include "platform/views/PickerView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 
 #include <gtest/gtest.h>
 

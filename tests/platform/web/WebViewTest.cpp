@@ -1,7 +1,6 @@
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/web/testing/WebTesting.h"
-#include "tests/platform/views/QtPrinting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
 

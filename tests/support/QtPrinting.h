@@ -1,9 +1,10 @@
 #pragma once
+// Included ahead of every test source (see tests/CMakeLists.txt): gtest
+// prints QStrings and lists of them as text in failure messages, not as bytes.
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
-// Lets gtest print QStrings and lists of them as text in failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList &list, std::ostream *out)
 {
