@@ -276,15 +276,18 @@ TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
 // the one picture of its button.
 TEST_F(KeFuChatTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
 {
-    signInMember(QStringLiteral("smiler"));
+    const QString me = signInMember(QStringLiteral("smiler"));
+    DeskAgent agent(server, QStringLiteral("desk6"));
     KeFuViewController *chat = openChat();
+    agent.say(me, QStringLiteral("您好"));
+    ASSERT_TRUE(waitForRows(chat, 1));
     const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*chat->faceBoard(), *chat->textView());
     ASSERT_EQ(emoji.size(), FaceBoard::emojiCount);
     chat->textView()->setText(face_board_testing::tokensOf(emoji));
     chat->sendFaceEmojBtnClick();
-    ASSERT_TRUE(waitForRows(chat, 1));
+    ASSERT_TRUE(waitForRows(chat, 2));
     chat->chatTableView()->layoutIfNeeded();
-    auto *cell = qobject_cast<ChatCell *>(chat->chatTableView()->cellForRow({0, 0}));
+    auto *cell = qobject_cast<ChatCell *>(chat->chatTableView()->cellForRow({0, 1}));
     ASSERT_TRUE(cell && cell->rowView());
     const QList<Label *> labels = cell->rowView()->findChildren<Label *>();
     ASSERT_EQ(labels.size(), 1) << "an own row shows its text alone";
