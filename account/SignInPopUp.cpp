@@ -12,6 +12,7 @@
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
+#include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
@@ -267,6 +268,8 @@ void SignInPopUp::accountSettingTouchesEnded()
 
 bool SignInPopUp::textFieldShouldBeginEditing(TextField *field)
 {
+    if (!Keyboard::isOnScreen())
+        return true;  // no keyboard to make room for
     View *panel = field->superview();
     const QPointF centre = screenView()->bounds().center();
     if (panel == regView || panel == weiXinregView) {

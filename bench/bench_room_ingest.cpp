@@ -40,7 +40,7 @@ QByteArray stanza(int i)
 {
     const bool card = i % 2 == 0;
     const QByteArray body = card ? QByteArray("9012") + QByteArray::number(i) + "@大单@100@1@2.0@12"
-                                 : QByteArray("第") + QByteArray::number(i) + "条消息，大家好[微笑]";
+                                 : QByteArray("第") + QByteArray::number(i) + "条消息，大家好[笑1]";
     return "<message type='groupchat' to='bench@127.0.0.1/12' from='room12@127.0.0.1' roomid='12' memberid='" +
            QByteArray::number(20000 + i % 50) + "' messagetype='" + (card ? "2" : "1") +
            "' messagedirect='1' username='m" + QByteArray::number(i % 50) + "' nickname='会员" +
@@ -263,7 +263,7 @@ int main(int argc, char **argv)
                             .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
                             .addChild(XmlElement(QStringLiteral("body"))
                                           .addText(card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
-                                                        : QStringLiteral("第%1条消息，大家好[微笑]").arg(i))));
+                                                        : QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
         }
     });
     report(" through prosody", through);

@@ -35,7 +35,7 @@ QVariantList storedConversation()
     for (int i = 0; i < storedCount; ++i) {
         const bool own = i % 3 == 2;
         MessageModel model = MessageModel::initWithModel({
-            {QStringLiteral("desc"), own ? QStringLiteral("第%1条，我的充值还没到账[微笑]").arg(i)
+            {QStringLiteral("desc"), own ? QStringLiteral("第%1条，我的充值还没到账[笑1]").arg(i)
                                          : QStringLiteral("您好，第%1条回复：请提供订单号，我们马上为您查询。").arg(i)},
             {QStringLiteral("time"), QString::number(1772337600 + i)},
             {QStringLiteral("person"), own},

@@ -37,22 +37,24 @@ const QMap<QString, QString> &EmojiText::faceMap()
 AttributedString EmojiText::attributed(const QString &text, qreal pointSize)
 {
     const QFont font = Font::system(pointSize);
-    AttributedString result(text, {.font = font});
+    const TextAttributes plain{.font = font};
     const QMap<QString, QString> &map = faceMap();
     const QFontMetricsF metrics(font);
     const qreal side = metrics.ascent() + metrics.descent();
-    qsizetype removed = 0;
+    // One pass: the text between pictures and each picture's character go on the end.
+    AttributedString result;
+    qsizetype copied = 0;
     for (auto it = emojiNamePattern().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString picture = map.value(match.captured());
         if (picture.isEmpty())
             continue;
-        const TextRange place{match.capturedStart() - removed, match.capturedLength()};
-        result.replaceCharacters(place, emojiPlaceholder());
-        result.addAttributes({place.location, 1},
-                             {.inlineObject = InlineObject{metrics.ascent(), metrics.descent(), side,
-                                                           Images::named(picture)}});
-        removed += match.capturedLength() - 1;
+        result.append(text.mid(copied, match.capturedStart() - copied), plain);
+        result.append(emojiPlaceholder(),
+                      {.font = font,
+                       .inlineObject = InlineObject{metrics.ascent(), metrics.descent(), side, Images::named(picture)}});
+        copied = match.capturedEnd();
     }
+    result.append(text.mid(copied), plain);
     return result;
 }

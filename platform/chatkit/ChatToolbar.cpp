@@ -109,7 +109,7 @@ void ChatToolbar::keyboardChanged(bool up)
 
 void ChatToolbar::heightChanged()
 {
-    const qreal below = m_keyboardUp ? Keyboard::height : m_moreShown ? m_moreView->bounds().height() : 0;
+    const qreal below = m_keyboardUp ? Keyboard::height() : m_moreShown ? m_moreView->bounds().height() : 0;
     const qreal height = defaultHeight + below;
     if (qFuzzyCompare(height, bounds().height()))
         return;

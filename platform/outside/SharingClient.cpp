@@ -41,7 +41,7 @@ void SharingClient::registerActivePlatforms(const QString &appKey, const QList<i
     }
 }
 
-QString SharingClient::notInstalledError() { return QStringLiteral("WeChat is not installed"); }
+QString SharingClient::notInstalledError() { return QStringLiteral("您尚未安装微信，请下载安装"); }
 
 void SharingClient::loginWithPlatform(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult)
 {
@@ -55,7 +55,9 @@ void SharingClient::loginWithPlatform(int platform, const UserSync &onUserSync, 
     });
 }
 
-QString SharingClient::smsUnavailableError() { return QStringLiteral("This device cannot send SMS"); }
+QString SharingClient::smsUnavailableError() { return QStringLiteral("此设备不能发送短信"); }
+
+QString SharingClient::mailUnavailableError() { return QStringLiteral("没有可以发送邮件的程序"); }
 
 void SharingClient::share(const ShareContent &content, ShareTarget target, QObject *context, ShareResult onResult)
 {
@@ -75,7 +77,7 @@ void SharingClient::share(const ShareContent &content, ShareTarget target, QObje
             Application::openURL(address);
             outcome = ResponseState::Success;
         } else {
-            error = QStringLiteral("No mail program can send it");
+            error = mailUnavailableError();
         }
         break;
     }

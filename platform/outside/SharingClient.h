@@ -75,7 +75,8 @@ public:
     void loginWithPlatform(int platform, const UserSync &onUserSync, const LoginResult &onLoginResult);
     // Replaces the platform's app (not owned; null puts the missing app back).
     void setAuthorization(Authorization *authorization) { m_authorization = authorization; }
-    // What the sign-in and sharing report without the WeChat app.
+    // What the sign-in and sharing report without the WeChat app. Every
+    // error is a text for the member, in Chinese.
     static QString notInstalledError();
 
     // Shares `content` to `target`; `onResult` is dropped once `context` has
@@ -83,6 +84,7 @@ public:
     // text and link as body; this machine sends no SMS.
     void share(const ShareContent &content, ShareTarget target, QObject *context, ShareResult onResult);
     static QString smsUnavailableError();
+    static QString mailUnavailableError();
 
 private:
     SharingClient() = default;

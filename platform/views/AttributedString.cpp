@@ -86,6 +86,17 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
     normalise();
 }
 
+void AttributedString::append(const QString &text, const TextAttributes &attributes)
+{
+    if (text.isEmpty())
+        return;
+    if (!m_runs.isEmpty() && m_runs.last().attributes == attributes)
+        m_runs.last().range.length += text.size();
+    else
+        m_runs.append({{length(), text.size()}, attributes});
+    m_string.append(text);
+}
+
 AttributedString AttributedString::attributedSubstring(TextRange range) const
 {
     range = clamped(range);

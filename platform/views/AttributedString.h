@@ -81,6 +81,8 @@ public:
     void replaceCharacters(TextRange range, const QString &text);
     // The same with a text that brings its own attributes.
     void replaceCharacters(TextRange range, const AttributedString &text);
+    // Adds `text` with `attributes` at the end, in time of its own length.
+    void append(const QString &text, const TextAttributes &attributes);
     // The characters of `range` (cut to the text) with their attributes.
     AttributedString attributedSubstring(TextRange range) const;
     // Gives the characters of `range` exactly `attributes`.

@@ -11,6 +11,11 @@ namespace Keyboard {
 namespace {
 
 struct State {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    bool onScreen = true;
+#else
+    bool onScreen = false;
+#endif
     bool shown = false;
     QPointer<TextInput> input;
 };
@@ -29,7 +34,7 @@ bool isEditor(const QWidget *widget)
     return false;
 }
 
-QRectF downFrame() { return frame().translated(0, height); }
+QRectF downFrame() { return frame().translated(0, height()); }
 
 void post(const QString &name, const QRectF &begin, const QRectF &end)
 {
@@ -42,7 +47,13 @@ void post(const QString &name, const QRectF &begin, const QRectF &end)
 
 }  // namespace
 
-QRectF frame() { return QRectF(0, Screen::height() - height, Screen::width(), height); }
+bool isOnScreen() { return state().onScreen; }
+
+void setOnScreen(bool onScreen) { state().onScreen = onScreen; }
+
+qreal height() { return isOnScreen() ? onScreenHeight : 0; }
+
+QRectF frame() { return QRectF(0, Screen::height() - height(), Screen::width(), height()); }
 
 bool isShown() { return state().shown; }
 
@@ -50,9 +61,11 @@ TextInput *editingInput() { return state().input; }
 
 void editingBegan(TextInput *input)
 {
+    state().input = input;
+    if (!isOnScreen())
+        return;
     const bool wasShown = state().shown;
     state().shown = true;
-    state().input = input;
     const QRectF begin = wasShown ? frame() : downFrame();
     if (!wasShown)
         post(willChangeFrameNotification, begin, frame());
@@ -62,9 +75,11 @@ void editingBegan(TextInput *input)
 void editingEnded(TextInput *input, const QWidget *next)
 {
     State &now = state();
-    if (!now.shown || (now.input && now.input != input))
+    if (now.input && now.input != input)
         return;
     now.input = nullptr;
+    if (!now.shown)
+        return;
     if (isEditor(next))
         return;  // the next input says will-show
     now.shown = false;

@@ -5,11 +5,13 @@
 class QWidget;
 class TextInput;
 
-// The on-screen keyboard the desktop lacks. It is up while a text field or
-// text view is being edited, and follows that input: it goes down when the
-// input resigns, or is hidden, removed from its superview or destroyed
-// (itself or with a superview), once. Moving from one input to another
-// keeps it up and posts will-show again.
+// The on-screen keyboard of a phone. Where one is shown, it is up while a
+// text field or text view is being edited, and follows that input: it goes
+// down when the input resigns, or is hidden, removed from its superview or
+// destroyed (itself or with a superview), once. Moving from one input to
+// another keeps it up and posts will-show again. Where none is shown (the
+// desktop, by default) its height is 0: it never goes up and posts nothing,
+// so nothing moves out of its way; the input being edited is still known.
 //
 // Notifications (NotificationCenter), each with a QVariantMap userInfo of
 // the begin and end frames (QRectF; up: 216 points high at the bottom of the
@@ -26,10 +28,16 @@ inline const QString frameEndKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey
 inline const QString animationDurationKey = QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
 inline const QString animationCurveKey = QStringLiteral("UIKeyboardAnimationCurveUserInfoKey");
 
-constexpr qreal height = 216;
+constexpr qreal onScreenHeight = 216;
 constexpr double animationDuration = 0.25;
 constexpr int animationCurve = 7;
 
+// Whether the keyboard is drawn on the screen: on phones, not on the desktop.
+bool isOnScreen();
+// Tests turn the phone's keyboard on and off; set it while no input is edited.
+void setOnScreen(bool onScreen);
+// 216 points where the keyboard is on the screen, 0 elsewhere.
+qreal height();
 // The frame when up.
 QRectF frame();
 bool isShown();

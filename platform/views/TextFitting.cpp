@@ -1,6 +1,6 @@
 #include "platform/views/TextFitting.h"
 
-#include <QList>
+#include <functional>
 
 namespace {
 
@@ -24,6 +24,22 @@ qsizetype cutBefore(const QString &text, qsizetype at)
 qsizetype cutAfter(const QString &text, qsizetype at)
 {
     return at > 0 && at < text.size() && text.at(at).isLowSurrogate() ? at + 1 : at;
+}
+
+// The first position in [from, to] at which `holds` holds, given that it
+// holds at every position after one where it does; `to` + 1 when at none.
+qsizetype firstPosition(qsizetype from, qsizetype to, const std::function<bool(qsizetype)> &holds)
+{
+    qsizetype low = from;
+    qsizetype high = to + 1;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 }  // namespace
@@ -53,27 +69,21 @@ AttributedString elided(const AttributedString &text, qreal width, Qt::TextElide
     if (total <= width || text.length() == 0 || mode == Qt::ElideNone)
         return text;
     const qsizetype length = text.length();
-    QList<qreal> x(length + 1);
-    for (qsizetype i = 0; i <= length; ++i)
-        x[i] = whole.xOf(i);
     const QString ellipsis(QChar(0x2026));
     const qreal ellipsisWidth =
         singleLine(AttributedString(ellipsis, text.attributesAt(length - 1)), options).usedWidth();
     const qreal room = qMax<qreal>(0, width - ellipsisWidth);
     const QString &string = text.string();
 
-    // The widest head and tail of the given widths.
+    // The widest head and tail of the given widths, searched for over the
+    // positions: only the few positions the search visits are measured.
     const auto headEnd = [&](qreal headRoom) {
-        qsizetype end = 0;
-        while (end < length && x[end + 1] <= headRoom)
-            ++end;
-        return cutBefore(string, end);
+        const qsizetype beyond = firstPosition(1, length, [&](qsizetype at) { return whole.xOf(at) > headRoom; });
+        return cutBefore(string, beyond - 1);
     };
     const auto tailStart = [&](qreal tailRoom, qsizetype from) {
-        qsizetype start = length;
-        while (start > from && total - x[start - 1] <= tailRoom)
-            --start;
-        return cutAfter(string, start);
+        const auto fits = [&](qsizetype at) { return total - whole.xOf(at) <= tailRoom; };
+        return cutAfter(string, firstPosition(from, length - 1, fits));
     };
 
     qsizetype cutFrom = 0;
@@ -84,7 +94,7 @@ AttributedString elided(const AttributedString &text, qreal width, Qt::TextElide
         cutTo = tailStart(room, 0);
     } else {
         cutFrom = headEnd(room / 2);
-        cutTo = tailStart(room - x[cutFrom], cutFrom);
+        cutTo = tailStart(room - whole.xOf(cutFrom), cutFrom);
     }
     AttributedString shortened = text;
     shortened.replaceCharacters({cutFrom, cutTo - cutFrom}, ellipsis);

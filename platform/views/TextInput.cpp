@@ -22,6 +22,7 @@ TextInput::~TextInput()
 void TextInput::setEditor(QWidget *editor)
 {
     m_editor = editor;
+    editor->setFont(font());
     editor->setGeometry(rect());
     editor->installEventFilter(this);
     setFocusProxy(editor);
@@ -154,6 +155,13 @@ bool TextInput::eventFilter(QObject *watched, QEvent *event)
         stopEditing(QApplication::focusWidget());
     }
     return false;
+}
+
+void TextInput::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && m_editor)
+        m_editor->setFont(font());
+    View::changeEvent(event);
 }
 
 void TextInput::hideEvent(QHideEvent *event)

@@ -70,6 +70,9 @@ protected:
     TextRange selectionBeforeEdit() const { return m_beforeEdit; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The editor draws in the input's font: its style sheet keeps it from
+    // taking a later font from its parent by itself.
+    void changeEvent(QEvent *event) override;
     void sizeChanged() override;
 
 private:

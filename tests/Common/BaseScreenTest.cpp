@@ -106,6 +106,8 @@ protected:
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
     }
+
+    view_testing::OnScreenKeyboard keyboard;
 };
 
 TEST_F(BaseScreenKeyboard, TapDismissesTheKeyboardAndObserversGoWithTheScreen)

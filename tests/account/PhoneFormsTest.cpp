@@ -180,6 +180,7 @@ TEST_F(PhoneFormsTest, TheBoundNumberScreenShowsItAndCloses)
 
 TEST_F(PhoneFormsTest, ATapBesideTheFieldsPutsTheKeyboardAway)
 {
+    const view_testing::OnScreenKeyboard keyboard;
     auto *screen = open(new setPhoneVC);
     type(screen->setPhoneField, QStringLiteral("138"));
     ASSERT_TRUE(screen->setPhoneField->isFirstResponder());

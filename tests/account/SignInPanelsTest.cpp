@@ -16,6 +16,14 @@ TEST_F(SignInTest, EditingLiftsThePanelAndReturnGoesToTheNextField)
 {
     openSignInFromTab(1);
     loginView *login = popUp->logView;
+    // The desktop shows no keyboard: the panel stays where it is.
+    ASSERT_TRUE(view_testing::tap(login->acountField));
+    ASSERT_TRUE(login->acountField->isFirstResponder());
+    EXPECT_EQ(login->center(), centre());
+    view_testing::tapAt(QPointF(10, 10));
+    ASSERT_FALSE(login->acountField->isFirstResponder());
+
+    const view_testing::OnScreenKeyboard keyboard;
     ASSERT_TRUE(view_testing::tap(login->acountField));
     EXPECT_EQ(login->center(), centre() - QPointF(0, 100));
     pressReturn(login->acountField);

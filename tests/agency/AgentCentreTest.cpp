@@ -2,7 +2,6 @@
 #include "agency/ShareSheet.h"
 #include "platform/core/ManualClock.h"
 #include "platform/media/Pasteboard.h"
-#include "platform/outside/SharingClient.h"
 #include "platform/views/ActionSheet.h"
 #include "platform/views/Application.h"
 #include "platform/views/ImageView.h"
@@ -295,7 +294,15 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
     centre = openCentre(2);
     ASSERT_TRUE(testing_support::waitUntil([&] { return centre->shareModel().has_value(); }));
     centre->view()->layoutIfNeeded();
-    for (const auto &[target, title] : QList<std::pair<int, QString>>{{2, "分享失败"}, {3, "分享成功"}}) {
+    const struct {
+        int target;
+        QString title, message, button;
+    } outcomes[] = {
+        {0, "分享失败", "您尚未安装微信，请下载安装", "OK"},
+        {2, "分享失败", "此设备不能发送短信", "OK"},
+        {3, "分享成功", "", "确定"},
+    };
+    for (const auto &[target, title, message, button] : outcomes) {
         const QList<View *> buttons = view_testing::findViews([](View *view) {
             return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("img_fenxiang");
         });
@@ -313,13 +320,8 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
         ASSERT_TRUE(view_testing::tap(sheet->items().at(target)));
         ASSERT_TRUE(testing_support::waitUntil([] { return systemAlert() != nullptr; }));
         EXPECT_EQ(systemAlert()->title(), title);
-        if (target == 2) {
-            EXPECT_EQ(systemAlert()->message(), SharingClient::smsUnavailableError());
-            EXPECT_EQ(systemAlert()->buttons().first()->title(), "OK");
-        } else {
-            EXPECT_TRUE(systemAlert()->message().isEmpty());
-            EXPECT_EQ(systemAlert()->buttons().first()->title(), "确定");
-        }
+        EXPECT_EQ(systemAlert()->message(), message);
+        EXPECT_EQ(systemAlert()->buttons().first()->title(), button);
         systemAlert()->press(0);
         ASSERT_TRUE(testing_support::waitForQueuedWork());
     }

@@ -15,6 +15,7 @@
 #include "customer_service/KeFuEntry.h"
 #include "customer_service/KeFuViewController.h"
 #include "ui/EmojiTextMeasurer.h"
+#include "tests/ui/FaceBoardEmoji.h"
 #include "chatroom/views/RoomRowView.h"
 #include "chatroom/RowBuilder.h"
 #include "platform/core/ManualClock.h"
@@ -183,10 +184,10 @@ protected:
 TEST(EmojiTextMeasurerTest, AKnownEmojiNameMeasuresAsItsPictureAndOtherTextAsTyped)
 {
     EmojiTextMeasurer measurer;
-    const qreal picture = measurer.width(QStringLiteral("[微笑]"), 13.5);
+    const qreal picture = measurer.width(QStringLiteral("[笑1]"), 13.5);
     EXPECT_GT(picture, 8);
-    EXPECT_LT(picture, measurer.width(QStringLiteral("[微笑]"), 13.5 * 3));
-    EXPECT_LT(picture, FontTextMeasurer().width(QStringLiteral("[微笑]"), 13.5)) << "the name is not drawn";
+    EXPECT_LT(picture, measurer.width(QStringLiteral("[笑1]"), 13.5 * 3));
+    EXPECT_LT(picture, FontTextMeasurer().width(QStringLiteral("[笑1]"), 13.5)) << "the name is not drawn";
     // A name the map does not know, and addresses, stay text.
     for (const QString &plain : {QStringLiteral("[不认识]"), QStringLiteral("http://a.cn/x"), QStringLiteral("13800138000")})
         EXPECT_NEAR(measurer.width(plain, 13.5), FontTextMeasurer().width(plain, 13.5), 1.0) << qPrintable(plain);
@@ -207,7 +208,7 @@ void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServe
                              {QStringLiteral("usergrade"), QStringLiteral("3")},
                              {QStringLiteral("memberid"), QStringLiteral("30003")}};
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统维护通知：今晚02:00至02:30暂停服务")));
-    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("有人跟吗？[惊讶]"), member));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("有人跟吗？[惊1]"), member));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("901234@小双@50@2@4.2@21"), member));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("恭喜会员老王喜中 8,888 元宝！")));
     ASSERT_TRUE(waitUntil([&] { return room->list().count() >= 8; }));
@@ -232,8 +233,8 @@ protected:
     void SetUp() override
     {
         historyItems = {
-            historyItem(QStringLiteral("20002"), QStringLiteral("阿强"), QStringLiteral("1"), QStringLiteral("今晚手气不错[酷]"), 7),
-            historyItem(myMemberID, QStringLiteral("小明"), QStringLiteral("1"), QStringLiteral("[微笑]大家好"), 6),
+            historyItem(QStringLiteral("20002"), QStringLiteral("阿强"), QStringLiteral("1"), QStringLiteral("今晚手气不错[酷1]"), 7),
+            historyItem(myMemberID, QStringLiteral("小明"), QStringLiteral("1"), QStringLiteral("[笑1]大家好"), 6),
             historyItem(QStringLiteral("20003"), QStringLiteral("老王"), QStringLiteral("2"), QStringLiteral("901234@大单@100@1@4.2@12"), 9),
         };
         ChatRoomScreenTest::SetUp();
@@ -294,6 +295,27 @@ TEST_F(ChatRoomEveryKindTest, EveryKindShowsAsItsRowWhileTheIssueIsOpen)
     screen->chatTableView->setContentOffset(screen->chatTableView->minimumContentOffset());
     ASSERT_TRUE(testing_support::waitForQueuedWork());
     view_testing::saveShot(QStringLiteral("room_open_history"));
+}
+
+// What the board puts in the text is what the bubbles draw: each emoji as
+// the one picture of its button.
+TEST_F(ChatRoomScreenTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
+{
+    ChatRoomViewController *screen = enter();
+    const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
+    ASSERT_EQ(emoji.size(), FaceBoard::emojiCount);
+    const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
+                             {QStringLiteral("usergrade"), QStringLiteral("3")},
+                             {QStringLiteral("memberid"), QStringLiteral("30003")}};
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), face_board_testing::tokensOf(emoji), member));
+    const RoomMessageList &list = screen->room()->list();
+    ASSERT_TRUE(waitUntil([&] { return list.count() > 0 && list.arrModelData().last().kind == RoomRow::Kind::Text; }));
+    RoomRowView *bubble = rowView(screen, int(list.count() - 1));
+    ASSERT_TRUE(bubble && bubble->viewWithTag(1));
+    auto *label = qobject_cast<Label *>(bubble->viewWithTag(1)->subviews().value(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(face_board_testing::picturesOf(label->attributedText()), face_board_testing::picturesOf(emoji));
+    view_testing::saveShot(QStringLiteral("room_every_emoji"));
 }
 
 TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)
@@ -459,6 +481,14 @@ TEST_F(ChatRoomScreenTest, TheBarFollowsTheKeyboardAndADragOfTheListPutsItAway)
         EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest);
 
         screen->textView->setText(QStringLiteral("a"));
+        // The desktop shows no keyboard: the bar stays where it is.
+        ASSERT_TRUE(screen->textView->becomeFirstResponder());
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest);
+        EXPECT_EQ(screen->bottomView->frame().top(), height - 44 - margin);
+        screen->textView->resignFirstResponder();
+
+        const view_testing::OnScreenKeyboard keyboard;
         ASSERT_TRUE(screen->textView->becomeFirstResponder());
         ASSERT_TRUE(waitUntil([&] { return screen->barPosition() == ChatRoomViewController::BarPosition::Keyboard; }));
         EXPECT_EQ(screen->bottomView->frame().top(), Keyboard::frame().top() - 44);
@@ -610,10 +640,19 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
         return UserDefaults::standard().stringForKey(QStringLiteral("todayPeilv")) == QString::number(guideDismissedOn);
     }));
 
+    // The desktop shows no keyboard: the panel stays where it is.
     TextField *amount = screen->touZhuPanel->textField();
+    ASSERT_TRUE(view_testing::typeInto(amount, QStringLiteral("1")));
+    EXPECT_EQ(amount->text(), QStringLiteral("1"));
+    EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
+    QTest::keyClick(amount->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !amount->isFirstResponder(); }));
+    amount->setText({});
+
+    const view_testing::OnScreenKeyboard keyboard;
     ASSERT_TRUE(view_testing::typeInto(amount, QStringLiteral("123456789")));
     EXPECT_EQ(amount->text(), QStringLiteral("12345678"));
-    EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, -Keyboard::height));
+    EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, -216));
     EXPECT_EQ(screen->barPosition(), ChatRoomViewController::BarPosition::Rest) << "the input bar stays";
     view_testing::saveShot(QStringLiteral("room_betting_panel"));
     QTest::keyClick(amount->editor(), Qt::Key_Return);

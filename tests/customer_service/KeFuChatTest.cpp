@@ -13,6 +13,8 @@
 #include "ui/ChatCell.h"
 #include "platform/views/Button.h"
 #include "ui/FaceTextEditing.h"
+#include "platform/views/Label.h"
+#include "tests/ui/FaceBoardEmoji.h"
 
 using testing_support::waitUntil;
 
@@ -270,6 +272,29 @@ TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
     EXPECT_EQ(UserDefaults::standard().arrayForKey(QStringLiteral("KeFuModelArray_KEY501")).size(), 3);
 }
 
+// What the board puts in the text is what the bubbles draw: each emoji as
+// the one picture of its button.
+TEST_F(KeFuChatTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
+{
+    const QString me = signInMember(QStringLiteral("smiler"));
+    DeskAgent agent(server, QStringLiteral("desk6"));
+    KeFuViewController *chat = openChat();
+    agent.say(me, QStringLiteral("您好"));
+    ASSERT_TRUE(waitForRows(chat, 1));
+    const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*chat->faceBoard(), *chat->textView());
+    ASSERT_EQ(emoji.size(), FaceBoard::emojiCount);
+    chat->textView()->setText(face_board_testing::tokensOf(emoji));
+    chat->sendFaceEmojBtnClick();
+    ASSERT_TRUE(waitForRows(chat, 2));
+    chat->chatTableView()->layoutIfNeeded();
+    auto *cell = qobject_cast<ChatCell *>(chat->chatTableView()->cellForRow({0, 1}));
+    ASSERT_TRUE(cell && cell->rowView());
+    const QList<Label *> labels = cell->rowView()->findChildren<Label *>();
+    ASSERT_EQ(labels.size(), 1) << "an own row shows its text alone";
+    EXPECT_EQ(face_board_testing::picturesOf(labels.first()->attributedText()), face_board_testing::picturesOf(emoji));
+    view_testing::saveShot(QStringLiteral("service_every_emoji"));
+}
+
 // The text view's single backspace takes a whole known code; typing stays
 // within 120 units while the board's emoji may pass it.
 TEST_F(KeFuChatTest, DeletionsAndTheLengthLimit)
@@ -328,6 +353,7 @@ TEST_F(KeFuChatTest, DeletionsAndTheLengthLimit)
 // heights, with both sides of the conversation.
 TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
 {
+    const view_testing::OnScreenKeyboard keyboard;
     for (const bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "tall" : "normal");
         Screen::setTall(tall);

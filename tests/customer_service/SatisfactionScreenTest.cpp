@@ -255,6 +255,7 @@ TEST_F(SatisfactionScreenTest, LeavingWithoutARatingTellsTheChatOnce)
 // keyboard and adds no line to the comment.
 TEST_F(SatisfactionScreenTest, TheCommentRidesAboveTheKeyboardAndReturnClosesIt)
 {
+    const view_testing::OnScreenKeyboard keyboard;
     open(invitation());
     tapStar(4);
     const qreal top = rating->bgView()->frame().top();

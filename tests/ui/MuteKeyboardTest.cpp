@@ -30,6 +30,7 @@ protected:
 
     qreal shift() const { return muteView->transform().dy(); }
 
+    view_testing::OnScreenKeyboard keyboard;
     JinYanView *muteView = nullptr;
     TextField *otherField = nullptr;
 };
@@ -38,7 +39,7 @@ TEST_F(MuteKeyboardTest, ReasonEditingRestsTheMuteViewOnTheKeyboardAndPutsItBack
 {
     ASSERT_TRUE(view_testing::tap(muteView->liYouTextView));
     ASSERT_TRUE(muteView->liYouTextView->isFirstResponder());
-    EXPECT_EQ(muteView->frame().translated(0, shift()).bottom(), Screen::height() - Keyboard::height);
+    EXPECT_EQ(muteView->frame().translated(0, shift()).bottom(), Screen::height() - Keyboard::height());
 
     muteView->liYouTextView->resignFirstResponder();
     EXPECT_EQ(shift(), 0);

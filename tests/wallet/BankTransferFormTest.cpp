@@ -8,6 +8,8 @@
 #include "tests/wallet/TransferForms.h"
 #include "ui/ZPickView.h"
 #include "wallet/DepositorNames.h"
+
+#include <QLineEdit>
 #include "wallet/XxyinCell.h"
 #include "wallet/XxyinlianVC.h"
 
@@ -303,6 +305,11 @@ TEST_F(BankTransferFormTest, CopyButtonsTheKeyboardKindsAndTheLengthLimits)
     EXPECT_EQ(form->accLab->text(), QStringLiteral(": 杭州西湖支行"));
     EXPECT_EQ(form->bankinfo->text(), QStringLiteral(": 6222021202041234567"));
     EXPECT_EQ(form->jineText->placeholder(), QStringLiteral("请填写您此次汇款的金额(100-50000)"));
+    // The whole range shows: the field draws its placeholder uncut on its line.
+    const QLineEdit *amountEdit = form->jineText->lineEdit();
+    const qreal line = amountEdit->contentsRect().marginsRemoved(amountEdit->textMargins()).width() - 4;
+    EXPECT_EQ(QFontMetrics(amountEdit->font()).elidedText(form->jineText->placeholder(), Qt::ElideRight, int(line)),
+              form->jineText->placeholder());
     EXPECT_EQ(form->jineText->keyboardType(), TextField::KeyboardType::DecimalPad);
     EXPECT_EQ(form->shuomingLab->lineSpacing(), 6);
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("bank_transfer_form")).isEmpty());
@@ -343,6 +350,15 @@ TEST_F(BankTransferFormTest, TheFieldBeingEditedStaysClearOfTheKeyboard)
     XxyinlianVC *form = openBankForm();
     ScrollView *scroll = form->scrollView;
     const QSizeF contentSize = scroll->contentSize();
+    // The desktop shows no keyboard: the form stays where it is.
+    const QPointF offset = scroll->contentOffset();
+    ASSERT_TRUE(form->jineText->becomeFirstResponder());
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_EQ(scroll->contentInset(), QMarginsF());
+    EXPECT_EQ(scroll->contentOffset(), offset);
+    form->jineText->resignFirstResponder();
+
+    const view_testing::OnScreenKeyboard keyboard;
     const qreal visible = scroll->bounds().height() - 216;
     const qreal expected = std::min(form->jineText->frame().top() - std::max(20.0, (visible - 40) / 2),
                                     contentSize.height() - visible);

@@ -221,6 +221,7 @@ TEST_F(WithdrawFormTest, TheAddCardButtonOpensTheBankCard)
 
 TEST_F(WithdrawFormTest, AFieldTheKeyboardWouldCoverIsLiftedAndStaysSoOnANarrowScreen)
 {
+    const view_testing::OnScreenKeyboard keyboard;
     const struct {
         QSizeF screen;
         qreal lifted;      // the content offset while the password is edited

@@ -3,6 +3,7 @@
 #include "platform/core/ManualClock.h"
 
 #include "platform/views/Button.h"
+#include "platform/views/Keyboard.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TextInput.h"
@@ -123,6 +124,10 @@ bool typeInto(TextInput *input, const QString &text)
     QTest::keyClicks(input->editor(), text);
     return true;
 }
+
+OnScreenKeyboard::OnScreenKeyboard() { Keyboard::setOnScreen(true); }
+
+OnScreenKeyboard::~OnScreenKeyboard() { Keyboard::setOnScreen(false); }
 
 ViewController *showTapCountingScreen(int &taps)
 {

@@ -40,6 +40,16 @@ void press(const QPointF &windowPoint, ManualClock &clock, qint64 holdMs);
 // it did not take the focus.
 bool typeInto(TextInput *input, const QString &text);
 
+// The phone's on-screen keyboard, shown for inputs being edited while this
+// lives (the desktop shows none); a test fixture holds one as a member.
+class OnScreenKeyboard {
+public:
+    OnScreenKeyboard();
+    ~OnScreenKeyboard();
+    OnScreenKeyboard(const OnScreenKeyboard &) = delete;
+    OnScreenKeyboard &operator=(const OnScreenKeyboard &) = delete;
+};
+
 // Makes a white screen the key window's root and shows the window. The
 // screen's whole area is one button; each tap on it adds one to `taps`.
 ViewController *showTapCountingScreen(int &taps);

@@ -51,9 +51,10 @@ protected:
 
 TEST_F(Sharing, WeChatAndSmsFailAsOnAMachineWithoutThemAndOpenNothing)
 {
-    const QList<std::pair<Target, QString>> cases{{Target::WeChatChat, SharingClient::notInstalledError()},
-                                                  {Target::WeChatMoments, SharingClient::notInstalledError()},
-                                                  {Target::Sms, SharingClient::smsUnavailableError()}};
+    // The alert shows the error to the member as it is.
+    const QList<std::pair<Target, QString>> cases{{Target::WeChatChat, QStringLiteral("您尚未安装微信，请下载安装")},
+                                                  {Target::WeChatMoments, QStringLiteral("您尚未安装微信，请下载安装")},
+                                                  {Target::Sms, QStringLiteral("此设备不能发送短信")}};
     for (const auto &[target, error] : cases) {
         const Outcome outcome = shared(target);
         EXPECT_EQ(outcome.states, (QList<State>{State::Begin, State::Fail}));
@@ -81,7 +82,7 @@ TEST_F(Sharing, EmailWithoutAMailProgramFailsAndTheResultIsDroppedWithItsScreen)
     Application::setCanOpenURL([](const QUrl &) { return false; });
     const Outcome outcome = shared(Target::Email);
     EXPECT_EQ(outcome.states, (QList<State>{State::Begin, State::Fail}));
-    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_EQ(outcome.error, QStringLiteral("没有可以发送邮件的程序"));
     EXPECT_TRUE(opened.isEmpty());
 
     bool called = false;

@@ -80,6 +80,18 @@ TEST(AttributedStringTest, AddingMergesAttributesSettingReplacesThemAndEqualNeig
     EXPECT_EQ(text.runs(), (Runs{{{0, 5}, kGreen}, {{5, 2}, kPlain}}));
 }
 
+TEST(AttributedStringTest, AppendingJoinsARunEqualToTheLastAndSkipsEmptyText)
+{
+    AttributedString text;
+    text.append(QStringLiteral("aa"), kPlain);
+    text.append({}, kLink);
+    text.append(QStringLiteral("BBB"), kLink);
+    text.append(QStringLiteral("B"), kLink);
+    text.append(QStringLiteral("cc"), kPlain);
+    EXPECT_EQ(text.string(), QStringLiteral("aaBBBBcc"));
+    EXPECT_EQ(text.runs(), (Runs{{{0, 2}, kPlain}, {{2, 4}, kLink}, {{6, 2}, kPlain}}));
+}
+
 TEST(AttributedStringTest, EffectiveRangesFollowOneAttributeOrAllOfThem)
 {
     AttributedString text(QStringLiteral("0123456789"), kPlain);

@@ -51,6 +51,7 @@ protected:
         return list;
     }
 
+    view_testing::OnScreenKeyboard keyboard;
     Window window;
     View *screen = nullptr;
     QObject observer;
@@ -91,6 +92,36 @@ TEST_F(KeyboardTest, FocusPostsWillShowAndResigningWillHideOnce)
     EXPECT_FALSE(Keyboard::isShown());
     screen->endEditing();
     EXPECT_EQ(names().size(), 3);
+}
+
+// The desktop draws no keyboard: its height is 0, and a focused input
+// makes nothing move out of its way.
+TEST_F(KeyboardTest, OnTheDesktopNoKeyboardGoesUpAndNothingIsPosted)
+{
+    Keyboard::setOnScreen(false);
+    EXPECT_EQ(Keyboard::height(), 0);
+    EXPECT_EQ(Keyboard::frame(), QRectF(0, 667, 375, 0));
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    auto *text = new TextView(QRectF(10, 200, 200, 80));
+    screen->addSubview(field);
+    screen->addSubview(text);
+    ASSERT_TRUE(view_testing::tap(field));
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(Keyboard::editingInput(), field);
+    ASSERT_TRUE(view_testing::tap(text));
+    ASSERT_TRUE(text->isFirstResponder());
+    screen->endEditing();
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_EQ(Keyboard::editingInput(), nullptr);
+    EXPECT_FALSE(Keyboard::isShown());
+    EXPECT_TRUE(names(true).isEmpty());
+
+    // The phone's keyboard, turned on, goes up as before.
+    Keyboard::setOnScreen(true);
+    EXPECT_EQ(Keyboard::height(), 216);
+    ASSERT_TRUE(view_testing::tap(field));
+    EXPECT_EQ(names(), QList<QString>{show});
+    EXPECT_TRUE(Keyboard::isShown());
 }
 
 TEST_F(KeyboardTest, ShouldBeginRefusalKeepsFocusAndKeyboardAway)

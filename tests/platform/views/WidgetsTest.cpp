@@ -2,11 +2,14 @@
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
+#include "platform/views/Font.h"
 #include "platform/views/GifView.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/SystemAlert.h"
+#include "platform/views/TextField.h"
+#include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/support/TestSupport.h"
@@ -129,6 +132,24 @@ TEST(LabelLayout, LinesBreakAndTruncateAsAsked)
     EXPECT_GE(unlimited, 3);
     label.setText({});
     EXPECT_EQ(label.sizeThatFits(QSizeF(100, 0)), QSizeF(0, 0));
+}
+
+// An input draws its text and placeholder in its own font, set before or after it is shown.
+TEST(TextInputFont, TheEditorTakesTheInputsFont)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    auto *field = new TextField(QRectF(10, 10, 200, 30));
+    auto *text = new TextView(QRectF(10, 50, 200, 80));
+    field->setFont(Font::system(13));
+    window.addSubview(field);
+    window.addSubview(text);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    EXPECT_EQ(field->editor()->font().pixelSize(), 13);
+    field->setFont(Font::system(12));
+    text->setFont(Font::system(15));
+    EXPECT_EQ(field->editor()->font().pixelSize(), 12);
+    EXPECT_EQ(text->editor()->font().pixelSize(), 15);
 }
 
 TEST(SystemAlertTest, PressingAButtonClosesTheAlertAndReportsItsIndex)
