@@ -12,17 +12,13 @@
 #include "platform/chat/XmppStream.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
+#include "tests/fixtures/prosody/LoopbackChatServer.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTcpServer>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,94 +44,6 @@ QByteArray stanza(int i)
            ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
            "</body></message>";
 }
-
-// The chat server's side of one client: STARTTLS with the chat server
-// fixture's certificate, PLAIN sign-in, binding, then the stanzas, written as
-// the socket drains.
-class LoopbackChatServer : public QTcpServer {
-public:
-    LoopbackChatServer(const QString &certificateFile, const QString &keyFile)
-    {
-        QFile certificate(certificateFile), key(keyFile);
-        if (certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
-            m_tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
-            m_tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
-        }
-        m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        listen(QHostAddress::LocalHost);
-        for (int i = 0; i < messageCount(); ++i)
-            m_stanzas.append(stanza(i));
-    }
-    quint16 port() const { return serverPort(); }
-    void start()
-    {
-        m_next = 0;
-        writeMore();
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        m_socket = new QSslSocket(this);
-        m_socket->setSocketDescriptor(descriptor);
-        m_socket->setSslConfiguration(m_tls);
-        connect(m_socket, &QSslSocket::readyRead, this, [this] { read(); });
-        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { writeMore(); });
-    }
-
-private:
-    void read()
-    {
-        m_buffer += m_socket->readAll();
-        static const QByteArray header =
-            "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
-            "from='127.0.0.1' id='bench' version='1.0'>";
-        while (true) {
-            if (m_buffer.contains("<stream:stream")) {
-                m_buffer.remove(0, m_buffer.indexOf('>', m_buffer.indexOf("<stream:stream")) + 1);
-                m_socket->write(header);
-                if (!m_socket->isEncrypted())
-                    m_socket->write("<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/>"
-                                    "</starttls></stream:features>");
-                else
-                    m_socket->write(m_authenticated
-                                        ? "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>"
-                                        : "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                                          "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
-            } else if (m_buffer.contains("<starttls")) {
-                m_buffer.clear();
-                m_socket->write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
-                m_socket->startServerEncryption();
-                return;
-            } else if (m_buffer.contains("</auth>")) {
-                m_buffer.remove(0, m_buffer.indexOf("</auth>") + 7);
-                m_authenticated = true;
-                m_socket->write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
-            } else if (m_buffer.contains("xmpp-bind") && m_buffer.contains("</iq>")) {
-                const QRegularExpressionMatch id =
-                    QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]")).match(QString::fromUtf8(m_buffer));
-                m_buffer.remove(0, m_buffer.indexOf("</iq>") + 5);
-                m_socket->write("<iq type='result' id='" + id.captured(1).toUtf8() +
-                                "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>bench@127.0.0.1/12</jid></bind></iq>");
-            } else {
-                m_buffer.clear();  // presence, roster: nothing to answer
-                return;
-            }
-        }
-    }
-    void writeMore()
-    {
-        while (m_next >= 0 && m_next < m_stanzas.size() && m_socket->encryptedBytesToWrite() + m_socket->bytesToWrite() < 64 * 1024)
-            m_socket->write(m_stanzas.at(m_next++));
-    }
-
-    QSslConfiguration m_tls = QSslConfiguration::defaultConfiguration();
-    QSslSocket *m_socket = nullptr;
-    QByteArray m_buffer;
-    bool m_authenticated = false;
-    QList<QByteArray> m_stanzas;
-    int m_next = -1;
-};
 
 double residentMegabytes()
 {
@@ -239,8 +147,12 @@ int main(int argc, char **argv)
     serverThread.start();
     auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
     loopback->moveToThread(&serverThread);
-    report("", ingest(loopback->port(), QStringLiteral("bench"),
-                      [loopback] { QMetaObject::invokeMethod(loopback, [loopback] { loopback->start(); }); }));
+    QList<QByteArray> stanzas;
+    for (int i = 0; i < messageCount(); ++i)
+        stanzas.append(stanza(i));
+    report("", ingest(loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
+        QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
+    }));
     QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
     serverThread.quit();
     serverThread.wait();

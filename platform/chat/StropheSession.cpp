@@ -1,6 +1,7 @@
 #include "platform/chat/StropheSession.h"
 
 #include "platform/chat/XmlElement.h"
+#include "platform/chat/strophe/DepthBound.h"
 
 #include "platform/core/LazyLibrary.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 // libstrophe, loaded with the first stream.
 struct StropheFunctions {
-    LazyLibrary library{"strophe", 0};
+    LazyLibrary library{TAVORAN_STROPHE_MODULE, -1};
+    TAVORAN_LAZY_FUNCTION(library, tavoran_strophe_stanza_too_deep)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_disconnected)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_secured)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_new)
@@ -288,8 +290,13 @@ void StropheSession::abortUnlessEstablished()
 
 void StropheSession::pump(int rounds)
 {
-    for (int i = 0; i < rounds && m_conn; ++i)
+    for (int i = 0; i < rounds && m_conn; ++i) {
         strophe().xmpp_run_once(m_ctx, 0);
+        if (strophe().tavoran_strophe_stanza_too_deep() && isOpen()) {
+            qWarning("chat: the server sent a stanza nested too deep; the connection is closed");
+            strophe().xmpp_disconnect(m_conn);
+        }
+    }
     if (m_conn && strophe().xmpp_conn_send_queue_len(m_conn) == 0) {
         for (const QString &id : std::exchange(m_pending, {}))
             emit written(id);

@@ -14,7 +14,7 @@ namespace {
 // Before any case: the libraries are looked for under names that do not exist.
 const bool librariesMissing = [] {
     LazyLibrary::substituteForTesting("secret-1", "tavoran-missing-secret");
-    LazyLibrary::substituteForTesting("strophe", "tavoran-missing-strophe");
+    LazyLibrary::substituteForTesting(TAVORAN_STROPHE_MODULE, "tavoran-missing-strophe");
     return true;
 }();
 

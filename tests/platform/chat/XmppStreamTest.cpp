@@ -1,4 +1,5 @@
 #include "platform/chat/XmppStream.h"
+#include "tests/fixtures/prosody/LoopbackChatServer.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
 #include "tests/fixtures/prosody/StallingTlsServer.h"
@@ -169,6 +170,32 @@ TEST_F(XmppStreamTest, ASignedStreamLeavesAServerWithoutTlsBeforeSigningIn)
     EXPECT_TRUE(plain.heard.contains("<stream:stream"));
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(signedIn.size(), 0);
+}
+
+// A stanza nested deeper than any real one ends the stream, not the process;
+// what came before it is delivered.
+TEST_F(XmppStreamTest, AnOverDeepStanzaEndsTheStreamAndWhatCameBeforeArrives)
+{
+    LoopbackChatServer loopback(server->certificateFile(), server->keyFile());
+    ASSERT_TRUE(loopback.isListening());
+    XmppStream stream;
+    QStringList bodies;
+    QObject::connect(&stream, &XmppStream::received, [&](const XmlElement &stanza) {
+        if (const std::optional<XmlElement> body = stanza.child(QStringLiteral("body")))
+            bodies.append(body->text());
+    });
+    QSignalSpy closed(&stream, &XmppStream::closed);
+    ASSERT_TRUE(stream.open(QStringLiteral("s7@127.0.0.1/5"), QStringLiteral("pw"), server->host(), loopback.port(),
+                            server->certificateFile()));
+    ASSERT_TRUE(waitUntil([&] { return stream.isSignedIn(); }));
+
+    constexpr int depth = 100000;
+    loopback.send({"<message type='chat' from='a@127.0.0.1/1'><body>before</body></message>",
+                   "<message type='chat' from='a@127.0.0.1/1'>" + QByteArray("<x>").repeated(depth) +
+                       QByteArray("</x>").repeated(depth) + "<body>deep</body></message>"});
+    ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+    EXPECT_EQ(bodies, QStringList{QStringLiteral("before")});
+    EXPECT_FALSE(stream.isOpen());
 }
 
 // A server that stalls after <proceed/> holds up nothing of the stream's
