@@ -116,9 +116,10 @@ TEST_F(ForcedSignOut, EveryForcedSignOutClosesTheChatAndRebuildsTheRootOnTheHome
         EXPECT_FALSE(Common::userIsLogin());
         EXPECT_EQ(AppState::shared()->state, 10);
         QByteArray chatReceived;
+        // A stream still opening is cut off; one that was open says goodbye.
         EXPECT_TRUE(testing_support::waitUntil([&] {
             chatReceived += chatConnection->readAll();
-            return chatReceived.contains("</stream:stream>");
+            return chatReceived.contains("</stream:stream>") || chatConnection->state() == QAbstractSocket::UnconnectedState;
         })) << "the chat stream is closed";
         delete chatConnection;
     }

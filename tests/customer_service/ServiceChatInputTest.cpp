@@ -620,8 +620,14 @@ TEST_F(ServiceChatInputTest, ATappedRowOpensWhatItsKindOpens)
         MessageCell *cell = cellOf(message.messageId);
         ASSERT_TRUE(cell);
         ASSERT_TRUE(view_testing::tap(c.onAvatar ? static_cast<View *>(cell->avatarView()) : cell->bubbleView()));
-        ViewController *shown = navigation->presentedViewController() ? navigation->presentedViewController()
-                                                                      : navigation->topViewController();
+        const auto shownNow = [&] {
+            return navigation->presentedViewController() ? navigation->presentedViewController()
+                                                         : navigation->topViewController();
+        };
+        // A picture opens once it has been read, off the main thread.
+        if (c.opens)
+            ASSERT_TRUE(waitUntil([&] { return shownNow() != chat; }));
+        ViewController *shown = shownNow();
         ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }));
         EXPECT_EQ(QString::fromLatin1(shown->metaObject()->className()),
                   QString::fromLatin1(c.opens ? c.opens : "HDMessageViewController"));

@@ -161,7 +161,7 @@ TEST_F(BannerTest, PagesHoldThePicturesInOrderBetweenTheWrapCopies)
     auto colourOf = [](View *page) { return static_cast<WPView *>(page)->imgView()->image().pixelColor(5, 5); };
     ASSERT_TRUE(testing_support::waitUntil([&] { return colourOf(pages[4]) == servedPictures()[0].second; }));
     ASSERT_TRUE(testing_support::waitUntil([&] { return colourOf(pages[0]) == servedPictures()[2].second; }));
-    EXPECT_EQ(colourOf(pages[2]), servedPictures()[1].second);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return colourOf(pages[2]) == servedPictures()[1].second; }));
     EXPECT_EQ(server.requests(paths(3)[0]).size(), 1);  // the copy shares the download
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("banner")).isEmpty());
 }
