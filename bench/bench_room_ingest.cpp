@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     }
     qputenv("TAVORAN_chatCaFile", prosody.certificateFile().toUtf8());
     // The loopback server speaks TLS with prosody's certificate, which the client trusts, on a
-    // thread of its own, so that it answers while the client's handshake holds the main thread.
+    // thread of its own, so that its writing is not timed as the room's reading.
     QThread serverThread;
     serverThread.start();
     auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
