@@ -5,6 +5,7 @@
 
 #include "platform/core/LazyLibrary.h"
 
+#include <mutex>
 #include <strophe.h>
 
 #include <fcntl.h>
@@ -291,7 +292,13 @@ void StropheSession::abortUnlessEstablished()
 void StropheSession::pump(int rounds)
 {
     for (int i = 0; i < rounds && m_conn; ++i) {
-        strophe().xmpp_run_once(m_ctx, 0);
+        {
+            // One session at a time in libstrophe: two signing in at once on
+            // their own threads had their proofs refused by the server.
+            static std::mutex oneAtATime;
+            std::lock_guard lock(oneAtATime);
+            strophe().xmpp_run_once(m_ctx, 0);
+        }
         if (strophe().tavoran_strophe_stanza_too_deep() && isOpen()) {
             qWarning("chat: the server sent a stanza nested too deep; the connection is closed");
             strophe().xmpp_disconnect(m_conn);

@@ -349,6 +349,8 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     server.on("GET", QStringLiteral("/Api/Betting/GetCurrentIssue"),
               FakeReply::json(totalInfoReply(200).value("GetCurrentIssue").toObject()));
     ASSERT_TRUE(waitUntil([&] { time.advance(100); return screen->resiTime->text() != QStringLiteral("封盘中"); }));
+    // The balance the room asked meanwhile comes before the order's own.
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
     ASSERT_TRUE(view_testing::tap(follow));
     ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
     EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageFrom, QStringLiteral("老王"));
