@@ -12,6 +12,7 @@
 #include "tests/fixtures/HallReplies.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/AlertTesting.h"
+#include "ui/LoadVeil.h"
 #include "ui/NoticeLabe.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,11 @@ TEST_F(HallInTheApp, AFirstStartReconnectedShowsOneGuideAndOneTapFreesTheTabBar)
 
     view_testing::tapAt(QPointF(180, 300));
     ASSERT_TRUE(waitUntil([] { return guidesShown() == 0; }));
+    // The new home screen's checks hold a veil over the window until they are answered.
+    ASSERT_TRUE(waitUntil([] {
+        return view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view) && view->alpha() > 0; })
+            .isEmpty();
+    }));
     CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     view_testing::tapAt(QPointF(Window::key()->bounds().width() * 7 / 8, Window::key()->bounds().height() - 20));
     EXPECT_TRUE(waitUntil([tabBar] { return tabBar->signIn() && view_testing::isShown(tabBar->signIn()->logView); }))

@@ -322,8 +322,15 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
 {
     secondsLeft = 10;
     ChatRoomViewController *screen = enter();
-    server.on("GET", QStringLiteral("/Api/Betting/BettingOrder"),
-              FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 1150.5}}));
+    // The order takes 100 from the balance, which the server's later answers report too.
+    server.on("GET", QStringLiteral("/Api/Betting/BettingOrder"), [this](const RecordedRequest &) {
+        server.on("GET", totalInfo, [this](const RecordedRequest &) {
+            QJsonObject reply = totalInfoReply(secondsLeft);
+            reply.insert(QStringLiteral("GetUserAmount"), QJsonObject{{"flag", 1}, {"result", "1150.50"}});
+            return FakeReply::json(reply);
+        });
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 1150.5}});
+    });
     fillWithEveryKind(screen, chatServer);
     EXPECT_EQ(screen->resiTime->text(), QStringLiteral("封盘中"));
     const RoomMessageList &list = screen->room()->list();
@@ -349,7 +356,7 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     server.on("GET", QStringLiteral("/Api/Betting/GetCurrentIssue"),
               FakeReply::json(totalInfoReply(200).value("GetCurrentIssue").toObject()));
     ASSERT_TRUE(waitUntil([&] { time.advance(100); return screen->resiTime->text() != QStringLiteral("封盘中"); }));
-    // The balance the room asked meanwhile comes before the order's own.
+    // What the room asked before the order is answered before it.
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     ASSERT_TRUE(view_testing::tap(follow));
     ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
@@ -362,7 +369,8 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     EXPECT_EQ(order.queryItemValue(QStringLiteral("money")), QStringLiteral("100"));
     // The followed bet stands as the member's own card, and the balance is the server's.
     ASSERT_TRUE(waitUntil([&] { return list.arrModelData().last().kind == RoomRow::Kind::BetCard && list.arrModelData().last().own; }));
-    EXPECT_EQ(screen->remain->text(), QStringLiteral("1150.50 元宝"));
+    EXPECT_TRUE(waitUntil([&] { return screen->remain->text() == QStringLiteral("1150.50 元宝"); }))
+        << qPrintable(screen->remain->text());
 }
 
 TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
