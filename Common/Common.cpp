@@ -26,6 +26,11 @@ void Common::loginQuit()
     user->setIsRoomOwner({});
     user->setGuid({});
     AppState::shared()->state = 10;
+    logOutOfServiceDesk();
+}
+
+void Common::logOutOfServiceDesk()
+{
     if (CustomerServiceClient::shared().isLoggedInBefore())
         dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
 }

@@ -12,6 +12,8 @@ class Common {
 public:
     // Signs the member out locally (tokens, member id, owner flag, guid).
     static void loginQuit();
+    // Ends the service desk's log-in (a guest's or the last member's), off the main thread.
+    static void logOutOfServiceDesk();
     static bool userIsLogin();
     // Signs out, then rebuilds the four-tab root and closes the chat
     // connection (through AppHooks::afterForcedSignOut): what a banned or

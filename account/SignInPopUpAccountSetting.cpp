@@ -1,6 +1,7 @@
 // SignInPopUp: the account-setting panel on which a member created from
 // WeChat sets a user name and password of their own.
 #include "account/SignInPopUp.h"
+#include "Common/Common.h"
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
@@ -8,9 +9,7 @@
 #include "Common/UserManager.h"
 #include "account/registerView.h"
 #include "account/SignInRequests.h"
-#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
-#include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/ImageView.h"
@@ -92,8 +91,7 @@ void SignInPopUp::newUserReg()
                     CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), msg, {});
                 return;
             }
-            if (CustomerServiceClient::shared().isLoggedInBefore())
-                dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
+            Common::logOutOfServiceDesk();
             UserManager *user = UserManager::sharedUser();
             user->setUser_name(userName);
             user->setPassword(newPassword);

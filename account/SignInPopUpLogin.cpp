@@ -11,11 +11,9 @@
 #include "account/registerView.h"
 #include "account/SignInRequests.h"
 #include "account/WelcomeText.h"
-#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/outside/CustomerServiceClient.h"
 #include "platform/outside/PushClient.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -111,8 +109,7 @@ void SignInPopUp::login()
             UserManager *user = UserManager::sharedUser();
             user->setValuesForKeys(reply.value(QStringLiteral("result")).toObject().toVariantMap());
             user->setPassword(sentPassword);
-            if (CustomerServiceClient::shared().isLoggedInBefore())
-                dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
+            Common::logOutOfServiceDesk();
             updateLoginUI(QStringLiteral("1"));
         },
         [this](const HttpFailure &) {

@@ -12,10 +12,8 @@
 #include "account/registerView.h"
 #include "account/SignInRequests.h"
 #include "account/WelcomeText.h"
-#include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
-#include "platform/outside/CustomerServiceClient.h"
 #include "platform/outside/PushClient.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
@@ -51,12 +49,6 @@ QString replyMessage(const QJsonObject &reply)
 void alertMessage(const QJsonObject &reply)
 {
     CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), replyMessage(reply), {});
-}
-
-void logOutOfCustomerService()
-{
-    if (CustomerServiceClient::shared().isLoggedInBefore())
-        dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
 }
 
 void setPushAlias()
@@ -168,7 +160,7 @@ void SignInPopUp::requsetThirdPartyLogin(const SharingClient::User &user)
             if (!succeeded(reply))
                 return tanchuNewAndOld();
             // The desk's guest goes, as on every other way in.
-            logOutOfCustomerService();
+            Common::logOutOfServiceDesk();
             UserManager *user = UserManager::sharedUser();
             user->setWxOpen_id(weChat.openId);
             user->setValuesForKeys(reply.value(QStringLiteral("result")).toObject().toVariantMap());
@@ -199,7 +191,7 @@ void SignInPopUp::newUserB()
 void SignInPopUp::signedInFromWeChat(const QJsonObject &reply, const SharingClient::User &user,
                                                      const QString &boundPassword)
 {
-    logOutOfCustomerService();
+    Common::logOutOfServiceDesk();
     UserManager *member = UserManager::sharedUser();
     member->setValuesForKeys(reply.value(QStringLiteral("result")).toObject().toVariantMap());
     member->setWxOpen_id(weChatUser(user).openId);
