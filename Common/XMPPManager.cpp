@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 #include <utility>
@@ -50,7 +51,12 @@ XmlElement body(const QString &text) { return XmlElement(QStringLiteral("body"))
 
 XMPPManager *XMPPManager::sharedManager()
 {
-    static XMPPManager *const instance = new XMPPManager;
+    // Made once and kept: its streams end when the application object goes.
+    static XMPPManager *const instance = [] {
+        auto *made = new XMPPManager;
+        qAddPostRoutine([] { sharedManager()->endStreams(); });
+        return made;
+    }();
     return instance;
 }
 
@@ -145,6 +151,15 @@ bool XMPPManager::openStream(const QString &jid)
         return true;
     closeStream(false);
     return false;
+}
+
+// Every stream, closing ones included, is cut off and its thread has ended
+// before the process's exit tears down the TLS library it may still be using.
+void XMPPManager::endStreams()
+{
+    m_connectTimeout.stop();
+    m_stream = nullptr;
+    qDeleteAll(m_context.findChildren<XmppStream *>(Qt::FindDirectChildrenOnly));
 }
 
 // Lets the current stream go: its sign-in and messages no longer reach us,

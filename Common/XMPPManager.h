@@ -86,6 +86,7 @@ private:
     XMPPManager();
     bool openStream(const QString &jid);
     void closeStream(bool sayUnavailable);
+    void endStreams();
     void report(const QString &result);
     void send(XmlElement message, Bound<SendBlock> succBlock);
     void sendWritten(const QString &id, bool sent);

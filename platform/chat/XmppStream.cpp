@@ -11,6 +11,9 @@ namespace {
 // the TLS handshake, for one) fails there with EPIPE instead of ending the
 // process: SIGPIPE, raised for the writing thread, stays blocked on it.
 class SessionThread : public QThread {
+public:
+    SessionThread() { setObjectName(QStringLiteral("chat session")); }
+
 protected:
     void run() override
     {
