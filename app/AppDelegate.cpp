@@ -33,7 +33,6 @@
 
 #include <QThreadPool>
 
-#include <mutex>
 
 namespace {
 
@@ -57,14 +56,7 @@ AppDelegate *AppDelegate::shared()
 
 void AppDelegate::prepareLaunch()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        FontConfigWarmUp::start();
-        QThreadPool::globalInstance()->start([] {
-            Crypto::prepare(Crypto::Cipher::Aes128);
-            Crypto::prepare(Crypto::Cipher::Cast128);
-        });
-    });
+    FontConfigWarmUp::start();  // once
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
@@ -73,6 +65,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     // These need the application object: Qt finds its fonts and image plugins through it.
     FontConfigWarmUp::prepareSystemFont();
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
+    // The ciphers of the home screen's first requests, which go once the first frame is up.
+    QThreadPool::globalInstance()->start([] {
+        Crypto::prepare(Crypto::Cipher::Aes128);
+        Crypto::prepare(Crypto::Cipher::Cast128);
+    });
     installHooks();
     // The hall reads the launch flags while the root is built; they reach
     // the disk once the first frame has shown.

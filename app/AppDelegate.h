@@ -23,10 +23,9 @@ public:
     // The process's delegate; made on first use.
     static AppDelegate *shared();
 
-    // Starts on worker threads what the first frame waits for: the font
-    // configuration, and the ciphers that the home screen's first request
-    // deciphers the host list with. Before the application object, so that
-    // they have a head start; once, and again by the launch sequence if not yet.
+    // Starts on a worker thread what the first frame waits for: the font
+    // configuration. Before the application object, so that it has a head
+    // start; once, and again by the launch sequence if not yet.
     static void prepareLaunch();
     // The launch sequence; returns true. Running it again (as tests do)
     // registers nothing twice.

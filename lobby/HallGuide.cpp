@@ -28,10 +28,14 @@ void HallViewController::addbackTiShiImg()
     if (!UserDefaults::standard().boolForKey(firstLaunchKey))
         return;
     backTiShiImg = new ImageView(Screen::bounds());
-    backTiShiImg->setImageNamed(guidePicture(QStringLiteral("img_sy_kfts")));
     backTiShiImg->setUserInteractionEnabled(true);
     backTiShiImg->addGestureRecognizer(new TapGesture([this](GestureRecognizer &) { backTiShiImgPressed(); }));
     Window::key()->addSubview(backTiShiImg);
+    // The guide holds the screen at once; its full-screen picture, not needed
+    // for the first frame, follows it.
+    Window::key()->afterFirstFrame(backTiShiImg, [guide = backTiShiImg.data()] {
+        guide->setImageNamed(guidePicture(QStringLiteral("img_sy_kfts")));
+    });
 }
 
 void HallViewController::backTiShiImgPressed()

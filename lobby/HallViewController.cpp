@@ -17,6 +17,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
+#include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/LoadVeil.h"
 #include "ui/Mytable.h"
@@ -74,8 +75,14 @@ void HallViewController::viewDidLoad()
 
     httpManager = new AFHttpRequestManager(this);
     dispatchGroupCheckVersionAndAppInfo();
-    if (Common::userIsLogin())
-        getClientGrouptype();
+    // The screen asks the server once its first frame is up: the first frame waits for nothing.
+    Window::key()->afterFirstFrame(this, [this] {
+        if (Common::userIsLogin())
+            getClientGrouptype();
+        if (!hallOffline())
+            requestADData();
+        requestLottery();
+    });
 
     if (const std::optional<QList<ADModel>> stored = LobbyBanner::stored()) {
         adObjArray = *stored;
@@ -91,8 +98,6 @@ void HallViewController::viewDidLoad()
         headerView->addSubview(adHoderImageView);
     }
     buildCaiZhong();
-    if (!hallOffline())
-        requestADData();
     buildAppInfoView();
 
     // A registration whose welcome was never shown.
@@ -103,7 +108,6 @@ void HallViewController::viewDidLoad()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("checkNetworkStatus"), [this](const QVariant &) { checkNetworkStatusNotification(); });
     center.addObserver(this, QStringLiteral("haveMessageNotification"), [this](const QVariant &) { haveMessageNotification(); });
-    requestLottery();
     center.addObserver(this, QStringLiteral("getLottery"), [this](const QVariant &) { requestLottery(); });
     addbackTiShiImg();
     initHub();
@@ -116,18 +120,20 @@ void HallViewController::viewDidAppear(bool animated)
     if (hallOffline())
         Common::showNoNetWorkView(QStringLiteral("哎呦,网络开小差了"));
     refreshMenus();
-    if (Common::userIsLogin()) {
-        getAmount();
-        getmessage();
-        getIsHaveNotice();
-    }
-    if (earningRate->text() == QLatin1String("0"))
-        requestAppInfo();
     showKeFuDot(keFuMenuBtn, AppState::shared()->isHaveKeFuMessage);
     if (noticeLab)
         noticeLab->start();
-    if (titleBool)
-        getNoticeData();
+    Window::key()->afterFirstFrame(this, [this] {
+        if (Common::userIsLogin()) {
+            getAmount();
+            getmessage();
+            getIsHaveNotice();
+        }
+        if (earningRate->text() == QLatin1String("0"))
+            requestAppInfo();
+        if (titleBool)
+            getNoticeData();
+    });
 }
 
 void HallViewController::viewDidDisappear(bool animated)
@@ -155,23 +161,27 @@ void HallViewController::dispatchGroupCheckVersionAndAppInfo()
             veil->dismissAndDelete();
     };
 
-    HttpSession::get(
-        GetIPUtil::getIP() + QStringLiteral("/api/user/getconfig"), {}, getAHTTPSessionManager(), this,
-        [this, leave](const QJsonValue &reply) {
-            applyConfiguration(reply.toObject());
-            leave();
-        },
-        [leave](const HttpFailure &) { leave(); });
-    HttpSession::get(
-        GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(), this,
-        [leave](const QJsonValue &reply) {
-            VersionPrompts::answer(reply.toObject());
-            leave();
-        },
-        [this, leave](const HttpFailure &) {
-            offerReconnect();
-            leave();
-        });
+    // The overlay shows at once, over the screen and under its guide; the
+    // requests go once the first frame is up.
+    Window::key()->afterFirstFrame(this, [this, leave] {
+        HttpSession::get(
+            GetIPUtil::getIP() + QStringLiteral("/api/user/getconfig"), {}, getAHTTPSessionManager(), this,
+            [this, leave](const QJsonValue &reply) {
+                applyConfiguration(reply.toObject());
+                leave();
+            },
+            [leave](const HttpFailure &) { leave(); });
+        HttpSession::get(
+            GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(), this,
+            [leave](const QJsonValue &reply) {
+                VersionPrompts::answer(reply.toObject());
+                leave();
+            },
+            [this, leave](const HttpFailure &) {
+                offerReconnect();
+                leave();
+            });
+    });
 }
 
 void HallViewController::offerReconnect()

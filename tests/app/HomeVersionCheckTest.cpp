@@ -144,10 +144,11 @@ TEST_F(HomeVersionCheck, FailedVersionRequestReconnectsToAServerPickedAfresh)
                  }).isEmpty());
     EXPECT_EQ(AppDelegate::shared()->customTabBar(), before);
     app_testing::answerHomeScreenChecks();
+    const int asked = int(server.requests(homeVersionPath).size());
     CustomAlertView::sharedAlert()->DetermineTishi();
     ASSERT_TRUE(testing_support::waitUntil([&] { return AppDelegate::shared()->customTabBar() != before; }));
     // The new home screen asked again, on a server picked from the list.
-    ASSERT_TRUE(server.waitForRequests(homeVersionPath, 2));
+    ASSERT_TRUE(server.waitForRequests(homeVersionPath, asked + 1));
     EXPECT_FALSE(appState->IP.get().isEmpty());
 }
 

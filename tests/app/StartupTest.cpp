@@ -12,6 +12,7 @@
 #include "platform/outside/PushClient.h"
 #include "platform/outside/SharingClient.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -36,13 +37,19 @@ bool tabRootIs(CustomTabBarViewController *tabBar, int index)
 }
 
 // The app starts again on empty storage, as on its first launch.
-void firstLaunch()
+// The app as it was never launched, short of its window.
+void forgetEveryLaunch()
 {
     app_testing::launchApp();
     testing_support::clearStoredState();
     UserManager::resetForTesting();
     AppState::shared()->resetForTesting();
     app_testing::server().clear();
+}
+
+void firstLaunch()
+{
+    forgetEveryLaunch();
     QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
     finished.wait(15000);
@@ -126,6 +133,29 @@ TEST(Startup, TheLaunchFlagsReachTheDiskOnceTheFirstFrameHasShown)
     UserDefaults::standard().reload();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("everLaunched")));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("firstLaunch")));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+}
+
+// The first frame waits for no request (nor the host list deciphered for it)
+// and no full-screen guide picture: they follow it.
+TEST(Startup, TheHomeScreensRequestsAndItsGuidePictureFollowTheFirstFrame)
+{
+    forgetEveryLaunch();
+    QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
+    AppDelegate::shared()->didFinishLaunchingWithOptions();
+    auto *hall = qobject_cast<HallViewController *>(
+        AppDelegate::shared()->customTabBar()->viewControllers().value(0)->viewControllers().value(0));
+    ASSERT_TRUE(hall);
+    ASSERT_TRUE(hall->backTiShiImg);
+    QPointer<ImageView> guide = hall->backTiShiImg;
+    EXPECT_TRUE(guide->image().isNull()) << "the guide's picture was loaded before the first frame";
+    EXPECT_TRUE(AppState::shared()->IP.get().isEmpty()) << "a request was made before the first frame";
+
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_TRUE(app_testing::server().waitForRequests(QStringLiteral("/api/user/GetAppVersion"), 1));
+    EXPECT_FALSE(AppState::shared()->IP.get().isEmpty());
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(Images::nameOf(guide->image()).startsWith(QStringLiteral("img_sy_kfts")));
     ASSERT_TRUE(testing_support::waitUntilAnswered());
 }
 

@@ -216,6 +216,7 @@ TEST_F(HallTest, WithoutANetworkTheBannerWaitsAndTheLotteriesStayShut)
     auto *hall = new HallViewController;
     navigation->pushViewController(hall, false);
     EXPECT_TRUE(view_testing::findLabel(QStringLiteral("哎呦,网络开小差了")));
+    ASSERT_TRUE(waitUntil([] { return !veilShown(); }));
     ASSERT_TRUE(waitUntilAnswered());
     EXPECT_TRUE(server.requests(hall_replies::bannerPath).isEmpty());
     EXPECT_TRUE(hall->adHoderImageView);

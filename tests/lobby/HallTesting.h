@@ -72,11 +72,14 @@ protected:
     // so a tap reaches the screen.
     static void waitUntilLoaded(HallViewController *hall)
     {
-        testing_support::waitUntil([hall] {
-            return hall->titleBool && view_testing::findViews([](View *view) {
-                                          return qobject_cast<LoadVeil *>(view) && view_testing::isShown(view);
-                                      }).isEmpty();
-        });
+        testing_support::waitUntil([hall] { return hall->titleBool && !veilShown(); });
+    }
+    // The veil over the screen's first requests, which stays until both are answered.
+    static bool veilShown()
+    {
+        return !view_testing::findViews([](View *view) {
+                    return qobject_cast<LoadVeil *>(view) && view_testing::isShown(view);
+                }).isEmpty();
     }
     // Cancels every alert, shown or waiting, and the toasts.
     static void closePopUps()
