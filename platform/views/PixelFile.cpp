@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace PixelFile {
 namespace {
@@ -28,7 +29,7 @@ QByteArray encode(const QImage &image)
     return bytes;
 }
 
-QImage decode(const QByteArray &bytes)
+QImage decode(QByteArray bytes)
 {
     if (bytes.size() < headerSize || std::memcmp(bytes.constData(), magic, sizeof magic) != 0)
         return {};
@@ -37,13 +38,13 @@ QImage decode(const QByteArray &bytes)
     if (width == 0 || height == 0 || width > maxSide || height > maxSide
         || qsizetype(bytes.size() - headerSize) != qsizetype(width) * 4 * qsizetype(height))
         return {};
-    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    // The picture keeps the bytes' own buffer: its pixels are not copied again.
+    auto *kept = new QByteArray(std::move(bytes));
+    uchar *pixels = reinterpret_cast<uchar *>(kept->data()) + headerSize;
+    QImage image(pixels, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
+                 [](void *buffer) { delete static_cast<QByteArray *>(buffer); }, kept);
     if (image.isNull())
-        return {};
-    const int rowBytes = int(width) * 4;
-    const char *at = bytes.constData() + headerSize;
-    for (int y = 0; y < image.height(); ++y, at += rowBytes)
-        std::memcpy(image.scanLine(y), at, size_t(rowBytes));
+        delete kept;
     return image;
 }
 

@@ -529,10 +529,12 @@ void View::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
-    if (m_shown.backgroundColor.alpha() > 0) {
+    if (m_shown.backgroundColor.alpha() > 0 && m_cornerRadius > 0) {
         QPainterPath path;
         path.addRoundedRect(area, m_cornerRadius, m_cornerRadius);
         painter.fillPath(path, m_shown.backgroundColor);
+    } else if (m_shown.backgroundColor.alpha() > 0) {
+        painter.fillRect(area, m_shown.backgroundColor);  // square corners: no path to rasterise
     }
     draw(painter);
     if (m_borderWidth > 0) {
