@@ -46,6 +46,12 @@ void pushOnTabRoot(CustomTabBarViewController *tabBar, ViewController *screen)
     tabBar->navigationController()->pushViewController(screen, true);
 }
 
+void prepareCiphers()
+{
+    Crypto::prepare(Crypto::Cipher::Aes128);
+    Crypto::prepare(Crypto::Cipher::Cast128);
+}
+
 }  // namespace
 
 AppDelegate *AppDelegate::shared()
@@ -65,17 +71,16 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     // These need the application object: Qt finds its fonts and image plugins through it.
     FontConfigWarmUp::prepareSystemFont();
     QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
-    // The ciphers of the home screen's first requests, which go once the first frame is up.
-    QThreadPool::globalInstance()->start([] {
-        Crypto::prepare(Crypto::Cipher::Aes128);
-        Crypto::prepare(Crypto::Cipher::Cast128);
-    });
     installHooks();
     // The hall reads the launch flags while the root is built; they reach
     // the disk once the first frame has shown.
     UserDefaults::standard().holdWrites();
     LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
     Window *window = Window::key();
+    // The ciphers of the home screen's first requests load on a worker as the
+    // first frame has shown, before those requests go: loading them while the
+    // root is built holds the launch up.
+    window->afterFirstFrame(this, [] { QThreadPool::globalInstance()->start(prepareCiphers); });
     window->setBackgroundColor(Color::white());
     window->setUnhandledTouchEnded([this](const Touch &) { touchesEnded(); });
     goMainTabbarVC();
