@@ -5,7 +5,6 @@
 #include "platform/net/NetworkAccess.h"
 #include "platform/net/SendOnceBody.h"
 
-#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,9 +151,7 @@ void perform(const QString &urlText, Delivery delivery, QObject *context, Start 
             });
             return;
         }
-        // A child of the application, as the shared manager is.
-        QNetworkAccessManager *own =
-            delivery.ownConnection ? new QNetworkAccessManager(QCoreApplication::instance()) : nullptr;
+        QNetworkAccessManager *own = delivery.ownConnection ? NetworkAccess::ofItsOwn() : nullptr;
         QNetworkReply *reply = start(own ? *own : NetworkAccess::forThisThread(), *url);
         if (own)
             QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);

@@ -9,14 +9,24 @@
 
 namespace NetworkAccess {
 
+QNetworkAccessManager *ofItsOwn()
+{
+    // They all go while the application object is still whole: a manager
+    // deleted with its children would stop its network thread in the middle
+    // of the application's teardown.
+    static const bool registered = (qAddPostRoutine([] {
+        qDeleteAll(QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly));
+    }), true);
+    Q_UNUSED(registered);
+    return new QNetworkAccessManager(QCoreApplication::instance());
+}
+
 QNetworkAccessManager &forThisThread()
 {
     if (dispatch::isMainThread()) {
-        // A child of the application: one left running after it keeps a
-        // network thread alive while the process ends.
         static QPointer<QNetworkAccessManager> main;
         if (!main)
-            main = new QNetworkAccessManager(QCoreApplication::instance());
+            main = ofItsOwn();
         return *main;
     }
     // Deleted when its thread finishes, before QThread::wait returns.
