@@ -135,7 +135,7 @@ int main(int argc, char **argv)
                 "min %.1f ms, median %.1f ms, max %.1f ms (aim: 150 ms)\n",
                 runs, appTimes.first(), median(appTimes), appTimes.last());
     std::printf("bench_startup: bare window with one label: median %.1f ms; "
-                "ratio app/bare %.2f (aim: 1.5 or below)\n",
+                "ratio app/bare %.2f (aim: 1.3, never over 1.5)\n",
                 median(bareTimes), median(appTimes) / median(bareTimes));
     std::printf("bench_startup: peak memory: app %.1f MB, bare window %.1f MB\n",
                 median(appPeaks), median(barePeaks));
