@@ -105,8 +105,11 @@ void XMPPManager::connectToServerWithUserName(const QString &user, const QString
 void XMPPManager::againConnectImSucc(QObject *context, LoginBlock loginSucc)
 {
     m_loginSucc = {context, std::move(loginSucc)};
-    if (m_jid.isEmpty() || m_stream || !openStream(m_jid))
+    if (m_jid.isEmpty() || m_stream || !openStream(m_jid)) {
         report(cannotStartText);
+        return;
+    }
+    m_connectTimeout.start();
 }
 
 bool XMPPManager::isConnectIM() const { return m_stream && m_stream->isSignedIn(); }

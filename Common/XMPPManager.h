@@ -35,8 +35,8 @@ public:
     // connection cannot start.
     void loginWithUserName(const QString &user, const QString &password, const QString &resouse, QObject *context,
                            LoginBlock loginSucc);
-    // Connects again as the last log-in, with no time-out; "连接错误" at once
-    // when there was none or a connection is open or opening.
+    // Connects again as the last log-in, with the log-in's time-out; "连接错误"
+    // at once when there was none or a connection is open or opening.
     void againConnectImSucc(QObject *context, LoginBlock loginSucc);
     bool isConnectIM() const;
     // Says "unavailable" and closes once that has been sent; nothing without a connection.
@@ -68,7 +68,7 @@ public:
     void goOnline();
     void connectToServerWithUserName(const QString &user, const QString &resouse);
 
-    // The "连接超时" limit of a log-in; 30 seconds.
+    // The "连接超时" limit of a log-in or reconnect; 30 seconds.
     void setConnectTimeoutMs(int ms) { m_connectTimeout.setInterval(ms); }
     // The address the app writes in "from" and in one-to-one "to".
     static QString chatDomain();

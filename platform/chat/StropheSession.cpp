@@ -1,11 +1,10 @@
 #include "platform/chat/StropheSession.h"
 
 #include "platform/chat/XmlElement.h"
-#include "platform/chat/strophe/DepthBound.h"
+#include "platform/chat/strophe/StanzaBounds.h"
 
 #include "platform/core/LazyLibrary.h"
 
-#include <mutex>
 #include <strophe.h>
 
 #include <fcntl.h>
@@ -21,7 +20,7 @@ namespace {
 // libstrophe, loaded with the first stream.
 struct StropheFunctions {
     LazyLibrary library{TAVORAN_STROPHE_MODULE, -1};
-    TAVORAN_LAZY_FUNCTION(library, tavoran_strophe_stanza_too_deep)
+    TAVORAN_LAZY_FUNCTION(library, tavoran_strophe_stanza_refused)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_disconnected)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_is_secured)
     TAVORAN_LAZY_FUNCTION(library, xmpp_conn_new)
@@ -68,6 +67,21 @@ thread_local StropheSession *threadSession = nullptr;
 constexpr int timedHandlerPeriodMs = 250;
 // One read takes at most 4 KiB; four take a whole TLS record that may already be decrypted.
 constexpr int roundsPerReadEvent = 4;
+
+// What the log says of a stanza past a bound; null for one within them.
+const char *refusedBound(int refusal)
+{
+    switch (refusal) {
+    case tavoran_stanza_too_deep:
+        return "nested too deep";
+    case tavoran_stanza_too_long:
+        return "too long";
+    case tavoran_stanza_too_many_elements:
+        return "of too many elements";
+    default:
+        return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -292,15 +306,9 @@ void StropheSession::abortUnlessEstablished()
 void StropheSession::pump(int rounds)
 {
     for (int i = 0; i < rounds && m_conn; ++i) {
-        {
-            // One session at a time in libstrophe: two signing in at once on
-            // their own threads had their proofs refused by the server.
-            static std::mutex oneAtATime;
-            std::lock_guard lock(oneAtATime);
-            strophe().xmpp_run_once(m_ctx, 0);
-        }
-        if (strophe().tavoran_strophe_stanza_too_deep() && isOpen()) {
-            qWarning("chat: the server sent a stanza nested too deep; the connection is closed");
+        strophe().xmpp_run_once(m_ctx, 0);
+        if (const char *bound = refusedBound(strophe().tavoran_strophe_stanza_refused()); bound && isOpen()) {
+            qWarning("chat: the server sent a stanza %s; the connection is closed", bound);
             strophe().xmpp_disconnect(m_conn);
         }
     }

@@ -172,6 +172,26 @@ TEST_F(XMPPManagerTest, AHandshakeThatStallsEndsAtTheConnectDeadline)
     EXPECT_FALSE(chat()->isConnectIM());
 }
 
+// The reconnect of the "重新连接" pop-up has the log-in's deadline too.
+TEST_F(XMPPManagerTest, AReconnectThatStallsEndsAtTheConnectDeadline)
+{
+    StallingTlsServer stalling;
+    ASSERT_TRUE(stalling.listening());
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(stalling.port()));
+    chat()->setConnectTimeoutMs(100);
+    QStringList results;
+    const auto record = [&results](const QString &text) { results.append(text); };
+    chat()->loginWithUserName(QStringLiteral("stall"), QStringLiteral("pw"), QStringLiteral("5"), &owner, record);
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    ASSERT_EQ(results, QStringList{QStringLiteral("连接超时")});
+
+    chat()->againConnectImSucc(&owner, record);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results.last(), QStringLiteral("连接超时"));
+    EXPECT_FALSE(chat()->isConnectIM());
+    EXPECT_TRUE(waitUntil([&] { return stalling.clientsLeft() == stalling.handshakesStarted(); }));
+}
+
 // A chat server that offers sign-in without STARTTLS never hears the password:
 // the stream is left, and the log-in is never reported signed in.
 TEST_F(XMPPManagerTest, ALogInNeverSignsInWithoutTls)

@@ -1,7 +1,9 @@
 #include "platform/chat/XmppStream.h"
+#include "tests/fixtures/prosody/FailedHandshakeServer.h"
 #include "tests/fixtures/prosody/LoopbackChatServer.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
+#include "tests/fixtures/prosody/StalledHandshake.h"
 #include "tests/fixtures/prosody/StallingTlsServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using testing_support::waitUntil;
 
@@ -170,6 +173,56 @@ TEST_F(XmppStreamTest, ASignedStreamLeavesAServerWithoutTlsBeforeSigningIn)
     EXPECT_TRUE(plain.heard.contains("<stream:stream"));
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(signedIn.size(), 0);
+}
+
+// Sessions sign in side by side: each has its proofs of its own.
+TEST_F(XmppStreamTest, StreamsSigningInAtOnceAreAllTakenAndAStalledHandshakeHoldsUpNone)
+{
+    StalledHandshake room;
+    ASSERT_TRUE(room.stalled);
+
+    constexpr int streams = 6;
+    std::vector<std::unique_ptr<XmppStream>> signing;
+    int refused = 0;
+    for (int i = 0; i < streams; ++i) {
+        const QString user = QStringLiteral("side%1").arg(i);
+        ASSERT_TRUE(server->addAccount(user, QStringLiteral("pw")));
+        signing.push_back(std::make_unique<XmppStream>());
+        QObject::connect(signing.back().get(), &XmppStream::signInFailed, [&refused] { ++refused; });
+    }
+    for (int i = 0; i < streams; ++i)
+        ASSERT_TRUE(open(*signing[i], QStringLiteral("side%1").arg(i), QStringLiteral("pw"), server->certificateFile()));
+    ASSERT_TRUE(waitUntil([&] {
+        return refused > 0 || std::all_of(signing.begin(), signing.end(), [](const auto &s) { return s->isSignedIn(); });
+    }));
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(room.stream.isOpen());
+    EXPECT_FALSE(room.server.clientLeft());
+}
+
+// A server that answers STARTTLS with a handshake that fails, and keeps
+// listening, hears neither the password nor anything that needs TLS.
+TEST(XmppStreamHandshake, AFailedHandshakeEndsTheStreamBeforeAnythingIsSentInTheClear)
+{
+    for (const bool signing : {true, false}) {
+        SCOPED_TRACE(signing ? "signing in" : "unsigned");
+        FailedHandshakeServer failing;
+        ASSERT_TRUE(failing.isListening());
+        XmppStream stream;
+        QSignalSpy closed(&stream, &XmppStream::closed);
+        QSignalSpy signedIn(&stream, &XmppStream::signedIn);
+        QSignalSpy opened(&stream, &XmppStream::openedUnsigned);
+        ASSERT_TRUE(signing ? stream.open(QStringLiteral("s10@127.0.0.1/5"), QStringLiteral("secret"),
+                                          QStringLiteral("127.0.0.1"), failing.port())
+                            : stream.openUnsigned(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1"),
+                                                  failing.port()));
+        ASSERT_TRUE(waitUntil([&] { return closed.size() == 1 || failing.heard().contains("<auth"); }));
+        EXPECT_TRUE(failing.heard().contains("<starttls"));
+        EXPECT_FALSE(failing.heard().contains("<auth")) << failing.heard().constData();
+        EXPECT_EQ(failing.heard().count("<stream:stream"), 1) << failing.heard().constData();
+        EXPECT_EQ(closed.size(), 1);
+        EXPECT_EQ(signedIn.size() + opened.size(), 0);
+    }
 }
 
 // A stanza nested deeper than any real one ends the stream, not the process;

@@ -3,6 +3,7 @@
 
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
+#include "tests/fixtures/prosody/StalledHandshake.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/platform/outside/CustomerServiceFixture.h"
@@ -82,6 +83,21 @@ TEST_F(CustomerServiceClientTest, LogsInFromAnyThreadWithTheDesksTokenAndLogsOut
     EXPECT_TRUE(desk().visitor(user).value("unbound").toBool());
     // Nothing is left to resume.
     EXPECT_FALSE(started()->isLoggedInBefore());
+}
+
+// The room chat's handshake with a server that stalls holds up nothing of the service chat.
+TEST_F(CustomerServiceClientTest, LogsInWhileTheRoomChatsHandshakeStalls)
+{
+    StalledHandshake room;
+    ASSERT_TRUE(room.stalled);
+
+    auto client = started();
+    const QString user = unique(QStringLiteral("beside"));
+    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    const QString error = client->login(user, QStringLiteral("pw"));
+    EXPECT_TRUE(error.isNull()) << qPrintable(error);
+    EXPECT_TRUE(room.stream.isOpen());
+    EXPECT_FALSE(room.server.clientLeft());
 }
 
 TEST_F(CustomerServiceClientTest, TheLogInIsKeptInTheKeychainOnlyAndNeverLogged)

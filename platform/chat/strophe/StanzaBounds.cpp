@@ -1,4 +1,4 @@
-#include "platform/chat/strophe/DepthBound.h"
+#include "platform/chat/strophe/StanzaBounds.h"
 
 #include <expat.h>
 
@@ -16,13 +16,16 @@ void __real_XML_ParserFree(XML_Parser parser);
 
 namespace {
 
-// The stream's root, a stanza and what it holds: real stanzas are a handful deep.
-constexpr int maxDepth = 256;
+using namespace stanza_bounds;
 
 struct Bound {
     XML_StartElementHandler start = nullptr;
     XML_EndElementHandler end = nullptr;
     int depth = 0;
+    int elements = 0;        // of the stanza under way
+    XML_Index stanzaFrom = 0;  // where the stanza under way began to count
+    XML_Index fed = 0;         // bytes given to the parser since it was (re)set
+    int refusal = tavoran_stanza_fits;
 };
 
 std::mutex boundsMutex;
@@ -37,24 +40,48 @@ std::unordered_map<XML_Parser, Bound> &bounds()
 // The parser that XML_Parse runs on this thread, whose handlers are called.
 thread_local XML_Parser parsing = nullptr;
 thread_local Bound *parsingBound = nullptr;
-thread_local bool tooDeep = false;
+thread_local int refused = tavoran_stanza_fits;
+
+XML_Index eventEnd() { return XML_GetCurrentByteIndex(parsing) + XML_GetCurrentByteCount(parsing); }
+
+// Stops the parser for good: nothing of this stanza or after it is delivered.
+void refuse(Bound &bound, int refusal)
+{
+    bound.refusal = refused = refusal;
+    XML_StopParser(parsing, XML_FALSE);
+}
 
 void XMLCALL boundedStart(void *userData, const XML_Char *name, const XML_Char **attributes)
 {
     Bound &bound = *parsingBound;
-    if (++bound.depth <= maxDepth) {
-        if (bound.start)
-            bound.start(userData, name, attributes);
-    } else if (bound.depth == maxDepth + 1) {
-        tooDeep = true;
-        XML_StopParser(parsing, XML_FALSE);
-    }
+    if (bound.refusal)
+        return;
+    if (++bound.depth == 1)
+        bound.stanzaFrom = eventEnd();
+    if (bound.depth == 2)
+        bound.elements = 0;
+    bound.elements += bound.depth >= 2;
+    if (bound.depth > maxDepth)
+        refuse(bound, tavoran_stanza_too_deep);
+    else if (bound.elements > maxElements)
+        refuse(bound, tavoran_stanza_too_many_elements);
+    else if (eventEnd() - bound.stanzaFrom > maxBytes)
+        refuse(bound, tavoran_stanza_too_long);
+    else if (bound.start)
+        bound.start(userData, name, attributes);
 }
 
 void XMLCALL boundedEnd(void *userData, const XML_Char *name)
 {
     Bound &bound = *parsingBound;
-    if (bound.depth-- <= maxDepth && bound.end)
+    if (bound.refusal)
+        return;
+    if (bound.depth-- == 2) {
+        if (eventEnd() - bound.stanzaFrom > maxBytes)
+            return refuse(bound, tavoran_stanza_too_long);
+        bound.stanzaFrom = eventEnd();
+    }
+    if (bound.end)
         bound.end(userData, name);
 }
 
@@ -66,11 +93,13 @@ void __wrap_XML_SetElementHandler(XML_Parser parser, XML_StartElementHandler sta
 {
     {
         std::lock_guard lock(boundsMutex);
-        bounds()[parser] = Bound{start, end, 0};
+        bounds()[parser] = Bound{start, end};
     }
     __real_XML_SetElementHandler(parser, boundedStart, boundedEnd);
 }
 
+// A stanza (or stream header) still open past the bound on its bytes ends the
+// stream once those bytes are in, without waiting for an element or its end.
 enum XML_Status __wrap_XML_Parse(XML_Parser parser, const char *bytes, int length, int isFinal)
 {
     Bound *bound = nullptr;
@@ -82,9 +111,16 @@ enum XML_Status __wrap_XML_Parse(XML_Parser parser, const char *bytes, int lengt
     }
     if (!bound)
         return __real_XML_Parse(parser, bytes, length, isFinal);
+    if (bound->refusal)
+        return XML_STATUS_ERROR;
     const XML_Parser outerParser = std::exchange(parsing, parser);
     Bound *const outerBound = std::exchange(parsingBound, bound);
-    const XML_Status status = __real_XML_Parse(parser, bytes, length, isFinal);
+    XML_Status status = __real_XML_Parse(parser, bytes, length, isFinal);
+    bound->fed += length;
+    if (status == XML_STATUS_OK && bound->fed - bound->stanzaFrom > maxBytes) {
+        bound->refusal = refused = tavoran_stanza_too_long;
+        status = XML_STATUS_ERROR;
+    }
     parsing = outerParser;
     parsingBound = outerBound;
     return status;
@@ -99,6 +135,6 @@ void __wrap_XML_ParserFree(XML_Parser parser)
     __real_XML_ParserFree(parser);
 }
 
-int tavoran_strophe_stanza_too_deep(void) { return std::exchange(tooDeep, false); }
+int tavoran_strophe_stanza_refused(void) { return std::exchange(refused, tavoran_stanza_fits); }
 
 }
