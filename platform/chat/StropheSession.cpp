@@ -308,8 +308,8 @@ void StropheSession::pump(int rounds)
     for (int i = 0; i < rounds && m_conn; ++i) {
         strophe().xmpp_run_once(m_ctx, 0);
         if (const char *bound = refusedBound(strophe().tavoran_strophe_stanza_refused()); bound && isOpen()) {
-            qWarning("chat: the server sent a stanza %s; the connection is closed", bound);
-            strophe().xmpp_disconnect(m_conn);
+            qWarning("chat: the server sent a stanza %s; the connection is cut", bound);
+            abort();  // a server that sends such a stanza is not waited on to close the stream
         }
     }
     if (m_conn && strophe().xmpp_conn_send_queue_len(m_conn) == 0) {

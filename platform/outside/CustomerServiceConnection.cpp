@@ -10,6 +10,8 @@
 #include <QMimeDatabase>
 #include <QUuid>
 
+#include <utility>
+
 namespace {
 
 const QString resource = QStringLiteral("service");
@@ -50,7 +52,7 @@ CustomerServiceConnection::CustomerServiceConnection(CustomerServiceClient &clie
 {
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(20000);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { finishSignIn(QStringLiteral("the server does not answer")); });
+    connect(&m_timeout, &QTimer::timeout, this, &CustomerServiceConnection::timedOut);
     m_reconnect.setSingleShot(true);
     m_reconnect.setInterval(reconnectDelayMs);
     connect(&m_reconnect, &QTimer::timeout, this, [this] {
@@ -82,13 +84,19 @@ void CustomerServiceConnection::login(const QString &user, const QString &passwo
     signIn();
 }
 
+void CustomerServiceConnection::dropStream()
+{
+    XmppStream *stream = std::exchange(m_stream, nullptr);
+    if (!stream)
+        return;
+    stream->disconnect(this);
+    stream->close();
+    stream->deleteLater();
+}
+
 void CustomerServiceConnection::signIn()
 {
-    if (m_stream) {
-        m_stream->disconnect(this);
-        m_stream->close();
-        m_stream->deleteLater();
-    }
+    dropStream();
     m_token.clear();
     m_answers.clear();
     const std::optional<QString> address = ChatAddress::make(m_user, m_options.domain, resource);
@@ -146,10 +154,25 @@ void CustomerServiceConnection::closed()
     unreachable();
 }
 
-void CustomerServiceConnection::unreachable()
+// A stream still connecting (a handshake that stalls, say) is cut off; one
+// signed in that waits on the desk's answers is kept.
+void CustomerServiceConnection::timedOut()
+{
+    const QString error = QStringLiteral("the server does not answer");
+    if (!m_stream || m_stream->isSignedIn()) {
+        finishSignIn(error);
+        return;
+    }
+    dropStream();
+    m_answers.clear();
+    failSends(error);
+    unreachable(error);
+}
+
+void CustomerServiceConnection::unreachable(const QString &error)
 {
     if (m_signInDone) {
-        finishSignIn(QStringLiteral("server is not reachable"));
+        finishSignIn(error);
         m_wanted = m_keepTrying;
     }
     if (m_wanted)

@@ -52,8 +52,11 @@ private:
     void signedIn();
     void finishSignIn(const QString &error);
     void closed();
-    // The sign-in under way fails; a log-in in force connects again later.
-    void unreachable();
+    void timedOut();
+    // The sign-in under way fails with `error`; a log-in in force connects again later.
+    void unreachable(const QString &error = QStringLiteral("server is not reachable"));
+    // Lets the stream go: nothing of it reaches this connection any more.
+    void dropStream();
     void received(const XmlElement &stanza);
     void receivedMessage(const XmlElement &stanza);
     // Sends an iq; `answer` gets the reply (a result or an error).

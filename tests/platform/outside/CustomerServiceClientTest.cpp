@@ -327,3 +327,18 @@ TEST_F(CustomerServiceClientTest, AnUnstartedOrUnreachableClientAnswersWithError
     EXPECT_FALSE(idle.login(QStringLiteral("a"), QStringLiteral("b")).isNull());
     EXPECT_FALSE(idle.isLoggedInBefore());
 }
+
+// A log-in whose handshake stalls ends at its deadline, and so does its stream.
+TEST_F(CustomerServiceClientTest, ALogInThatStallsInTheHandshakeIsCutOffAtItsDeadline)
+{
+    StallingTlsServer stalling;
+    ASSERT_TRUE(stalling.listening());
+    CustomerServiceClient client;
+    CustomerServiceClient::Options stalls = options();
+    stalls.port = stalling.port();
+    ASSERT_TRUE(client.initializeSDK(stalls).isNull());
+    client.setOperationTimeoutMs(300);
+    EXPECT_EQ(client.login(QStringLiteral("stalled"), QStringLiteral("pw")), QStringLiteral("the server does not answer"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return stalling.clientLeft(); }));
+    EXPECT_FALSE(client.isLoggedInBefore());
+}
