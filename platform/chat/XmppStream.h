@@ -11,10 +11,11 @@ class StropheSession;
 
 // One XMPP client connection over libstrophe, which runs on a thread of the
 // stream's own: its TLS handshake and a server that stalls or hangs up in the
-// middle of it hold up nothing of the thread the stream belongs to. Every
-// stream is secured with STARTTLS (the certificate must be trusted) before
-// anything else is sent; the library picks the SASL mechanism, SCRAM before
-// PLAIN. Signals are emitted on the stream's thread, never inside a call.
+// middle of it hold up nothing of the thread the stream belongs to, nor of
+// another stream's. Every stream is secured with STARTTLS (the certificate
+// must be trusted and name the domain: an IP address by its IP-address
+// names) before anything else is sent; the library picks the SASL
+// mechanism, SCRAM before PLAIN. Signals are emitted on the stream's thread, never inside a call.
 class XmppStream : public QObject {
     Q_OBJECT
 public:
