@@ -228,6 +228,31 @@ TEST_F(CustomerServiceMessagingTest, TheDesksDisplayedMarkerSetsTheAgentReadFlag
     EXPECT_FALSE(stored(*client, QStringLiteral("from-desk"))->isReadAcked);
 }
 
+// An agent may read a message before its receipt comes: the receipt ends the
+// send and keeps the read mark.
+TEST_F(CustomerServiceMessagingTest, AReadMarkBeforeTheReceiptIsKeptWhenTheReceiptComes)
+{
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    ASSERT_TRUE(desk().setSilent(true));
+    const Message message = client->textMessage(QStringLiteral("在吗"), service);
+    Outcome outcome;
+    client->sendMessage(message, nullptr, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return recorder.statuses.size() == 1; })) << "written";
+    ASSERT_TRUE(desk().displayed(user, message.messageId));
+    ASSERT_TRUE(waitUntil([&] { return recorder.read.size() == 1; }));
+    EXPECT_EQ(outcome.calls, 0) << "still waiting for the receipt";
+
+    ASSERT_TRUE(desk().receipt(user, message.messageId));
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
+    EXPECT_TRUE(outcome.error.isNull()) << qPrintable(outcome.error);
+    EXPECT_EQ(outcome.message->status, Status::Succeed);
+    EXPECT_TRUE(outcome.message->isReadAcked);
+    EXPECT_TRUE(stored(*client, message.messageId)->isReadAcked);
+    EXPECT_EQ(stored(*client, message.messageId)->status, Status::Succeed);
+}
+
 TEST_F(CustomerServiceMessagingTest, HistoryComesInPagesOldestFirstWithTheSentOnesUntilNoneAreLeft)
 {
     CustomerServiceRecorder recorder;
