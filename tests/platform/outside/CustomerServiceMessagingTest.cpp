@@ -485,6 +485,13 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
         const Message arrived = recorder.received.last();
         EXPECT_EQ(c.thumbnail ? arrived.body.thumbnailDownloadStatus : arrived.body.downloadStatus,
                   Message::DownloadPending);
+        // A picture's or a video's thumbnail and a voice's file are fetched as they come: that first.
+        const bool fetchedOnArrival = c.kind == 2 || c.kind == 3 || c.kind == 5;
+        ASSERT_TRUE(waitUntil([&] {
+            return !fetchedOnArrival || std::any_of(recorder.attachments.cbegin(), recorder.attachments.cend(),
+                                                    [&](const Message &m) { return m.messageId == c.id; });
+        }));
+        const qsizetype attachments = recorder.attachments.size();
         Outcome outcome;
         if (c.thumbnail)
             client->downloadThumbnail(arrived, nullptr, outcome.completion());
@@ -499,7 +506,7 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
         const std::optional<Message> kept = stored(*client, c.id);
         ASSERT_TRUE(kept);
         EXPECT_EQ(c.thumbnail ? kept->body.thumbnailDownloadStatus : kept->body.downloadStatus, c.status);
-        ASSERT_EQ(recorder.attachments.size(), index + 1);
+        ASSERT_EQ(recorder.attachments.size(), attachments + 1);
         EXPECT_EQ(recorder.attachments.last().messageId, c.id);
         if (c.status == Message::Downloaded) {
             EXPECT_EQ(QFileInfo(path).absolutePath(), folder);
