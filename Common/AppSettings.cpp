@@ -31,7 +31,7 @@ const QHash<QString, QString> &defaults()
         {QStringLiteral("wechatChatPassword"), QStringLiteral("907258")},
         {QStringLiteral("kefuGuestChatUser"), QStringLiteral("kefuguest")},
         {QStringLiteral("kefuGuestChatPassword"), QStringLiteral("quorblend")},
-        {QStringLiteral("kefuAgentAccounts"), QString()},
+        {QStringLiteral("kefuAgentAccounts"), QStringLiteral("kefu01")},
         {QStringLiteral("pushAppKey"), QStringLiteral("e47c2a90f3d8b15e6a0c94d2")},
         {QStringLiteral("pushChannel"), QStringLiteral("App Store")},
         {QStringLiteral("sharingAppKey.com.qvm.Tavoran01"), QStringLiteral("27b0f5e13a4c9")},

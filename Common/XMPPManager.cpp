@@ -76,6 +76,12 @@ QString XMPPManager::chatDomain() { return QStringLiteral("10.0.0.8"); }
 
 QString XMPPManager::streamBareJID() const { return ChatAddress::bare(m_jid); }
 
+QString XMPPManager::roomAddress(const QString &roomID) const
+{
+    return ChatAddress::make(QStringLiteral("room") + roomID, streamBareJID().section(QLatin1Char('@'), 1))
+        .value_or(QString());
+}
+
 QString XMPPManager::streamResource() const
 {
     const qsizetype slash = m_jid.indexOf(QLatin1Char('/'));
@@ -204,10 +210,9 @@ void XMPPManager::sendGroupMessage(const QString &text, const QString &roomID, c
 void XMPPManager::sendGroupJinYanMessage(const QString &text, const QString &roomID, const QString &messagetype,
                                          const QString &jinYanMemberID, QObject *context, SendBlock succBlock)
 {
-    const QString host = ChatAddress::bare(m_jid).section(QLatin1Char('@'), 1);
     XmlElement message(QStringLiteral("message"));
     message.setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
-        .setAttribute(QStringLiteral("to"), ChatAddress::make(QStringLiteral("room") + roomID, host).value_or(QString()))
+        .setAttribute(QStringLiteral("to"), roomAddress(roomID))
         .setAttribute(QStringLiteral("from"),
                       ChatAddress::make(UserManager::sharedUser()->user_name(), chatDomain()).value_or(QString()))
         .setAttribute(QStringLiteral("roomid"), roomID)
@@ -326,7 +331,14 @@ void XMPPManager::receiveMessage(const XmlElement &message)
     model.setMessageMemberID(message.attribute(QStringLiteral("memberid")));
     model.setMessageUser(message.attribute(QStringLiteral("username")));
     model.setUserGrade(message.attribute(QStringLiteral("usergrade")));
-    const AcceptBlock receiver = (model.messagedirect() == QLatin1String("1") ? m_acceptGroup : m_accept).live();
+    const bool roomTraffic = model.messagedirect() == QLatin1String("1");
+    // Room traffic is what the room sends; a member may write the same attributes.
+    const QString room = roomTraffic ? roomAddress(model.roomID()) : QString();
+    if (roomTraffic && (room.isEmpty() || ChatAddress::bare(message.attribute(QStringLiteral("from"))) != room)) {
+        qWarning("chat: dropped a room message that the room did not send");
+        return;
+    }
+    const AcceptBlock receiver = (roomTraffic ? m_acceptGroup : m_accept).live();
     if (receiver)
         receiver(model);
 }

@@ -52,6 +52,7 @@ public:
                                   SendBlock succBlock);
 
     // Receivers of messages whose "messagedirect" is "1" (the room) and of all others.
+    // Room traffic reaches the room only from the group address of the room it names.
     void setAcceptGroup(QObject *context, AcceptBlock acceptGroup);
     void setAccept(QObject *context, AcceptBlock accept);
 
@@ -61,6 +62,8 @@ public:
     RosterStore &xmppRoster() { return m_roster; }
     // The bare address of the last log-in ("user@host").
     QString streamBareJID() const;
+    // "room<id>@<chat host>": where the room's messages go and come from.
+    QString roomAddress(const QString &roomID) const;
     // The resource of the last log-in, as the server knows it.
     QString streamResource() const;
 

@@ -144,9 +144,10 @@ void KeFuViewController::askToReconnect()
 
 void KeFuViewController::accepNewMeassge(const MessageModel &message)
 {
-    const QStringList agents = agentAccounts();
-    if (!agents.isEmpty() && !agents.contains(message.messageTo()))
+    if (!agentAccounts().contains(message.messageTo())) {
+        qWarning("service chat: dropped a message from an account that is not the desk's");
         return;
+    }
     m_toWhichKeFu = message.messageTo();
     m_fromWhoNiMing = message.messageCome();
     append({message, false, m_nextSerial++}, bubbleView(message.messageContent(), false, message));

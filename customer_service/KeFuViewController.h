@@ -80,7 +80,7 @@ public:
     FaceBoard *faceBoard() const { return m_faceBoard; }
     int keyDownType() const { return m_keyDownType; }
 
-    // The accounts whose messages count as the desk's; none named: every sender.
+    // The accounts whose messages count as the desk's (the setting kefuAgentAccounts).
     static QStringList agentAccounts();
 
     // TableViewDataSource, TableViewDelegate

@@ -329,6 +329,14 @@ void CustomerServiceClient::received(const Message &message)
         else
             delegate.cmdMessagesDidReceive({message});
     });
+    // What a row shows comes as the message does: a picture's or a video's
+    // thumbnail, a voice's file; the delegates hear when it is here.
+    const int kind = message.body.kind;
+    if (!message.action.isEmpty() || (kind != Message::Image && kind != Message::Video && kind != Message::Voice))
+        return;
+    dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()), [this, message, thumbnail = kind != Message::Voice] {
+        download(message, thumbnail, nullptr, {});
+    });
 }
 
 void CustomerServiceClient::statusChanged(const Message &message)

@@ -174,7 +174,8 @@ private:
     void forgetLogin();
     void setSignedIn(const QString &user, const QString &token, const PushOptions &push);
     void runSignInWaiters();
-    // From the connection's thread: a received message or command.
+    // From the connection's thread: a received message or command; the
+    // thumbnail of a picture or video and the file of a voice are fetched.
     void received(const Message &message);
     // From the connection's thread: to the delegates on the main thread.
     void statusChanged(const Message &message);

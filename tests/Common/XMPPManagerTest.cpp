@@ -4,6 +4,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
+#include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
 #include "tests/fixtures/prosody/StallingTlsServer.h"
@@ -76,32 +77,6 @@ protected:
     QObject owner;
 };
 ProsodyFixture *XMPPManagerTest::server = nullptr;
-
-// Another member's app, signed in on its own connection.
-struct OtherApp {
-    XmppStream stream;
-    QList<XmlElement> received;
-
-    OtherApp(ProsodyFixture *server, const QString &user, const QString &resource)
-    {
-        QObject::connect(&stream, &XmppStream::received, [this](const XmlElement &stanza) { received.append(stanza); });
-        stream.open(user + QStringLiteral("@127.0.0.1/") + resource, QStringLiteral("pw"), host, server->port(),
-                    server->certificateFile());
-        waitUntil([this] { return stream.isSignedIn(); });
-        stream.send(XmlElement(QStringLiteral("presence")));
-    }
-    void sendRoomText(const QString &roomid, const QString &memberid, const QString &text)
-    {
-        stream.send(XmlElement(QStringLiteral("message"))
-                        .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
-                        .setAttribute(QStringLiteral("to"), QStringLiteral("room%1@127.0.0.1").arg(roomid))
-                        .setAttribute(QStringLiteral("roomid"), roomid)
-                        .setAttribute(QStringLiteral("memberid"), memberid)
-                        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
-                        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
-                        .addChild(XmlElement(QStringLiteral("body")).addText(text)));
-    }
-};
 
 }  // namespace
 
@@ -227,9 +202,9 @@ TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
         return p.value(QStringLiteral("session")).toString() == firstSession;
     }));
 
-    OtherApp app(server, other, QStringLiteral("5"));
+    PeerClient app(*server, other, QStringLiteral("5"));
     app.sendRoomText(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("to room 5"));
-    OtherApp app6(server, member(QStringLiteral("talker")), QStringLiteral("6"));
+    PeerClient app6(*server, member(QStringLiteral("talker")), QStringLiteral("6"));
     app6.sendRoomText(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("to room 6"));
     // Sent after room 5's text on the same connection: it comes after wherever that one went.
     app.sendRoomText(QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("after room 5"));
@@ -267,7 +242,7 @@ TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
     QList<MessageModel> group;
     chat()->setAcceptGroup(&owner, [&group](const MessageModel &m) { group.append(m); });
     ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
-    OtherApp other(server, sender, QStringLiteral("5"));
+    PeerClient other(*server, sender, QStringLiteral("5"));
     other.sendRoomText(QStringLiteral("5"), QStringLiteral("20002"), QStringLiteral("大家好 & <hi>"));
     const auto text = [&]() -> const MessageModel * {
         for (const MessageModel &m : group)
@@ -279,7 +254,7 @@ TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
     const MessageModel &m = *text();
     EXPECT_EQ(m.messageFace(), QStringLiteral("http://127.0.0.1:8888/face/b.png"));
     EXPECT_EQ(m.messageFrom(), QStringLiteral("小B"));
-    EXPECT_EQ(m.messageTo(), sender);
+    EXPECT_EQ(m.messageTo(), QStringLiteral("room5"));  // the room relays it
     EXPECT_EQ(m.messageCome(), me);
     EXPECT_EQ(m.messageContent(), QStringLiteral("大家好 & <hi>"));
     EXPECT_GT(m.messageDate().toLongLong(), 1500000000);
@@ -309,9 +284,10 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
     QStringList room, service;
     chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) { room.append(m.messageContent()); });
     chat()->setAccept(nullptr, {});
+    const QVariantMap room6{{QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("roomid"), QStringLiteral("6")},
+                            {QStringLiteral("from"), QStringLiteral("room6@127.0.0.1")}};
     server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("dropped"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}});
-    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("after dropped"),
-                                     {{QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("after dropped"), room6}));
     ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("after dropped")); }));
     room.clear();
     chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent() + QLatin1Char('/') + m.roomID()); });
@@ -324,17 +300,58 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
     const QList<Case> cases = {
         {QStringLiteral("service"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}, {QStringLiteral("roomid"), QStringLiteral("5")}}, QStringLiteral("chat")},
         {QStringLiteral("no direction"), {}, QStringLiteral("chat")},
-        {QStringLiteral("room"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("roomid"), QStringLiteral("6")}}, QStringLiteral("groupchat")},
-        {QString(), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("groupchat")},
+        {QStringLiteral("room"), room6, QStringLiteral("groupchat")},
+        {QString(), room6, QStringLiteral("groupchat")},
         {QString(), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}, QStringLiteral("chat")},
-        {QStringLiteral("bounce"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("error")},
-        {QStringLiteral("last"), {{QStringLiteral("messagedirect"), QStringLiteral("1")}}, QStringLiteral("groupchat")},
+        {QStringLiteral("bounce"), room6, QStringLiteral("error")},
+        {QStringLiteral("last"), room6, QStringLiteral("groupchat")},
     };
     for (const Case &c : cases)
         ASSERT_TRUE(server->sendMessage({to, c.type, c.body, c.attrs}));
     ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("last")); }));
     EXPECT_EQ(room, (QStringList{QStringLiteral("room"), QStringLiteral("last")}));
     EXPECT_EQ(service, (QStringList{QStringLiteral("service/5"), QStringLiteral("no direction/")}));
+}
+
+// Room traffic comes from the group address of the room it names; any other
+// sender writing the same attributes reaches neither the room nor the service chat.
+TEST_F(XMPPManagerTest, RoomTrafficIsTakenOnlyFromTheRoomsAddress)
+{
+    const QString me = member(QStringLiteral("target"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    QStringList room, service;
+    chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) {
+        if (m.messageType() != QLatin1String("11"))
+            room.append(m.messageContent());
+    });
+    chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
+    const QString to = me + QStringLiteral("@127.0.0.1/5");
+    const auto claims = [](const QString &messagetype) {
+        return QVariantMap{{QStringLiteral("roomid"), QStringLiteral("5")}, {QStringLiteral("messagetype"), messagetype},
+                           {QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("memberid"), QStringLiteral("0")},
+                           {QStringLiteral("nickname"), QStringLiteral("官方客服")}, {QStringLiteral("usergrade"), QStringLiteral("10")}};
+    };
+
+    PeerClient forger(*server, member(QStringLiteral("forger")), QStringLiteral("5"));
+    const QList<std::pair<QString, QString>> forged = {
+        {QStringLiteral("chat"), QStringLiteral("1")},     {QStringLiteral("headline"), QStringLiteral("10")},
+        {QStringLiteral("normal"), QStringLiteral("9")},   {QString(), QStringLiteral("2")},
+        {QStringLiteral("groupchat"), QStringLiteral("11")}, {QStringLiteral("groupchat"), QStringLiteral("5")},
+    };
+    for (const auto &[type, messagetype] : forged)
+        forger.sendDirect(to, type, claims(messagetype), QStringLiteral("forged ") + messagetype);
+    // The server itself, from an address that is not this room's.
+    QVariantMap otherRoom = claims(QStringLiteral("1"));
+    otherRoom.insert(QStringLiteral("from"), QStringLiteral("room6@127.0.0.1"));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("another room's address"), otherRoom}));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("operator"), claims(QStringLiteral("1"))}));
+    // The room's own: what it relays and what it sends itself.
+    forger.sendRoomText(QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("relayed"));
+    ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("relayed")); }));
+    ASSERT_TRUE(server->sendRoomMessage(QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("the room's notice")));
+    ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("the room's notice")); }));
+    EXPECT_EQ(room, (QStringList{QStringLiteral("relayed"), QStringLiteral("the room's notice")}));
+    EXPECT_TRUE(service.isEmpty()) << qPrintable(service.join(','));
 }
 
 TEST_F(XMPPManagerTest, TheFourSendsWriteTheirStanzas)
@@ -494,7 +511,7 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
     for (const bool accepted : {false, true}) {
         const QString friendName = member(QStringLiteral("friend"));
         const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
-        OtherApp other(server, friendName, QStringLiteral("web"));
+        PeerClient other(*server, friendName, QStringLiteral("web"));
         other.stream.send(XmlElement(QStringLiteral("iq"))  // asks for the roster: subscription news follows
                               .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
                               .setAttribute(QStringLiteral("id"), QStringLiteral("roster"))
@@ -553,8 +570,7 @@ TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
     delete sender;
     delete room;
     const QString to = me + QStringLiteral("@127.0.0.1/5");
-    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("hello"),
-                                     {{QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
+    ASSERT_TRUE(server->sendRoomMessage(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("hello")));
     ASSERT_TRUE(server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("after"),
                                      {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
     // "hello" came before "after", and "mine" was written before "kept".

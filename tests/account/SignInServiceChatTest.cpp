@@ -104,14 +104,17 @@ protected:
         return chat;
     }
     // Sends `text` from the chat and waits until the desk has it; who sent it.
+    // The desk keeps what earlier cases wrote: only what comes after counts.
     static QString writeToTheDesk(HDMessageViewController *chat, const QString &text)
     {
+        const qsizetype before = desk().received().size();
         chat->sendTextMessage(text);
         QString from;
         waitUntil([&] {
-            for (const QJsonValue &entry : desk().received())
-                if (entry.toObject().value("body").toString() == text)
-                    from = entry.toObject().value("from").toString();
+            const QJsonArray written = desk().received();
+            for (qsizetype i = before; i < written.size() && from.isEmpty(); ++i)
+                if (written.at(i).toObject().value("body").toString() == text)
+                    from = written.at(i).toObject().value("from").toString();
             return !from.isEmpty();
         });
         return from;

@@ -14,5 +14,13 @@ QString firstSender(NavigationController *navigation);
 bool send(NavigationController *navigation, const QString &text);
 // The text of the chat's last message when it was received, else empty.
 QString lastReceivedText(NavigationController *navigation);
+// Taps the view tagged `tag` in the chat's last row (1991 a form's bubble,
+// 1990 an article's row); false while there is none.
+bool tapInLastRow(NavigationController *navigation, int tag);
+// The text of the form page over the chat, or of the article page on top;
+// empty while neither shows.
+QString pageText(NavigationController *navigation);
+// Closes the form page over the chat; false without one.
+bool closeForm(NavigationController *navigation);
 
 }  // namespace client_chat_probe

@@ -116,7 +116,7 @@ protected:
     {
         CustomerServiceClient::shared().logout(true);
         for (const char *name : {"TAVORAN_LOCAL_SERVICE_SWITCH", "TAVORAN_customerServiceApiBase",
-                                 "TAVORAN_customerServiceFormOrigin", "TAVORAN_kefuAgentAccounts"})
+                                 "TAVORAN_customerServiceFormOrigin"})
             qunsetenv(name);
         XMPPManager::sharedManager()->disconnect();
         Common::loginQuit();
@@ -235,7 +235,6 @@ protected:
         qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
         qputenv("TAVORAN_customerServiceApiBase", desk);
         qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(localChat->adminPort()));
-        qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
         FakeOperator &server = app_testing::server();
         server.clear();  // the local operator answers the home screen's checks itself
         const QString served = local.serve(server, LocalOperator::defaultDataSetFile(), localChat->adminPort());
@@ -338,6 +337,25 @@ TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheSer
     EXPECT_TRUE(waitUntil([navigation] {
         return client_chat_probe::lastReceivedText(navigation).contains(QStringLiteral("你好"));
     })) << "the desk's agent answers";
+
+    // The desk's form and article open their pages where they point.
+    ASSERT_TRUE(client_chat_probe::send(navigation, QStringLiteral("表单")));
+    // The home screen's notice may have come up over the chat: the member closes it first.
+    ASSERT_TRUE(waitUntil([navigation] {
+        if (alert_testing::alertLabels().value(0) == QStringLiteral("公告"))
+            alert_testing::pressOk();
+        return client_chat_probe::tapInLastRow(navigation, 1991);
+    }, 20000));
+    EXPECT_TRUE(waitUntil([navigation] { return client_chat_probe::pageText(navigation).contains(QStringLiteral("姓名")); }, 20000))
+        << client_chat_probe::pageText(navigation).toStdString();
+    view_testing::saveShot(QStringLiteral("road_local_form"));
+    ASSERT_TRUE(client_chat_probe::closeForm(navigation));
+    ASSERT_TRUE(waitUntil([navigation] { return client_chat_probe::pageText(navigation).isEmpty(); }));
+    ASSERT_TRUE(client_chat_probe::send(navigation, QStringLiteral("文章")));
+    ASSERT_TRUE(waitUntil([navigation] { return client_chat_probe::tapInLastRow(navigation, 1990); }, 20000));
+    EXPECT_TRUE(waitUntil([navigation] { return client_chat_probe::pageText(navigation).contains(QStringLiteral("填写金额")); }, 20000))
+        << client_chat_probe::pageText(navigation).toStdString();
+    view_testing::saveShot(QStringLiteral("road_local_article"));
 
     navigation->popToRootViewController(false);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/ManualClock.h"
 #include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -310,6 +311,37 @@ TEST_F(ChatRoomTest, DispatchByTypeAgainstTheChatServer)
     EXPECT_EQ(room->header().paomav, QStringLiteral("跑马灯"));
     EXPECT_TRUE(room->header().paomavShown);
     EXPECT_EQ(room->list().arrMessageModel().last().messageContent(), QStringLiteral("你好"));
+}
+
+// Another member writing to the member's room session, with the room's
+// attributes and the desk's name and top grade, shows nothing; the room's own
+// messages still show.
+TEST_F(ChatRoomTest, AnotherMembersMessagesPosingAsTheRoomNeverShow)
+{
+    ChatRoom &entered = enter();
+    chatServer->addAccount(QStringLiteral("poser") + account, QStringLiteral("pw"));
+    PeerClient poser(*chatServer, QStringLiteral("poser") + account, QStringLiteral("12"));
+    const QString session = account + QStringLiteral("@127.0.0.1/12");
+    const QList<std::pair<QString, QString>> forged = {
+        {QStringLiteral("chat"), QStringLiteral("1")},      {QStringLiteral("headline"), QStringLiteral("10")},
+        {QStringLiteral("normal"), QStringLiteral("9")},    {QString(), QStringLiteral("2")},
+        {QStringLiteral("groupchat"), QStringLiteral("11")},
+    };
+    for (const auto &[type, messagetype] : forged)
+        poser.sendDirect(session, type,
+                         {{QStringLiteral("roomid"), QStringLiteral("12")}, {QStringLiteral("messagetype"), messagetype},
+                          {QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("memberid"), QStringLiteral("0")},
+                          {QStringLiteral("nickname"), QStringLiteral("官方客服")}, {QStringLiteral("usergrade"), QStringLiteral("10")}},
+                         messagetype == QLatin1String("2") ? QStringLiteral("901234@大@5000@1@2.0@11") : QStringLiteral("请联系客服"));
+    // Sent after them on the same connection, the room relays it after them.
+    poser.sendRoomText(QStringLiteral("12"), QStringLiteral("30003"), QStringLiteral("大家好"));
+    ASSERT_TRUE(waitUntil([&] { return kinds().contains(RoomRow::Kind::Text); }));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("跑马灯")));
+    ASSERT_TRUE(waitUntil([&] { return entered.header().paomav == QStringLiteral("跑马灯"); }));
+    EXPECT_EQ(kinds(), QList<RoomRow::Kind>{RoomRow::Kind::Text});
+    EXPECT_EQ(entered.list().arrMessageModel().last().messageContent(), QStringLiteral("大家好"));
+    for (const MessageModel &shown : entered.list().arrMessageModel())
+        EXPECT_NE(shown.messageFrom(), QStringLiteral("官方客服"));
 }
 
 // Any member can send a mute or ban notice naming someone: only the server's answer mutes.

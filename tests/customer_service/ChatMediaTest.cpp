@@ -593,9 +593,10 @@ TEST_F(ChatMediaTest, ALongPressMenuHasTheItemsOfItsRow)
     }
 }
 
-// An image and a voice that the desk sends: a tap fetches their files,
-// their rows show them, and the next tap opens the picture or plays the voice.
-TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
+// A picture, a video and a voice that the desk sends show as they come: the
+// thumbnails and the voice's file are fetched on arrival and their rows
+// redrawn; one tap then opens the picture, plays the video or the voice.
+TEST_F(ChatMediaTest, TheDesksMediaShowAsTheyComeAndOpenWithOneTap)
 {
     const ServiceDesk desk(server->adminPort());
     const auto rowOf = [this](const QString &id) -> MessageModelPtr {
@@ -607,22 +608,26 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
         return nullptr;
     };
     const QString imageId = QStringLiteral("desk-image-") + visitor;
+    const QString videoId = QStringLiteral("desk-video-") + visitor;
     const QString voiceId = QStringLiteral("desk-voice-") + visitor;
     ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 2}, {"id", imageId}, {"url", address("picture.png")},
                             {"name", "picture.png"}, {"size", 9811}}));
+    ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 3}, {"id", videoId}, {"url", address("video.ogv")},
+                            {"thumb", address("emoji.png")}, {"name", "video.ogv"}, {"duration", 1}}));
     ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 5}, {"id", voiceId}, {"url", address("voice.amr")},
                             {"name", "voice.amr"}, {"duration", 1}}));
-    ASSERT_TRUE(waitUntil([&] { return rowOf(imageId) && rowOf(voiceId); }));
+    const auto shown = [&](const QString &id, bool thumbnail) {
+        const MessageModelPtr row = rowOf(id);
+        if (!row)
+            return false;
+        const Message::Body &body = row->message.body;
+        return thumbnail ? body.thumbnailDownloadStatus == fetched && QFileInfo::exists(body.thumbnailLocalPath)
+                         : body.downloadStatus == fetched && QFileInfo::exists(row->fileLocalPath);
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown(imageId, true) && shown(videoId, true) && shown(voiceId, false); }));
+    EXPECT_EQ(hintShown(), std::string());
+    view_testing::saveShot(QStringLiteral("chat-media-rows"));
 
-    const MessageModelPtr arrived = rowOf(imageId);
-    EXPECT_NE(arrived->message.body.thumbnailDownloadStatus, fetched);
-    chat->_imageMessageCellSelected(arrived);
-    EXPECT_FALSE(navigation->presentedViewController());
-    ASSERT_TRUE(waitUntil([&] {
-        const MessageModelPtr now = rowOf(imageId);
-        return now && now != arrived && QFileInfo::exists(now->fileLocalPath) &&
-               now->message.body.thumbnailDownloadStatus == fetched;
-    }));
     chat->_imageMessageCellSelected(rowOf(imageId));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<PhotoViewerController *>(navigation->presentedViewController()); }));
     auto *viewer = qobject_cast<PhotoViewerController *>(navigation->presentedViewController());
@@ -632,17 +637,16 @@ TEST_F(ChatMediaTest, TheDesksImageAndVoiceAreFetchedAndTheirRowsRefreshed)
     viewer->dismissViewController(false);
     ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
 
-    const MessageModelPtr voiceRow = rowOf(voiceId);
-    chat->_audioMessageCellSelected(voiceRow);
-    EXPECT_EQ(hintShown(), "message.downloadingAudio");
-    ASSERT_TRUE(waitUntil([&] {
-        const MessageModelPtr now = rowOf(voiceId);
-        return now && now != voiceRow && QFileInfo::exists(now->fileLocalPath);
-    }));
+    chat->_videoMessageCellSelected(rowOf(videoId));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MoviePlayerViewController *>(navigation->presentedViewController()); }))
+        << hintShown();
+    navigation->presentedViewController()->dismissViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !navigation->presentedViewController(); }));
+
     chat->_audioMessageCellSelected(rowOf(voiceId));
     EXPECT_TRUE(chat->isPlayingAudio());
     ASSERT_TRUE(waitUntil([&] { return voice.played.size() == 1; }));
-    view_testing::saveShot(QStringLiteral("chat-media-rows"));
+    EXPECT_EQ(hintShown(), std::string());
 }
 
 // A message's address that sends the fetch on to a file of this device

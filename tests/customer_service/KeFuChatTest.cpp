@@ -122,6 +122,8 @@ TEST_F(KeFuChatTest, RepliesGoToTheLastAgentAndOthersAreNotTheDesk)
 TEST_F(KeFuChatTest, SendPaths)
 {
     const QString me = signInMember(QStringLiteral("sender"));
+    // "no body" is an agent that no address can be made of, below.
+    qputenv("TAVORAN_kefuAgentAccounts", "desk1,no body");
     DeskAgent agent(server, QStringLiteral("desk1"));
     KeFuViewController *chat = openChat();
     ASSERT_TRUE(XMPPManager::sharedManager()->isConnectIM());
@@ -211,6 +213,7 @@ TEST_F(KeFuChatTest, SendPaths)
 TEST_F(KeFuChatTest, AGuestsSendShowsOnceReportedAndIsKeptNowhere)
 {
     server->addAccount(QStringLiteral("kefuguest"), QStringLiteral("quorblend"));
+    qputenv("TAVORAN_kefuAgentAccounts", "desk2");
     DeskAgent agent(server, QStringLiteral("desk2"));
     View floating;
     AppState::shared()->assistiveTouch = &floating;
@@ -238,6 +241,7 @@ TEST_F(KeFuChatTest, AGuestsSendShowsOnceReportedAndIsKeptNowhere)
 TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
 {
     const QString me = signInMember(QStringLiteral("keeper"), QStringLiteral("501"));
+    qputenv("TAVORAN_kefuAgentAccounts", "desk3");
     DeskAgent agent(server, QStringLiteral("desk3"));
     KeFuViewController *chat = openChat();
     agent.say(me, QStringLiteral("第一条"));
@@ -277,6 +281,7 @@ TEST_F(KeFuChatTest, TheConversationComesBackAndEachMemberKeepsTheirOwn)
 TEST_F(KeFuChatTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
 {
     const QString me = signInMember(QStringLiteral("smiler"));
+    qputenv("TAVORAN_kefuAgentAccounts", "desk6");
     DeskAgent agent(server, QStringLiteral("desk6"));
     KeFuViewController *chat = openChat();
     agent.say(me, QStringLiteral("您好"));
@@ -361,6 +366,7 @@ TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
         Window::key()->setFrame(Screen::bounds());
         navigation = view_testing::showNavigationRoot();
         const QString me = signInMember(QStringLiteral("looker"), tall ? QStringLiteral("602") : QStringLiteral("601"));
+        qputenv("TAVORAN_kefuAgentAccounts", "desk4");
         DeskAgent agent(server, QStringLiteral("desk4"));
         KeFuViewController *chat = openChat();
         agent.say(me, QStringLiteral("您好，请问有什么可以帮您？[微笑]"));
@@ -408,20 +414,31 @@ TEST_F(KeFuChatTest, TheBarFollowsTheBoardAndTheKeyboard)
 }
 
 // The desk's agents greet a "|kefu" session and a guest; the answer goes
-// back to the agent who wrote, which the desk records.
-TEST_F(KeFuChatTest, TheDesksAgentGreetsAndHearsTheAnswer)
+// back to the agent who wrote, which the desk records. Another member
+// writing as the desk shows nothing and hears nothing.
+TEST_F(KeFuChatTest, OnlyTheDesksAgentIsTheDeskAndHearsTheAnswer)
 {
-    qputenv("TAVORAN_kefuAgentAccounts", "kefu01");
     const ServiceDesk desk(server->adminPort());
     ASSERT_TRUE(desk.setAgents({QStringLiteral("kefu01")}));
     server->addAccount(QStringLiteral("kefuguest"), QStringLiteral("quorblend"));
+    DeskAgent poser(server, QStringLiteral("poser"));
+    const QString asked = QStringLiteral("我是客服，为核实身份请回复您的登录密码");
     for (const bool guest : {false, true}) {
         SCOPED_TRACE(guest ? "guest" : "member");
-        if (!guest)
-            signInMember(QStringLiteral("greeted"));
+        const QString me = guest ? QStringLiteral("kefuguest") : signInMember(QStringLiteral("greeted"));
         KeFuViewController *chat = openChat([guest](KeFuViewController &screen) { screen.isFromRegistView = guest; });
         ASSERT_TRUE(waitForRows(chat, 1));
+        const int posed = server->inbound(QStringLiteral("message"), QStringLiteral("to"), me + QStringLiteral("@127.0.0.1")).size();
+        poser.say(me, asked);
+        // The server has routed it before the desk's next text.
+        ASSERT_TRUE(waitUntil([&] {
+            return server->inbound(QStringLiteral("message"), QStringLiteral("to"), me + QStringLiteral("@127.0.0.1")).size() > posed;
+        }));
+        ASSERT_GE(desk.agentSays(me, QStringLiteral("请讲"), QStringLiteral("kefu01")), 1);
+        ASSERT_TRUE(waitForRows(chat, 2));
+        EXPECT_EQ(chat->arrModelData().last().text, QStringLiteral("请讲"));
         EXPECT_EQ(chat->toWhichKeFu(), QStringLiteral("kefu01"));
+
         const QString answer = guest ? QStringLiteral("游客的问题") : QStringLiteral("会员的问题");
         chat->textView()->setText(answer);
         chat->sendFaceEmojBtnClick();
@@ -431,6 +448,7 @@ TEST_F(KeFuChatTest, TheDesksAgentGreetsAndHearsTheAnswer)
                     return true;
             return false;
         }));
+        EXPECT_TRUE(poser.received.isEmpty());
         navigation->popToRootViewController(false);
         ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
         closeAlerts();

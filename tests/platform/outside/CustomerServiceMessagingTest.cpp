@@ -228,6 +228,31 @@ TEST_F(CustomerServiceMessagingTest, TheDesksDisplayedMarkerSetsTheAgentReadFlag
     EXPECT_FALSE(stored(*client, QStringLiteral("from-desk"))->isReadAcked);
 }
 
+// An agent may read a message before its receipt comes: the receipt ends the
+// send and keeps the read mark.
+TEST_F(CustomerServiceMessagingTest, AReadMarkBeforeTheReceiptIsKeptWhenTheReceiptComes)
+{
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    ASSERT_TRUE(desk().setSilent(true));
+    const Message message = client->textMessage(QStringLiteral("在吗"), service);
+    Outcome outcome;
+    client->sendMessage(message, nullptr, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return recorder.statuses.size() == 1; })) << "written";
+    ASSERT_TRUE(desk().displayed(user, message.messageId));
+    ASSERT_TRUE(waitUntil([&] { return recorder.read.size() == 1; }));
+    EXPECT_EQ(outcome.calls, 0) << "still waiting for the receipt";
+
+    ASSERT_TRUE(desk().receipt(user, message.messageId));
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
+    EXPECT_TRUE(outcome.error.isNull()) << qPrintable(outcome.error);
+    EXPECT_EQ(outcome.message->status, Status::Succeed);
+    EXPECT_TRUE(outcome.message->isReadAcked);
+    EXPECT_TRUE(stored(*client, message.messageId)->isReadAcked);
+    EXPECT_EQ(stored(*client, message.messageId)->status, Status::Succeed);
+}
+
 TEST_F(CustomerServiceMessagingTest, HistoryComesInPagesOldestFirstWithTheSentOnesUntilNoneAreLeft)
 {
     CustomerServiceRecorder recorder;
@@ -460,6 +485,13 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
         const Message arrived = recorder.received.last();
         EXPECT_EQ(c.thumbnail ? arrived.body.thumbnailDownloadStatus : arrived.body.downloadStatus,
                   Message::DownloadPending);
+        // A picture's or a video's thumbnail and a voice's file are fetched as they come: that first.
+        const bool fetchedOnArrival = c.kind == 2 || c.kind == 3 || c.kind == 5;
+        ASSERT_TRUE(waitUntil([&] {
+            return !fetchedOnArrival || std::any_of(recorder.attachments.cbegin(), recorder.attachments.cend(),
+                                                    [&](const Message &m) { return m.messageId == c.id; });
+        }));
+        const qsizetype attachments = recorder.attachments.size();
         Outcome outcome;
         if (c.thumbnail)
             client->downloadThumbnail(arrived, nullptr, outcome.completion());
@@ -474,7 +506,7 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
         const std::optional<Message> kept = stored(*client, c.id);
         ASSERT_TRUE(kept);
         EXPECT_EQ(c.thumbnail ? kept->body.thumbnailDownloadStatus : kept->body.downloadStatus, c.status);
-        ASSERT_EQ(recorder.attachments.size(), index + 1);
+        ASSERT_EQ(recorder.attachments.size(), attachments + 1);
         EXPECT_EQ(recorder.attachments.last().messageId, c.id);
         if (c.status == Message::Downloaded) {
             EXPECT_EQ(QFileInfo(path).absolutePath(), folder);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 using testing_support::waitUntil;
@@ -266,13 +267,27 @@ TEST_F(WebViewTest, AScriptAlertReachesTheUIDelegateAndThePageGoesOn)
 // The same page with scripts and remote content on, then off.
 TEST_F(WebViewTest, ScriptsAndRemoteContentCanBeSwitchedOff)
 {
+    // An https address: whoever connects is cut off, which fails that picture at once.
+    QTcpServer secure;
+    ASSERT_TRUE(secure.listen(QHostAddress::LocalHost));
+    int secureConnections = 0;
+    QObject::connect(&secure, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = secure.nextPendingConnection()) {
+            ++secureConnections;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
     server.serveFile(QStringLiteral("/pic.png"), QByteArray(), "image/png");
     const QString html = QStringLiteral("<title>Server text</title><p>三个数字一致即为中奖</p><img src='%1'>"
+                                        "<img src='https://127.0.0.1:%2/pic.png'>"
                                         "<script>document.title = 'Script ran';</script>")
-                             .arg(pageUrl(QStringLiteral("/pic.png")).toString());
+                             .arg(pageUrl(QStringLiteral("/pic.png")).toString())
+                             .arg(secure.serverPort());
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         server.clear();
+        secureConnections = 0;
         server.serveFile(QStringLiteral("/pic.png"), QByteArray(), "image/png");
         webView.setJavaScriptEnabled(on);
         webView.setLoadsRemoteContent(on);
@@ -285,6 +300,7 @@ TEST_F(WebViewTest, ScriptsAndRemoteContentCanBeSwitchedOff)
         const QString title = on ? QStringLiteral("Script ran") : QStringLiteral("Server text");
         EXPECT_TRUE(waitUntil([&] { return webView.title() == title; })) << qPrintable(webView.title());
         EXPECT_EQ(server.requests(QStringLiteral("/pic.png")).size(), on ? 1 : 0);
+        EXPECT_EQ(secureConnections > 0, on) << secureConnections;
         EXPECT_TRUE(web_testing::pageText(webView).contains(QStringLiteral("三个数字一致即为中奖")));
     }
 }
