@@ -1,6 +1,7 @@
 #include "account/alterPassVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "account/AccountApi.h"
@@ -14,7 +15,6 @@
 #include "platform/views/TextField.h"
 #include "ui/SubmitGuard.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -67,11 +67,11 @@ void alterPassVC::alterAction()
     m_guard->start(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
     const QString newPassword = NPassField->text();
     // The password changes whether or not the member stays on the screen, so
-    // the request belongs to the application and its outcome shows on the window.
+    // the request belongs to the member who asked and its outcome shows on the window.
     QPointer<alterPassVC> self(this);
     HttpSession::get(
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
-        sentOnce(WPHTTPSessionManager::memberClient()), QCoreApplication::instance(),
+        sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
         [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); }, {});
 }
 
