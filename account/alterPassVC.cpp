@@ -64,7 +64,7 @@ void alterPassVC::alterAction()
         return refuse(QStringLiteral("原密码输入错误"));
     if (NPassField->text() != confirmPassField->text())
         return refuse(QStringLiteral("新密码不一致"));
-    m_guard->start(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
+    m_guard->hold(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
     const QString newPassword = NPassField->text();
     // The password changes whether or not the member stays on the screen, so
     // the request belongs to the member who asked and its outcome shows on the window.
@@ -72,7 +72,9 @@ void alterPassVC::alterAction()
     HttpSession::get(
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
         sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
-        [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); }, {});
+        [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); },
+        // A failure gives the button back, as an answer without a message does.
+        [self](const HttpFailure &) { changeAnswered(self, QJsonValue(), QString()); });
 }
 
 void alterPassVC::refuse(const QString &message)
@@ -83,12 +85,16 @@ void alterPassVC::refuse(const QString &message)
 void alterPassVC::changeAnswered(const QPointer<alterPassVC> &self, const QJsonValue &reply,
                                  const QString &sentPassword)
 {
+    const auto release = [self] {
+        if (self)
+            self->activateButton();
+    };
     if (!reply.isObject())
-        return;
+        return release();
     AFHttpRequestManager::handleSignOutCodes(reply);
     const QJsonObject answer = reply.toObject();
     if (!answer.contains(QStringLiteral("msg")))
-        return;
+        return release();
     const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
     // After a sign-out code an alert of ours would stand over the rebuilt root.
     const bool signsOut = AFHttpRequestManager::signsOut(reply);
