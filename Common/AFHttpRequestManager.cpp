@@ -8,8 +8,13 @@
 #include "platform/core/Strings.h"
 
 #include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <memory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEnvelope, "tavoran.net.envelope")
 
 enum class Method { Get, Post };
 
@@ -19,6 +24,25 @@ void showAlert(const QString &text, AppHooks::Action ok)
 {
     if (const auto &alert = AppHooks::installed().alert)
         alert(tip, text, std::move(ok));
+}
+
+// Lives while the sign-out alert is shown or waiting: its OK block holds it.
+std::weak_ptr<void> signOutAlert;
+
+// The alert of a ban or a removal, whose OK signs the member out: one at a
+// time, however many replies carry the code.
+void showSignOutAlert(const QString &text)
+{
+    if (!signOutAlert.expired()) {
+        qCInfo(lcEnvelope) << "a sign-out alert already stands; another reply's is dropped";
+        return;
+    }
+    auto standing = std::make_shared<bool>();
+    signOutAlert = standing;
+    showAlert(text, [standing] {
+        signOutAlert.reset();
+        Common::forcedSignOut();
+    });
 }
 
 void showDroppedNotice()
@@ -39,10 +63,10 @@ void handleEnvelope(Method method, const QJsonValue &reply)
             showDroppedNotice();
         break;
     case -3:
-        showAlert(QStringLiteral("您的账号已被封禁"), &Common::forcedSignOut);
+        showSignOutAlert(QStringLiteral("您的账号已被封禁"));
         break;
     case -4:
-        showAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))), &Common::forcedSignOut);
+        showSignOutAlert(Strings::textForm(envelope.value(QStringLiteral("msg"))));
         break;
     case 0:
         if (method == Method::Post)

@@ -1,6 +1,7 @@
 #include "Common/UserManager.h"
 
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/Strings.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QString archiveKey = QStringLiteral("usermanager");
 const QString logoKey = QStringLiteral("user_logo");
+const QString memberKey = QStringLiteral("memberid");
 // The archive's entry naming the secret fields set and held in the keychain.
 const QString inKeychainKey = QStringLiteral("inKeychain");
 
@@ -52,6 +54,7 @@ UserManager *UserManager::sharedUser()
 
 void UserManager::resetForTesting()
 {
+    MemberRequests::memberChanged();
     delete instance;
     instance = nullptr;
     UserDefaults::standard().reload();
@@ -110,6 +113,8 @@ void UserManager::setValue(const QString &key, const QString &v)
     }
     if (!fieldNames().contains(key))
         return;
+    if (key == memberKey && v != value(key))
+        MemberRequests::memberChanged();
     if (v.isNull())
         m_fields.remove(key);
     else

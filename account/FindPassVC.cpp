@@ -123,10 +123,11 @@ void FindPassVC::findPass()
     view()->endEditing();
     tishiLab->setHidden(true);
     tishiLab->setText(QString());
-    m_guard->start(QStringLiteral("img_xgzl_queding_hui"), QStringLiteral("img_xgzl_queding"));
+    m_guard->hold(QStringLiteral("img_xgzl_queding_hui"), QStringLiteral("img_xgzl_queding"));
     const QString name = userName->text();
     m_http->httpGetOnce(AccountApi::findPassword(name, phoneText->text(), yamText->text(), newpassText->text()),
-                           {}, this, [this, name](const QJsonValue &reply) { recoveryAnswered(reply, name); }, {});
+                           {}, this, [this, name](const QJsonValue &reply) { recoveryAnswered(reply, name); },
+                           [this](const QString &) { m_guard->release(); });
 }
 
 void FindPassVC::recoveryAnswered(const QJsonValue &reply, const QString &sentUserName)

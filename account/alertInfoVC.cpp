@@ -1,6 +1,7 @@
 #include "account/alertInfoVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "account/AccountApi.h"
@@ -15,7 +16,6 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -77,11 +77,11 @@ void alertInfoVC::alterBtnClick()
         return refuse(QStringLiteral("请填入修改昵称"));
     alterBtn->setBackgroundImage(Images::named(QStringLiteral("img_xgzl_queding_hui")));
     // The profile changes whether or not the member stays on the screen, so
-    // the request belongs to the application and its outcome shows on the window.
+    // the request belongs to the member who asked and its outcome shows on the window.
     QPointer<alertInfoVC> self(this);
     HttpSession::postBody(
         AccountApi::changeUserInfo(), AccountApi::changeUserInfoBody(signature, nickName),
-        sentOnce(WPHTTPSessionManager::memberClient()), QCoreApplication::instance(),
+        sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
         [self, nickName, signature](const QByteArray &body) { changeAnswered(self, body, nickName, signature); },
         [self](const HttpFailure &) {
             if (self)

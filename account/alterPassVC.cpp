@@ -1,6 +1,7 @@
 #include "account/alterPassVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "account/AccountApi.h"
@@ -14,7 +15,6 @@
 #include "platform/views/TextField.h"
 #include "ui/SubmitGuard.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -64,15 +64,17 @@ void alterPassVC::alterAction()
         return refuse(QStringLiteral("原密码输入错误"));
     if (NPassField->text() != confirmPassField->text())
         return refuse(QStringLiteral("新密码不一致"));
-    m_guard->start(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
+    m_guard->hold(QStringLiteral("img_xgzl_xiugai_hui"), normalLook);
     const QString newPassword = NPassField->text();
     // The password changes whether or not the member stays on the screen, so
-    // the request belongs to the application and its outcome shows on the window.
+    // the request belongs to the member who asked and its outcome shows on the window.
     QPointer<alterPassVC> self(this);
     HttpSession::get(
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
-        sentOnce(WPHTTPSessionManager::memberClient()), QCoreApplication::instance(),
-        [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); }, {});
+        sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
+        [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); },
+        // A failure gives the button back, as an answer without a message does.
+        [self](const HttpFailure &) { changeAnswered(self, QJsonValue(), QString()); });
 }
 
 void alterPassVC::refuse(const QString &message)
@@ -83,12 +85,16 @@ void alterPassVC::refuse(const QString &message)
 void alterPassVC::changeAnswered(const QPointer<alterPassVC> &self, const QJsonValue &reply,
                                  const QString &sentPassword)
 {
+    const auto release = [self] {
+        if (self)
+            self->activateButton();
+    };
     if (!reply.isObject())
-        return;
+        return release();
     AFHttpRequestManager::handleSignOutCodes(reply);
     const QJsonObject answer = reply.toObject();
     if (!answer.contains(QStringLiteral("msg")))
-        return;
+        return release();
     const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
     // After a sign-out code an alert of ours would stand over the rebuilt root.
     const bool signsOut = AFHttpRequestManager::signsOut(reply);

@@ -117,16 +117,16 @@ void safePassVC::exeAction()
         tip(refusal, [this] { setBtn->setUserInteractionEnabled(true); });
         return;
     }
-    m_guard->start(queren ? QStringLiteral("img_xgzl_xiugai_hui") : QStringLiteral("img_xgzl_queding_hui"),
+    m_guard->hold(queren ? QStringLiteral("img_xgzl_xiugai_hui") : QStringLiteral("img_xgzl_queding_hui"),
                    normalImage());
     const QString address = queren ? AccountApi::setPayPassword(safePassField->text(), nPassword->text())
                                    : AccountApi::changePayPassword(safePassField->text());
-    m_http->httpGetOnce(address, {}, this, [this](const QJsonValue &reply) { answered(reply); }, {});
+    m_http->httpGetOnce(address, {}, this, [this](const QJsonValue &reply) { answered(reply); },
+                        [this](const QString &) { m_guard->release(); });
 }
 
 void safePassVC::answered(const QJsonValue &reply)
 {
-    m_guard->cancelPending();
     setBtn->setBackgroundImage(Images::named(normalImage()));
     if (!queren)
         stishiLab->setHidden(true);

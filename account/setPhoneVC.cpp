@@ -76,10 +76,11 @@ void setPhoneVC::requestCAPTCHAWith(Button *)
 void setPhoneVC::bindingPhone()
 {
     view()->endEditing();
-    m_guard->start(QStringLiteral("img_xgzl_bangding_hui"), QStringLiteral("img_xgzl_bangding"));
+    m_guard->hold(QStringLiteral("img_xgzl_bangding_hui"), QStringLiteral("img_xgzl_bangding"));
     const QString number = setPhoneField->text();
     m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
-                           [this, number](const QJsonValue &reply) { bindAnswered(reply, number); }, {});
+                           [this, number](const QJsonValue &reply) { bindAnswered(reply, number); },
+                           [this](const QString &) { m_guard->release(); });
 }
 
 void setPhoneVC::bindAnswered(const QJsonValue &reply, const QString &sentNumber)

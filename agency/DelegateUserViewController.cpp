@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "agency/AgencyRequests.h"
 #include "agency/InvitationSharing.h"
@@ -24,7 +25,6 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -129,10 +129,10 @@ void DelegateUserViewController::queding()
                             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(userText->text()),
                                  FormEncoding::encodedText(passText->text()), AgencyRequests::memberQueryValue());
     // The account is made whether or not the member stays on the screen, so the
-    // request belongs to the application and its outcome shows on the window.
+    // request belongs to the member who asked and its outcome shows on the window.
     QPointer<Button> button(quedingBut);
     AFHttpRequestManager().httpGetOnce(
-        url, {}, QCoreApplication::instance(),
+        url, {}, MemberRequests::context(),
         [button](const QJsonValue &reply) { registered(button, AgencyRequests::topText(reply, QStringLiteral("msg"))); },
         [button](const QString &failure) {
             if (button)

@@ -5,6 +5,7 @@
 #include "Common/UserManager.h"
 #include "chatroom/BetChecks.h"
 #include "chatroom/BettingRoom.h"
+#include "chatroom/FollowRule.h"
 #include "Common/MessageModel.h"
 #include "Common/XMPPManager.h"
 #include "ui/CustomAlertView.h"
@@ -67,7 +68,7 @@ void BetOrders::sendBet(const BetOrder &order)
         });
 }
 
-void BetOrders::genTouZhu(const MessageModel &message)
+void BetOrders::genTouZhu(const MessageModel &message, const QList<QList<PlayModel>> &pages)
 {
     const std::optional<BetCard> card = BetCard::parse(message.messageContent());
     if (!card) {
@@ -85,18 +86,24 @@ void BetOrders::genTouZhu(const MessageModel &message)
         CustomAlertView::sharedAlert()->gentouDismiss();
         return;
     }
+    const FollowRule rule = FollowRule::lookUp(*card, pages);
+    if (!rule.refusal.isEmpty()) {
+        CustomAlertView::sharedAlert()->gentouDismiss();
+        betAlert(rule.refusal);
+        return;
+    }
     if (BetChecks::balanceOf(m_room.remainText()) < double(card->amount)) {
         betRechargeAlert(BetChecks::rechargeMarkup());
         CustomAlertView::sharedAlert()->gentouDismiss();
         return;
     }
     BetOrder values;
-    values.betName = card->betName;
-    values.ruleId = card->ruleId;
-    values.oddsText = card->oddsText;
+    values.betName = rule.betName;
+    values.ruleId = rule.ruleId;
+    values.oddsText = rule.oddsText;
     values.money = QString::number(card->amount);
     values.issue = card->issue;
-    values.playId = QString::number(card->playId);
+    values.playId = rule.playId;
     const BetOrder order = orderFor(values);
     send(
         order,

@@ -1,5 +1,8 @@
 #pragma once
+#include "betting/PlayModel.h"
 #include "chatroom/BetOrder.h"
+
+#include <QList>
 
 #include <QObject>
 
@@ -18,9 +21,10 @@ public:
 
     // An order from the betting panel whose checks passed.
     void sendBet(const BetOrder &order);
-    // The follow of another member's bet card, after its confirmation.
-    // Cards whose fields do not read place nothing.
-    void genTouZhu(const MessageModel &card);
+    // The follow of another member's bet card, after its confirmation: the
+    // room's own rule of the card, looked up in `pages` (the pickers' rules),
+    // at the room's odds. Cards whose fields do not read place nothing.
+    void genTouZhu(const MessageModel &card, const QList<QList<PlayModel>> &pages);
 
     // The order `values` as the room would send it now (lottery, room and member filled in).
     BetOrder orderFor(BetOrder values) const;

@@ -203,14 +203,16 @@ void LotteryViewController::buildContent()
 void LotteryViewController::requestLottery()
 {
     setSpinEnabled(false);
-    getGifts([this](const std::optional<QList<LotteryModel>> &gifts) {
-        if (gifts && !gifts->isEmpty()) {
-            dataArr->append(*gifts);
-            money = dataArr->first().money();
-            setSpinEnabled(true);
-        }
-        countDown();
-    });
+    getGifts(
+        [this](const std::optional<QList<LotteryModel>> &gifts) {
+            if (gifts && !gifts->isEmpty()) {
+                dataArr->append(*gifts);
+                money = dataArr->first().money();
+                setSpinEnabled(true);
+            }
+            countDown(gifts.has_value());
+        },
+        [this] { removeVeil(); });
 }
 
 void LotteryViewController::askGiftsAgain()
@@ -223,22 +225,26 @@ void LotteryViewController::askGiftsAgain()
 
 void LotteryViewController::askGiftsUntilTheyArrive()
 {
-    getGifts([this](const std::optional<QList<LotteryModel>> &gifts) {
-        if (!gifts) {
-            bao->giftsAskedAgain(false);
-            dispatch::mainAfter(giftsRetryMs, this, [this] { askGiftsUntilTheyArrive(); });
-            return;
-        }
-        m_askingGiftsAgain = false;
-        dataArr->replaceWith(*gifts);
-        if (!dataArr->isEmpty())
-            money = dataArr->first().money();
-        setSpinEnabled(!dataArr->isEmpty());
-        bao->giftsAskedAgain(true);
-    });
+    const auto retry = [this] {
+        bao->giftsAskedAgain(false);
+        dispatch::mainAfter(giftsRetryMs, this, [this] { askGiftsUntilTheyArrive(); });
+    };
+    getGifts(
+        [this, retry](const std::optional<QList<LotteryModel>> &gifts) {
+            if (!gifts)
+                return retry();
+            m_askingGiftsAgain = false;
+            dataArr->replaceWith(*gifts);
+            if (!dataArr->isEmpty())
+                money = dataArr->first().money();
+            setSpinEnabled(!dataArr->isEmpty());
+            bao->giftsAskedAgain(true);
+        },
+        retry);
 }
 
-void LotteryViewController::getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered)
+void LotteryViewController::getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered,
+                                     std::function<void()> failed)
 {
     AFHttpRequestManager().httpGetManager(
         QStringLiteral("%1/api/User/GetGift?memberid=%2")
@@ -250,7 +256,7 @@ void LotteryViewController::getGifts(std::function<void(std::optional<QList<Lott
                 return answered(std::nullopt);
             answered(ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("gifts"))));
         },
-        [answered](const QString &) { answered(std::nullopt); });
+        [failed](const QString &) { failed(); });
 }
 
 void LotteryViewController::setSpinEnabled(bool enabled)
@@ -265,7 +271,8 @@ void LotteryViewController::hongbaoguize()
         GetIPUtil::getIP() + QStringLiteral("/api/User/GetRuleContent?rule_type=1,2"), {}, this,
         [this](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
-            if (flagIsOne(envelope)) {
+            const bool accepted = flagIsOne(envelope);
+            if (accepted) {
                 const QJsonArray datas = envelope.value(QStringLiteral("datas")).toArray();
                 const auto content = [&datas](int index) {
                     return ServerRecord::fieldText(datas.at(index).toObject().value(QStringLiteral("content")));
@@ -274,9 +281,9 @@ void LotteryViewController::hongbaoguize()
                 hongbaoti = content(1);
                 bao->lab->setText(hongbaoti);
             }
-            countDown();
+            countDown(accepted);
         },
-        [this](const QString &) { countDown(); });
+        [this](const QString &) { removeVeil(); });
 }
 
 void LotteryViewController::showRules(const QString &rules)
@@ -293,16 +300,21 @@ void LotteryViewController::showRules(const QString &rules)
     }
 }
 
-void LotteryViewController::countDown()
+void LotteryViewController::countDown(bool accepted)
 {
     if (--flagNum != 0)
         return;
-    if (m_veil)
-        m_veil->dismissAndDelete();
-    if (!dataArr->isEmpty() && dataArr->first().typeNumber() == unopenedType) {
+    removeVeil();
+    if (accepted && !dataArr->isEmpty() && dataArr->first().typeNumber() == unopenedType) {
         bao->lab->setText(QStringLiteral("未拆开的红包"));
         tanchuhongbao();
     }
+}
+
+void LotteryViewController::removeVeil()
+{
+    if (m_veil)
+        m_veil->dismissAndDelete();
 }
 
 void LotteryViewController::tanchuhongbao()

@@ -68,12 +68,16 @@ private:
     void buildContent();
     void showRules(const QString &rules);
     // GetGift: `answered` gets the gifts of a "flag" 1 reply (maybe none),
-    // or nothing for another flag or a failure.
-    void getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered);
+    // or nothing for another flag; `failed` runs on a transport failure.
+    void getGifts(std::function<void(std::optional<QList<LotteryModel>> gifts)> answered,
+                  std::function<void()> failed);
     void setSpinEnabled(bool enabled);
     void askGiftsUntilTheyArrive();
-    // One opening request has answered, or failed.
-    void countDown();
+    // One opening request has answered, with "flag" 1 when `accepted`; the
+    // last answer takes the loading overlay away and may pop the unopened packet.
+    void countDown(bool accepted);
+    // A failed opening request takes the overlay away at once and counts nothing.
+    void removeVeil();
     void revealSheet(GViewController *sheet);
 
     QPointer<LoadVeil> m_veil;

@@ -30,7 +30,8 @@ void FollowBetPopup::show(const BetCardMessage &model, Block block)
     m_closing = false;
     m_card->username->setText(model.messageFrom);
     m_card->qishu->setText(QStringLiteral("%1 期").arg(fields.at(0)));
-    m_card->leibie->setText(fields.at(1));
+    m_card->leibie->setText(model.oddsText.isEmpty() ? fields.at(1)
+                                                     : QStringLiteral("%1 (1:%2)").arg(fields.at(1), model.oddsText));
     m_card->jine->setText(QStringLiteral("%1 元宝").arg(fields.at(2)));
     m_card->quedingButton->setAction([this] { confirm(); });
     m_card->quxiaoButton->setAction([this] { cancel(); });

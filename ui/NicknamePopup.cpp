@@ -1,6 +1,7 @@
 #include "ui/NicknamePopup.h"
 
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
@@ -84,8 +85,10 @@ void NicknamePopup::submit()
     options.headers.append({"Session-Token", QStringLiteral("%1|%2").arg(user->memberid(), user->SessionToken()).toUtf8()});
     options.headers.append({"Authorization", QStringLiteral("Bearer %1").arg(user->accessToken()).toUtf8()});
     const QByteArray body = "guid=" + FormEncoding::encodeValue(user->guid()) + "&nick_name=" + FormEncoding::encodeValue(nickname);
+    // The answer belongs to the card and to the member who asked.
     HttpSession::postBody(
-        GetIPUtil::getIP() + QStringLiteral("/Api/User/ChangeUserInfo"), body, options, m_card,
+        GetIPUtil::getIP() + QStringLiteral("/Api/User/ChangeUserInfo"), body, options,
+        MemberRequests::contextWhile(m_card),
         [this, nickname](const QByteArray &reply) { answer(reply, nickname); },
         [this](const HttpFailure &) { restoreButton(); });
 }

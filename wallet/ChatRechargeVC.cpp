@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/Common.h"
+#include "Common/MemberRequests.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
@@ -27,7 +28,6 @@
 #include "wallet/ReplyText.h"
 #include "wallet/WalletApi.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -204,9 +204,9 @@ void ChatRechargeVC::readDatazhifuWith(Button *sender)
         page->remarkStr = remarkStr;
     };
     // The order is made whether or not the member stays on the screen, so the
-    // request belongs to the application and its outcome shows on the window.
+    // request belongs to the member who asked and its outcome shows on the window.
     m_http->httpGetOnce(
-        WalletApi::reCharge(trueMoney, type), {}, QCoreApplication::instance(),
+        WalletApi::reCharge(trueMoney, type), {}, MemberRequests::context(),
         [self, button, fillPage](const QJsonValue &reply) {
             setBusy(button, false);
             orderArrived(self, reply, fillPage);

@@ -2,6 +2,7 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/Common.h"
+#include "Common/MemberRequests.h"
 #include "betting/ServerRecord.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Dispatch.h"
@@ -22,7 +23,6 @@
 #include "wallet/KeyboardAvoidance.h"
 #include "wallet/TransferAmount.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
@@ -197,9 +197,9 @@ void TransferFormVC::submitReport(const QString &url, std::function<void()> reco
     submitButton->setUserInteractionEnabled(false);
     QPointer<TransferFormVC> form = this;
     // The report is made whether or not the member stays on the screen, so the
-    // request belongs to the application and its outcome shows on the window.
+    // request belongs to the member who asked and its outcome shows on the window.
     AFHttpRequestManager().httpGetOnce(
-        url, {}, QCoreApplication::instance(),
+        url, {}, MemberRequests::context(),
         [form, recordAccepted](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             const qint64 flag = Strings::integerValue(envelope.value(QStringLiteral("flag")));

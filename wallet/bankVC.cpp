@@ -2,6 +2,7 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/DismissKeyboard.h"
+#include "Common/MemberRequests.h"
 #include "betting/DropDownList.h"
 #include "betting/recordCell.h"
 #include "platform/core/Strings.h"
@@ -19,7 +20,6 @@
 #include "wallet/BankCardForm.h"
 #include "wallet/WalletApi.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace {
@@ -263,11 +263,11 @@ void bankVC::bindingBank()
     m_guard->hold(isSet ? QStringLiteral("img_xgzl_queding_hui") : QStringLiteral("img_xgzl_bangding_hui"),
                    isSet ? QStringLiteral("img_xgzl_queding") : QStringLiteral("img_xgzl_bangding"));
     // The card is bound whether or not the member stays on the screen, so the
-    // request belongs to the application and its outcome shows on the window.
+    // request belongs to the member who asked and its outcome shows on the window.
     QPointer<bankVC> self(this);
     m_http->httpGetOnce(WalletApi::changeBankCard(banckTypeField->text(), bankNumberField->text(), holder,
                                                   bankAddressField->text(), passField->text()),
-                        {}, QCoreApplication::instance(), [self](const QJsonValue &reply) { changeAnswered(self, reply); },
+                        {}, MemberRequests::context(), [self](const QJsonValue &reply) { changeAnswered(self, reply); },
                         [self](const QString &) {
                             if (self)
                                 self->m_guard->release();

@@ -1,6 +1,7 @@
 #include "wallet/withdrawCashVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
 #include "platform/net/HttpSession.h"
@@ -20,7 +21,6 @@
 #include "wallet/bankVC.h"
 #include "wallet/withdrawCashView.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -251,10 +251,10 @@ void withdrawCashVC::confirmBtnClick()
     hideKeyboard();
     m_guard->hold(QStringLiteral("img_tx_querentixian_hui"), normalConfirm);
     // The money leaves whether or not the member stays on the screen, so the
-    // request belongs to the application and its outcome shows on the window.
+    // request belongs to the member who asked and its outcome shows on the window.
     QPointer<withdrawCashVC> self(this);
     m_http->httpGetOnce(
-        WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, QCoreApplication::instance(),
+        WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, MemberRequests::context(),
         [self](const QJsonValue &reply) { drawmoneyAnswered(self, reply); },
         [self](const QString &) {
             if (self)

@@ -347,4 +347,9 @@ void BettingPanel::restoreBetButton()
     m_touZhuButton->setUserInteractionEnabled(true);
 }
 
-void BettingPanel::genTouZhu(const MessageModel &card) { m_orders->genTouZhu(card); }
+void BettingPanel::genTouZhu(const MessageModel &card) { m_orders->genTouZhu(card, rulePages()); }
+
+QList<QList<PlayModel>> BettingPanel::rulePages() const
+{
+    return {m_danShuangImgView->dataArr(), m_shuZiImgView->dataArr(), m_teShuImgView->dataArr()};
+}

@@ -40,6 +40,8 @@ public:
     void goTouZhu();
     // The follow of another member's bet card, after its confirmation.
     void genTouZhu(const MessageModel &card);
+    // The rules of the three pickers, in page order.
+    QList<QList<PlayModel>> rulePages() const;
 
     bool isOpen() const { return m_open; }
     int scrollIndex() const { return m_scrollIndex; }

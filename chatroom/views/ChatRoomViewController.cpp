@@ -5,6 +5,8 @@
 #include "Common/Common.h"
 #include "chatroom/views/BettingPanel.h"
 #include "chatroom/ChatRoomJinYan.h"
+#include "chatroom/BetOrder.h"
+#include "chatroom/FollowRule.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/RoomDropDowns.h"
 #include "ui/EmojiTextMeasurer.h"
@@ -122,8 +124,16 @@ void ChatRoomViewController::showToast(ChatRoom::Toast slot, const QString &text
 
 void ChatRoomViewController::showFollowDialog(const MessageModel &card)
 {
+    // The confirmation names the room's odds, which the follow sends.
+    QString oddsText;
+    if (const std::optional<BetCard> read = BetCard::parse(card.messageContent())) {
+        const FollowRule rule = FollowRule::lookUp(*read, touZhuPanel->rulePages());
+        if (!rule.refusal.isEmpty())
+            return CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), rule.refusal, nullptr);
+        oddsText = rule.oddsText;
+    }
     QPointer<ChatRoomViewController> self(this);
-    CustomAlertView::sharedAlert()->followWithModel({card.messageFrom(), card.messageContent()},
+    CustomAlertView::sharedAlert()->followWithModel({card.messageFrom(), card.messageContent(), oddsText},
                                                     [self, card](const QString &) {
                                                         if (self)
                                                             self->touZhuPanel->genTouZhu(card);

@@ -316,17 +316,9 @@ void CustomerServiceConnection::receivedMessage(const XmlElement &stanza)
     if (message->messageId.isEmpty())
         message->messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     message->to = m_user;
-    if (message->action.isEmpty()) {
-        switch (m_client.m_store->add(m_user, *message)) {
-        case ServiceMessageStore::Addition::Added:
-            break;
-        case ServiceMessageStore::Addition::Known:
-            return;  // had it already, or the member removed it
-        case ServiceMessageStore::Addition::Failed:
-            qWarning("customer service: a message of the desk is shown but not stored");
-            break;
-        }
-    }
+    // Had it already, or the member removed it.
+    if (message->action.isEmpty() && m_client.m_store->add(m_user, *message) == ServiceMessageStore::Addition::Known)
+        return;
     m_client.received(*message);
 }
 

@@ -166,7 +166,8 @@ ServiceMessageStore::Addition ServiceMessageStore::add(const QString &owner, con
     if (!rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ? "
                              "UNION ALL SELECT 1 FROM removed WHERE owner = ? AND id = ?"),
               {owner, message.messageId, owner, message.messageId})
-             .isEmpty())
+             .isEmpty()
+        || m_unwritten.knows(owner, message.messageId))
         return Addition::Known;
     const bool added =
         run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
@@ -175,12 +176,25 @@ ServiceMessageStore::Addition ServiceMessageStore::add(const QString &owner, con
             {owner, message.messageId, message.conversationId, message.from, message.to, int(message.direction),
              message.timestamp, int(message.status), message.body.kind, bodyText(message.body),
              extText(message.ext), message.isRead, message.isReadAcked});
-    return added ? Addition::Added : Addition::Failed;
+    if (added)
+        return Addition::Added;
+    qWarning("customer service: the message store takes no writes; a message is kept for this session only");
+    m_unwritten.add(owner, message);
+    return Addition::Held;
 }
 
 bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMessage &message)
 {
     QMutexLocker locker(&m_lock);
+    if (CustomerServiceMessage *kept = m_unwritten.find(owner, message.messageId)) {
+        kept->timestamp = message.timestamp;
+        kept->status = message.status;
+        kept->body = message.body;
+        kept->ext = message.ext;
+        kept->isRead = message.isRead;
+        kept->isReadAcked = message.isReadAcked;
+        return true;
+    }
     if (!has(owner, message.messageId))
         return false;
     return run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
@@ -192,6 +206,10 @@ bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMess
 bool ServiceMessageStore::updateExt(const QString &owner, const QString &messageId, const QJsonObject &ext)
 {
     QMutexLocker locker(&m_lock);
+    if (CustomerServiceMessage *kept = m_unwritten.find(owner, messageId)) {
+        kept->ext = ext;
+        return true;
+    }
     return has(owner, messageId) &&
            run(QStringLiteral("UPDATE message SET ext = ? WHERE owner = ? AND id = ?"), {extText(ext), owner, messageId});
 }
@@ -200,6 +218,11 @@ bool ServiceMessageStore::updateDownload(const QString &owner, const QString &me
                                          const QString &localPath)
 {
     QMutexLocker locker(&m_lock);
+    if (CustomerServiceMessage *kept = m_unwritten.find(owner, messageId)) {
+        (thumbnail ? kept->body.thumbnailDownloadStatus : kept->body.downloadStatus) = status;
+        (thumbnail ? kept->body.thumbnailLocalPath : kept->body.localPath) = localPath;
+        return true;
+    }
     const auto found = rows(QStringLiteral("SELECT kind, body FROM message WHERE owner = ? AND id = ?"), {owner, messageId});
     if (found.isEmpty())
         return false;
@@ -213,6 +236,8 @@ bool ServiceMessageStore::updateDownload(const QString &owner, const QString &me
 bool ServiceMessageStore::remove(const QString &owner, const QString &conversationId, const QString &messageId)
 {
     QMutexLocker locker(&m_lock);
+    if (m_unwritten.remove(owner, conversationId, messageId))
+        return true;
     if (rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
              {owner, conversationId, messageId})
             .isEmpty())
@@ -224,6 +249,8 @@ bool ServiceMessageStore::remove(const QString &owner, const QString &conversati
 std::optional<CustomerServiceMessage> ServiceMessageStore::message(const QString &owner, const QString &messageId)
 {
     QMutexLocker locker(&m_lock);
+    if (const CustomerServiceMessage *kept = m_unwritten.find(owner, messageId))
+        return *kept;
     const auto found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
     if (found.isEmpty())
         return std::nullopt;
@@ -235,6 +262,19 @@ std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QSt
                                                                        const QString &beforeId, int count)
 {
     QMutexLocker locker(&m_lock);
+    if (m_unwritten.holdsAny(owner, conversationId)) {
+        const QList<CustomerServiceMessage> all = withUnwritten(owner, conversationId);
+        qsizetype end = all.size();
+        if (!beforeId.isEmpty()) {
+            const auto start = std::find_if(all.cbegin(), all.cend(),
+                                            [&](const CustomerServiceMessage &m) { return m.messageId == beforeId; });
+            if (start == all.cend())
+                return std::nullopt;
+            end = start - all.cbegin();
+        }
+        const qsizetype first = qMax<qsizetype>(0, end - qMax(count, 0));
+        return all.mid(first, end - first);
+    }
     QList<QVariantList> found;
     if (beforeId.isEmpty()) {
         found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
@@ -259,9 +299,23 @@ std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QSt
 QList<CustomerServiceMessage> ServiceMessageStore::messages(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    return messagesFrom(rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
-                                                            "ORDER BY timestamp, rowid"),
-                             {owner, conversationId}));
+    return withUnwritten(owner, conversationId);
+}
+
+QList<CustomerServiceMessage> ServiceMessageStore::withUnwritten(const QString &owner, const QString &conversationId)
+{
+    QList<CustomerServiceMessage> all = messagesFrom(rows(
+        selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? ORDER BY timestamp, rowid"),
+        {owner, conversationId}));
+    const QList<CustomerServiceMessage *> kept = m_unwritten.of(owner, conversationId);
+    if (kept.isEmpty())
+        return all;
+    const qsizetype stored = all.size();
+    for (const CustomerServiceMessage *message : kept)
+        all.append(*message);
+    std::inplace_merge(all.begin(), all.begin() + stored, all.end(),
+                       [](const CustomerServiceMessage &a, const CustomerServiceMessage &b) { return a.timestamp < b.timestamp; });
+    return all;
 }
 
 int ServiceMessageStore::unreadCount(const QString &owner, const QString &conversationId)
@@ -270,12 +324,17 @@ int ServiceMessageStore::unreadCount(const QString &owner, const QString &conver
     const auto found = rows(QStringLiteral("SELECT COUNT(*) FROM message WHERE owner = ? AND conversation = ? "
                                            "AND direction = 1 AND read = 0"),
                             {owner, conversationId});
-    return found.isEmpty() ? 0 : found.first().value(0).toInt();
+    int unread = found.isEmpty() ? 0 : found.first().value(0).toInt();
+    for (const CustomerServiceMessage *kept : m_unwritten.of(owner, conversationId))
+        unread += kept->direction == CustomerServiceMessage::Direction::Receive && !kept->isRead;
+    return unread;
 }
 
 void ServiceMessageStore::markAllAsRead(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
+    for (CustomerServiceMessage *kept : m_unwritten.of(owner, conversationId))
+        kept->isRead = true;
     run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"), {owner, conversationId});
 }
 

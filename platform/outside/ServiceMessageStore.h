@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/chat/SqliteDatabase.h"
 #include "platform/outside/CustomerServiceMessage.h"
+#include "platform/outside/UnwrittenMessages.h"
 
 #include <QList>
 #include <QMutex>
@@ -14,15 +15,17 @@
 // recipient, direction, time in ms, status, body kind and body, `ext` and
 // read mark, filed under the account that received or sent it, and the ids
 // of the records removed. A file that is not a sound database is set aside
-// beside it (".damaged-" and the time) and a new store is made. Any thread.
+// beside it (".damaged-" and the time) and a new store is made. A record the
+// file cannot take (a full disk) is kept in memory for the session: every
+// call below finds it as if it were stored. Any thread.
 class ServiceMessageStore {
 public:
     explicit ServiceMessageStore(const QString &path);
 
     enum class Addition {
         Added,
-        Known,   // a record of that id is there, or was removed
-        Failed,  // the store could not be written
+        Known,  // a record of that id is there, or was removed
+        Held,   // the file could not be written: kept for this session only
     };
     Addition add(const QString &owner, const CustomerServiceMessage &message);
     // Writes a stored record's time, status, body, `ext` and marks; false when it is not there.
@@ -58,8 +61,11 @@ private:
     bool run(const QString &sql, const QVariantList &values = {});
     QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
     bool has(const QString &owner, const QString &messageId);
+    // The stored and the unwritten records of a conversation, oldest first.
+    QList<CustomerServiceMessage> withUnwritten(const QString &owner, const QString &conversationId);
 
     const QString m_path;
     QMutex m_lock;
     std::unique_ptr<SqliteDatabase> m_db;
+    UnwrittenMessages m_unwritten;
 };

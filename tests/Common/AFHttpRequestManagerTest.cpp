@@ -152,6 +152,19 @@ TEST_F(AFHttpRequestManagerTest, EnvelopeCodesShowTheirPopUpsAndEveryReplyReache
     }
 }
 
+TEST_F(AFHttpRequestManagerTest, RepliesThatSignOutTogetherAskOnceAndSignOutOnce)
+{
+    signIn();
+    server.on("GET", "/api/test", FakeReply::json(QJsonObject{{"flag", -3}}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(send("GET", QStringLiteral("/api/test")).succeeded);
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("提示|您的账号已被封禁")});
+    ASSERT_EQ(okActions.size(), 1);
+    okActions.first()();
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_FALSE(Common::userIsLogin());
+}
+
 TEST_F(AFHttpRequestManagerTest, HeadersCarryTheSessionOnlyWhileTheRecordHoldsASessionToken)
 {
     server.on("GET", "/api/h", FakeReply::json(QJsonObject{{"flag", 1}}));

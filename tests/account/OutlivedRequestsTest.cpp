@@ -2,6 +2,8 @@
 #include "account/alterPassVC.h"
 #include "tests/account/AccountForms.h"
 #include "tests/fixtures/WalletReplies.h"
+#include "tests/support/LogCapture.h"
+#include "ui/CustomAlertView.h"
 #include "wallet/bankVC.h"
 #include "wallet/withdrawCashVC.h"
 #include "wallet/withdrawCashView.h"
@@ -90,7 +92,70 @@ QList<LeftForm> leftForms()
     };
 }
 
+// The nickname card of the room's first message: its request too outlives a sign-out.
+LeftForm nicknameCard()
+{
+    return {"nickname", "POST", account_replies::changeUserInfoPath, QStringLiteral("修改成功"),
+            [](NavigationController *) -> ViewController * {
+                CustomAlertView *alert = CustomAlertView::sharedAlert();
+                alert->gegnxinNicknameWith({}, {});
+                EXPECT_TRUE(alert->nickView());
+                alert->nickView()->nickText->setText(QStringLiteral("A的新昵称"));
+                alert->tijiaoNick();
+                return nullptr;
+            },
+            {}};
+}
+
+// Another member, signed in where the first one was.
+void signInAnotherMember()
+{
+    UserManager *user = UserManager::sharedUser();
+    user->setMemberid(QStringLiteral("20002"));
+    user->setGuid(QStringLiteral("g-B"));
+    user->setSessionToken(QStringLiteral("s-B"));
+    user->setAccessToken(QStringLiteral("a-B"));
+    user->setPassword(QStringLiteral("B-pw"));
+    user->setNick_name(QStringLiteral("B的昵称"));
+    user->setSignature(QStringLiteral("B的签名"));
+}
+
 }  // namespace
+
+TEST_F(OutlivedRequestsTest, AnAnswerAfterItsMemberSignedOutAndAnotherSignedInChangesAndShowsNothing)
+{
+    QList<LeftForm> forms = leftForms();
+    forms.append(nicknameCard());
+    for (const LeftForm &form : forms) {
+        SCOPED_TRACE(form.name);
+        const UserManager *user = UserManager::sharedUser();
+        const QString memberA = user->memberid(), guidA = user->guid(), passwordA = user->password();
+        // Answered once the other member has surely signed in.
+        server.on(form.method, form.path, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", form.shown}}).delayed(300));
+        const qsizetype before = server.requests(form.path).size();
+        form.submit(navigation);
+        ASSERT_TRUE(server.waitForRequests(form.path, int(before + 1)));
+        navigation->popToRootViewController(false);
+        const LogCapture log;
+        Common::loginQuit();
+        signInAnotherMember();
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_EQ(alertText(), QString());
+        EXPECT_EQ(user->password(), QStringLiteral("B-pw"));
+        EXPECT_EQ(user->nick_name(), QStringLiteral("B的昵称"));
+        EXPECT_EQ(user->signature(), QStringLiteral("B的签名"));
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+        EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("dropping 1 answer"))) << qPrintable(log.lines().join('\n'));
+        closeAlerts();
+        if (CustomAlertView::sharedAlert()->nickView())
+            CustomAlertView::sharedAlert()->quxiaoNick();
+        UserManager *record = UserManager::sharedUser();
+        record->setMemberid(memberA);
+        record->setGuid(guidA);
+        record->setPassword(passwordA);
+    }
+}
 
 TEST_F(OutlivedRequestsTest, AFormLeftMidRequestStillAppliesTheReplyAndShowsItsOutcome)
 {

@@ -1,9 +1,7 @@
 #include "account/alterPassVC.h"
 #include "account/safePassVC.h"
-#include "platform/core/ManualClock.h"
 #include "tests/account/AccountForms.h"
 #include "tests/support/LogCapture.h"
-#include "ui/SubmitGuard.h"
 
 using PasswordFormsTest = AccountFormTest;
 
@@ -144,23 +142,20 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
     }
 }
 
-TEST_F(PasswordFormsTest, TheLoginPasswordButtonComesBackSevenSecondsAfterTheRequestWhateverTheReply)
+TEST_F(PasswordFormsTest, TheLoginPasswordButtonComesBackOnAReplyWithoutAMessage)
 {
-    ManualClock clock;
     server.on("GET", account_replies::changePwdPath, FakeReply::json(QJsonObject{{"flag", 1}}));
     auto *screen = open(new alterPassVC);
     type(screen->oldPassField, loginPassword);
     type(screen->NPassField, QStringLiteral("next1"));
     type(screen->confirmPassField, QStringLiteral("next1"));
     ASSERT_TRUE(view_testing::tap(screen->setBtn));
+    EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai_hui"));
     lastRequest(account_replies::changePwdPath);
     ASSERT_TRUE(testing_support::waitUntilAnswered());
-    EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai_hui"));
-    clock.advance(SubmitGuard::reEnableMs - 1);
-    EXPECT_FALSE(screen->setBtn->isUserInteractionEnabled());
-    clock.advance(1);
     EXPECT_TRUE(screen->setBtn->isUserInteractionEnabled());
     EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai"));
+    EXPECT_EQ(alertText(), QString());
 }
 
 TEST_F(PasswordFormsTest, WithdrawalPasswordModeFollowsIsSetPass)
@@ -243,9 +238,8 @@ TEST_F(PasswordFormsTest, WithdrawalPasswordLadders)
     }
 }
 
-TEST_F(PasswordFormsTest, AWithdrawalPasswordReplyCancelsTheGuardAndLeavesTheButtonToItsAlert)
+TEST_F(PasswordFormsTest, AWithdrawalPasswordReplyLeavesTheButtonToItsAlert)
 {
-    ManualClock clock;
     UserManager::sharedUser()->setIsSetPass(QStringLiteral("1"));
     auto *screen = open(new safePassVC);
     type(screen->safePassField, QStringLiteral("wrong1"));
@@ -256,7 +250,6 @@ TEST_F(PasswordFormsTest, AWithdrawalPasswordReplyCancelsTheGuardAndLeavesTheBut
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alertText(), QStringLiteral("原提现密码错误"));
     EXPECT_EQ(look(screen->setBtn), QStringLiteral("img_xgzl_xiugai"));
-    clock.advance(SubmitGuard::reEnableMs + 1000);
     EXPECT_FALSE(screen->setBtn->isUserInteractionEnabled());
     pressOk();
     EXPECT_TRUE(screen->setBtn->isUserInteractionEnabled());

@@ -4,7 +4,6 @@
 #include "account/setPhoneVC.h"
 #include "platform/core/ManualClock.h"
 #include "tests/account/AccountForms.h"
-#include "ui/SubmitGuard.h"
 
 using PhoneFormsTest = AccountFormTest;
 
@@ -146,16 +145,13 @@ TEST_F(PhoneFormsTest, BindingSendsEmptyValuesAndShowsWhatTheServerSays)
     EXPECT_EQ(UserManager::sharedUser()->phone(), QString());
 }
 
-TEST_F(PhoneFormsTest, ALostBindComesBackAfterSevenSecondsAndADroppedOneShowsOnlyTheNotice)
+TEST_F(PhoneFormsTest, ALostBindComesBackAtOnceAndADroppedOneShowsOnlyTheNotice)
 {
-    ManualClock clock;
     server.on("GET", account_replies::changeMobilePath, FakeReply::drop());
     auto *screen = open(new setPhoneVC);
     ASSERT_TRUE(view_testing::tap(screen->bindButton));
     lastRequest(account_replies::changeMobilePath);
     ASSERT_TRUE(testing_support::waitUntilAnswered());
-    EXPECT_FALSE(screen->bindButton->isUserInteractionEnabled());
-    clock.advance(SubmitGuard::reEnableMs);
     EXPECT_TRUE(screen->bindButton->isUserInteractionEnabled());
     EXPECT_EQ(alertText(), QString());
 

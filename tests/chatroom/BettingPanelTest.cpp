@@ -417,3 +417,42 @@ TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
     EXPECT_EQ(room.remain, QStringLiteral("1000 元宝"));
     EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
 }
+
+TEST_F(BettingPanelTest, AFollowBetsTheRoomsOwnRuleAtTheRoomsOddsAndRefusesACardTheRoomDoesNotOffer)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 700}}));
+    const struct {
+        const char *name;
+        QString body;
+        QString refusal;   // empty: the follow goes
+        QString betstr;    // what it sends
+        QString playId;
+    } cases[] = {
+        {"a rule the room lacks", QStringLiteral("880001@大@50@999@99.0@777"), QStringLiteral("本房间没有该玩法,无法跟投")},
+        {"another rule's name", QStringLiteral("880001@小@100@1@2.0@100"), QStringLiteral("本房间没有该玩法,无法跟投")},
+        {"odds the room does not pay", QStringLiteral("880001@大单@100@1@9.9@107"), QStringLiteral("该注赔率与本房间不符,无法跟投")},
+        {"a play id of its own", QStringLiteral("880001@大单@100@999@4.6@107"), {}, QStringLiteral("大单,107,4.6,100"), QStringLiteral("1")},
+        {"two decimals on the third page", QStringLiteral("880001@蓝@100@7@3.15@302"), {}, QStringLiteral("蓝,302,3.15,100"), QStringLiteral("3")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = int(server.requests(orderPath).size());
+        CustomAlertView::sharedAlert()->followWithModel({QStringLiteral("张三"), c.body}, [](const QString &) {});
+        panel->genTouZhu(card(c.body));
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(server.waitForRequests(orderPath, before + 1));
+            const RecordedRequest request = server.requests(orderPath).last();
+            EXPECT_EQ(value(request, "betstr"), c.betstr);
+            EXPECT_EQ(value(request, "playid"), c.playId);
+            EXPECT_EQ(value(request, "ruleid"), c.betstr.section(u',', 1, 1));
+            EXPECT_EQ(value(request, "odds"), c.betstr.section(u',', 2, 2));
+            ASSERT_TRUE(testing_support::waitUntil([&] { return CustomAlertView::sharedAlert()->cus() == nullptr; }));
+            continue;
+        }
+        EXPECT_EQ(CustomAlertView::sharedAlert()->cus(), nullptr) << "the confirmation ended";
+        ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(c.refusal) != nullptr; }));
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+        EXPECT_EQ(server.requests(orderPath).size(), before) << "nothing was placed";
+    }
+}

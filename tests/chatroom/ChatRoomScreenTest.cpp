@@ -230,6 +230,22 @@ void fillWithEveryKind(ChatRoomViewController *screen, ProsodyFixture *chatServe
 
 class ChatRoomEveryKindTest : public ChatRoomScreenTest {
 protected:
+    // The follow button over the first bet card of the list.
+    Button *firstCardsFollowButton(ChatRoomViewController *screen)
+    {
+        const RoomMessageList &list = screen->room()->list();
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.arrModelData().at(i).kind != RoomRow::Kind::BetCard)
+                continue;
+            RoomRowView *cardView = rowView(screen, i);
+            Button *follow = nullptr;
+            for (View *found : view_testing::findViews([&](View *v) { return cardView && v->isDescendantOf(cardView) && qobject_cast<Button *>(v); }))
+                follow = qobject_cast<Button *>(found);
+            return follow;
+        }
+        return nullptr;
+    }
+
     void SetUp() override
     {
         historyItems = {
@@ -318,14 +334,40 @@ TEST_F(ChatRoomScreenTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
     view_testing::saveShot(QStringLiteral("room_every_emoji"));
 }
 
+TEST_F(ChatRoomEveryKindTest, OutsideTheSaleHoursAFollowIsRefusedAsNotYetOpen)
+{
+    QJsonObject reply = totalInfoReply(200);
+    QJsonObject issue = reply.value("GetCurrentIssue").toObject();
+    issue.insert(QStringLiteral("curtime"), QStringLiteral("2026-03-01 23:58:00"));
+    reply.insert(QStringLiteral("GetCurrentIssue"), issue);
+    server.on("GET", totalInfo, FakeReply::json(reply));
+    ChatRoomViewController *screen = enter();
+    fillWithEveryKind(screen, chatServer);
+    ASSERT_TRUE(waitUntil([&] { return screen->room()->clock().isNotTouZhuTime(); }));
+    Button *follow = firstCardsFollowButton(screen);
+    ASSERT_TRUE(follow);
+    ASSERT_TRUE(view_testing::tap(follow));
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("还未到投注时间噢")) != nullptr; }));
+    EXPECT_EQ(view_testing::findLabel(QStringLiteral("已封盘，停止下注")), nullptr);
+    EXPECT_EQ(CustomAlertView::sharedAlert()->tishiBottonView(), nullptr) << "no confirmation";
+}
+
 TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)
 {
     secondsLeft = 10;
+    // The room offers the rule of the card that is followed, at the card's odds.
+    const auto offering = [this] {
+        QJsonObject reply = totalInfoReply(secondsLeft);
+        const QJsonObject kind{{"OddsList", QJsonArray{QJsonObject{{"Id", 12}, {"Name", "大单"}, {"Odds", 4.2}, {"PlayId", 3}}}}};
+        reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{kind, kind, kind}}});
+        return reply;
+    };
+    server.on("GET", totalInfo, [offering](const RecordedRequest &) { return FakeReply::json(offering()); });
     ChatRoomViewController *screen = enter();
     // The order takes 100 from the balance, which the server's later answers report too.
-    server.on("GET", QStringLiteral("/Api/Betting/BettingOrder"), [this](const RecordedRequest &) {
-        server.on("GET", totalInfo, [this](const RecordedRequest &) {
-            QJsonObject reply = totalInfoReply(secondsLeft);
+    server.on("GET", QStringLiteral("/Api/Betting/BettingOrder"), [this, offering](const RecordedRequest &) {
+        server.on("GET", totalInfo, [offering](const RecordedRequest &) {
+            QJsonObject reply = offering();
             reply.insert(QStringLiteral("GetUserAmount"), QJsonObject{{"flag", 1}, {"result", "1150.50"}});
             return FakeReply::json(reply);
         });
@@ -334,18 +376,8 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     fillWithEveryKind(screen, chatServer);
     EXPECT_EQ(screen->resiTime->text(), QStringLiteral("封盘中"));
     const RoomMessageList &list = screen->room()->list();
-    int card = -1;
-    for (int i = 0; i < list.count() && card < 0; ++i)
-        if (list.arrModelData().at(i).kind == RoomRow::Kind::BetCard)
-            card = i;
-    ASSERT_GE(card, 0);
     view_testing::saveShot(QStringLiteral("room_sealed"));
-
-    RoomRowView *cardView = rowView(screen, card);
-    ASSERT_TRUE(cardView);
-    Button *follow = nullptr;
-    for (View *found : view_testing::findViews([&](View *v) { return v->isDescendantOf(cardView) && qobject_cast<Button *>(v); }))
-        follow = qobject_cast<Button *>(found);
+    Button *follow = firstCardsFollowButton(screen);
     ASSERT_TRUE(follow);
     ASSERT_TRUE(view_testing::tap(follow));
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("已封盘，停止下注")) != nullptr; }));
@@ -361,11 +393,14 @@ TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksTo
     ASSERT_TRUE(view_testing::tap(follow));
     ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
     EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageFrom, QStringLiteral("老王"));
+    EXPECT_NE(view_testing::findLabel(QStringLiteral("大单 (1:4.2)")), nullptr) << "the odds that will be sent";
     CustomAlertView::sharedAlert()->quedingAction();
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("/Api/Betting/BettingOrder"), 1));
     const QUrlQuery order = server.requests(QStringLiteral("/Api/Betting/BettingOrder")).first().query;
     EXPECT_EQ(order.queryItemValue(QStringLiteral("issue")), QStringLiteral("901234"));
     EXPECT_EQ(order.queryItemValue(QStringLiteral("ruleid")), QStringLiteral("12"));
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("playid")), QStringLiteral("3")) << "the room's, not the card's";
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("odds")), QStringLiteral("4.2"));
     EXPECT_EQ(order.queryItemValue(QStringLiteral("money")), QStringLiteral("100"));
     // The followed bet stands as the member's own card, and the balance is the server's.
     ASSERT_TRUE(waitUntil([&] { return list.arrModelData().last().kind == RoomRow::Kind::BetCard && list.arrModelData().last().own; }));

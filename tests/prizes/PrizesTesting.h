@@ -95,7 +95,7 @@ protected:
         auto *wheel = new LotteryViewController;
         wheel->dataArr = std::move(list);
         navigation->pushViewController(wheel, false);
-        EXPECT_TRUE(testing_support::waitUntil([wheel] { return wheel->flagNum == 0; }));
+        EXPECT_TRUE(testing_support::waitUntil([] { return !overlayShown(); }));
         EXPECT_TRUE(testing_support::waitUntilAnswered());
         return wheel;
     }

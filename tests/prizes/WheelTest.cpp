@@ -80,7 +80,9 @@ TEST_F(Wheel, OpensWithOrWithoutGiftsAndCountsEveryAnswerDown)
         {"rules dropped", true, {}, FakeReply::drop(), 0, true, false, false},
         {"unopened packet first", false, FakeReply::json(giftReply({gift("u1", 2, "3", 2), gift("g2", 1)})),
          FakeReply::json(rulesReply()), 1, true, true, true},
-        {"unopened packet, rules dropped", true, {}, FakeReply::drop(), 0, true, false, true},
+        // Only a rules reply with flag 1 lets the unopened packet pop.
+        {"unopened packet, rules dropped", true, {}, FakeReply::drop(), 0, true, false, false},
+        {"unopened packet, rules refused", true, {}, FakeReply::json(QJsonObject{{"flag", 0}}), 0, true, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +92,7 @@ TEST_F(Wheel, OpensWithOrWithoutGiftsAndCountsEveryAnswerDown)
             server.on("GET", giftPath, *c.giftAnswer);
         SharedGiftList list;
         if (c.opener)
-            list = gifts(c.packetPops ? QJsonArray{gift("u1", 2, "3", 2)} : three);
+            list = gifts(QByteArray(c.what).startsWith("unopened") ? QJsonArray{gift("u1", 2, "3", 2)} : three);
         LotteryViewController *wheel = openWheel(list);
         // A dropped GET may be sent again by the network layer itself.
         EXPECT_EQ(server.requests(giftPath).size() > 0, c.asked > 0);
@@ -109,6 +111,34 @@ TEST_F(Wheel, OpensWithOrWithoutGiftsAndCountsEveryAnswerDown)
             view_testing::tap(wheel->eview->btn);
             EXPECT_FALSE(packetShown(wheel));
         }
+        navigation->popViewController(false);
+    }
+}
+
+TEST_F(Wheel, AFailedOpeningRequestTakesTheOverlayAwayWithoutWaitingForTheOther)
+{
+    const struct {
+        const char *what;
+        FakeReply giftAnswer;
+        FakeReply rulesAnswer;
+        QString failedPath;
+    } cases[] = {
+        {"gifts dropped", FakeReply::drop(), FakeReply::hang(), giftPath},
+        {"rules dropped", FakeReply::hang(), FakeReply::drop(), rulesPath},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clear();
+        server.on("GET", giftPath, c.giftAnswer);
+        server.on("GET", rulesPath, c.rulesAnswer);
+        auto *wheel = new LotteryViewController;
+        navigation->pushViewController(wheel, false);
+        EXPECT_TRUE(overlayShown());
+        ASSERT_TRUE(server.waitForRequests(c.failedPath, 1));
+        // The other request is still out; its time-out is far off.
+        EXPECT_TRUE(testing_support::waitUntil([] { return !overlayShown(); }));
+        EXPECT_EQ(wheel->flagNum, 2) << "a failure counts nothing down";
+        EXPECT_FALSE(packetShown(wheel));
         navigation->popViewController(false);
     }
 }

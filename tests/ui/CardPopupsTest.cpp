@@ -1,3 +1,4 @@
+#include "Common/AFHttpRequestManager.h"
 #include "Common/AppHooks.h"
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
@@ -5,6 +6,8 @@
 #include "platform/views/Screen.h"
 #include "tests/ui/AlertTesting.h"
 #include "ui/EnvelopePopUps.h"
+
+#include <QJsonObject>
 
 using view_testing::findButton;
 using view_testing::findViews;
@@ -130,4 +133,23 @@ TEST_F(CardPopupsTest, UpdatePromptRunsItsBlockAfterTheCardHasGone)
     clock.advance(300);
     EXPECT_EQ(ran, QStringList{"second:更新"});
     EXPECT_TRUE(cardGoneWhenRun);
+}
+
+TEST_F(CardPopupsTest, RepliesThatSignOutTogetherShowOneAlertAndSignOutOnce)
+{
+    installEnvelopePopUps();
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-1"));
+    for (const int flag : {-3, -3, -4})
+        AFHttpRequestManager::handleSignOutCodes(QJsonObject{{"flag", flag}, {"msg", "请重新登录"}});
+    EXPECT_EQ(alert_testing::alertLabels(), (QStringList{"提示", "您的账号已被封禁"}));
+    ASSERT_TRUE(alert_testing::pressOk());
+    EXPECT_EQ(signOutRests, 1);
+    EXPECT_FALSE(alert_testing::pressOk()) << "no second alert waited";
+
+    // Once it has gone, a later sign-out code has its alert again.
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-2"));
+    AFHttpRequestManager::handleSignOutCodes(QJsonObject{{"flag", -4}, {"msg", "请重新登录"}});
+    EXPECT_EQ(alert_testing::alertLabels(), (QStringList{"提示", "请重新登录"}));
+    ASSERT_TRUE(alert_testing::pressOk());
+    EXPECT_EQ(signOutRests, 2);
 }

@@ -38,73 +38,39 @@ struct SubmitScreen {
 
 }  // namespace
 
-TEST(SubmitGuardTest, TheButtonIsGreyAndDeafUntilSevenSecondsHavePassed)
+TEST(SubmitGuardTest, TheButtonIsGreyAndDeafUntilItsRequestIsOverHoweverLongItTakes)
 {
     ManualClock clock;
     SubmitScreen form;
-    form.guard->start(greyLook, normalLook);
+    form.guard->hold(greyLook, normalLook);
     EXPECT_EQ(form.look(), greyLook);
 
-    clock.advance(SubmitGuard::reEnableMs - 1);
+    clock.advance(60000);
     view_testing::tap(form.button);
     EXPECT_EQ(form.taps, 0);
     EXPECT_EQ(form.look(), greyLook);
 
-    clock.advance(1);
+    form.guard->release();
     EXPECT_EQ(form.look(), normalLook);
     view_testing::tap(form.button);
     EXPECT_EQ(form.taps, 1);
 }
 
-TEST(SubmitGuardTest, AReplyThatCancelsLeavesTheButtonToTheForm)
+TEST(SubmitGuardTest, AButtonTheFormBroughtBackKeepsWhatTheFormGaveIt)
 {
-    ManualClock clock;
-    SubmitScreen cancelled;
-    cancelled.guard->start(greyLook, normalLook);
-    clock.advance(3000);
-    cancelled.guard->cancelPending();
-    clock.advance(SubmitGuard::reEnableMs);
-    EXPECT_FALSE(cancelled.button->isUserInteractionEnabled());
-    EXPECT_EQ(cancelled.look(), greyLook);
-
-    cancelled.guard->release();
-    EXPECT_TRUE(cancelled.button->isUserInteractionEnabled());
-    EXPECT_EQ(cancelled.look(), normalLook);
-}
-
-TEST(SubmitGuardTest, AButtonBackEarlyKeepsWhatTheFormGaveItWhenTheReEnableFalls)
-{
-    ManualClock clock;
     SubmitScreen form;
-    form.guard->start(greyLook, normalLook);
-    // The form brought the button back by itself with another look.
+    form.guard->hold(greyLook, normalLook);
     form.button->setBackgroundImage(Images::named(QStringLiteral("img_xgzl_queding")));
     form.button->setUserInteractionEnabled(true);
-    clock.advance(SubmitGuard::reEnableMs);
+    form.guard->release();
     EXPECT_EQ(form.look(), QStringLiteral("img_xgzl_queding"));
 }
 
-TEST(SubmitGuardTest, AReleaseThenANewSubmitWaitsAFullSevenSecondsAgain)
+TEST(SubmitGuardTest, AButtonGoneTakesTheGuardWithIt)
 {
-    ManualClock clock;
-    SubmitScreen form;
-    form.guard->start(greyLook, normalLook);
-    clock.advance(5000);
-    form.guard->release();
-    form.guard->start(greyLook, normalLook);
-    clock.advance(SubmitGuard::reEnableMs - 1);
-    EXPECT_FALSE(form.button->isUserInteractionEnabled());
-    clock.advance(1);
-    EXPECT_TRUE(form.button->isUserInteractionEnabled());
-}
-
-TEST(SubmitGuardTest, AButtonGoneBeforeTheReEnableTakesTheGuardWithIt)
-{
-    ManualClock clock;
     SubmitScreen form;
     QPointer<SubmitGuard> guard = form.guard;
-    form.guard->start(greyLook, normalLook);
+    form.guard->hold(greyLook, normalLook);
     delete form.button;
     EXPECT_TRUE(guard.isNull());
-    clock.advance(SubmitGuard::reEnableMs);
 }

@@ -110,3 +110,28 @@ TEST_F(OutlivedOrdersTest, AScreenLeftMidRequestStillAppliesTheReplyAndShowsItsO
         navigation->popToRootViewController(false);
     }
 }
+
+TEST_F(OutlivedOrdersTest, AnAnswerAfterItsMemberSignedOutAndAnotherSignedInChangesAndShowsNothing)
+{
+    for (const LeftOrder &order : leftOrders()) {
+        SCOPED_TRACE(order.name);
+        // Answered once the other member has surely signed in.
+        server.on("GET", order.path, FakeReply::json(order.reply).delayed(300));
+        const qsizetype before = server.requests(order.path).size();
+        order.submit(navigation);
+        ASSERT_TRUE(server.waitForRequests(order.path, int(before + 1)));
+        navigation->popToRootViewController(false);
+        Common::loginQuit();
+        UserManager::sharedUser()->setMemberid(QStringLiteral("20002"));
+        UserManager::sharedUser()->setGuid(QStringLiteral("g-B"));
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_TRUE(shownAlertTexts().isEmpty()) << qPrintable(shownAlertTexts().join(' '));
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "no payment page for the other member";
+        EXPECT_TRUE(UserDefaults::standard().stringForKey("orderid").isEmpty());
+        EXPECT_TRUE(DepositorNames::read(QStringLiteral("10001")).isEmpty());
+        EXPECT_TRUE(DepositorNames::read(QStringLiteral("20002")).isEmpty());
+        UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
+        UserManager::sharedUser()->setGuid(awkwardGuid);
+    }
+}

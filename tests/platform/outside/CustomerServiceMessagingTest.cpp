@@ -711,7 +711,7 @@ TEST_F(CustomerServiceMessagingTest, AStoreMadeBeforeTheReadMarksOpensAndKeepsTh
 
 // The desk's answers reach the member whatever the store: a damaged one is
 // set aside for a new one that keeps what comes next; one that takes no
-// writes (a full disk) stays as it is.
+// writes (a full disk) stays as it is, and the session keeps its messages.
 TEST_F(CustomerServiceMessagingTest, TheDesksMessagesAreShownWhateverTheStore)
 {
     const QByteArray garbage(8192, 'x');
@@ -765,7 +765,7 @@ TEST_F(CustomerServiceMessagingTest, TheDesksMessagesAreShownWhateverTheStore)
         const Outcome mine = sent(*client, client->textMessage(QStringLiteral("我的问题"), service));
         EXPECT_TRUE(mine.error.isNull()) << qPrintable(mine.error);
 
-        EXPECT_EQ(client->messages(service).size(), c.setAside ? 2 : 0);
+        EXPECT_EQ(client->messages(service).size(), 2);
         const QStringList aside =
             QDir(folder.path()).entryList({QStringLiteral("customer-service.sqlite.damaged-*")}, QDir::Files);
         ASSERT_EQ(aside.size(), c.setAside ? 1 : 0) << qPrintable(aside.join(' '));
@@ -776,6 +776,53 @@ TEST_F(CustomerServiceMessagingTest, TheDesksMessagesAreShownWhateverTheStore)
         }
         client.reset();
     }
+    AppDataFolder::setPath(caseFolder);
+}
+
+// What a store that takes no writes could not keep stays for the session:
+// the chat opened again reads it, and a late receipt finds its message.
+TEST_F(CustomerServiceMessagingTest, AStoreTakingNoWritesLeavesTheSessionsMessagesToTheReopenedChatAndItsReceipts)
+{
+    const QString caseFolder = AppDataFolder::path();
+    QTemporaryDir folder;
+    AppDataFolder::setPath(folder.path());
+    {
+        ServiceMessageStore store(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
+        ASSERT_TRUE(SqliteDatabase(AppDataFolder::file(QStringLiteral("customer-service.sqlite")))
+                        .run(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON message BEGIN "
+                                            "SELECT RAISE(FAIL, 'disk is full'); END")));
+    }
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder);
+    const QString user = loggedIn(*client);
+    ASSERT_TRUE(desk().write(text(user, QStringLiteral("客服的回答"), QStringLiteral("answer"))));
+    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
+    ASSERT_TRUE(desk().setSilent(true));
+    ManualClock clock;
+    Outcome failed;
+    client->sendMessage(client->textMessage(QStringLiteral("我的问题"), service), nullptr, failed.completion());
+    ASSERT_TRUE(waitUntil([&] { return !recorder.statuses.isEmpty(); }));
+    clock.advance(20000);
+    ASSERT_TRUE(waitUntil([&] { return failed.calls == 1; }));
+
+    QString error;
+    const QList<Message> reopened = client->loadMessages(service, {}, 20, &error);
+    EXPECT_TRUE(error.isNull()) << qPrintable(error);
+    QStringList texts;
+    for (const Message &message : reopened)
+        texts << message.body.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("客服的回答"), QStringLiteral("我的问题")}));
+    EXPECT_EQ(client->unreadMessagesCount(service), 1);
+
+    ASSERT_TRUE(desk().receipt(user, failed.message->messageId));
+    ASSERT_TRUE(waitUntil([&] { return recorder.statuses.last() == Status::Succeed; }));
+    EXPECT_EQ(stored(*client, failed.message->messageId)->status, Status::Succeed);
+    // The desk sending its answer again adds no second copy.
+    ASSERT_TRUE(desk().write(text(user, QStringLiteral("客服的回答"), QStringLiteral("answer"))));
+    ASSERT_TRUE(desk().write(text(user, QStringLiteral("再见"), QStringLiteral("bye"))));
+    ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 2; }));
+    EXPECT_EQ(client->messages(service).size(), 3);
+    client.reset();
     AppDataFolder::setPath(caseFolder);
 }
 
@@ -892,10 +939,13 @@ TEST_F(CustomerServiceMessagingTest, AMessageTheMemberRemovedStaysRemovedWhenThe
         ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 2; }));
         EXPECT_EQ(recorder.received.last().messageId, QStringLiteral("later"));
     }
+    const auto availableAtDesk = [&] { return desk().visitor(user).value(QStringLiteral("available")).toInt(); };
+    // The desk writes to the sessions whose presence it holds: the last run's has to go first.
+    ASSERT_TRUE(waitUntil([&] { return availableAtDesk() == 0; }));
     // The next run remembers too.
     CustomerServiceRecorder recorder;
     auto next = started(&recorder);
-    ASSERT_TRUE(waitUntil([&] { return next->isSignedIn(); }));
+    ASSERT_TRUE(waitUntil([&] { return next->isSignedIn() && availableAtDesk() == 1; }));
     ASSERT_TRUE(desk().write(text(user, QStringLiteral("旧"), QStringLiteral("again"))));
     ASSERT_TRUE(desk().write(text(user, QStringLiteral("最后"), QStringLiteral("last"))));
     ASSERT_TRUE(waitUntil([&] { return !recorder.received.isEmpty() && recorder.received.last().messageId == "last"; }));

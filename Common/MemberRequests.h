@@ -1,0 +1,19 @@
+#pragma once
+
+class QObject;
+
+// Requests that outlive their screen belong to the member who made them.
+// Their context lives while that member stays signed in; at sign-out, or
+// when another member signs in, it goes and takes them along (each request
+// is aborted and neither of its blocks runs), so an answer never changes
+// the record of, or shows anything to, a member who did not ask.
+namespace MemberRequests {
+
+// The context for a request made now, for the member signed in now.
+QObject *context();
+// A context that goes with the member's, or with `owner` if that goes first.
+QObject *contextWhile(QObject *owner);
+// The signed-in member changed: the requests made for the one before are dropped.
+void memberChanged();
+
+}  // namespace MemberRequests
