@@ -2,6 +2,7 @@
 
 #include "Common/AppHooks.h"
 #include "Common/AppState.h"
+#include "Common/Common.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "agency/BackWaterRule.h"
@@ -119,6 +120,9 @@ protected:
                 alert->gentouDismiss();
             return !alert->blackView() && !alert->tishiBottonView();
         }));
+        // A toast's removal is due on this case's clock, which stops here: it must not cover the next case's taps.
+        Common::unShowNoNetWork();
+        Common::unShowLoginSuccView();
         // The room leaves its chat when its screen goes: before the next case signs in to room 12.
         const QPointer<NavigationController> shown = navigation;
         Window::key()->setRootViewController(nullptr);
