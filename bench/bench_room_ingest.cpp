@@ -1,17 +1,27 @@
 // Room ingest: 10,000 chat messages (bet cards and texts, mixed) into an open
-// room through the client's real path: the stream parser, the message model,
-// the room's dispatch and its list. A loopback server of the benchmark's own
-// plays the chat server and writes pre-built stanzas as fast as the client
-// reads them; the same run goes through prosody as a second figure.
-// Prints lines that begin "room ingest:".
+// room screen through the client's real path: the stream parser, the message
+// model, the room's dispatch, its list and the screen's table. A loopback
+// server of the benchmark's own plays the chat server and writes pre-built
+// stanzas as fast as the client reads them; the same run goes through
+// prosody as a second figure. Then the longest pause of the main thread while
+// the screen takes a burst of 1,000 messages in one turn and a history reply
+// of 10,000 items. Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
 #include "chatroom/ChatRoom.h"
+#include "chatroom/views/ChatRoomViewController.h"
+#include "chatroom/views/RoomRowView.h"
+#include "ui/EmojiTextMeasurer.h"
 #include "Common/XMPPManager.h"
 #include "platform/chat/XmppStream.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/core/Keychain.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "tests/fixtures/FakeOperator.h"
+#include "ui/ChatCell.h"
 #include "tests/fixtures/prosody/LoopbackChatServer.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
@@ -19,6 +29,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,22 +69,110 @@ double residentMegabytes()
     return 0;
 }
 
+// The longest turn of the main loop while it lives: the gap between two
+// turns of a timer that fires whenever the loop comes round.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, m_since.nsecsElapsed() / 1e6);
+            m_since.restart();
+        });
+        m_since.start();
+        m_timer.start(0);
+    }
+    double longestMs() const { return std::max(m_longestMs, m_since.nsecsElapsed() / 1e6); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longestMs = 0;
+};
+
+// The room screen of room 12, pushed and signed in to the chat.
+ChatRoomViewController *openRoom(NavigationController &navigation)
+{
+    auto *screen = new ChatRoomViewController;
+    screen->setTitleStr(QStringLiteral("房间"));
+    screen->setRoomID(roomID);
+    screen->setRoomID2(2);
+    screen->setLotteryID(1);
+    screen->setRoom_level(QStringLiteral("1"));
+    navigation.pushViewController(screen, false);
+    screen->view()->layoutIfNeeded();
+    bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
+    return screen;
+}
+
+void closeRoom(NavigationController &navigation)
+{
+    const QPointer<ViewController> shown = navigation.topViewController();
+    navigation.popViewController(false);
+    bench::waitMs("room ingest", "the room's screen to go", [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
+        return shown.isNull();
+    });
+}
+
+// The table shows the list's newest row in its cell.
+bool showsNewest(ChatRoomViewController *screen)
+{
+    const RoomMessageList &list = screen->room()->list();
+    const int rows = screen->chatTableView->numberOfRows(0);
+    if (list.count() == 0 || rows == 0)
+        return false;
+    auto *cell = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, rows - 1}));
+    auto *view = cell ? qobject_cast<RoomRowView *>(cell->rowView()) : nullptr;
+    return view && view->rowSerial() == list.arrModelData().last().serial;
+}
+
+// The main thread's longest pause from `work`, posted as one turn, until the
+// table shows the newest row.
+double longestPause(ChatRoomViewController *screen, const char *what, std::function<void()> work)
+{
+    Heartbeat heartbeat;
+    bool done = false;
+    QMetaObject::invokeMethod(screen, [&] {
+        work();
+        done = true;
+    }, Qt::QueuedConnection);
+    bench::waitMs("room ingest", what, [&] { return done && showsNewest(screen); });
+    return heartbeat.longestMs();
+}
+
 struct Run {
     double perSecond = 0;
     double p99Ms = 0;
     double maxMs = 0;
     double memoryFullMb = 0;  // once the list is full
     double memoryEndMb = 0;
+    double longestPauseMs = 0;
     qsizetype rows = 0;
 };
 
-// Signs the room in on `port`, calls `feed` once signed in, and times the
-// room's dispatch of every message until `messageCount` have come.
-Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
+// What takes the messages: the room's screen, or (the reference) its room without the screen.
+enum class Taker { Screen, RoomAlone };
+
+// Opens the room signed in on `port`, calls `feed`, and times the room's
+// dispatch of every message until `messageCount` have come and the table has
+// taken the last of them.
+Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QString &user,
+           const std::function<void()> &feed)
 {
     qputenv("TAVORAN_CHAT_PORT", QByteArray::number(port));
     UserManager::sharedUser()->setUser_name(user);
-    ChatRoom room({QStringLiteral("房间"), roomID, 2, 1, {}, QStringLiteral("1")}, std::make_shared<FontTextMeasurer>(), 375);
+    ChatRoomViewController *screen = nullptr;
+    std::unique_ptr<ChatRoom> alone;
+    if (taker == Taker::Screen) {
+        screen = openRoom(navigation);
+    } else {
+        alone = std::make_unique<ChatRoom>(ChatRoom::Inputs{QStringLiteral("房间"), roomID, 2, 1, {}, QStringLiteral("1")},
+                                           std::make_shared<EmojiTextMeasurer>(), 375);
+        alone->link().loginXmpp();
+        bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
+    }
+    ChatRoom &room = screen ? *screen->room() : *alone;
     std::vector<double> appends;
     appends.reserve(messageCount());
     Run run;
@@ -88,8 +190,7 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
         if (int(appends.size()) == messageCount())
             done.quit();
     });
-    room.link().loginXmpp();
-    bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
+    Heartbeat heartbeat;
     feed();
     QTimer::singleShot(120000, &done, &QEventLoop::quit);
     done.exec();
@@ -97,7 +198,11 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
         std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), messageCount());
         std::exit(1);
     }
+    // The table's update that the last messages queued.
+    if (screen)
+        QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    run.longestPauseMs = heartbeat.longestMs();
     run.memoryEndMb = residentMegabytes();
     run.rows = room.list().count();
     run.perSecond = appends.size() / seconds;
@@ -107,13 +212,60 @@ Run ingest(quint16 port, const QString &user, const std::function<void()> &feed)
         run.maxMs = appends.back();
     }
     XMPPManager::sharedManager()->setAcceptGroup(nullptr, {});
+    if (screen)
+        closeRoom(navigation);
+    alone.reset();
     XMPPManager::sharedManager()->disconnect();
     return run;
+}
+
+// A history reply of `count` items, texts and bet cards by turns.
+QByteArray historyReply(int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i) {
+        const bool card = i % 2 == 0;
+        items.append(QJsonObject{{"memberid", QString::number(20000 + i % 50)}, {"nickname", QStringLiteral("会员%1").arg(i % 50)},
+                                 {"messagetype", card ? 2 : 1}, {"roomid", roomID}, {"sendtime", 1772337600}, {"usergrade", i % 10},
+                                 {"body", card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
+                                               : QStringLiteral("第%1条消息，大家好[笑1]").arg(i)}});
+    }
+    return QJsonDocument(QJsonObject{{"flag", 1}, {"result", items}}).toJson(QJsonDocument::Compact);
+}
+
+// The longest pauses of the main thread: a history reply of 10,000 items read
+// and shown in one turn, then a burst of 1,000 messages handed over in one turn.
+void pauses(NavigationController &navigation, quint16 port)
+{
+    qputenv("TAVORAN_CHAT_PORT", QByteArray::number(port));
+    ChatRoomViewController *screen = openRoom(navigation);
+    ChatRoom &room = *screen->room();
+    const int burst = bench::size(1000, 100);
+    // The burst's messages as the chat hands them over: texts and bet cards by turns.
+    QList<MessageModel> messages;
+    for (const QJsonValue &item : QJsonDocument::fromJson(historyReply(burst))[QStringLiteral("result")].toArray())
+        messages.append(MessageModel::initWithUrlModel(item.toObject()));
+    const int items = bench::size(10000, 1000);
+    const QByteArray reply = historyReply(items);
+    const double historyMs = longestPause(screen, "the history's newest row", [&] {
+        room.showHistory(QJsonDocument::fromJson(reply).object(), QStringLiteral("10001"), QStringLiteral("小明"));
+    });
+    std::printf("room ingest: longest main-thread pause %.1f ms for a history of %d items\n", historyMs, items);
+    // The burst comes to the list the history filled, as in a busy room.
+    const double burstMs = longestPause(screen, "the burst's newest row", [&] {
+        for (const MessageModel &message : messages)
+            room.accepNewMeassge(message);
+    });
+    std::printf("room ingest: longest main-thread pause %.1f ms for a burst of %d messages\n", burstMs, burst);
+    std::fflush(stdout);
+    closeRoom(navigation);
+    XMPPManager::sharedManager()->disconnect();
 }
 
 void report(const char *what, const Run &run)
 {
     std::printf("room ingest: %.0f messages/s%s\n", run.perSecond, what);
+    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n", run.longestPauseMs, what);
     std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
                 run.memoryFullMb, run.memoryEndMb, messageCount(), qlonglong(run.rows), what);
@@ -135,6 +287,22 @@ int main(int argc, char **argv)
     user->setPassword(QStringLiteral("pw"));
     user->setMemberid(QStringLiteral("10001"));
 
+    // The room's screen asks the operator for its limits, history and issue at load.
+    FakeOperator api;
+    if (!api.listen()) {
+        std::fprintf(stderr, "room ingest: the fake operator did not listen\n");
+        return 1;
+    }
+    api.useAsServer();
+    api.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 0}}));
+    api.on("GET", QStringLiteral("/api/room/GetRoomRule"),
+           FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}}}}));
+    api.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"), FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}}));
+    auto *navigation = new NavigationController(new ViewController);
+    Window::key()->setRootViewController(navigation);
+    Window::key()->makeKeyAndVisible();
+    bench::runFor(500);
+
     ProsodyFixture prosody(XMPPManager::chatDomain());
     if (!prosody.isRunning()) {
         std::fprintf(stderr, "room ingest: prosody did not start\n%s\n", qPrintable(prosody.log()));
@@ -145,15 +313,19 @@ int main(int argc, char **argv)
     // thread of its own, so that its writing is not timed as the room's reading.
     QThread serverThread;
     serverThread.start();
-    auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
-    loopback->moveToThread(&serverThread);
     QList<QByteArray> stanzas;
     for (int i = 0; i < messageCount(); ++i)
         stanzas.append(stanza(i));
-    report("", ingest(loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
-        QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
-    }));
-    QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+    // The room without its screen first, as the reference of the same run; a loopback server serves one client.
+    for (const Taker taker : {Taker::RoomAlone, Taker::Screen}) {
+        auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
+        loopback->moveToThread(&serverThread);
+        report(taker == Taker::Screen ? "" : " by the room without its screen (reference)",
+               ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
+                   QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
+               }));
+        QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+    }
     serverThread.quit();
     serverThread.wait();
 
@@ -163,7 +335,7 @@ int main(int argc, char **argv)
     sender.open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
                 prosody.certificateFile());
     bench::waitMs("room ingest", "the sender's sign-in", [&] { return sender.isSignedIn(); });
-    const Run through = ingest(prosody.port(), QStringLiteral("bench"), [&] {
+    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), [&] {
         for (int i = 0; i < messageCount(); ++i) {
             const bool card = i % 2 == 0;
             sender.send(XmlElement(QStringLiteral("message"))
@@ -179,5 +351,6 @@ int main(int argc, char **argv)
         }
     });
     report(" through prosody", through);
+    pauses(*navigation, prosody.port());
     return 0;
 }

@@ -79,22 +79,30 @@ void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, con
     const QJsonObject object = reply.toObject();
     if (Strings::integerValue(object.value(QStringLiteral("flag"))) != 1)
         return;
+    QList<MessageModel> items;
     for (const QJsonValue &item : object.value(QStringLiteral("result")).toArray()) {
         if (!item.isObject())
             continue;
         MessageModel message = MessageModel::initWithUrlModel(item.toObject());
-        message.setPerson(isOwnMessage(message, memberID, nickName));
-        const RowBuilder builder = rows();
         const MessageKind kind = messageKind(message.type());
-        if (kind == MessageKind::Text) {
+        if (kind == MessageKind::Text || kind == MessageKind::BetCard)
+            items.append(std::move(message));
+    }
+    // Rows the list could not keep are not built; their texts still give the member's grade.
+    const qsizetype firstShown = qMax<qsizetype>(0, items.size() - RoomMessageList::capacity);
+    const RowBuilder builder = rows();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        MessageModel &message = items[i];
+        const bool text = messageKind(message.type()) == MessageKind::Text;
+        if (text)
             m_myGrade = message.userGrade();
-            m_list.append(builder.bubbleView(message.messageContent(), message.person(), message, m_myGrade), message,
-                          RoomMessageList::Scroll::None);
-        } else if (kind == MessageKind::BetCard) {
-            m_list.append(builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), message.person(),
-                                             message, m_myGrade),
-                          message, RoomMessageList::Scroll::None);
-        }
+        if (i < firstShown)
+            continue;
+        message.setPerson(isOwnMessage(message, memberID, nickName));
+        m_list.append(text ? builder.bubbleView(message.messageContent(), message.person(), message, m_myGrade)
+                           : builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), message.person(),
+                                                message, m_myGrade),
+                      message, RoomMessageList::Scroll::None);
     }
     m_list.historyShown();
 }

@@ -16,7 +16,13 @@ int ChatRoomViewController::numberOfRows(TableView &table, int section)
 qreal ChatRoomViewController::heightForRow(TableView &table, const IndexPath &indexPath)
 {
     Q_UNUSED(table);
-    return m_room->list().arrModelData().at(indexPath.row).height();
+    const qsizetype index = listIndex(indexPath.row);
+    return index < 0 ? 0 : m_room->list().arrModelData().at(index).height();
+}
+
+qsizetype ChatRoomViewController::listIndex(int tableRow) const
+{
+    return m_room->list().indexOf(m_shownFirstSerial + quint64(tableRow));
 }
 
 // A cell shows its row's view, made from the row's frames; its send state is the row's.
@@ -26,13 +32,15 @@ TableViewCell *ChatRoomViewController::cellForRow(TableView &table, const IndexP
     if (!cell)
         cell = new ChatCell(ChatCell::cellId);
     const RoomMessageList &list = m_room->list();
-    if (list.arrModelData().isEmpty() || list.arrMessageModel().isEmpty()) {
+    // A row the list dropped before the table caught up stays empty until the table drops it too.
+    const qsizetype index = listIndex(indexPath.row);
+    if (list.arrModelData().isEmpty() || list.arrMessageModel().isEmpty() || index < 0) {
         cell->showRowView(nullptr);
         return cell;
     }
-    auto *rowView = new RoomRowView(list.arrModelData().at(indexPath.row), table.bounds().width(), rowActions());
+    auto *rowView = new RoomRowView(list.arrModelData().at(index), table.bounds().width(), rowActions());
     cell->timeLab()->setText(rowView->messageTime);
-    cell->timeLab()->setHidden(!RoomMessageList::showsTimeLabel(list.arrMessageModel().at(indexPath.row)));
+    cell->timeLab()->setHidden(!RoomMessageList::showsTimeLabel(list.arrMessageModel().at(index)));
     cell->showRowView(rowView);
     return cell;
 }
@@ -62,21 +70,60 @@ RoomRowActions ChatRoomViewController::rowActions()
     };
 }
 
-// The list only appends and drops its oldest rows: the table inserts and
-// deletes just those, so the rows kept are not laid out again.
 void ChatRoomViewController::rowsChanged()
 {
-    const QList<RoomRow> &rows = m_room->list().arrModelData();
-    if (rows.isEmpty()) {
-        m_shownCount = 0;
-        chatTableView->reloadData();
+    m_rowsBehind = true;
+    queueListUpdate();
+}
+
+void ChatRoomViewController::scrollToLastRow(bool animated)
+{
+    m_scrollAnimated = m_scrollWanted ? m_scrollAnimated && animated : animated;
+    m_scrollWanted = true;
+    queueListUpdate();
+}
+
+// Whatever the list took in one turn of the main queue reaches the table as one update and one scroll.
+void ChatRoomViewController::queueListUpdate()
+{
+    if (m_updateQueued)
         return;
-    }
-    const quint64 first = rows.first().serial;
-    const int dropped = m_shownCount == 0 ? 0 : int(qMin<quint64>(first - m_shownFirstSerial, quint64(m_shownCount)));
+    m_updateQueued = true;
+    QPointer<ChatRoomViewController> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self)
+            return;
+        self->m_updateQueued = false;
+        self->applyRows();
+        if (!self->m_scrollWanted)
+            return;
+        self->m_scrollWanted = false;
+        if (self->m_shownCount == 0)
+            return;
+        self->chatTableView->layoutIfNeeded();
+        self->chatTableView->scrollToRow({0, self->m_shownCount - 1}, TableView::ScrollPosition::None,
+                                         self->m_scrollAnimated);
+    }, Qt::QueuedConnection);
+}
+
+// The list only appends and drops its oldest rows: the table inserts and
+// deletes just those, so the rows kept are not laid out again.
+void ChatRoomViewController::applyRows()
+{
+    if (!m_rowsBehind)
+        return;
+    m_rowsBehind = false;
+    const QList<RoomRow> &rows = m_room->list().arrModelData();
+    const quint64 first = rows.isEmpty() ? 0 : rows.first().serial;
+    const int dropped = int(qMin<quint64>(first - m_shownFirstSerial, quint64(m_shownCount)));
     const int kept = m_shownCount - dropped;
     const int added = int(rows.size()) - kept;
     m_shownFirstSerial = first;
+    if (kept == 0) {
+        m_shownCount = int(rows.size());
+        chatTableView->reloadData();
+        return;
+    }
     if (dropped > 0) {
         QList<IndexPath> gone;
         for (int i = 0; i < dropped; ++i)
@@ -96,28 +143,6 @@ void ChatRoomViewController::rowsChanged()
         m_shownCount = kept + added;
         chatTableView->insertRows(fresh);
     }
-}
-
-// Scrolls once the reload has laid out; rows that come in one turn of the main queue share one scroll.
-void ChatRoomViewController::scrollToLastRow(bool animated)
-{
-    if (m_scrollQueued) {
-        m_scrollAnimated = m_scrollAnimated && animated;
-        return;
-    }
-    m_scrollQueued = true;
-    m_scrollAnimated = animated;
-    QPointer<ChatRoomViewController> self(this);
-    QMetaObject::invokeMethod(this, [self] {
-        if (!self)
-            return;
-        self->m_scrollQueued = false;
-        if (self->m_shownCount == 0)
-            return;
-        self->chatTableView->layoutIfNeeded();
-        self->chatTableView->scrollToRow({0, self->m_shownCount - 1}, TableView::ScrollPosition::None,
-                                         self->m_scrollAnimated);
-    }, Qt::QueuedConnection);
 }
 
 void ChatRoomViewController::scrollViewDidScroll(ScrollView &scrollView)

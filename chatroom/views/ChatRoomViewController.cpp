@@ -109,6 +109,7 @@ void ChatRoomViewController::wireRoom()
     RoomMessageList &list = room->list();
     connect(&list, &RoomMessageList::rowsChanged, this, &ChatRoomViewController::rowsChanged);
     connect(&list, &RoomMessageList::rowChanged, this, [this](qsizetype index) {
+        applyRows();
         chatTableView->reloadRows({IndexPath{0, int(index)}});
     });
     connect(&list, &RoomMessageList::scrollToLastRow, this, &ChatRoomViewController::scrollToLastRow);

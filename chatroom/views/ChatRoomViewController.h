@@ -137,6 +137,11 @@ private:
     void showMuteDialog(const RowAvatar &member);
     void rowsChanged();
     void scrollToLastRow(bool animated);
+    void queueListUpdate();
+    // Brings the table to the list's rows.
+    void applyRows();
+    // The list's index of a table row, or -1 once the list dropped it.
+    qsizetype listIndex(int tableRow) const;
     void moveBar(BarPosition position, qreal keyboardTop);
     void buildTouZhuView();
     void buildFaceBoard();
@@ -181,6 +186,8 @@ private:
     quint64 m_shownFirstSerial = 0;
     int m_shownCount = 0;
     quint64 m_paomavSerial = 0;
-    bool m_scrollQueued = false;
+    bool m_updateQueued = false;
+    bool m_rowsBehind = false;
+    bool m_scrollWanted = false;
     bool m_scrollAnimated = false;
 };

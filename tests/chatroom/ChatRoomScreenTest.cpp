@@ -2,6 +2,7 @@
 
 #include "Common/AppHooks.h"
 #include "Common/AppState.h"
+#include "Common/Common.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
 #include "agency/BackWaterRule.h"
@@ -119,6 +120,9 @@ protected:
                 alert->gentouDismiss();
             return !alert->blackView() && !alert->tishiBottonView();
         }));
+        // A toast's removal is due on this case's clock, which stops here: it must not cover the next case's taps.
+        Common::unShowNoNetWork();
+        Common::unShowLoginSuccView();
         // The room leaves its chat when its screen goes: before the next case signs in to room 12.
         const QPointer<NavigationController> shown = navigation;
         Window::key()->setRootViewController(nullptr);
@@ -132,6 +136,13 @@ protected:
     // Pushes room 12 of lottery 1 and waits until it is signed in and its start-up chain is through.
     ChatRoomViewController *enter()
     {
+        ChatRoomViewController *screen = push();
+        waitUntilEntered(screen);
+        return screen;
+    }
+    // Pushes room 12 of lottery 1: its view is loaded and its first requests are on their way.
+    ChatRoomViewController *push()
+    {
         auto *screen = new ChatRoomViewController;
         screen->setTitleStr(QStringLiteral("房间"));
         screen->setRoomID(QStringLiteral("12"));
@@ -141,22 +152,25 @@ protected:
         screen->setRoom_level(QStringLiteral("1"));
         navigation->pushViewController(screen, false);
         screen->view()->layoutIfNeeded();
+        return screen;
+    }
+    void waitUntilEntered(ChatRoomViewController *screen)
+    {
         EXPECT_TRUE(waitUntil([] { return XMPPManager::sharedManager()->isConnectIM(); }));
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([screen] { return welcomed(screen->room()->list()); }));
         EXPECT_TRUE(testing_support::waitUntilAnswered());
-        return screen;
     }
     // The row view that the cell of `row` shows, scrolling it into view first.
     static RoomRowView *rowView(ChatRoomViewController *screen, int row)
     {
-        screen->chatTableView->scrollToRow({0, row}, TableView::ScrollPosition::Middle, false);
-        screen->chatTableView->layoutIfNeeded();
-        auto *cell = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, row}));
-        return cell ? qobject_cast<RoomRowView *>(cell->rowView()) : nullptr;
+        ChatCell *shown = cell(screen, row);
+        return shown ? qobject_cast<RoomRowView *>(shown->rowView()) : nullptr;
     }
+    // The table takes the rows the list took in a turn once that turn is over.
     static ChatCell *cell(ChatRoomViewController *screen, int row)
     {
+        EXPECT_TRUE(testing_support::waitForQueuedWork());
         screen->chatTableView->scrollToRow({0, row}, TableView::ScrollPosition::Middle, false);
         screen->chatTableView->layoutIfNeeded();
         return qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, row}));
@@ -558,6 +572,7 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
     ChatRoom *room = screen->room();
     for (int i = 0; i < 1100; ++i)
         room->sendSystemBriefMessage(QStringLiteral("通知 %1").arg(i));
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
     ASSERT_EQ(rows(screen), RoomMessageList::capacity);
     EXPECT_EQ(room->list().arrModelData().last().lines.first().text, QStringLiteral("通知 1099"));
     const QRectF lastRow = screen->chatTableView->rectForRow({0, rows(screen) - 1});
@@ -583,6 +598,139 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
     auto *shown = qobject_cast<RoomRowView *>(cell(screen, rows(screen) - 1)->rowView());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->rowSerial(), room->list().arrModelData().last().serial);
+}
+
+namespace {
+
+// Stands between the room's table and the screen and counts what the table
+// asks: each count of rows is one update of the table, each cell one row view made.
+class CountingRowSource : public TableViewDataSource {
+public:
+    explicit CountingRowSource(ChatRoomViewController *screen) : m_screen(screen)
+    {
+        screen->chatTableView->setDataSource(this);
+    }
+    ~CountingRowSource() override
+    {
+        if (m_screen)
+            m_screen->chatTableView->setDataSource(m_screen);
+    }
+    int numberOfRows(TableView &table, int section) override
+    {
+        ++updates;
+        return m_screen->numberOfRows(table, section);
+    }
+    TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
+    {
+        ++viewsMade;
+        return m_screen->cellForRow(table, indexPath);
+    }
+    void reset() { updates = viewsMade = 0; }
+
+    int updates = 0, viewsMade = 0;
+
+private:
+    QPointer<ChatRoomViewController> m_screen;
+};
+
+// More than any screen shows, fewer than a list's worth.
+constexpr int fewViews = 60;
+
+MessageModel roomText(int i)
+{
+    MessageModel message;
+    message.setRoomID(QStringLiteral("12"));
+    message.setMessageType(QStringLiteral("1"));
+    message.setType(QStringLiteral("1"));
+    message.setMessageFrom(QStringLiteral("会员%1").arg(i % 50));
+    message.setMessageMemberID(QString::number(20000 + i % 50));
+    message.setMessageDate(QStringLiteral("1772337600"));
+    message.setMessageContent(QStringLiteral("第%1条").arg(i));
+    return message;
+}
+
+bool showsLastRow(ChatRoomViewController *screen)
+{
+    const int last = screen->chatTableView->numberOfRows(0) - 1;
+    return last >= 0 && screen->chatTableView->indexPathsForVisibleRows().contains(IndexPath{0, last});
+}
+
+}  // namespace
+
+// Messages that arrive in one turn reach the table as one update, which
+// makes views for the rows on screen only, and the list follows the newest.
+TEST_F(ChatRoomScreenTest, MessagesOfOneTurnReachTheTableAsOneUpdate)
+{
+    ChatRoomViewController *screen = enter();
+    ChatRoom *room = screen->room();
+    CountingRowSource counting(screen);
+    for (const int burst : {int(RoomMessageList::capacity), 300}) {
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        counting.reset();
+        const int from = int(room->list().arrModelData().last().serial);
+        for (int i = from; i < from + burst; ++i)
+            room->accepNewMeassge(roomText(i));
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        EXPECT_LE(counting.updates, 2) << burst;
+        EXPECT_LE(counting.viewsMade, fewViews) << burst;
+        ASSERT_EQ(rows(screen), RoomMessageList::capacity);
+        const RoomMessageList &list = room->list();
+        EXPECT_EQ(list.arrMessageModel().last().messageContent(), QStringLiteral("第%1条").arg(from + burst - 1));
+        EXPECT_TRUE(waitUntil([&] {
+            time.advance(20);
+            return showsLastRow(screen);
+        })) << burst;
+        auto *last = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, rows(screen) - 1}));
+        auto *shown = last ? qobject_cast<RoomRowView *>(last->rowView()) : nullptr;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->rowSerial(), list.arrModelData().last().serial);
+    }
+}
+
+class ChatRoomLongHistoryTest : public ChatRoomScreenTest {
+protected:
+    static constexpr int itemCount = 3 * RoomMessageList::capacity;
+    void SetUp() override
+    {
+        for (int i = 0; i < itemCount; ++i)
+            historyItems.append(i % 2 ? historyItem(QStringLiteral("20002"), QStringLiteral("阿强"), QStringLiteral("1"),
+                                                    QStringLiteral("第%1条").arg(i), 7)
+                                      : historyItem(QStringLiteral("20003"), QStringLiteral("老王"), QStringLiteral("2"),
+                                                    QStringLiteral("901234@大单@%1@1@4.2@12").arg(i), 9));
+        ChatRoomScreenTest::SetUp();
+    }
+};
+
+// A history far longer than the list keeps builds the rows it keeps only,
+// in their order, and shows them at the newest with one update of the table.
+TEST_F(ChatRoomLongHistoryTest, OnlyTheRowsKeptAreBuiltAndTheTableTakesThemAtOnce)
+{
+    ChatRoomViewController *screen = push();
+    CountingRowSource counting(screen);
+    waitUntilEntered(screen);
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    const RoomMessageList &list = screen->room()->list();
+    ASSERT_EQ(rows(screen), RoomMessageList::capacity);
+    // The history's rows lead, the welcome and the clock's notices follow.
+    int history = 0;
+    while (history < list.count() && (list.arrModelData().at(history).kind == RoomRow::Kind::Text ||
+                                      list.arrModelData().at(history).kind == RoomRow::Kind::BetCard))
+        ++history;
+    ASSERT_GT(history, 0);
+    ASSERT_TRUE(welcomed(list));
+    // Every row the list takes is numbered: the history made as many rows as the list keeps.
+    EXPECT_EQ(list.arrModelData().at(history - 1).serial, quint64(RoomMessageList::capacity));
+    for (int k = 0; k < history; ++k) {
+        const QString body = historyItems.at(itemCount - history + k)[QStringLiteral("body")].toString();
+        ASSERT_EQ(list.arrMessageModel().at(k).messageContent(), body) << k;
+    }
+    // The history, the welcome and the notices came in a few turns, each one update.
+    EXPECT_LE(counting.updates, 8);
+    EXPECT_LE(counting.viewsMade, fewViews);
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(20);  // the notices' scroll is animated
+        return showsLastRow(screen);
+    }));
 }
 
 TEST_F(ChatRoomScreenTest, ANewerMarqueeReplacesTheShownOneWhichEndsAfterAMinute)

@@ -240,7 +240,7 @@ TEST_F(DrawClockTest, OpeningNoticeNeedsElevenSecondsOfBetting)
         DrawClock clock(fresh, c.lottery);
         const QString curtime = c.lottery == 2 ? QStringLiteral("2026-03-01 05:00:00") : QStringLiteral("2026-03-01 12:00:00");
         clock.handleCurrentIssue(issueReply(c.second, curtime), DrawClock::Form::Standalone);
-        EXPECT_EQ(fresh.openingNotices(), c.notice ? 1 : 0) << "lottery " << c.lottery << ", second " << c.second;
+        ASSERT_EQ(fresh.openingNotices(), c.notice ? 1 : 0) << "lottery " << c.lottery << ", second " << c.second;
         if (c.notice)
             EXPECT_TRUE(fresh.notices.first().contains(QStringLiteral("单注10起，5000封顶，总注20000封顶")));
         EXPECT_EQ(fresh.pickerIssue, QStringLiteral("901234"));
@@ -707,6 +707,45 @@ TEST_F(DrawClockTest, TheFailureOfASupersededRequestIsIgnored)
     EXPECT_EQ(room.askedCount(currentIssue), 0);
     EXPECT_EQ(room.header.resiTime.text, QStringLiteral("2分 40秒"));
     EXPECT_EQ(room.openingNotices(), 0);
+}
+
+// The answer of the last request sent before a restart comes first: of
+// either kind, it no longer counts, and the restart's own answer does.
+TEST_F(DrawClockTest, TheAnswerOfTheLastRequestBeforeARestartDoesNotCount)
+{
+    DrawClock clock(room, 1);
+    clock.requestSurplusDateData();
+    clock.requestLastQiData();
+    const std::optional<RecordingRoom::Asked> current = room.take(currentIssue), previous = room.take(previousIssue);
+    ASSERT_TRUE(current && previous);
+    clock.restart();
+    current->done(issueReply(200));
+    previous->done(previousReply(QStringLiteral("901233"), QStringLiteral("1,2,3"), 4));
+    EXPECT_FALSE(clock.countdownRunning());
+    EXPECT_EQ(room.header.resiTime.text, RoomHeader::fetching());
+    EXPECT_TRUE(clock.lastLottery().Issue().isEmpty());
+    EXPECT_EQ(room.winLossAsks, 0);
+
+    ASSERT_TRUE(room.answer(currentIssue, issueReply(150)));
+    EXPECT_EQ(room.header.resiTime.text, QStringLiteral("2分 02秒"));
+}
+
+// A previous result that is not final is asked every ten seconds for two
+// minutes from the start of the polling, and then no more.
+TEST_F(DrawClockTest, ThePollingAsksForTwoMinutes)
+{
+    DrawClock clock(room, 1);
+    clock.handleCurrentIssue(issueReply(200 + 28), DrawClock::Form::Entry);  // 3:20, below the marks: polls at once
+    const qint64 startedAt = TimerQueue::now();
+    QList<qint64> asks;
+    for (int second = 0; second < 190; ++second) {
+        while (const std::optional<RecordingRoom::Asked> ask = room.take(previousIssue)) {
+            asks.append((ask->atMs - startedAt) / 1000);
+            ask->done(previousReply(QStringLiteral("901233"), QString(), 1));
+        }
+        time.advance(1000);
+    }
+    EXPECT_EQ(asks, (QList<qint64>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}));
 }
 
 // A re-ask on its way when the app comes back answers too, before or after
