@@ -14,7 +14,7 @@ protected:
     {
         PrizesTest::SetUp();
         server.clear();
-        prizes.serve(server);
+        prizes.serve(server, std::make_shared<LocalLedger>(0.0, QJsonArray{}, QString(), QString()));
         UserManager *member = UserManager::sharedUser();
         member->setMemberid(QStringLiteral("10001"));
         member->setSessionToken(QStringLiteral("fake-session-token"));
