@@ -313,6 +313,14 @@ protected:
         ASSERT_TRUE(app_testing::server().waitForRequests(orderPath, int(sent) + 1));
     }
 
+    // The home screen's pinned notice, asked on the way back to it, is read and closed.
+    static void readTheHomeNotice()
+    {
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        if (!alert_testing::alertLabels().isEmpty())
+            ASSERT_TRUE(alert_testing::pressOk());
+    }
+
     // Opens the room menu and taps its item `tag`.
     static void openFromRoomMenu(ChatRoomViewController *screen, ChatCoverView::ItemTag tag)
     {
@@ -537,6 +545,19 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     auto *form = qobject_cast<withdrawCashVC *>(top());
     EXPECT_TRUE(waitUntil([form] { return form->tixianView->bankLab->text().contains(QStringLiteral("6222020200112233445")); }))
         << form->tixianView->bankLab->text().toStdString();
+
+    // A withdrawal of 100 leaves the wallet 100 less than the bet left it.
+    form->tixianView->quField->setText(QStringLiteral("100"));
+    form->tixianView->tiField->setText(QStringLiteral("246810"));
+    ASSERT_TRUE(view_testing::tap(form->tixianView->confirmBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("提现申请已提交，请等待审核")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+    navigation->popToRootViewController(false);
+    auto *after = new purseVC;
+    TabBarRoot::push(after);
+    EXPECT_TRUE(waitUntil([after] { return after->amountLa->text().startsWith(QStringLiteral("890.00")); }))
+        << after->amountLa->text().toStdString();
     navigation->popToRootViewController(false);
 }
 
@@ -649,10 +670,7 @@ TEST_F(RoadToRoomTest, TheLocalRunRefusesAWrongPasswordAndFollowsAChangedOne)
     auto *change = new alterPassVC;
     TabBarRoot::push(change);
     ASSERT_TRUE(waitUntil([change] { return view_testing::isShown(change->setBtn); }));
-    // The home screen's pinned notice, asked on its way back, is read first.
-    ASSERT_TRUE(testing_support::waitUntilAnswered());
-    if (!alert_testing::alertLabels().isEmpty())
-        ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_NO_FATAL_FAILURE(readTheHomeNotice());
     change->oldPassField->setText(QStringLiteral("123456"));
     change->NPassField->setText(QStringLiteral("654321"));
     change->confirmPassField->setText(QStringLiteral("654321"));
