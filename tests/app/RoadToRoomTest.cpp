@@ -130,6 +130,9 @@ protected:
         Common::loginQuit();
         app_testing::server().clear();
         app_testing::rebuildRoot();
+        // The local run's member keeps its chat password for the next case, whatever this one changed.
+        if (localChat)
+            localChat->addAccount(QStringLiteral("trial01"), QStringLiteral("123456"));
     }
 
     // A guest taps lottery 3, unless the sign-in pop-up is open already, and
