@@ -29,12 +29,6 @@ constexpr int connectTimeoutMs = 30000;
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-// The password as the chat server holds it: percent-escaped UTF-8, as in a URL.
-QString escapedPassword(const QString &password)
-{
-    return Strings::percentEscape(password, QStringLiteral("\"<>[\\]^`{|}"));
-}
-
 XmlElement presence(const QString &type = {}, const QString &to = {})
 {
     XmlElement element(QStringLiteral("presence"));
@@ -70,6 +64,11 @@ XMPPManager::XMPPManager()
         closeStream(false);
         report(timedOutText);
     });
+}
+
+QString XMPPManager::chatPassword(const QString &password)
+{
+    return Strings::percentEscape(password, QStringLiteral("\"<>[\\]^`{|}"));
 }
 
 QString XMPPManager::chatDomain() { return QStringLiteral("10.0.0.8"); }
@@ -155,7 +154,7 @@ bool XMPPManager::openStream(const QString &jid)
     QObject::connect(stream, &XmppStream::written, &m_context, [this](const QString &id) { sendWritten(id, true); });
     QObject::connect(stream, &XmppStream::notWritten, &m_context, [this](const QString &id) { sendWritten(id, false); });
     const QString host = jid.section(QLatin1Char('@'), 1).section(QLatin1Char('/'), 0, 0);
-    if (stream->open(jid, escapedPassword(m_password), host, GetIPUtil::chatPort(),
+    if (stream->open(jid, chatPassword(m_password), host, GetIPUtil::chatPort(),
                      AppSettings::value(QStringLiteral("chatCaFile"))))
         return true;
     closeStream(false);

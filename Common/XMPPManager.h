@@ -75,6 +75,8 @@ public:
     void setConnectTimeoutMs(int ms) { m_connectTimeout.setInterval(ms); }
     // The address the app writes in "from" and in one-to-one "to".
     static QString chatDomain();
+    // The password as the chat server holds it: percent-escaped UTF-8, as in a URL.
+    static QString chatPassword(const QString &password);
 
 private:
     // A callback with the context it belongs to.

@@ -153,7 +153,8 @@ TEST_F(RechargeInTheApp, TheLocalRunsChannelsFillTheHubAndTheirPaymentPages)
     FakeOperator &server = app_testing::server();
     server.clear();
     server.on("GET", balancePath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", "88.00"}}));
-    local_recharge::serve(server, local_rooms::readDataSet(local_recharge::defaultDataSetFile()));
+    local_recharge::serve(server, local_rooms::readDataSet(local_recharge::defaultDataSetFile()),
+                          std::make_shared<LocalLedger>(88.0, QJsonArray{}, QString(), QString()));
     UserDefaults::standard().removeObject(QStringLiteral("today2"));
     CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
     ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(101)));

@@ -5,7 +5,9 @@
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/XMPPManager.h"
+#include "account/AccountViewController.h"
 #include "account/SignInPopUp.h"
+#include "account/alterPassVC.h"
 #include "account/loginView.h"
 #include "app/AppDelegate.h"
 #include "account/safePassVC.h"
@@ -15,6 +17,8 @@
 #include "betting/RecentlyTenQiView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
+#include "betting/ZouShiTuVC.h"
+#include "betting/recordResultVC.h"
 #include "betting/web/PlayWayVC.h"
 #include "chatroom/RoomApi.h"
 #include "chatroom/menu/ChatCoverView.h"
@@ -25,6 +29,9 @@
 #include "lobby/HouseGradesViewController.h"
 #include "lobby/HouseListCell.h"
 #include "lobby/HouseListViewController.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Gmt8.h"
+#include "platform/core/ManualClock.h"
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
@@ -64,6 +71,7 @@ namespace {
 
 const QString roomsPath = QStringLiteral("/Api/Room/GetRoomByParentID");
 const QString entryPath = QStringLiteral("/api/user/GetIsEnterRoom");
+const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
 
 // What the road should meet on its way: the member who signs in, the second
 // grade of lottery 3 and the room at index 5 of that grade.
@@ -122,6 +130,33 @@ protected:
         Common::loginQuit();
         app_testing::server().clear();
         app_testing::rebuildRoot();
+        // The local run's member keeps its chat password for the next case, whatever this one changed.
+        if (localChat)
+            localChat->addAccount(QStringLiteral("trial01"), QStringLiteral("123456"));
+    }
+
+    // A guest taps lottery 3, unless the sign-in pop-up is open already, and
+    // signs in with `account` and `password`.
+    void signIn(const QString &account, const QString &password)
+    {
+        auto *tabBar = AppDelegate::shared()->customTabBar();
+        const auto formShown = [tabBar] {
+            return tabBar->signIn() && tabBar->signIn()->logView && view_testing::isShown(tabBar->signIn()->logView);
+        };
+        if (!formShown()) {
+            const QList<View *> lottery3 =
+                view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
+            ASSERT_EQ(lottery3.size(), 1);
+            ASSERT_TRUE(view_testing::tap(lottery3.first()));
+            ASSERT_TRUE(waitUntil(formShown));
+        }
+        loginView *form = tabBar->signIn()->logView;
+        form->acountField->setText({});
+        form->passWordField->setText({});
+        ASSERT_TRUE(view_testing::typeInto(form->acountField, account));
+        ASSERT_TRUE(view_testing::typeInto(form->passWordField, password));
+        ASSERT_TRUE(waitUntil([form] { return form->loginBtn->isUserInteractionEnabled(); }));
+        ASSERT_TRUE(view_testing::tap(form->loginBtn));
     }
 
     // From the home screen's second lottery button to the room, by taps, on
@@ -139,17 +174,9 @@ protected:
             home->backTiShiImgPressed();
         app_testing::settle();
 
-        // A guest taps lottery 3 and signs in.
-        const QList<View *> lottery3 = view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
-        ASSERT_EQ(lottery3.size(), 1);
-        ASSERT_TRUE(view_testing::tap(lottery3.first()));
-        ASSERT_TRUE(waitUntil([tabBar] { return tabBar->signIn() && tabBar->signIn()->logView && view_testing::isShown(tabBar->signIn()->logView); }));
-        loginView *form = tabBar->signIn()->logView;
-        form->acountField->setText({});
-        ASSERT_TRUE(view_testing::typeInto(form->acountField, road.account));
-        ASSERT_TRUE(view_testing::typeInto(form->passWordField, road.password));
-        ASSERT_TRUE(view_testing::tap(form->loginBtn));
-        ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseGradesViewController *>(top()); }));
+        ASSERT_NO_FATAL_FAILURE(signIn(road.account, road.password));
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseGradesViewController *>(top()); }))
+            << alert_testing::alertLabels().join(u'|').toStdString();
         if (road.giftInvitation) {
             Button *refuse = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (refuse = view_testing::findButton(QStringLiteral("img_anniu_jujue"))); }))
@@ -222,9 +249,9 @@ protected:
             10000));
     }
 
-    // Starts the local run as scripts/run does and walks its member trial01
-    // from the home screen into the sixth room of lottery 3's grade `gradeIndex`.
-    void walkTheLocalRun(int gradeIndex = 1)
+    // Starts the local run as scripts/run does: its chat server and desk, the
+    // local operator's handlers, the home screen on them.
+    void startTheLocalRun()
     {
         if (!localChat)
             localChat = new ProsodyFixture(ProsodyFixture::LocalRun{});
@@ -243,19 +270,72 @@ protected:
         // The home screen asks the local operator's configuration: the service switch.
         AppDelegate::shared()->goMainTabbarVC();
         app_testing::settle();
+    }
 
+    // Walks the local run's member trial01, signing in with `password`, from
+    // the home screen into the sixth room of lottery 3's grade `gradeIndex`.
+    void walkTheLocalRun(int gradeIndex = 1, const QString &password = QStringLiteral("123456"))
+    {
         QFile members(LocalOperator::defaultDataSetFile());
         ASSERT_TRUE(members.open(QIODevice::ReadOnly));
-        const QJsonObject replies = QJsonDocument::fromJson(members.readAll()).object().value("replies").toObject();
+        const QJsonObject member = QJsonDocument::fromJson(members.readAll()).object().value("member")["record"].toObject();
         const QJsonObject data = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
         const QJsonObject grade = data["grades"]["34"][gradeIndex].toObject();
         const QJsonObject room = data["rooms"][QString::number(grade["id"].toInteger())][5].toObject();
-        const QJsonObject member = replies["/Api/User/login"]["result"].toObject();
-        walk({QStringLiteral("trial01"), QStringLiteral("123456"), member["memberid"].toString(),
+        walk({QStringLiteral("trial01"), password, member["memberid"].toString(),
               !member["nick_name"].toString().isEmpty(), QString::number(grade["id"].toInteger()), grade["id"].toInteger(),
               room["title"].toString(), QString::number(room["id"].toInteger()), room["allname"].toString().split(u','),
               QString::number(room["room_level"].toInteger()), true, gradeIndex},
              *localChat);
+    }
+
+    // The member bets 10 on the first rule of the size picker (大) from the
+    // room's panel, once the issue takes bets and not in its last seconds.
+    static void placeABetOf10(ChatRoomViewController *screen)
+    {
+        ChatRoom *room = screen->room();
+        BettingPanel *panel = screen->touZhuPanel;
+        ASSERT_TRUE(waitUntil([room] { return room->isGetPlayOddsSucc(); }));
+        ASSERT_TRUE(waitUntil(
+            [room] { return room->clock().state() == DrawState::Open && room->clock().counter() > 30; }, 90000));
+        // The guides of a first visit, over the room and then over the panel, are tapped away.
+        const auto tapTheGuideAway = [screen] {
+            if (screen->backTiShiImg)
+                ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
+            ASSERT_TRUE(waitUntil([screen] { return !screen->backTiShiImg; }));
+        };
+        ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
+        ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+        ASSERT_TRUE(waitUntil([panel] { return panel->isOpen(); })) << alert_testing::alertLabels().join(u'|').toStdString();
+        app_testing::settle();
+        ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
+        panel->textField()->setText(QStringLiteral("10"));
+        const qsizetype sent = app_testing::server().requests(orderPath).size();
+        ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
+        ASSERT_TRUE(app_testing::server().waitForRequests(orderPath, int(sent) + 1));
+    }
+
+    // The home screen's pinned notice, asked on the way back to it, is read and closed.
+    static void readTheHomeNotice()
+    {
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        if (!alert_testing::alertLabels().isEmpty())
+            ASSERT_TRUE(alert_testing::pressOk());
+    }
+
+    // Opens the room menu and taps its item `tag`.
+    static void openFromRoomMenu(ChatRoomViewController *screen, ChatCoverView::ItemTag tag)
+    {
+        ASSERT_TRUE(view_testing::tap(screen->rightMenuBtn));
+        QPointer<ChatCoverView> cover;
+        ASSERT_TRUE(waitUntil([&cover] {
+            const QList<View *> found = view_testing::findViews([](View *v) { return qobject_cast<ChatCoverView *>(v); });
+            cover = found.isEmpty() ? nullptr : static_cast<ChatCoverView *>(found.first());
+            return !cover.isNull();
+        }));
+        for (Button *item : cover->itemButtons())
+            if (item->tag() == tag)
+                ASSERT_TRUE(view_testing::tap(item));
     }
 
     inline static ProsodyFixture *chat = nullptr;
@@ -311,6 +391,7 @@ TEST_F(RoadToRoomTest, AGuestWalksFromTheSecondLotteryThroughItsSecondGradeIntoT
 // the gift invitation, a room, and the service chat from the home screen.
 TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheServiceChat)
 {
+    ASSERT_NO_FATAL_FAILURE(startTheLocalRun());
     ASSERT_NO_FATAL_FAILURE(walkTheLocalRun());
     CustomerServiceClient &client = CustomerServiceClient::shared();
     EXPECT_EQ(UserManager::sharedUser()->user_name(), QStringLiteral("trial01"));
@@ -368,6 +449,7 @@ TEST_F(RoadToRoomTest, TheReadmesMemberWalksTheLocalRunIntoARoomAndReachesTheSer
 // that password, and the withdrawal form open on the new card.
 TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalForm)
 {
+    ASSERT_NO_FATAL_FAILURE(startTheLocalRun());
     ASSERT_NO_FATAL_FAILURE(walkTheLocalRun(0));  // the first grade takes bets from 10
     FakeOperator &server = app_testing::server();
     auto *screen = qobject_cast<ChatRoomViewController *>(top());
@@ -394,24 +476,8 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     // A bet of 10 on 大 while the issue takes bets (not in its last seconds).
     EXPECT_TRUE(waitUntil([room] { return room->header().remain.text == QStringLiteral("1000.00 元宝"); }))
         << room->header().remain.text.toStdString();
-    ASSERT_TRUE(waitUntil(
-        [room] { return room->clock().state() == DrawState::Open && room->clock().counter() > 30; }, 90000));
-    // The guides of a first visit, over the room and then over the panel, are tapped away.
-    const auto tapTheGuideAway = [screen] {
-        if (screen->backTiShiImg)
-            ASSERT_TRUE(view_testing::tap(screen->backTiShiImg));
-        ASSERT_TRUE(waitUntil([screen] { return !screen->backTiShiImg; }));
-    };
-    ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
-    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
-    ASSERT_TRUE(waitUntil([panel] { return panel->isOpen(); })) << alert_testing::alertLabels().join(u'|').toStdString();
-    app_testing::settle();
-    ASSERT_NO_FATAL_FAILURE(tapTheGuideAway());
-    panel->textField()->setText(QStringLiteral("10"));
-    const QString order = QStringLiteral("/Api/Betting/BettingOrder");
-    ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
-    ASSERT_TRUE(server.waitForRequests(order, 1));
-    EXPECT_EQ(server.requests(order).first().query.queryItemValue(QStringLiteral("money")), QStringLiteral("10"));
+    ASSERT_NO_FATAL_FAILURE(placeABetOf10(screen));
+    EXPECT_EQ(server.requests(orderPath).first().query.queryItemValue(QStringLiteral("money")), QStringLiteral("10"));
     ASSERT_TRUE(waitUntil([room] { return room->header().remain.text.startsWith(QStringLiteral("990")); }))
         << room->header().remain.text.toStdString();
     const auto ownCard = [room] {
@@ -436,14 +502,7 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     ASSERT_TRUE(waitUntil([screen] { return !screen->dropDowns->recentlyTenQiView(); }));
 
     // The rules page of the room's lottery, from the room menu.
-    ASSERT_TRUE(view_testing::tap(screen->rightMenuBtn));
-    QPointer<ChatCoverView> cover;
-    ASSERT_TRUE(waitUntil([&cover] {
-        const QList<View *> found = view_testing::findViews([](View *v) { return qobject_cast<ChatCoverView *>(v); });
-        cover = found.isEmpty() ? nullptr : static_cast<ChatCoverView *>(found.first());
-        return !cover.isNull();
-    }));
-    ASSERT_TRUE(view_testing::tap(cover->itemButtons().at(1)));
+    ASSERT_NO_FATAL_FAILURE(openFromRoomMenu(screen, ChatCoverView::RulesTag));
     ASSERT_TRUE(waitUntil([] { return qobject_cast<PlayWayVC *>(top()); }));
     auto *rules = qobject_cast<PlayWayVC *>(top());
     EXPECT_TRUE(waitUntil([rules] { return web_testing::pageText(*rules->web()).contains(QStringLiteral("加拿大28玩法说明")); },
@@ -507,5 +566,158 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     auto *form = qobject_cast<withdrawCashVC *>(top());
     EXPECT_TRUE(waitUntil([form] { return form->tixianView->bankLab->text().contains(QStringLiteral("6222020200112233445")); }))
         << form->tixianView->bankLab->text().toStdString();
+
+    // A withdrawal of 100 leaves the wallet 100 less than the bet left it.
+    form->tixianView->quField->setText(QStringLiteral("100"));
+    form->tixianView->tiField->setText(QStringLiteral("246810"));
+    ASSERT_TRUE(view_testing::tap(form->tixianView->confirmBtn));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("提现申请已提交，请等待审核")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
     navigation->popToRootViewController(false);
+    auto *after = new purseVC;
+    TabBarRoot::push(after);
+    EXPECT_TRUE(waitUntil([after] { return after->amountLa->text().startsWith(QStringLiteral("890.00")); }))
+        << after->amountLa->text().toStdString();
+    navigation->popToRootViewController(false);
+}
+
+// The local run settles the member's bet when the clock draws its issue: the
+// room shows the win or loss and the new balance, the bet record carries the
+// draw and the payout, the account changes hold the bet and its win, the
+// trend chart shows the room's own draws, and the times are the operator's.
+TEST_F(RoadToRoomTest, TheLocalRunSettlesTheMembersBetWhenItsIssueIsDrawnAndRecordsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startTheLocalRun());
+    ASSERT_NO_FATAL_FAILURE(walkTheLocalRun(0));
+    auto *screen = qobject_cast<ChatRoomViewController *>(top());
+    ASSERT_TRUE(screen);
+    ChatRoom *room = screen->room();
+    ASSERT_NO_FATAL_FAILURE(placeABetOf10(screen));
+    const QDateTime placedAt = Clock::now();
+    const RecordedRequest order = app_testing::server().requests(orderPath).last();
+    ASSERT_TRUE(order.query.queryItemValue(QStringLiteral("betstr"), QUrl::FullyDecoded).startsWith(QStringLiteral("大,")));
+    const QString issue = order.query.queryItemValue(QStringLiteral("issue"));
+    ASSERT_TRUE(waitUntil([room] { return room->header().remain.text == QStringLiteral("990.00 元宝"); }))
+        << room->header().remain.text.toStdString();
+
+    // Time runs on through the draw of that issue until the room marks its outcome.
+    bool won = false;
+    {
+        ManualClock clock;
+        const auto marked = [room, &issue] {
+            return room->clock().lastLottery().Issue() == issue && room->clock().lastLottery().isDrawn()
+                && !room->header().yingKuiHidden;
+        };
+        for (int second = 0; second < 600 && !marked(); ++second) {
+            clock.advance(1000);
+            ASSERT_TRUE(testing_support::waitUntilAnswered());
+        }
+        ASSERT_TRUE(marked()) << room->header().lastResults.text.toStdString();
+        won = room->clock().lastLottery().SumValue().toInt() >= 14;
+        EXPECT_EQ(room->header().yingKuiIsWin, won) << room->header().lastResults.text.toStdString();
+        EXPECT_EQ(room->header().yingKuiLab, QStringLiteral("10.00"));
+        EXPECT_TRUE(waitUntil([room, won] {
+            return room->header().remain.text == (won ? QStringLiteral("1010.00 元宝") : QStringLiteral("990.00 元宝"));
+        })) << room->header().remain.text.toStdString();
+        view_testing::saveShot(QStringLiteral("road_local_settled"));
+    }
+    const auto operatorTime = [](const QString &text) {
+        return Gmt8::parse(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+
+    // The room menu's bet records: the bet, newest first, with its draw and payout.
+    LCPanNavigationController *navigation = app_testing::rootNavigation();
+    ASSERT_NO_FATAL_FAILURE(openFromRoomMenu(screen, ChatCoverView::RecordsTag));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<recordResultVC *>(top()); }));
+    auto *records = qobject_cast<recordResultVC *>(top());
+    ASSERT_TRUE(waitUntil([records] { return !records->records().dataArr().isEmpty(); }));
+    const ResultModel bet = records->records().dataArr().first();
+    EXPECT_EQ(bet.LotteryName(), QStringLiteral("加拿大28"));
+    EXPECT_EQ(bet.Issue(), issue);
+    EXPECT_EQ(bet.Money(), QStringLiteral("10"));
+    EXPECT_EQ(bet.Bonus(), won ? QStringLiteral("20.00") : QStringLiteral("0.00"));
+    EXPECT_FALSE(bet.RealResult().isEmpty());
+    EXPECT_LE(qAbs(operatorTime(bet.Bet_Time()).secsTo(placedAt)), 5) << bet.Bet_Time().toStdString();
+    for (const ResultModel &record : records->records().dataArr())
+        EXPECT_EQ(record.LotteryId(), QStringLiteral("3")) << "a record of the room's lottery only";
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([screen] { return top() == screen; }));
+
+    // The trend chart: the draws the room shows, the latest first.
+    ASSERT_NO_FATAL_FAILURE(openFromRoomMenu(screen, ChatCoverView::TrendChartTag));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<ZouShiTuVC *>(top()); }));
+    auto *chart = qobject_cast<ZouShiTuVC *>(top());
+    ASSERT_TRUE(waitUntil([chart] { return chart->chart().dataArr().size() == 15; }));
+    const qint64 newest = chart->chart().dataArr().first().Issue().toLongLong();
+    EXPECT_GE(newest, issue.toLongLong() - 1);
+    EXPECT_EQ(chart->chart().dataArr().last().Issue().toLongLong(), newest - 14);
+
+    // The account changes: the bet, its win, and the balance after each.
+    navigation->popToRootViewController(false);
+    auto *changes = new AccountViewController;
+    TabBarRoot::push(changes);
+    ASSERT_TRUE(waitUntil([changes] { return changes->dataArr().size() >= 2; }));
+    const QList<AccountModel> &rows = changes->dataArr();
+    const AccountModel &betRow = rows.at(won ? 1 : 0);
+    EXPECT_EQ(betRow.type(), QStringLiteral("2"));
+    EXPECT_EQ(betRow.value(), QStringLiteral("-10.00"));
+    EXPECT_EQ(betRow.last_value(), QStringLiteral("990.00"));
+    EXPECT_LE(qAbs(operatorTime(betRow.add_time()).secsTo(placedAt)), 5) << betRow.add_time().toStdString();
+    if (won) {
+        EXPECT_EQ(rows.first().type(), QStringLiteral("3"));
+        EXPECT_EQ(rows.first().value(), QStringLiteral("20.00"));
+        EXPECT_EQ(rows.first().last_value(), QStringLiteral("1010.00"));
+    }
+    navigation->popToRootViewController(false);
+}
+
+// The local operator signs in its member with its password only: a wrong
+// one is refused with the server's message; a login password changed in the
+// settings is the one sign-in and the room's chat take from then on.
+TEST_F(RoadToRoomTest, TheLocalRunRefusesAWrongPasswordAndFollowsAChangedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(startTheLocalRun());
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("trial01"), QStringLiteral("12")));
+    const QString refused = QStringLiteral("用户名或密码错误");
+    ASSERT_TRUE(waitUntil([&refused] { return alert_testing::alertLabels().contains(refused); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+    EXPECT_TRUE(UserManager::sharedUser()->guid().isEmpty());
+
+    // The right password, then 设置 › 登录密码 changes it to 654321.
+    ASSERT_NO_FATAL_FAILURE(walkTheLocalRun());
+    app_testing::rootNavigation()->popToRootViewController(false);
+    auto *change = new alterPassVC;
+    TabBarRoot::push(change);
+    ASSERT_TRUE(waitUntil([change] { return view_testing::isShown(change->setBtn); }));
+    ASSERT_NO_FATAL_FAILURE(readTheHomeNotice());
+    change->oldPassField->setText(QStringLiteral("123456"));
+    change->NPassField->setText(QStringLiteral("654321"));
+    change->confirmPassField->setText(QStringLiteral("654321"));
+    // Beside the chat's toast, which may still show over the button's middle.
+    view_testing::tapAt(change->setBtn->convertPoint(QPointF(20, 20), nullptr));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("修改成功")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+
+    // Signed out, the old password is refused and the new one opens the room and its chat.
+    XMPPManager::sharedManager()->disconnect();
+    Common::loginQuit();
+    AppDelegate::shared()->goMainTabbarVC();
+    app_testing::settle();
+    ASSERT_NO_FATAL_FAILURE(signIn(QStringLiteral("trial01"), QStringLiteral("123456")));
+    ASSERT_TRUE(waitUntil([&refused] { return alert_testing::alertLabels().contains(refused); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_NO_FATAL_FAILURE(walkTheLocalRun(1, QStringLiteral("654321")));
+    auto *room = qobject_cast<ChatRoomViewController *>(top());
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(waitUntil([room] {
+        for (const RoomRow &row : room->room()->list().arrModelData())
+            if (row.kind == RoomRow::Kind::Welcome && row.lines.value(1).text.startsWith(QStringLiteral("trial01进入房间")))
+                return true;
+        return false;
+    })) << "the room's welcome of the member";
+    app_testing::rootNavigation()->popToRootViewController(false);
 }

@@ -21,13 +21,15 @@ protected:
     {
         WalletTest::SetUp();
         server.clear();
-        local_rooms::serve(server, local_rooms::readDataSet(local_rooms::defaultDataSetFile()));
+        const QJsonObject rooms = local_rooms::readDataSet(local_rooms::defaultDataSetFile());
+        const auto ledger = std::make_shared<LocalLedger>(rooms.value("balance").toDouble(), QJsonArray{}, QString(), QString());
+        local_rooms::serve(server, rooms, ledger);
         QJsonObject account = account_replies::dataSet();
         account.insert(QStringLiteral("payPassword"), QStringLiteral("123456"));
         account.insert(QStringLiteral("phone"), QStringLiteral("13800138000"));
         const std::shared_ptr<const account_replies::Desk> desk = account_replies::serve(server, account);
         local_wallet::serve(server, local_rooms::readDataSet(local_wallet::defaultDataSetFile()),
-                            [desk] { return desk->payPassword; });
+                            [desk] { return desk->payPassword; }, ledger);
     }
 };
 
