@@ -77,8 +77,7 @@ QString XMPPManager::streamBareJID() const { return ChatAddress::bare(m_jid); }
 
 QString XMPPManager::roomAddress(const QString &roomID) const
 {
-    return ChatAddress::make(QStringLiteral("room") + roomID, streamBareJID().section(QLatin1Char('@'), 1))
-        .value_or(QString());
+    return ChatAddress::make(QStringLiteral("room") + roomID, ChatAddress::domainPart(m_jid)).value_or(QString());
 }
 
 QString XMPPManager::streamResource() const
@@ -335,6 +334,11 @@ void XMPPManager::receiveMessage(const XmlElement &message)
     const QString room = roomTraffic ? roomAddress(model.roomID()) : QString();
     if (roomTraffic && (room.isEmpty() || ChatAddress::bare(message.attribute(QStringLiteral("from"))) != room)) {
         qWarning("chat: dropped a room message that the room did not send");
+        return;
+    }
+    // The desk's agents are accounts of this server: a name on another one is nobody's.
+    if (!roomTraffic && ChatAddress::domainPart(message.attribute(QStringLiteral("from"))) != ChatAddress::domainPart(m_jid)) {
+        qWarning("chat: dropped a message from another server");
         return;
     }
     const AcceptBlock receiver = (roomTraffic ? m_acceptGroup : m_accept).live();

@@ -20,6 +20,12 @@ const QString &sealedAlert()
     return text;
 }
 
+const QString &notDigitsAlert()
+{
+    static const QString text = QStringLiteral("投注金额只能为纯数字");
+    return text;
+}
+
 const QString &rechargeMarkup()
 {
     static const QString text = QStringLiteral("余额不足,${请前往充值}");
@@ -60,7 +66,7 @@ Verdict goTouZhu(const QString &amountText, DrawState drawState, const QString &
     if (amountText.isEmpty())
         return {Kind::Empty, QStringLiteral("请填写投注金额"), {}};
     if (!validateNumber(amountText))
-        return {Kind::NotDigits, QStringLiteral("投注金额只能为纯数字"), {}};
+        return {Kind::NotDigits, notDigitsAlert(), {}};
     // A run of digits too long for an integer is above any maximum.
     const std::optional<qint64> amount = amountOf(amountText);
     if (amount && *amount < minBetMoney)

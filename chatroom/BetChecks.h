@@ -42,6 +42,7 @@ QuickAmount dsMinBtnClick(const QString &remain, qint64 minBetMoney);
 QuickAmount dsMxBtnClick(const QString &amountText, const QString &remain, qint64 singleBet);
 
 const QString &sealedAlert();       // "已封盘，停止下注"
+const QString &notDigitsAlert();    // "投注金额只能为纯数字"
 const QString &rechargeMarkup();    // "余额不足,${请前往充值}"
 const QString &rechargeLinkText();  // "请前往充值"
 

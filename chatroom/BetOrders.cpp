@@ -9,6 +9,7 @@
 #include "Common/MessageModel.h"
 #include "Common/XMPPManager.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ void betAlert(const QString &text) { CustomAlertView::sharedAlert()->alertViewWi
 void betRechargeAlert(const QString &markup)
 {
     CustomAlertView::sharedAlert()->yuebuzuViewWithTitle(betTip, markup, {});
+}
+
+// The order may have reached the server: the member is told where to check, and the balance is asked again.
+void betOutcomeUnknown(BettingRoom &room)
+{
+    UncertainOutcome::tell(UncertainOutcome::betRecords, [&room] { room.reloadRemain(); }, QStringLiteral("网络不给力"));
 }
 
 QString yuanBao(const QString &amount) { return QStringLiteral("%1 元宝").arg(amount); }
@@ -64,7 +71,7 @@ void BetOrders::sendBet(const BetOrder &order)
         [this] {
             emit betAnswered();
             emit betFailed();
-            betAlert(QStringLiteral("网络不给力"));
+            betOutcomeUnknown(m_room);
         });
 }
 
@@ -114,9 +121,9 @@ void BetOrders::genTouZhu(const MessageModel &message, const QList<QList<PlayMod
             else
                 showRefusal(reply);
         },
-        [] {
+        [this] {
             CustomAlertView::sharedAlert()->gentouDismiss();
-            betAlert(QStringLiteral("网络不给力"));
+            betOutcomeUnknown(m_room);
         });
 }
 

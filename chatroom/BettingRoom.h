@@ -24,6 +24,8 @@ public:
     // The balance label: "%@ 元宝", or "获取中..." while it is fetched.
     virtual QString remainText() const = 0;
     virtual void setRemainText(const QString &text) = 0;
+    // Asks the balance again; the label shows "获取中..." until it comes.
+    virtual void reloadRemain() = 0;
     // The room's minimum and maximum single bet.
     virtual qint64 minBetMoney() const = 0;
     virtual qint64 singleBet() const = 0;

@@ -20,6 +20,7 @@
 #include "platform/views/TapGesture.h"
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/PayTypes.h"
 #include "wallet/NavigationTitle.h"
@@ -211,7 +212,13 @@ void ChatRechargeVC::readDatazhifuWith(Button *sender)
             setBusy(button, false);
             orderArrived(self, reply, fillPage);
         },
-        [button](const QString &) { setBusy(button, false); });
+        [self, button](const QString &) {
+            setBusy(button, false);
+            UncertainOutcome::tell(UncertainOutcome::rechargeRecords, [self] {
+                if (self)
+                    self->getAmount();
+            });
+        });
 }
 
 void ChatRechargeVC::orderArrived(const QPointer<ChatRechargeVC> &self, const QJsonValue &reply,

@@ -20,6 +20,7 @@
 #include "platform/views/TapGesture.h"
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/KeyboardAvoidance.h"
 #include "wallet/TransferAmount.h"
 
@@ -222,10 +223,8 @@ void TransferFormVC::submitReport(const QString &url, std::function<void()> reco
                         form->giveSubmitBack();
                 });
         },
-        [form](const QString &) {
-            if (form)
-                form->giveSubmitBack();
-        });
+        // The report may have arrived: the button stays grey while the form lasts.
+        [](const QString &) { UncertainOutcome::tell(UncertainOutcome::rechargeRecords, {}); });
 }
 
 void TransferFormVC::giveSubmitBack() { Common::activateButton(submitButton, submitImage); }

@@ -75,8 +75,9 @@ protected:
     // then on the reply the success step and emptied fields when "flag" is
     // 1 and, for any reply, the pop-up with its "msg" whose OK gives the
     // button back. The sign-out flags (-2, -3, -4) have the API client's own
-    // pop-up: they add none and give the button back at once, as a
-    // transport failure does. The report is the application's: an accepted
+    // pop-up: they add none and give the button back at once. A transport
+    // failure leaves the button grey and says where to check whether the
+    // report arrived. The report is the application's: an accepted
     // one applies `recordAccepted` and shows its pop-up even after the form
     // has gone.
     void submitReport(const QString &url, std::function<void()> recordAccepted = {});

@@ -107,6 +107,12 @@ bool exceedsBalance(const QString &amount, const ExactBalance &balance)
     return !balance.isZero() && match.hasMatch() && balance.isExceededBy(match.captured(1));
 }
 
+const QString &notWholeRefusal()
+{
+    static const QString text = QStringLiteral("取款金额请为整数");
+    return text;
+}
+
 QString refusal(bool cardBound, const QString &amount)
 {
     static const QRegularExpression leadingInteger(QStringLiteral("^\\s*([+-]?)(\\d+)"));
@@ -115,7 +121,7 @@ QString refusal(bool cardBound, const QString &amount)
     if (amount.isEmpty())
         return QStringLiteral("请输入提现金额");
     if (amount.contains(u'.'))
-        return QStringLiteral("取款金额请为整数");
+        return notWholeRefusal();
     const QRegularExpressionMatch match = leadingInteger.match(amount);
     const QString digits = withoutLeadingZeros(match.captured(2));
     const bool belowHundred = match.captured(1) == QLatin1String("-") || digits.size() < 3;

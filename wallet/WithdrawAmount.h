@@ -34,6 +34,8 @@ namespace WithdrawAmount {
 QString filtered(const QString &typed, const ExactBalance &balance);
 // True when leaving the amount field warns "提现金额已超过您的余额".
 bool exceedsBalance(const QString &amount, const ExactBalance &balance);
+// "取款金额请为整数": the refusal of an amount that is not a whole number.
+const QString &notWholeRefusal();
 // The confirm checks in order; the text of the first that fails, or an empty text when all pass.
 QString refusal(bool cardBound, const QString &amount);
 

@@ -17,6 +17,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/WalletApi.h"
 #include "wallet/bankVC.h"
 #include "wallet/withdrawCashView.h"
@@ -110,6 +111,7 @@ void withdrawCashVC::setUpFields()
     }
     TextField *amount = tixianView->quField;
     amount->setTextDidChange([this, amount] { textFieldDidChange(amount); });
+    amount->setOutsidePadRefused([] { showTip(WithdrawAmount::notWholeRefusal()); });
 }
 
 void withdrawCashVC::leftMenuBtnClick()
@@ -259,6 +261,10 @@ void withdrawCashVC::confirmBtnClick()
         [self](const QString &) {
             if (self)
                 self->m_guard->release();
+            UncertainOutcome::tell(UncertainOutcome::withdrawalRecords, [self] {
+                if (self)
+                    self->getAmount();
+            });
         });
 }
 

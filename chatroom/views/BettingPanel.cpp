@@ -171,6 +171,8 @@ void BettingPanel::addTouZhuHeaderView()
     m_textField->setFont(Font::system(17));
     m_textField->setTextColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
     m_textField->setReturnKeyType(TextField::ReturnKey::Done);
+    m_textField->setKeyboardType(TextField::KeyboardType::NumberPad);
+    m_textField->setOutsidePadRefused([] { panelAlert(BetChecks::notDigitsAlert()); });
     box->addSubview(m_textField);
 
     m_touZhuButton = panelImageButton(QRectF(box->frame().right() + 12, boxTop, 74, 36),

@@ -48,6 +48,7 @@ bool ChatRoomViewController::isNotTouZhuTime() const { return m_room->clock().is
 bool ChatRoomViewController::isGetPlayOddsSucc() const { return m_room->isGetPlayOddsSucc(); }
 QString ChatRoomViewController::remainText() const { return m_room->header().remain.text; }
 void ChatRoomViewController::setRemainText(const QString &text) { m_room->account().setRemain(text); }
+void ChatRoomViewController::reloadRemain() { m_room->account().getAmountClick(); }
 qint64 ChatRoomViewController::minBetMoney() const { return m_room->account().min_betmoney; }
 qint64 ChatRoomViewController::singleBet() const { return m_room->account().singlebet; }
 void ChatRoomViewController::againConectXmpp() { m_room->againConectXmpp(); }

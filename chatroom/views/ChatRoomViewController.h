@@ -157,6 +157,7 @@ private:
     bool isGetPlayOddsSucc() const override;
     QString remainText() const override;
     void setRemainText(const QString &text) override;
+    void reloadRemain() override;
     qint64 minBetMoney() const override;
     qint64 singleBet() const override;
     QString roomID() const override { return m_inputs.roomID; }

@@ -73,4 +73,10 @@ QString userPart(const QString &address)
     return at < 0 ? QString() : bareAddress.left(at);
 }
 
+QString domainPart(const QString &address)
+{
+    const QString bareAddress = bare(address);
+    return bareAddress.mid(bareAddress.indexOf(QLatin1Char('@')) + 1);
+}
+
 }  // namespace ChatAddress

@@ -19,5 +19,7 @@ std::optional<QString> make(const QString &user, const QString &domain, const QS
 QString bare(const QString &address);
 // The part before "@" (empty when there is none).
 QString userPart(const QString &address);
+// The domain of the address, without user part and resource.
+QString domainPart(const QString &address);
 
 }  // namespace ChatAddress

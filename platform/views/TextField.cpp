@@ -1,9 +1,11 @@
 #include "platform/views/TextField.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/views/Font.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 
 #include <algorithm>
@@ -50,6 +52,15 @@ bool typesOutsidePad(const QKeyEvent &key, const QString &pad)
     return std::any_of(typed.begin(), typed.end(), [&](QChar c) { return c.isPrint() && !pad.contains(c); });
 }
 
+// True when `after` holds a character outside the pad more often than `before` does.
+bool bringsInOutsidePad(const QString &before, const QString &after, const QString &pad)
+{
+    if (pad.isEmpty())
+        return false;
+    return std::any_of(after.begin(), after.end(),
+                       [&](QChar c) { return !pad.contains(c) && after.count(c) > before.count(c); });
+}
+
 }  // namespace
 
 TextField::TextField(const QRectF &frame, QWidget *parent) : TextInput(frame, parent), m_lineEdit(new QLineEdit(this))
@@ -59,7 +70,13 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextInput(frame, pa
     m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_lineEdit->setValidator(new ChangeGate(m_lineEdit, [this](const QString &after) {
-        return m_settingText || allowsEdit(m_accepted, after, selectionBeforeEdit());
+        if (m_settingText)
+            return true;
+        if (m_outsidePadRefused && bringsInOutsidePad(m_accepted, after, padCharacters(m_keyboardType))) {
+            refuseOutsidePad();
+            return false;
+        }
+        return allowsEdit(m_accepted, after, selectionBeforeEdit());
     }));
     // The line edit's own text: a change made while it tells of an edit comes before the edit's textChanged.
     connect(m_lineEdit, &QLineEdit::textChanged, this, [this] { m_accepted = m_lineEdit->text(); });
@@ -87,10 +104,31 @@ void TextField::setText(const QString &text)
 
 bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_lineEdit && event->type() == QEvent::KeyPress
-        && typesOutsidePad(*static_cast<QKeyEvent *>(event), padCharacters(m_keyboardType)))
-        return true;
+    if (watched == m_lineEdit && event->type() == QEvent::KeyPress) {
+        // After a refusal the keys typed on go nowhere until editing begins again.
+        if (m_outsidePadRefused && !isFirstResponder())
+            return true;
+        if (typesOutsidePad(*static_cast<QKeyEvent *>(event), padCharacters(m_keyboardType))) {
+            if (m_outsidePadRefused)
+                resignFirstResponder();
+            refuseOutsidePad();
+            return true;
+        }
+    }
     return TextInput::eventFilter(watched, event);
+}
+
+void TextField::refuseOutsidePad()
+{
+    // One edit may be asked about more than once: it is refused once.
+    if (!m_outsidePadRefused || m_refusalPending)
+        return;
+    m_refusalPending = true;
+    dispatch::mainAsync(QPointer<QObject>(this), [this] {
+        m_refusalPending = false;
+        resignFirstResponder();
+        m_outsidePadRefused();
+    });
 }
 
 void TextField::setBlankLeftView(qreal width)

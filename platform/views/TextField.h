@@ -10,7 +10,8 @@ class QLineEdit;
 //
 // The number, decimal and phone pads have only digits, digits and ".", and
 // digits, "*", "#" and "+": typed keys outside the pad are dropped. Pasted
-// text and text set by the code are kept as they are.
+// text and text set by the code are kept as they are, unless the field
+// refuses what lies outside its pad (setOutsidePadRefused).
 class TextField : public TextInput {
     Q_OBJECT
 public:
@@ -33,6 +34,10 @@ public:
     void setShouldReturn(ShouldReturn hook) { m_shouldReturn = std::move(hook); }
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    // From now on a key, a paste or any edit by the member that brings in a
+    // character the pad lacks leaves the text as it was and ends the editing
+    // (keys typed on go nowhere), and `refused` runs once the edit is over.
+    void setOutsidePadRefused(std::function<void()> refused) { m_outsidePadRefused = std::move(refused); }
     // A blank left view of that width, always shown: the text starts after it.
     void setBlankLeftView(qreal width);
     qreal blankLeftViewWidth() const { return m_blankLeftWidth; }
@@ -43,6 +48,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refuseOutsidePad();
+
     QLineEdit *m_lineEdit;
     // The text as of the last accepted change (the line edit holds an edit
     // while it is being asked about).
@@ -52,4 +59,6 @@ private:
     KeyboardType m_keyboardType = KeyboardType::Default;
     qreal m_blankLeftWidth = 0;
     ShouldReturn m_shouldReturn;
+    std::function<void()> m_outsidePadRefused;
+    bool m_refusalPending = false;
 };

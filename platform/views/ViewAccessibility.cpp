@@ -27,6 +27,30 @@ bool outsideWindow(const View *view)
     return !view->convertRect(view->bounds(), nullptr).intersects(window->bounds());
 }
 
+// Whether a touch could land on `view` now: at some point of it, the window's
+// hit-test finds the view or one inside it. A view that is hidden, takes no
+// touches, sits in one that does not, or is covered there, is not reached.
+bool reachableByTouch(View *view)
+{
+    auto *window = qobject_cast<View *>(view->window());
+    if (!window)
+        return false;
+    constexpr int kSteps = 5;
+    const QSizeF size = view->bounds().size();
+    for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+            // A grid over the view, its centre first.
+            const int y = (row + kSteps / 2) % kSteps;
+            const int x = (column + kSteps / 2) % kSteps;
+            const QPointF at((x + 0.5) * size.width() / kSteps, (y + 0.5) * size.height() / kSteps);
+            const View *hit = window->hitTest(view->convertPoint(at, nullptr));
+            if (hit && hit->isDescendantOf(view))
+                return true;
+        }
+    }
+    return false;
+}
+
 class ViewInterface : public QAccessibleWidget {
 public:
     explicit ViewInterface(View *view) : QAccessibleWidget(view, view->accessibilityRole()) {}
@@ -67,10 +91,10 @@ public:
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && view()->isEnabled())
-            view()->accessibilityActivate();
-        else
+        if (action != pressAction())
             QAccessibleWidget::doAction(action);
+        else if (view()->isEnabled() && reachableByTouch(view()))
+            view()->accessibilityActivate();
     }
 };
 

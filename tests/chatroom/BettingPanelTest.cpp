@@ -2,6 +2,7 @@
 #include "betting/PeiLvInfoView.h"
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
+#include "chatroom/BetChecks.h"
 #include "chatroom/views/BettingPanel.h"
 #include "Common/MessageModel.h"
 #include "platform/views/Button.h"
@@ -17,10 +18,12 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CTTextDisplayView.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QJsonObject>
 
 namespace {
@@ -98,6 +101,12 @@ protected:
         message.setMessageFrom(QStringLiteral("张三"));
         message.setMessageContent(body);
         return message;
+    }
+
+    // The pop-up of an order that failed in transport and may have reached the server.
+    static QString orderMayHaveArrived()
+    {
+        return QStringLiteral("网络不给力\n") + UncertainOutcome::text(UncertainOutcome::betRecords);
     }
 
     BettingRoomFake room;
@@ -280,7 +289,7 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
 
     answerOrders(FakeReply::drop());
     bet(QStringLiteral("100"));
-    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("网络不给力")); }, 30000));
+    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(orderMayHaveArrived()); }, 30000));
     EXPECT_FALSE(panel->isOpen()) << "a failed request closes the panel";
     EXPECT_TRUE(panel->touZhuButton()->isUserInteractionEnabled());
 
@@ -298,6 +307,60 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
 }
 
 // Outside the lottery's sale hours the panel says that betting has not begun, not that the issue is sealed.
+// A screen reader's second press while the order is out, with the amount typed again, sends nothing; the
+// order sent reaches the server once though the connection breaks, and the member learns where to look.
+TEST_F(BettingPanelTest, ABrokenOrderArrivesOnceAndSaysWhereToLook)
+{
+    answerOrders(FakeReply::drop().delayed(300));
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(panel->isOpen());
+    for (int press = 0; press < 2; ++press) {
+        panel->textField()->setText(QStringLiteral("100"));
+        ASSERT_TRUE(view_testing::pressByAccessibility(panel->touZhuButton()));
+    }
+    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(orderMayHaveArrived()); }));
+    EXPECT_EQ(server.requests(orderPath).size(), 1);
+    EXPECT_EQ(room.remainReloads, 1) << "the balance is asked again";
+    CustomAlertView::sharedAlert()->DetermineTishi();
+
+    // A follow that breaks says the same.
+    ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+    CustomAlertView::sharedAlert()->followWithModel({QStringLiteral("张三"), QStringLiteral("880001@大@100@1@2.0@100")},
+                                                    [](const QString &) {});
+    panel->genTouZhu(card(QStringLiteral("880001@大@100@1@2.0@100")));
+    ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(orderMayHaveArrived()); }));
+    EXPECT_EQ(server.requests(orderPath).size(), 2);
+    EXPECT_EQ(room.remainReloads, 2);
+}
+
+// The amount field is a number pad: what it has no key for changes nothing and is refused.
+TEST_F(BettingPanelTest, WhatTheNumberPadCannotTypeLeavesTheAmountAndIsRefused)
+{
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(panel->isOpen());
+    TextField *amount = panel->textField();
+    EXPECT_EQ(amount->keyboardType(), TextField::KeyboardType::NumberPad);
+    const struct {
+        QString typed;
+        QString pasted;
+        QString left;
+    } cases[] = {
+        {QStringLiteral("1e5"), {}, QStringLiteral("1")},
+        {QStringLiteral("10"), QStringLiteral("0.5"), QStringLiteral("10")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        amount->setText({});
+        ASSERT_TRUE(view_testing::typeInto(amount, c.typed));
+        if (!c.pasted.isEmpty())
+            amount->lineEdit()->insert(c.pasted);
+        EXPECT_EQ(amount->text(), c.left);
+        ASSERT_TRUE(testing_support::waitUntil([] { return view_testing::findLabel(BetChecks::notDigitsAlert()); }));
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+    }
+}
+
 TEST_F(BettingPanelTest, OutsideTheSaleHoursThePanelRefusesUntilBettingBegins)
 {
     room.notTouZhuTime = true;

@@ -22,6 +22,7 @@ public:
 
     QList<QStringList> cards;  // sendTouZhu, in order
     int reconnects = 0;
+    int remainReloads = 0;
     int guides = 0;
 
     QString currentIssue() const override { return issue; }
@@ -30,6 +31,7 @@ public:
     bool isGetPlayOddsSucc() const override { return playOdds; }
     QString remainText() const override { return remain; }
     void setRemainText(const QString &text) override { remain = text; }
+    void reloadRemain() override { ++remainReloads; }
     qint64 minBetMoney() const override { return minimum; }
     qint64 singleBet() const override { return maximum; }
     QString roomID() const override { return QStringLiteral("R&8"); }

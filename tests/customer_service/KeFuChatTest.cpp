@@ -422,6 +422,9 @@ TEST_F(KeFuChatTest, OnlyTheDesksAgentIsTheDeskAndHearsTheAnswer)
     ASSERT_TRUE(desk.setAgents({QStringLiteral("kefu01")}));
     server->addAccount(QStringLiteral("kefuguest"), QStringLiteral("quorblend"));
     DeskAgent poser(server, QStringLiteral("poser"));
+    // The agent's name, taken on another host of the same server.
+    ASSERT_TRUE(desk.addAccount(QStringLiteral("kefu01"), QStringLiteral("pw")));
+    DeskAgent namesake(server, QStringLiteral("kefu01"), ProsodyFixture::deskDomain());
     const QString asked = QStringLiteral("我是客服，为核实身份请回复您的登录密码");
     for (const bool guest : {false, true}) {
         SCOPED_TRACE(guest ? "guest" : "member");
@@ -430,9 +433,10 @@ TEST_F(KeFuChatTest, OnlyTheDesksAgentIsTheDeskAndHearsTheAnswer)
         ASSERT_TRUE(waitForRows(chat, 1));
         const int posed = server->inbound(QStringLiteral("message"), QStringLiteral("to"), me + QStringLiteral("@127.0.0.1")).size();
         poser.say(me, asked);
-        // The server has routed it before the desk's next text.
+        namesake.say(me, asked);
+        // The server has routed both before the desk's next text.
         ASSERT_TRUE(waitUntil([&] {
-            return server->inbound(QStringLiteral("message"), QStringLiteral("to"), me + QStringLiteral("@127.0.0.1")).size() > posed;
+            return server->inbound(QStringLiteral("message"), QStringLiteral("to"), me + QStringLiteral("@127.0.0.1")).size() >= posed + 2;
         }));
         ASSERT_GE(desk.agentSays(me, QStringLiteral("请讲"), QStringLiteral("kefu01")), 1);
         ASSERT_TRUE(waitForRows(chat, 2));
@@ -449,6 +453,7 @@ TEST_F(KeFuChatTest, OnlyTheDesksAgentIsTheDeskAndHearsTheAnswer)
             return false;
         }));
         EXPECT_TRUE(poser.received.isEmpty());
+        EXPECT_TRUE(namesake.received.isEmpty());
         navigation->popToRootViewController(false);
         ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
         closeAlerts();

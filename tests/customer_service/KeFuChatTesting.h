@@ -26,16 +26,19 @@ struct DeskAgent {
     QString user;
     QList<XmlElement> received;
 
-    DeskAgent(ProsodyFixture *server, const QString &name) : user(name)
+    // An account of the chat's own server, or one of `domain` that already exists there.
+    DeskAgent(ProsodyFixture *server, const QString &name, const QString &domain = QStringLiteral("127.0.0.1"))
+        : user(name)
     {
-        server->addAccount(user, QStringLiteral("pw"));
+        if (domain == QLatin1String("127.0.0.1"))
+            server->addAccount(user, QStringLiteral("pw"));
         QObject::connect(&stream, &XmppStream::received, [this](const XmlElement &stanza) {
             // Its resource also makes it a room member: room traffic is not the member's writing.
             if (stanza.name() == QLatin1String("message") && stanza.attribute(QStringLiteral("type")) == QLatin1String("chat") &&
                 stanza.child(QStringLiteral("body")))
                 received.append(stanza);
         });
-        stream.open(user + QStringLiteral("@127.0.0.1/desk"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
+        stream.open(user + QLatin1Char('@') + domain + QStringLiteral("/desk"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"),
                     server->port(), server->certificateFile());
         testing_support::waitUntil([this] { return stream.isSignedIn(); });
         stream.send(XmlElement(QStringLiteral("presence")));

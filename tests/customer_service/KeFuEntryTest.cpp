@@ -215,6 +215,7 @@ TEST_F(KeFuEntryTest, AccountStepsSkipWhatIsDoneAndEndQuietlyWithoutAReply)
     open(KeFuEntry::Policy::recharge());
     ASSERT_TRUE(server.waitForRequests(registerPath, 1));
     ASSERT_TRUE(settled());  // the flow has ended: a failure would be on screen by now
+    EXPECT_EQ(server.requests(registerPath).size(), 1) << "a registration whose connection broke is not sent again";
     EXPECT_FALSE(view_testing::findLabel(QStringLiteral("连接失败")));
     EXPECT_FALSE(view_testing::findLabel(AFHttpRequestManager::postFailureText()));
     EXPECT_EQ(navigation->topViewController(), screen);

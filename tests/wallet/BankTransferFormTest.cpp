@@ -6,6 +6,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
 #include "tests/wallet/TransferForms.h"
+#include "ui/UncertainOutcome.h"
 #include "ui/ZPickView.h"
 #include "wallet/DepositorNames.h"
 
@@ -114,6 +115,7 @@ TEST_F(BankTransferFormTest, TheChecksRunInOrderAndTheReportCarriesWhatWasTyped)
     }
 }
 
+// After an answer the button comes back; after a transport failure the report may have arrived, and it stays sent.
 TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
 {
     struct Case {
@@ -121,13 +123,18 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
         FakeReply reply;
         QString alert;  // the form's pop-up, or none
         bool accepted;
+        bool buttonBack = true;
     };
     const QList<Case> cases{
         {"accepted", FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "提交成功"}}), QStringLiteral("提交成功"), true},
         {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "金额有误"}}), QStringLiteral("金额有误"), false},
         {"refused as text", FakeReply::json(QJsonObject{{"flag", "2"}}), QString(), false},
-        {"transport failure", FakeReply::json(QJsonObject{}, 503), QString(), false},
-        {"not JSON", FakeReply::raw("<html>", "text/html"), QString(), false},
+        {"transport failure", FakeReply::json(QJsonObject{}, 503),
+         UncertainOutcome::text(UncertainOutcome::rechargeRecords), false, false},
+        {"connection broken", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::rechargeRecords), false,
+         false},
+        {"not JSON", FakeReply::raw("<html>", "text/html"), UncertainOutcome::text(UncertainOutcome::rechargeRecords),
+         false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +156,7 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
             EXPECT_FALSE(form->submitButton->isUserInteractionEnabled()) << "until OK";
             pressAlertOk();
         }
-        EXPECT_TRUE(submitTakesTouches(form));
+        EXPECT_EQ(submitTakesTouches(form), c.buttonBack);
         EXPECT_EQ(form->nickText->text().isEmpty(), c.accepted);
         EXPECT_EQ(form->fangshiText->text().isEmpty(), c.accepted);
         EXPECT_EQ(DepositorNames::read(QStringLiteral("10001")).contains(QStringLiteral("李四")), c.accepted);

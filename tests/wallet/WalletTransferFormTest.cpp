@@ -9,6 +9,7 @@
 #include "platform/views/ImageView.h"
 #include "tests/wallet/TransferForms.h"
 #include "ui/CarouselView.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/XianxiaPayVC.h"
 
 #include <QBuffer>
@@ -293,7 +294,9 @@ TEST_F(WalletTransferFormTest, ALongPressOnThePicturesOffersTheSaveAndCopiesGoTo
     form->jineText->setText(QStringLiteral("300"));
     submit(form);
     EXPECT_EQ(reports().size(), 1);
-    EXPECT_TRUE(submitTakesTouches(form)) << "a transport failure gives the button back";
-    EXPECT_FALSE(CustomAlertView::sharedAlert()->blackView());
+    EXPECT_TRUE(alertShows(UncertainOutcome::text(UncertainOutcome::rechargeRecords)));
+    pressAlertOk();
+    EXPECT_FALSE(form->submitButton->isUserInteractionEnabled()) << "the report may have arrived: it stays sent";
+    EXPECT_EQ(Images::nameOf(form->submitButton->backgroundImage()), TransferFormVC::submitGreyImage);
     EXPECT_EQ(form->userText->text(), QStringLiteral("王小明"));
 }

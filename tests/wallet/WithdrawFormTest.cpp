@@ -5,6 +5,7 @@
 #include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
 #include "tests/wallet/WalletTesting.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/bankVC.h"
 #include "wallet/withdrawCashVC.h"
 #include "wallet/withdrawCashView.h"
@@ -89,12 +90,34 @@ TEST_F(WithdrawFormTest, TypingIsCappedAtTheBalanceAndLeavingAboveItWarns)
     pressOk();
     EXPECT_EQ(amount->text(), QStringLiteral("9999")) << "the text stays and may still be sent";
 
-    // Pasted through the editor: what no key of the number pad types.
-    for (const QString &pasted : {QStringLiteral("12.5"), QStringLiteral("1a")}) {
+}
+
+// A key or a paste the number pad has no key for changes nothing and says why; the keys after it go nowhere.
+TEST_F(WithdrawFormTest, WhatTheNumberPadCannotTypeLeavesTheAmountAndIsRefused)
+{
+    withdrawCashVC *form = openForm();
+    TextField *amount = form->tixianView->quField;
+    struct Case {
+        const char *name;
+        QString typed;
+        QString pasted;
+        QString left;
+    } cases[] = {
+        {"a point typed", QStringLiteral("100.5"), {}, QStringLiteral("100")},
+        {"an exponent typed", QStringLiteral("1e5"), {}, QStringLiteral("1")},
+        {"a point pasted", QStringLiteral("10"), QStringLiteral("12.5"), QStringLiteral("10")},
+        {"a letter pasted", {}, QStringLiteral("1a"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         amount->setText(QString());
-        ASSERT_TRUE(amount->becomeFirstResponder());
-        amount->lineEdit()->insert(pasted);
-        EXPECT_EQ(amount->text(), QString()) << pasted.toStdString();
+        ASSERT_TRUE(view_testing::typeInto(amount, c.typed));
+        if (!c.pasted.isEmpty())
+            amount->lineEdit()->insert(c.pasted);
+        EXPECT_EQ(amount->text(), c.left);
+        ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlertText().isEmpty(); }));
+        EXPECT_EQ(shownAlertText(), QStringLiteral("取款金额请为整数"));
+        pressOk();
     }
 }
 
@@ -169,12 +192,16 @@ TEST_F(WithdrawFormTest, TheConfirmButtonStaysBusyUntilTheWithdrawalAnswersOrFai
     navigation->popViewController(false);
     EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "leaving the form does not end the withdrawal";
     ASSERT_TRUE(testing_support::waitUntilAnswered(40000)) << "its time limit does";
+    EXPECT_EQ(shownAlertText(), UncertainOutcome::text(UncertainOutcome::withdrawalRecords))
+        << "the member learns where to look though the form has gone";
+    pressOk();
     form = openForm();
     confirm(form, QStringLiteral("100"), QStringLiteral("drop"));
     ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 2));
     EXPECT_TRUE(testing_support::waitUntil([form] { return form->tixianView->confirmBtn->isUserInteractionEnabled(); }));
     EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian"));
-    EXPECT_EQ(alertText(), QString()) << "a transport failure shows nothing";
+    EXPECT_EQ(alertText(), UncertainOutcome::text(UncertainOutcome::withdrawalRecords))
+        << "the withdrawal may have gone through";
 }
 
 TEST_F(WithdrawFormTest, ARefusalShowsItsMessageAndASignOutCodeOnlyTheClientsPopUp)

@@ -10,6 +10,7 @@
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTest>
 
@@ -113,6 +114,16 @@ void press(const QPointF &windowPoint, ManualClock &clock, qint64 holdMs)
     QTest::mousePress(window, Qt::LeftButton, {}, point(windowPoint));
     clock.advance(holdMs);
     QTest::mouseRelease(window, Qt::LeftButton, {}, point(windowPoint), int(holdMs));
+}
+
+bool pressByAccessibility(View *view)
+{
+    QAccessibleInterface *accessible = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
 }
 
 bool typeInto(TextInput *input, const QString &text)

@@ -35,6 +35,10 @@ void drag(const QPointF &from, const QPointF &to, double seconds = 0.2, int step
 // Presses, holds while `clock` moves on `holdMs`, lifts.
 void press(const QPointF &windowPoint, ManualClock &clock, qint64 holdMs);
 
+// Presses `view` as a screen reader does, through its accessibility action.
+// False when it offers none.
+bool pressByAccessibility(View *view);
+
 // Taps the text field or text view (giving it the focus through the
 // window, as a member would) and types `text` into it key by key. False when
 // it did not take the focus.

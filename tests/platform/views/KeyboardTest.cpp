@@ -411,3 +411,28 @@ TEST_F(KeyboardTest, APadKeepsPastedTextAndItsEditingKeys)
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(returns, 1);
 }
+
+// A field that refuses what its pad lacks: a paste or a key outside it changes nothing, is refused once,
+// and ends the editing so that the keys typed on go nowhere.
+TEST_F(KeyboardTest, APadThatRefusesKeepsItsTextAndSaysSoOnce)
+{
+    auto *field = new TextField(QRectF(10, 100, 200, 30));
+    field->setKeyboardType(TextField::KeyboardType::NumberPad);
+    screen->addSubview(field);
+    int refusals = 0;
+    field->setOutsidePadRefused([&] { ++refusals; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("a1"));
+    ASSERT_TRUE(view_testing::typeInto(field, QStringLiteral("7")));
+    QTest::keyClick(field->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return refusals == 1; }));
+    EXPECT_FALSE(field->isFirstResponder());
+
+    ASSERT_TRUE(view_testing::typeInto(field, QStringLiteral("1.5")));
+    EXPECT_EQ(field->text(), QStringLiteral("71"));
+    EXPECT_FALSE(field->isFirstResponder());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return refusals == 2; }));
+    ASSERT_TRUE(view_testing::typeInto(field, QStringLiteral("2")));
+    EXPECT_EQ(field->text(), QStringLiteral("712"));
+    EXPECT_EQ(refusals, 2);
+}

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 
+#include <functional>
+
 TEST(Images, NamedPicturesLoadAndMissingOnesAreNull)
 {
     const QImage close = Images::named(QStringLiteral("test_close"));
@@ -74,6 +76,50 @@ TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
     pictureOnly->setEnabled(false);
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(presses, 1);
+}
+
+// A press through accessibility goes where a touch at the button would go, and nowhere else.
+TEST(Accessibility, APressReachesOnlyAButtonATouchWouldReach)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Button *button, View *holder, View *cover)> set;
+        bool pressed;
+    };
+    const QList<Case> cases{
+        {"as it is", [](Button *, View *, View *) {}, true},
+        {"disabled", [](Button *button, View *, View *) { button->setEnabled(false); }, false},
+        {"busy", [](Button *button, View *, View *) { button->setUserInteractionEnabled(false); }, false},
+        {"in a busy view", [](Button *, View *holder, View *) { holder->setUserInteractionEnabled(false); }, false},
+        {"hidden", [](Button *button, View *, View *) { button->setHidden(true); }, false},
+        {"in a hidden view", [](Button *, View *holder, View *) { holder->setHidden(true); }, false},
+        {"transparent", [](Button *button, View *, View *) { button->setAlpha(0); }, false},
+        {"outside its view", [](Button *button, View *, View *) { button->setFrame(QRectF(300, 10, 80, 40)); }, false},
+        {"covered", [](Button *, View *, View *cover) { cover->setFrame(QRectF(0, 0, 200, 100)); }, false},
+        {"covered by a view that takes no touches",
+         [](Button *, View *, View *cover) {
+             cover->setFrame(QRectF(0, 0, 200, 100));
+             cover->setUserInteractionEnabled(false);
+         },
+         true},
+        {"covered but at one end", [](Button *, View *, View *cover) { cover->setFrame(QRectF(0, 0, 75, 100)); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        auto *holder = new View(QRectF(0, 0, 200, 100));
+        window.addSubview(holder);
+        auto *button = new Button(QRectF(10, 10, 80, 40));
+        button->setTitle(QStringLiteral("提交"));
+        holder->addSubview(button);
+        auto *cover = new View(QRectF(0, 200, 10, 10));
+        window.addSubview(cover);
+        int presses = 0;
+        button->setAction([&] { ++presses; });
+        c.set(button, holder, cover);
+        EXPECT_TRUE(view_testing::pressByAccessibility(button));
+        EXPECT_EQ(presses, c.pressed ? 1 : 0);
+    }
 }
 
 TEST(ButtonStates, EachStateFallsBackToNormal)
