@@ -751,6 +751,10 @@ namespace {
 struct ParsedReplies {
     ParsedReplies()
     {
+        {
+            QMutexLocker lock(&mutex);
+            parsed.clear();
+        }
         QLoggingCategory::setFilterRules(QStringLiteral("tavoran.net.http.parse.debug=true"));
         previous = qInstallMessageHandler(&ParsedReplies::handle);
     }
