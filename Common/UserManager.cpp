@@ -6,6 +6,7 @@
 #include "platform/core/Keychain.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/outside/SessionBusProbe.h"
 
 #include <QJsonValue>
 
@@ -26,6 +27,9 @@ const QSet<QString> &secretFields()
                                       QStringLiteral("SessionToken")};
     return fields;
 }
+
+// How long the session bus may take to answer before the secrets are left unread.
+constexpr int busProbeDeadlineMs = 3000;
 
 UserManager *instance = nullptr;
 
@@ -60,43 +64,104 @@ void UserManager::resetForTesting()
     UserDefaults::standard().reload();
 }
 
+struct UserManager::SecretsRead {
+    bool reached = false;  // the bus answered and the keychain was asked
+    QVariantMap found;     // field -> secret
+    bool allMoved = false;
+};
+
 void UserManager::restore()
 {
     const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(archiveKey));
     if (!archived)
         return;
     // The archive names the secrets set: an item a failed removal left behind
-    // (a locked keyring at sign-out) is removed now, not restored. An archive
-    // of an earlier version names none, and may hold the secrets themselves:
+    // (a locked keyring at sign-out) is removed, not restored. An archive of
+    // an earlier version names none, and may hold the secrets themselves:
     // they move to the keychain, and the archive is written again without
     // them once they are all there.
     const bool namesSecrets = archived->contains(inKeychainKey);
     const QStringList held = archived->value(inKeychainKey).toStringList();
-    bool archivedSecrets = false, allMoved = true;
+    QStringList reading, removing;
     for (const QString &field : fieldNames()) {
         if (!secretFields().contains(field)) {
             if (archived->contains(field))
                 m_fields.insert(field, archived->value(field).toString());
-            continue;
-        }
-        const bool inArchive = archived->contains(field);
-        archivedSecrets |= inArchive;
-        if (namesSecrets && !held.contains(field)) {
-            Keychain::remove(field);
-        } else if (const auto secret = Keychain::password(field)) {
-            m_fields.insert(field, *secret);
+        } else if (namesSecrets && !held.contains(field)) {
+            removing << field;
+        } else if (!namesSecrets && archived->contains(field)) {
+            m_fields.insert(field, archived->value(field).toString());
+            m_archivedSecrets.insert(field, archived->value(field));
+        } else {
+            reading << field;
             m_inKeychain.insert(field);
-        } else if (inArchive) {
-            const QString secret = archived->value(field).toString();
-            m_fields.insert(field, secret);
-            const bool moved = Keychain::setPassword(field, secret);
-            if (moved)
-                m_inKeychain.insert(field);
-            allMoved &= moved;
+            if (!namesSecrets)
+                m_candidates.insert(field);
         }
     }
-    if (archivedSecrets && allMoved)
+    if (!reading.isEmpty() || !removing.isEmpty() || !m_archivedSecrets.isEmpty())
+        readSecrets(reading, removing);
+}
+
+void UserManager::readSecrets(const QStringList &reading, const QStringList &removing)
+{
+    m_restored = false;
+    SessionBusProbe::ask(busProbeDeadlineMs, this, [this, reading, removing](bool answered) {
+        if (!answered) {
+            qWarning("member record: the session bus does not answer; the keychain is not read");
+            return secretsRead({});
+        }
+        // What was set meanwhile is in the queue already and stays as set.
+        const auto untouched = [this](QStringList fields) {
+            fields.removeIf([this](const QString &field) { return m_setWhileReading.contains(field); });
+            return fields;
+        };
+        m_keychain.async(
+            this,
+            [reading = untouched(reading), removing = untouched(removing), moving = m_archivedSecrets] {
+                SecretsRead read{true, {}, true};
+                for (const QString &field : removing)
+                    Keychain::remove(field);
+                for (const QString &field : reading)
+                    if (const auto secret = Keychain::password(field))
+                        read.found.insert(field, *secret);
+                for (auto it = moving.cbegin(); it != moving.cend(); ++it)
+                    read.allMoved &= Keychain::setPassword(it.key(), it.value().toString());
+                return read;
+            },
+            [this](const SecretsRead &read) { secretsRead(read); });
+    });
+}
+
+void UserManager::secretsRead(const SecretsRead &read)
+{
+    for (auto it = read.found.cbegin(); it != read.found.cend(); ++it)
+        if (!m_setWhileReading.contains(it.key()))
+            m_fields.insert(it.key(), it.value());
+    bool changed = false;
+    if (read.reached) {
+        for (const QString &field : std::as_const(m_candidates))
+            changed |= !read.found.contains(field) && m_inKeychain.remove(field);
+        if (read.allMoved && !m_archivedSecrets.isEmpty()) {
+            for (auto it = m_archivedSecrets.cbegin(); it != m_archivedSecrets.cend(); ++it)
+                m_inKeychain.insert(it.key());
+            m_archivedSecrets.clear();
+            changed = true;
+        }
+    }
+    m_candidates.clear();
+    m_setWhileReading.clear();
+    m_restored = true;
+    if (changed)
         store();
+    emit restored();
+}
+
+void UserManager::whenRestored(QObject *context, std::function<void()> then)
+{
+    if (m_restored)
+        return then();
+    connect(this, &UserManager::restored, context, [then = std::move(then)] { then(); }, Qt::SingleShotConnection);
 }
 
 QString UserManager::value(const QString &field) const { return m_fields.value(field).toString(); }
@@ -120,15 +185,17 @@ void UserManager::setValue(const QString &key, const QString &v)
     else
         m_fields.insert(key, v);
     if (secretFields().contains(key)) {
-        bool held = false;
-        if (v.isNull())
-            Keychain::remove(key);  // a failure is retried at the next start
-        else
-            held = Keychain::setPassword(key, v);
-        if (held)
-            m_inKeychain.insert(key);
-        else
+        if (!m_restored)
+            m_setWhileReading.insert(key);
+        m_archivedSecrets.remove(key);
+        m_candidates.remove(key);
+        if (v.isNull()) {
             m_inKeychain.remove(key);
+            m_keychain.async([key] { Keychain::remove(key); });  // a failure is retried at the next start
+        } else {
+            m_inKeychain.insert(key);
+            m_keychain.async([key, v] { Keychain::setPassword(key, v); });
+        }
     }
     store();
 }
@@ -147,8 +214,13 @@ void UserManager::store()
     for (const QString &field : fieldNames())
         if (!secretFields().contains(field) && m_fields.contains(field))
             archived.insert(field, m_fields.value(field));
-    QStringList inKeychain(m_inKeychain.cbegin(), m_inKeychain.cend());
-    inKeychain.sort();
-    archived.insert(inKeychainKey, inKeychain);
+    // Until its secrets have moved, the archive keeps an earlier version's form: the secrets in it, no names.
+    if (!m_archivedSecrets.isEmpty()) {
+        archived.insert(m_archivedSecrets);
+    } else {
+        QStringList inKeychain(m_inKeychain.cbegin(), m_inKeychain.cend());
+        inKeychain.sort();
+        archived.insert(inKeychainKey, inKeychain);
+    }
     UserDefaults::standard().setData(archiveKey, KeyedArchive::archive(archived));
 }

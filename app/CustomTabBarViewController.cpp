@@ -1,6 +1,7 @@
 #include "app/CustomTabBarViewController.h"
 
 #include "Common/Common.h"
+#include "Common/UserManager.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -13,6 +14,8 @@
 #include "ui/VersionGate.h"
 #include "ui/WPNumberLab.h"
 #include "wallet/RechargeVC.h"
+
+#include <utility>
 
 namespace {
 
@@ -120,6 +123,16 @@ void CustomTabBarViewController::setIsFromShouYe(bool fromShouYe)
 
 void CustomTabBarViewController::checkShouYeIsLogin(std::function<void(const QString &)> block)
 {
+    // A member whose record is still being read is not asked to sign in before it is known whether they are.
+    UserManager *user = UserManager::sharedUser();
+    if (!user->isRestored()) {
+        return user->whenRestored(this, [this, block = std::move(block)] {
+            if (Common::userIsLogin())
+                block(QStringLiteral("yes"));
+            else
+                popUp().checkShouYeIsLogin(block);
+        });
+    }
     popUp().checkShouYeIsLogin(std::move(block));
 }
 
@@ -244,6 +257,16 @@ void CustomTabBarViewController::setSelectedIndex(int index)
 
 void CustomTabBarViewController::tabBarButtonClicked(Button *button)
 {
+    // The last tap is answered once the member's record has been read.
+    UserManager *user = UserManager::sharedUser();
+    if (!user->isRestored()) {
+        if (!std::exchange(m_tapWhileReading, button))
+            user->whenRestored(this, [this] {
+                if (Button *tapped = std::exchange(m_tapWhileReading, nullptr))
+                    tabBarButtonClicked(tapped);
+            });
+        return;
+    }
     const int tag = button->tag();
     setIsFromShouYe(false);
 

@@ -72,6 +72,8 @@ protected:
     void showSignedInTab(int index, bool byLogIn) override;
 
 private:
+    // A tab tapped while the member's record was still being read.
+    QPointer<Button> m_tapWhileReading;
     void buildTabBar();
     void refreshRechargeTab();
     void showTab(int index, bool selected);

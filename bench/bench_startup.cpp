@@ -49,22 +49,41 @@ int runApp(int argc, char **argv)
     return app.exec();
 }
 
-struct Start {
-    double milliseconds = -1;
-    double peakMegabytes = 0;
+// How long after its first frame a child is taken to have settled: the
+// work deferred past the first frame has run.
+constexpr int settleMs = 1000;
+
+// A child's resident memory at one moment, in MB: its own (anonymous) and
+// the files it maps (libraries, fonts), and the peak so far.
+struct Memory {
+    double own = 0;
+    double files = 0;
+    double peak = 0;
 };
 
-// The child's peak resident memory, read before it is stopped.
-double peakMegabytes(qint64 pid)
+Memory memoryOf(qint64 pid)
 {
+    Memory memory;
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
+        return memory;
+    const auto megabytes = [](const QByteArray &line) { return line.split(':').value(1).trimmed().split(' ').value(0).toDouble() / 1024; };
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:"))
+            memory.own = megabytes(line);
+        else if (line.startsWith("RssFile:"))
+            memory.files = megabytes(line);
+        else if (line.startsWith("VmHWM:"))
+            memory.peak = megabytes(line);
+    }
+    return memory;
 }
+
+struct Start {
+    double milliseconds = -1;
+    Memory atFirstFrame;
+    Memory settled;
+};
 
 // From starting a child to its first frame; milliseconds -1 on failure.
 Start timeOneStart(const QString &program, const QStringList &arguments = {})
@@ -76,15 +95,20 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
         if (child.readAllStandardOutput().contains(QByteArray(FirstPaint::line))) {
             start.milliseconds = clock.nsecsElapsed() / 1e6;
-            start.peakMegabytes = peakMegabytes(child.processId());
-            loop.quit();
+            start.atFirstFrame = memoryOf(child.processId());
+            QTimer::singleShot(settleMs, &loop, [&] {
+                start.settled = memoryOf(child.processId());
+                loop.quit();
+            });
         }
     });
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000 + settleMs, &loop, &QEventLoop::quit);
     clock.start();
     child.start(program, arguments);
     loop.exec();
+    if (start.settled.peak == 0)
+        start.milliseconds = -1;
     // The app keeps looking up its public address; that is not start-up.
     child.kill();
     child.waitForFinished();
@@ -117,7 +141,8 @@ int main(int argc, char **argv)
 
     const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
     const int runs = bench::size(20, 3);
-    QList<double> appTimes, bareTimes, appPeaks, barePeaks;
+    QList<double> appTimes, bareTimes;
+    QList<Start> appStarts, bareStarts;
     for (int i = 0; i < runs; ++i) {
         const Start app = timeOneStart(QCoreApplication::applicationFilePath(), {QString::fromLatin1(appFlag)});
         const Start bare = timeOneStart(bareWindow);
@@ -127,8 +152,8 @@ int main(int argc, char **argv)
         }
         appTimes << app.milliseconds;
         bareTimes << bare.milliseconds;
-        appPeaks << app.peakMegabytes;
-        barePeaks << bare.peakMegabytes;
+        appStarts << app;
+        bareStarts << bare;
     }
     std::sort(appTimes.begin(), appTimes.end());
     std::printf("bench_startup: process start to first frame of the tab root, %d runs: "
@@ -137,7 +162,19 @@ int main(int argc, char **argv)
     std::printf("bench_startup: bare window with one label: median %.1f ms; "
                 "ratio app/bare %.2f (aim: 1.3, never over 1.5)\n",
                 median(bareTimes), median(appTimes) / median(bareTimes));
-    std::printf("bench_startup: peak memory: app %.1f MB, bare window %.1f MB\n",
-                median(appPeaks), median(barePeaks));
+    const auto report = [](const char *moment, const QList<Start> &app, const QList<Start> &bare, Memory Start::*at) {
+        const auto of = [at](const QList<Start> &starts, double Memory::*kind) {
+            QList<double> values;
+            for (const Start &start : starts)
+                values << start.*at.*kind;
+            return median(values);
+        };
+        std::printf("bench_startup: memory %s: app %.1f MB own + %.1f MB mapped files (peak %.1f MB); "
+                    "bare window %.1f MB own + %.1f MB mapped files (peak %.1f MB)\n",
+                    moment, of(app, &Memory::own), of(app, &Memory::files), of(app, &Memory::peak),
+                    of(bare, &Memory::own), of(bare, &Memory::files), of(bare, &Memory::peak));
+    };
+    report("at the first frame", appStarts, bareStarts, &Start::atFirstFrame);
+    report("settled, 1 s on", appStarts, bareStarts, &Start::settled);
     return 0;
 }

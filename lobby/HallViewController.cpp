@@ -5,6 +5,7 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
+#include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "lobby/HallGeometry.h"
 #include "lobby/LobbyBanner.h"
@@ -77,8 +78,10 @@ void HallViewController::viewDidLoad()
     dispatchGroupCheckVersionAndAppInfo();
     // The screen asks the server once its first frame is up: the first frame waits for nothing.
     Window::key()->afterFirstFrame(this, [this] {
-        if (Common::userIsLogin())
-            getClientGrouptype();
+        UserManager::sharedUser()->whenRestored(this, [this] {
+            if (Common::userIsLogin())
+                getClientGrouptype();
+        });
         if (!hallOffline())
             requestADData();
         requestLottery();
@@ -124,11 +127,13 @@ void HallViewController::viewDidAppear(bool animated)
     if (noticeLab)
         noticeLab->start();
     Window::key()->afterFirstFrame(this, [this] {
-        if (Common::userIsLogin()) {
-            getAmount();
-            getmessage();
-            getIsHaveNotice();
-        }
+        UserManager::sharedUser()->whenRestored(this, [this] {
+            if (Common::userIsLogin()) {
+                getAmount();
+                getmessage();
+                getIsHaveNotice();
+            }
+        });
         if (earningRate->text() == QLatin1String("0"))
             requestAppInfo();
         if (titleBool)

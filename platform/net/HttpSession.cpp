@@ -8,6 +8,7 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -16,13 +17,21 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcHttp, "tavoran.net.http")
+Q_LOGGING_CATEGORY(lcHttpParse, "tavoran.net.http.parse", QtWarningMsg)
 
 namespace HttpSession {
 namespace {
 
 using Start = std::function<QNetworkReply *(QNetworkAccessManager &, const QUrl &)>;
-using Finish = std::function<void(QNetworkReply *)>;
+using Completion = std::function<void()>;
+// Hands over the completion of a finished reply, now or later (from the main thread).
+using Deliver = std::function<void(Completion)>;
+using Finish = std::function<void(QNetworkReply *, const Deliver &)>;
 
 void onMainThread(std::function<void()> work)
 {
@@ -40,14 +49,27 @@ std::optional<QUrl> requestUrl(const QString &text)
     return url;
 }
 
+bool isCredential(const QByteArray &header)
+{
+    return header.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+           header.compare("Session-Token", Qt::CaseInsensitive) == 0;
+}
+
+// Qt keeps a request's headers across the redirects it follows: a request
+// carrying credentials follows only those to its own origin.
 QNetworkRequest makeRequest(const QUrl &url, const HttpRequestOptions &options)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(options.timeoutMs);
     if (options.ignoreLocalCache)
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    for (const auto &[name, value] : options.headers)
+    bool credentials = false;
+    for (const auto &[name, value] : options.headers) {
         request.setRawHeader(name, value);
+        credentials |= isCredential(name);
+    }
+    if (credentials)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -77,11 +99,54 @@ bool contentTypeAccepted(QNetworkReply *reply, const QStringList &accepted)
 // Any JSON value at the top level, not only objects and arrays.
 std::optional<QJsonValue> parseJson(const QByteArray &body)
 {
+    qCDebug(lcHttpParse) << "parsing" << body.size() << "bytes";
     QJsonParseError error;
+    const auto first = std::find_if(body.cbegin(), body.cend(), [](char c) { return !QChar::isSpace(uchar(c)); });
+    if (first != body.cend() && (*first == '{' || *first == '[')) {
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    }
     const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return std::nullopt;
     return document.array().first();
+}
+
+// A longer reply is parsed on a worker, the main thread meanwhile free.
+constexpr qsizetype parsedOnTheMainThreadBytes = 64 << 10;
+
+// Completions run on the main thread in the order their replies finished,
+// however long one of them takes to parse: each finished reply takes its
+// place, and the completions before it have run when its own does.
+struct Place {
+    Completion completion;
+    bool ready = false;
+};
+
+std::deque<std::shared_ptr<Place>> &placesInOrder()
+{
+    static std::deque<std::shared_ptr<Place>> places;
+    return places;
+}
+
+std::shared_ptr<Place> takePlace()
+{
+    placesInOrder().push_back(std::make_shared<Place>());
+    return placesInOrder().back();
+}
+
+void fillPlace(const std::shared_ptr<Place> &place, Completion completion)
+{
+    place->completion = std::move(completion);
+    place->ready = true;
+    std::deque<std::shared_ptr<Place>> &places = placesInOrder();
+    while (!places.empty() && places.front()->ready) {
+        const std::shared_ptr<Place> head = places.front();
+        places.pop_front();
+        head->completion();
+    }
 }
 
 void fail(const Failure &failure, const HttpFailure &reason)
@@ -160,11 +225,19 @@ void perform(const QString &urlText, Delivery delivery, QObject *context, Start 
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, failure, path = url->path()] {
             const bool oversize = reply->property(oversizeProperty).toBool();
             qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << (oversize ? "oversize" : "") << reply->error();
-            if (owner && oversize)
-                fail(failure, {httpStatus(reply), QStringLiteral("reply too large")});
-            else if (owner)
-                finish(reply);
             reply->deleteLater();
+            if (!owner)
+                return;
+            const Deliver deliver = [place = takePlace(), owner](Completion completion) {
+                fillPlace(place, [owner, completion = std::move(completion)] {
+                    if (owner)
+                        completion();
+                });
+            };
+            if (oversize)
+                deliver([failure, status = httpStatus(reply)] { fail(failure, {status, QStringLiteral("reply too large")}); });
+            else
+                finish(reply, deliver);
         });
     });
 }
@@ -172,17 +245,26 @@ void perform(const QString &urlText, Delivery delivery, QObject *context, Start 
 void performJson(const QString &url, const HttpRequestOptions &options, qint64 maxReplyBytes, QObject *context,
                  Start start, Success success, Failure failure)
 {
-    Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply) {
+    Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply, const Deliver &deliver) {
         if (const auto problem = transportFailure(reply))
-            return fail(failure, *problem);
+            return deliver([failure, problem = *problem] { fail(failure, problem); });
         const int status = httpStatus(reply);
         if (!contentTypeAccepted(reply, accepted))
-            return fail(failure, {status, QStringLiteral("content type not accepted")});
-        const std::optional<QJsonValue> json = parseJson(reply->readAll());
-        if (!json)
-            return fail(failure, {status, QStringLiteral("reply is not JSON")});
-        if (success)
-            success(*json);
+            return deliver([failure, status] { fail(failure, {status, QStringLiteral("content type not accepted")}); });
+        const auto complete = [success, failure, status](const std::optional<QJsonValue> &json) {
+            if (!json)
+                return fail(failure, {status, QStringLiteral("reply is not JSON")});
+            if (success)
+                success(*json);
+        };
+        QByteArray body = reply->readAll();
+        if (body.size() <= parsedOnTheMainThreadBytes)
+            return deliver([complete, json = parseJson(body)] { complete(json); });
+        dispatch::globalAsync([body = std::move(body), complete, deliver]() mutable {
+            dispatch::mainAsync([complete = std::move(complete), deliver = std::move(deliver), json = parseJson(body)] {
+                deliver([complete, json] { complete(json); });
+            });
+        });
     };
     perform(url, deliveryOf(options, maxReplyBytes), context, std::move(start), std::move(finish), std::move(failure));
 }
@@ -265,11 +347,13 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
 void postBody(const QString &url, const QByteArray &body, const HttpRequestOptions &options, QObject *context,
               std::function<void(const QByteArray &reply)> success, Failure failure)
 {
-    Finish finish = [success = std::move(success), failure](QNetworkReply *reply) {
+    Finish finish = [success = std::move(success), failure](QNetworkReply *reply, const Deliver &deliver) {
         if (const auto problem = transportFailure(reply))
-            return fail(failure, *problem);
-        if (success)
-            success(reply->readAll());
+            return deliver([failure, problem = *problem] { fail(failure, problem); });
+        deliver([success, body = reply->readAll()] {
+            if (success)
+                success(body);
+        });
     };
     perform(
         url, deliveryOf(options, HttpReplyLimit::apiReply), context,
@@ -281,9 +365,11 @@ void postBody(const QString &url, const QByteArray &body, const HttpRequestOptio
 
 void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpBytesReply &)> done)
 {
-    Finish finish = [done](QNetworkReply *reply) {
-        if (done)
-            done({reply->isOpen() ? reply->readAll() : QByteArray(), transportFailure(reply)});
+    Finish finish = [done](QNetworkReply *reply, const Deliver &deliver) {
+        deliver([done, answer = HttpBytesReply{reply->isOpen() ? reply->readAll() : QByteArray(), transportFailure(reply)}] {
+            if (done)
+                done(answer);
+        });
     };
     perform(
         url, {false, HttpReplyLimit::providerPage}, context,
@@ -302,11 +388,13 @@ void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::f
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure)
 {
-    Finish finish = [success = std::move(success), failure](QNetworkReply *reply) {
+    Finish finish = [success = std::move(success), failure](QNetworkReply *reply, const Deliver &deliver) {
         if (const auto problem = transportFailure(reply))
-            return fail(failure, *problem);
-        if (success)
-            success(QString::fromUtf8(reply->readAll()));
+            return deliver([failure, problem = *problem] { fail(failure, problem); });
+        deliver([success, body = QString::fromUtf8(reply->readAll())] {
+            if (success)
+                success(body);
+        });
     };
     perform(
         url, deliveryOf(options, HttpReplyLimit::page), context,

@@ -189,6 +189,35 @@ TEST_F(AFHttpRequestManagerTest, HeadersCarryTheSessionOnlyWhileTheRecordHoldsAS
               QStringLiteral("小明 &"));
 }
 
+// A redirect to another origin is not followed with the member's headers:
+// the request fails as a transport failure; one to the API itself is followed.
+TEST_F(AFHttpRequestManagerTest, TheMembersHeadersFollowNoRedirectToAnotherOrigin)
+{
+    FakeOperator elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 1}}));
+    signIn();
+    UserManager::sharedUser()->setSessionToken(QStringLiteral("st"));
+    UserManager::sharedUser()->setAccessToken(QStringLiteral("at"));
+    const QByteArray away = QStringLiteral("http://127.0.0.1:%1/take").arg(elsewhere.apiPort()).toUtf8();
+    for (const QByteArray method : {"GET", "POST"}) {
+        SCOPED_TRACE(method.toStdString());
+        for (const int status : {302, 307}) {
+            server.on(method, "/api/moved", FakeReply::redirect(away, status));
+            const Outcome outcome = send(method, QStringLiteral("/api/moved"));
+            EXPECT_TRUE(outcome.failed && !outcome.succeeded) << status;
+        }
+        server.on(method, "/api/here", FakeReply::redirect(GetIPUtil::getIP().toUtf8() + "/api/there", 307));
+        server.on(method, "/api/there", FakeReply::json(QJsonObject{{"flag", 1}}));
+        EXPECT_TRUE(send(method, QStringLiteral("/api/here")).succeeded);
+    }
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    const QList<RecordedRequest> followed = server.requests("/api/there");
+    ASSERT_EQ(followed.size(), 2);
+    for (const RecordedRequest &request : followed)
+        EXPECT_EQ(request.headers.value("session-token"), QByteArray("1001|st"));
+}
+
 TEST_F(AFHttpRequestManagerTest, TransportFailuresGiveTheMemberTextsAndNoSuccess)
 {
     const QList<std::pair<const char *, FakeReply>> failures{

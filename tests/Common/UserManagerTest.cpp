@@ -6,6 +6,9 @@
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/Keychain.h"
 #include "platform/core/UserDefaults.h"
+#include "tests/support/HungBus.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RefusingBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +42,12 @@ protected:
         AppState::shared()->resetForTesting();
     }
 
-    static void restart() { UserManager::resetForTesting(); }
+    // A restart of the process: the record as the next start restores it.
+    static void restart()
+    {
+        UserManager::resetForTesting();
+        EXPECT_TRUE(testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); }));
+    }
 
     // Everything the app wrote to its data folder.
     static QByteArray storedBytes()
@@ -175,6 +183,7 @@ TEST_F(UserManagerTest, ASignOutHoldsAtTheNextStartWhateverTheKeychainStillHolds
     UserManager::sharedUser()->setValuesForKeys(signInReply());
     UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
     Common::loginQuit();
+    UserManager::resetForTesting();  // its keychain calls are done
     const QList<std::pair<QString, QString>> leftBehind{
         {"guid", "g-77"}, {"SessionToken", "sess-tok"}, {"accessToken", "acc-tok"}};
     for (const auto &[field, secret] : leftBehind)
@@ -193,4 +202,94 @@ TEST_F(UserManagerTest, ASignOutHoldsAtTheNextStartWhateverTheKeychainStillHolds
     user->setGuid(QStringLiteral("g-88"));
     restart();
     EXPECT_EQ(UserManager::sharedUser()->guid(), QStringLiteral("g-88"));
+}
+
+// The archive names the secrets read back from the keychain: a change of any
+// field stores the record again, and the session holds at the next start.
+TEST_F(UserManagerTest, ASessionRestoredOnceHoldsThroughAChangeAndTheNextRestart)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
+    restart();
+    UserManager::sharedUser()->setNick_name(QStringLiteral("改名"));
+    restart();
+    UserManager *user = UserManager::sharedUser();
+    EXPECT_TRUE(Common::userIsLogin());
+    EXPECT_EQ(user->guid(), QStringLiteral("g-77"));
+    EXPECT_EQ(user->SessionToken(), QStringLiteral("sess-tok"));
+    EXPECT_EQ(user->accessToken(), QStringLiteral("acc-tok"));
+    EXPECT_EQ(user->password(), QStringLiteral("pw"));
+    EXPECT_EQ(user->nick_name(), QStringLiteral("改名"));
+}
+
+// Sign-out takes the session out of the keyring itself, not only out of the
+// record; the password stays for the next sign-in.
+TEST_F(UserManagerTest, SignOutRemovesTheSessionFromTheKeyring)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::sharedUser()->setPassword(QStringLiteral("pw"));
+    Common::loginQuit();
+    UserManager::resetForTesting();  // its keychain calls are done; nothing is restored yet
+    for (const char *field : {"guid", "SessionToken", "accessToken"})
+        EXPECT_EQ(Keychain::password(QString::fromLatin1(field)), std::nullopt) << field;
+    EXPECT_EQ(Keychain::password(QStringLiteral("password")), QStringLiteral("pw"));
+}
+
+// With a session bus that never answers, the record is made without waiting
+// for it: the secrets stay unread (no keychain call is made at all), and
+// named, so the session is back once the bus answers again.
+TEST_F(UserManagerTest, OnAHungBusTheSecretsStayUnreadAndTheSessionComesBackLater)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::resetForTesting();
+    {
+        HungBus bus;
+        ASSERT_TRUE(bus.listening());
+        LogCapture log;
+        UserManager *user = UserManager::sharedUser();
+        EXPECT_FALSE(user->isRestored());
+        EXPECT_TRUE(user->guid().isNull()) << "not read yet";
+        EXPECT_EQ(user->nick_name(), QStringLiteral("小明")) << "the archive's fields are there at once";
+        QObject context;
+        bool told = false;
+        user->whenRestored(&context, [&] { told = true; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return told; }));
+        EXPECT_TRUE(user->isRestored());
+        EXPECT_FALSE(Common::userIsLogin());
+        user->setNick_name(QStringLiteral("新"));  // the record is stored again meanwhile
+        EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("keychain:"))) << log.lines().join('\n').toStdString();
+        UserManager::resetForTesting();
+    }
+    restart();
+    UserManager *user = UserManager::sharedUser();
+    EXPECT_TRUE(Common::userIsLogin());
+    EXPECT_EQ(user->guid(), QStringLiteral("g-77"));
+    EXPECT_EQ(user->SessionToken(), QStringLiteral("sess-tok"));
+    EXPECT_EQ(user->nick_name(), QStringLiteral("新"));
+}
+
+// An earlier version's archive keeps its secrets until they are all in the
+// keychain: a keyring that refuses them loses no session. In a process of its
+// own, whose session bus is the refusing one from the start.
+TEST(UserManagerOnARefusingBus, AnArchivedSessionStaysInTheArchiveUntilItMoves)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RefusingBus bus;
+            testing_support::clearStoredState();
+            UserDefaults::standard().setData(
+                QStringLiteral("usermanager"),
+                KeyedArchive::archive({{QStringLiteral("guid"), QStringLiteral("g-old")},
+                                       {QStringLiteral("memberid"), QStringLiteral("1001")}}));
+            bool signedIn = bus.listening();
+            for (int start = 0; start < 2; ++start) {
+                UserManager::resetForTesting();
+                signedIn &= testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); });
+                UserManager::sharedUser()->setNick_name(QStringLiteral("n%1").arg(start));
+                signedIn &= UserManager::sharedUser()->guid() == QStringLiteral("g-old");
+            }
+            std::_Exit(signedIn ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

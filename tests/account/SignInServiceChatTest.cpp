@@ -263,3 +263,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SignInWay{"WeChatBinding", &SignInServiceChat::weChatBinding},
                       SignInWay{"AccountSetting", &SignInServiceChat::accountSetting, true}),
     [](const ::testing::TestParamInfo<SignInWay> &info) { return std::string(info.param.name); });
+
+// Signing out ends the member's service desk log-in: the next service chat is a guest's.
+TEST_F(SignInServiceChat, SignOutEndsTheMembersServiceChat)
+{
+    CustomerServiceClient &client = CustomerServiceClient::shared();
+    const QString member = uniqueMember();
+    logInForm(member);
+    HDMessageViewController *memberChat = openServiceChat(KeFuEntry::Policy::homeScreen());
+    ASSERT_NE(memberChat, nullptr);
+    ASSERT_EQ(client.currentUsername(), member);
+    common_testing::rootNavigation()->popToRootViewController(false);
+
+    Common::loginQuit();
+    ASSERT_TRUE(waitUntil([&] { return !client.isLoggedInBefore(); })) << "the member's log-in ends";
+    HDMessageViewController *guestChat = openServiceChat(KeFuEntry::Policy::homeScreen());
+    ASSERT_NE(guestChat, nullptr);
+    EXPECT_EQ(client.currentUsername(), UserDefaults::standard().stringForKey(QStringLiteral("randomHuanXinUser")));
+    EXPECT_NE(client.currentUsername(), member);
+}

@@ -56,6 +56,7 @@ TEST_F(SignInTest, PasswordLogInFromTheNoticesTabSignsInAndKeepsTheMember)
     // The record outlives the process.
     UserManager::resetForTesting();
     const UserManager *user = UserManager::sharedUser();
+    ASSERT_TRUE(testing_support::waitUntil([user] { return user->isRestored(); }));
     EXPECT_EQ(user->guid(), QStringLiteral("g-77"));
     EXPECT_EQ(user->SessionToken(), QStringLiteral("s-1"));
     EXPECT_EQ(user->password(), QStringLiteral("secret1"));

@@ -6,7 +6,9 @@
 #include "app/CustomTabBarViewController.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
+#include "Common/Common.h"
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/KeyedArchive.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/outside/PushClient.h"
@@ -17,6 +19,8 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
+#include "tests/support/HungBus.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/WPNumberLab.h"
 #include "wallet/RechargeVC.h"
@@ -190,4 +194,36 @@ TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)
         EXPECT_EQ(defaults.contains(QStringLiteral("注")), QString::fromUtf8(stored) != QStringLiteral("注册")) << stored;
     }
     defaults.removeObject(QStringLiteral("注"));
+}
+
+// With a session bus that never answers, the first frame waits for no
+// keychain call, and the member's record is not taken for signed out while
+// its secrets are unread: the archive still names them. In a process of its
+// own, whose session bus is the hung one from the start.
+TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HungBus bus;
+            app_testing::server();
+            testing_support::clearStoredState();
+            UserDefaults::standard().setData(
+                QStringLiteral("usermanager"),
+                KeyedArchive::archive({{QStringLiteral("memberid"), QStringLiteral("5")},
+                                       {QStringLiteral("inKeychain"), QStringList{QStringLiteral("guid")}}}));
+            LogCapture log;
+            QObject context;
+            std::optional<QStringList> linesAtFirstFrame;
+            Window::key()->afterFirstFrame(&context, [&] { linesAtFirstFrame = log.lines(); });
+            AppDelegate::shared()->didFinishLaunchingWithOptions();
+            bool sound = bus.listening() && testing_support::waitUntil([&] { return linesAtFirstFrame.has_value(); });
+            sound &= !linesAtFirstFrame->join(QLatin1Char('\n')).contains(QStringLiteral("keychain"));
+            sound &= testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); }, 30000);
+            sound &= !Common::userIsLogin();
+            const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));
+            sound &= archived && archived->value(QStringLiteral("inKeychain")).toStringList() == QStringList{QStringLiteral("guid")};
+            std::_Exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

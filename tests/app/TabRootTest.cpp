@@ -71,6 +71,20 @@ TEST_F(TabRoot, SignedOutTabsOpenTheSignInAndRememberTheTab)
     EXPECT_EQ(titleColor(3), QColor(51, 51, 51));
 }
 
+// A tab tapped while the member's record is still being read is answered by
+// what the record holds, not as if nobody were signed in; the last tap counts.
+TEST_F(TabRoot, ATapWhileTheMembersRecordIsReadIsAnsweredByWhatItHolds)
+{
+    UserManager::sharedUser()->setValuesForKeys({{"guid", "g-9"}, {"memberid", "9"}});
+    UserManager::resetForTesting();  // the next start reads the session back from the keychain
+    ASSERT_FALSE(UserManager::sharedUser()->isRestored());
+    tapTab(3);
+    tapTab(2);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tabBar->selectedIndex() == 2; }));
+    EXPECT_EQ(tabBar->signIns, 0);
+    EXPECT_TRUE(UserManager::sharedUser()->isRestored());
+}
+
 TEST_F(TabRoot, SignedInTabsSwitchAndTheRechargeTabReloadsItsChannels)
 {
     UserManager::sharedUser()->setGuid(QStringLiteral("g"));

@@ -19,6 +19,9 @@ public:
 
     bool listening() const { return m_server.isListening(); }
 
+protected:
+    QLocalServer &server() { return m_server; }
+
 private:
     QByteArray m_before;
     QTemporaryDir m_folder;

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBitArray>
 #include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPolygon>
 #include <QTimer>
 
 #include <functional>
@@ -42,6 +45,16 @@ QByteArray storedMap(const std::function<void(QDataStream &)> &header, int depth
 
 void defaultsHeader(QDataStream &stream) { stream << quint32(0x54564455); }
 void archiveHeader(QDataStream &stream) { stream << quint32(0x54564b41) << quint16(1); }
+
+// A map of the one key "k" holding `value`, after `header`.
+QByteArray storedMapOf(const std::function<void(QDataStream &)> &header, const QVariant &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    header(stream);
+    stream << quint32(1) << QStringLiteral("k") << value;
+    return bytes;
+}
 
 struct HostileNesting {
     const char *name;
@@ -141,6 +154,28 @@ TEST(UserDefaults, AFileNestedTooDeepOrClaimingTooMuchIsSetAsideAndTheValuesStar
         UserDefaults::standard().setString(QStringLiteral("next"), QStringLiteral("v"));
         UserDefaults::standard().reload();
         EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("next")), QStringLiteral("v"));
+    }
+}
+
+// Only plain values and the containers are read back: a type whose reading
+// allocates by a count in the file, or holds others, refuses the whole file.
+TEST(UserDefaults, AFileHoldingAValueOfAnotherTypeIsSetAside)
+{
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QList<std::pair<const char *, QVariant>> others{
+        {"bits", QVariant(QBitArray(16, true))},
+        {"picture", QVariant(picture)},
+        {"polygon", QVariant(QPolygon({QPoint(1, 2), QPoint(3, 4)}))},
+    };
+    for (const auto &[name, value] : others) {
+        SCOPED_TRACE(name);
+        testing_support::clearStoredState();
+        ASSERT_TRUE(AppDataFolder::writeAtomically(QStringLiteral("userdefaults.dat"), storedMapOf(defaultsHeader, value)));
+        UserDefaults::standard().reload();
+        EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("k")));
+        EXPECT_TRUE(QFile::exists(AppDataFolder::file(QStringLiteral("userdefaults.dat.corrupt"))));
+        EXPECT_FALSE(KeyedArchive::unarchive(storedMapOf(archiveHeader, value)).has_value());
     }
 }
 

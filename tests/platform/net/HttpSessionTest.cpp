@@ -9,7 +9,10 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,6 +20,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <vector>
 
 using testing_support::waitUntil;
 
@@ -206,6 +210,7 @@ TEST_F(HttpSessionTest, RepliesAreCheckedForStatusContentTypeAndJson)
         {"status 404", FakeReply::json(envelope, 404), std::nullopt, 404},
         {"status 500", FakeReply::json(envelope, 500), std::nullopt, 500},
         {"status 400 text", FakeReply::raw("bad", "text/html", 400), std::nullopt, 400},
+        {"status 400 json", FakeReply::json(envelope, 400), std::nullopt, 400},
         {"truncated json", FakeReply::raw(R"({"flag":1,"msg")", "application/json"), std::nullopt, 200},
         {"two values", FakeReply::raw("1,2", "application/json"), std::nullopt, 200},
         {"bracket trick", FakeReply::raw("1][2", "application/json"), std::nullopt, 200},
@@ -226,6 +231,8 @@ TEST_F(HttpSessionTest, RepliesAreCheckedForStatusContentTypeAndJson)
         } else {
             ASSERT_TRUE(outcome.failure);
             EXPECT_EQ(outcome.failure->httpStatus, c.failureStatus);
+            if (c.failureStatus >= 400)
+                EXPECT_EQ(outcome.failure->reason, QStringLiteral("HTTP status %1").arg(c.failureStatus)) << "an error status fails as such";
             EXPECT_FALSE(outcome.reply);
         }
     }
@@ -664,4 +671,146 @@ TEST_F(HttpSessionTest, AReplyOverItsLimitFails)
     HttpSession::postMultipart(url("/upload"), {}, std::nullopt, {}, &owner, succeedInto(upload), failInto(upload));
     ASSERT_TRUE(waitUntil([&] { return upload.done(); }));
     EXPECT_TRUE(upload.failure) << "an upload's answer is short";
+}
+
+// A reply whose announced length passes the limit fails as too large, even
+// when the connection ends before anything past the limit has come.
+TEST_F(HttpSessionTest, AReplyAnnouncingMoreThanItsLimitFailsAsTooLarge)
+{
+    QTcpServer announcing;
+    ASSERT_TRUE(announcing.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&announcing, &QTcpServer::newConnection, &announcing, [&] {
+        QTcpSocket *socket = announcing.nextPendingConnection();
+        held.emplace_back(socket);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(HttpReplyLimit::apiReply + 1) + "\r\n\r\n{\"flag\":1");
+            socket->disconnectFromHost();
+        });
+    });
+    Outcome outcome;
+    HttpSession::get(QStringLiteral("http://127.0.0.1:%1/big").arg(announcing.serverPort()), {}, {}, &owner,
+                     succeedInto(outcome), failInto(outcome));
+    ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->reason, QStringLiteral("reply too large"));
+}
+
+// Qt follows redirects with the request's headers: credentials go only to their own origin.
+TEST_F(HttpSessionTest, CredentialsFollowOnlyRedirectsToTheirOwnOrigin)
+{
+    FakeOperator elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 1}}));
+    const QByteArray away = QStringLiteral("http://127.0.0.1:%1/take").arg(elsewhere.apiPort()).toUtf8();
+    server.on("GET", "/away", FakeReply::redirect(away, 302));
+    server.on("POST", "/away", FakeReply::redirect(away, 307));
+    server.on("GET", "/here", FakeReply::redirect(url("/there").toUtf8(), 302));
+    server.on("GET", "/there", FakeReply::json(QJsonObject{{"flag", 1}}));
+
+    struct Case {
+        const char *name;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool followedAway;
+    };
+    const QList<Case> cases = {
+        {"session token", {{"Session-Token", "7|session"}}, false},
+        {"bearer", {{"Authorization", "Bearer access"}}, false},
+        {"basic, lower case", {{"authorization", "Basic Y2xpZW50OnNlY3JldA=="}}, false},
+        {"no credentials", {{"X-Requested-With", "app"}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere.clear();
+        elsewhere.setDefaultReply(FakeReply::json(QJsonObject{{"flag", 1}}));
+        HttpRequestOptions options;
+        options.headers = c.headers;
+        const Outcome got = get(url("/away"), {}, options);
+        Outcome posted;
+        HttpSession::post(url("/away"), {{"a", 1}}, options, &owner, succeedInto(posted), failInto(posted));
+        ASSERT_TRUE(waitUntil([&] { return posted.done(); }));
+        Outcome text;
+        HttpSession::getText(url("/away"), options, &owner, [&](const QString &body) { text.text = body; }, failInto(text));
+        ASSERT_TRUE(waitUntil([&] { return text.done(); }));
+        EXPECT_EQ(elsewhere.requests().size(), c.followedAway ? 3 : 0);
+        EXPECT_EQ(bool(got.failure), !c.followedAway);
+        EXPECT_EQ(bool(posted.failure), !c.followedAway);
+        EXPECT_EQ(bool(text.failure), !c.followedAway);
+        EXPECT_TRUE(get(url("/here"), {}, options).reply) << "a redirect to the same origin is followed";
+        const auto &[name, value] = c.headers.first();
+        EXPECT_EQ(server.requests("/there").last().headers.value(name.toLower()), value);
+    }
+}
+
+namespace {
+
+// The replies that HttpSession parses, by size, and whether on the main thread.
+struct ParsedReplies {
+    ParsedReplies()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            parsed.clear();
+        }
+        QLoggingCategory::setFilterRules(QStringLiteral("tavoran.net.http.parse.debug=true"));
+        previous = qInstallMessageHandler(&ParsedReplies::handle);
+    }
+    ~ParsedReplies()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QList<std::pair<qint64, bool>> taken()
+    {
+        QMutexLocker lock(&mutex);
+        return parsed;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "tavoran.net.http.parse") != 0)
+            return previous(type, context, message);
+        QMutexLocker lock(&mutex);
+        parsed.append({message.section(QLatin1Char(' '), 1, 1).toLongLong(), dispatch::isMainThread()});
+    }
+    static inline QtMessageHandler previous = nullptr;
+    static inline QMutex mutex;
+    static inline QList<std::pair<qint64, bool>> parsed;
+};
+
+}  // namespace
+
+// A long reply is parsed on a worker, a short one on the main thread; either
+// way the completions come in the order the replies finished.
+TEST_F(HttpSessionTest, LongRepliesAreParsedOffTheMainThreadAndCompletionsKeepTheOrderRepliesFinishedIn)
+{
+    ParsedReplies parsed;
+    const QByteArray padding(512 << 10, 'x');
+    const int count = 8;
+    for (int i = 0; i < count; ++i) {
+        const bool longReply = i % 2 == 0;
+        server.on("GET", QStringLiteral("/r%1").arg(i),
+                  FakeReply::json(QJsonObject{{"i", i}, {"pad", longReply ? QString::fromLatin1(padding) : QString()}})
+                      .delayed((count - i) % 3 * 20));
+    }
+    QList<int> finished, completed;
+    QObject watch;
+    QObject::connect(&NetworkAccess::forThisThread(), &QNetworkAccessManager::finished, &watch, [&](QNetworkReply *reply) {
+        finished << reply->url().path().mid(2).toInt();
+    });
+    for (int i = 0; i < count; ++i)
+        HttpSession::get(url(QStringLiteral("/r%1").arg(i)), {}, {}, &owner,
+                         [&](const QJsonValue &reply) { completed << reply.toObject().value("i").toInt(); },
+                         [&](const HttpFailure &) { completed << -1; });
+    ASSERT_TRUE(waitUntil([&] { return completed.size() == count; }));
+    EXPECT_EQ(completed, finished);
+
+    const QList<std::pair<qint64, bool>> taken = parsed.taken();
+    ASSERT_EQ(taken.size(), count);
+    for (const auto &[bytes, onMainThread] : taken)
+        EXPECT_EQ(onMainThread, bytes < padding.size()) << bytes << " bytes";
 }
