@@ -29,6 +29,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
+#include "platform/views/TextLayout.h"
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -154,6 +155,21 @@ protected:
         screen->chatTableView->layoutIfNeeded();
         auto *cell = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, row}));
         return cell ? qobject_cast<RoomRowView *>(cell->rowView()) : nullptr;
+    }
+    // The row view of a text that another member sent to the room, once it has come; its
+    // text's container carries the tag 1.
+    RoomRowView *textBubbleFromAnotherMember(ChatRoomViewController *screen, const QString &text)
+    {
+        const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
+                                 {QStringLiteral("usergrade"), QStringLiteral("3")},
+                                 {QStringLiteral("memberid"), QStringLiteral("30003")}};
+        if (!chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), text, member))
+            return nullptr;
+        const RoomMessageList &list = screen->room()->list();
+        if (!waitUntil([&] { return list.count() > 0 && list.arrModelData().last().kind == RoomRow::Kind::Text; }))
+            return nullptr;
+        RoomRowView *bubble = rowView(screen, int(list.count() - 1));
+        return bubble && bubble->viewWithTag(1) ? bubble : nullptr;
     }
     static ChatCell *cell(ChatRoomViewController *screen, int row)
     {
@@ -304,18 +320,30 @@ TEST_F(ChatRoomScreenTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
     ChatRoomViewController *screen = enter();
     const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
     ASSERT_EQ(emoji.size(), FaceBoard::emojiCount);
-    const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
-                             {QStringLiteral("usergrade"), QStringLiteral("3")},
-                             {QStringLiteral("memberid"), QStringLiteral("30003")}};
-    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), face_board_testing::tokensOf(emoji), member));
-    const RoomMessageList &list = screen->room()->list();
-    ASSERT_TRUE(waitUntil([&] { return list.count() > 0 && list.arrModelData().last().kind == RoomRow::Kind::Text; }));
-    RoomRowView *bubble = rowView(screen, int(list.count() - 1));
-    ASSERT_TRUE(bubble && bubble->viewWithTag(1));
+    RoomRowView *bubble = textBubbleFromAnotherMember(screen, face_board_testing::tokensOf(emoji));
+    ASSERT_TRUE(bubble);
     auto *label = qobject_cast<Label *>(bubble->viewWithTag(1)->subviews().value(0));
     ASSERT_TRUE(label);
     EXPECT_EQ(face_board_testing::picturesOf(label->attributedText()), face_board_testing::picturesOf(emoji));
     view_testing::saveShot(QStringLiteral("room_every_emoji"));
+}
+
+// A long message of pictures: its row is built and drawn, and drawn again
+// without laying its text out again.
+TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesIsLaidOutForItsFirstPaintOnly)
+{
+    ChatRoomViewController *screen = enter();
+    const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
+    RoomRowView *bubble = textBubbleFromAnotherMember(screen, face_board_testing::tokensOf(emoji).repeated(30));
+    ASSERT_TRUE(bubble);
+    auto *label = qobject_cast<Label *>(bubble->viewWithTag(1)->subviews().value(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(face_board_testing::picturesOf(label->attributedText()).size(), emoji.size() * 30);
+
+    const QImage first = bubble->grab().toImage();
+    const quint64 before = TextLayout::linesLaidOut();
+    EXPECT_EQ(bubble->grab().toImage(), first);
+    EXPECT_EQ(TextLayout::linesLaidOut(), before) << "the row's text keeps its layout";
 }
 
 TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)
