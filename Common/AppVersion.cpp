@@ -51,11 +51,16 @@ std::optional<QString> installAddress(const QString &iosUrl, const QString &bund
 
 QString bundleIdentifier() { return AppSettings::value(QStringLiteral("bundleIdentifier")); }
 
-bool updatesFromFixedPage(const QString &bundleIdentifier)
+bool updatesFromFixedPageOnReturn(const QString &bundleIdentifier)
 {
     static const QStringList builds{QStringLiteral("com.qvm.Brindlet"), QStringLiteral("com.pellam.drue271"),
-                                    QStringLiteral("com.qvm.ZELK"), QStringLiteral("com.pellam.drue243")};
+                                    QStringLiteral("com.qvm.ZELK")};
     return builds.contains(bundleIdentifier);
+}
+
+bool updatesFromFixedPageAtHome(const QString &bundleIdentifier)
+{
+    return bundleIdentifier == QLatin1String("com.pellam.drue243");
 }
 
 QUrl fixedUpdatePage()

@@ -25,8 +25,11 @@ std::optional<QString> installAddress(const QString &iosUrl, const QString &bund
 
 // The build's bundle identifier.
 QString bundleIdentifier();
-// Sibling builds that are updated from the operator's fixed update page.
-bool updatesFromFixedPage(const QString &bundleIdentifier);
+// The sibling builds that the return to the foreground updates from the
+// operator's fixed update page.
+bool updatesFromFixedPageOnReturn(const QString &bundleIdentifier);
+// The build that the home screen's check updates from that page.
+bool updatesFromFixedPageAtHome(const QString &bundleIdentifier);
 // The operator's fixed update page, on the host of the setting "updatePageHost".
 QUrl fixedUpdatePage();
 // Opens an update address with the system when it is an http or https

@@ -38,5 +38,5 @@ void AppDelegate::requestAppInfo()
 
 void AppDelegate::handleVersionReply(const QJsonObject &reply)
 {
-    VersionPrompts::answer(reply, [this] { goMainTabbarVC(); });
+    VersionPrompts::answer(reply, VersionPrompts::Asker::ReturnToForeground, [this] { goMainTabbarVC(); });
 }

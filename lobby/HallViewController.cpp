@@ -179,7 +179,7 @@ void HallViewController::dispatchGroupCheckVersionAndAppInfo()
         HttpSession::get(
             GetIPUtil::getIP() + QStringLiteral("/api/user/GetAppVersion"), {}, getAHTTPSessionManager(), this,
             [leave](const QJsonValue &reply) {
-                VersionPrompts::answer(reply.toObject());
+                VersionPrompts::answer(reply.toObject(), VersionPrompts::Asker::HomeScreen);
                 leave();
             },
             [this, leave](const HttpFailure &) {

@@ -9,7 +9,7 @@
 
 namespace VersionPrompts {
 
-void answer(const QJsonObject &reply, const std::function<void()> &beforeInstallAlert)
+void answer(const QJsonObject &reply, Asker asker, const std::function<void()> &beforeInstallAlert)
 {
     if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
         return;
@@ -27,7 +27,9 @@ void answer(const QJsonObject &reply, const std::function<void()> &beforeInstall
     const QString title = QStringLiteral("提示");
     const QString text = QStringLiteral("检测到有新版本");
     const QString bundleIdentifier = AppVersion::bundleIdentifier();
-    if (AppVersion::updatesFromFixedPage(bundleIdentifier)) {
+    const bool fixedPage = asker == Asker::HomeScreen ? AppVersion::updatesFromFixedPageAtHome(bundleIdentifier)
+                                                      : AppVersion::updatesFromFixedPageOnReturn(bundleIdentifier);
+    if (fixedPage) {
         CustomAlertView::sharedAlert()->alertViewWithTitle(
             title, text, [](const QString &) { AppVersion::openUpdateAddress(AppVersion::fixedUpdatePage()); });
         return;

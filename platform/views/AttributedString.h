@@ -113,3 +113,6 @@ private:
     QString m_string;
     QList<Run> m_runs;
 };
+
+// Its parts are moved in memory as they are when a list grows.
+Q_DECLARE_TYPEINFO(AttributedString::Run, Q_RELOCATABLE_TYPE);

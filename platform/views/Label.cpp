@@ -32,14 +32,18 @@ Qt::TextElideMode labelElideMode(Label::LineBreak mode)
 }
 
 // The line breaks of `text` as spaces, for a cut-short last line.
-AttributedString onOneLine(AttributedString text)
+AttributedString onOneLine(const AttributedString &text)
 {
-    for (qsizetype i = 0; i < text.length(); ++i) {
-        const QChar c = text.string().at(i);
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            text.replaceCharacters({i, 1}, QStringLiteral(" "));
+    AttributedString line;
+    for (const AttributedString::Run &run : text.runs()) {
+        QString part = text.string().mid(run.range.location, run.range.length);
+        for (QChar &c : part) {
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = u' ';
+        }
+        line.append(part, run.attributes);
     }
-    return text;
+    return line;
 }
 
 }  // namespace
@@ -68,12 +72,14 @@ void Label::setAttributedText(const AttributedString &text)
 void Label::setTextColor(const QColor &color)
 {
     m_textColor = color;
+    forgetLayouts();
     update();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    forgetLayouts();
     update();
 }
 
@@ -98,12 +104,14 @@ void Label::setLineSpacing(qreal spacing)
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
     m_adjustsFontSize = adjusts;
+    forgetLayouts();
     update();
 }
 
 void Label::setMinimumScaleFactor(qreal factor)
 {
     m_minimumScaleFactor = factor;
+    forgetLayouts();
     update();
 }
 
@@ -113,8 +121,15 @@ void Label::setSlantAngle(qreal degrees)
     update();
 }
 
+void Label::forgetLayouts()
+{
+    m_shown.reset();
+    m_fitted.reset();
+}
+
 void Label::changed()
 {
+    forgetLayouts();
     updateGeometry();
     update();
 }
@@ -145,35 +160,24 @@ TextLayout::Options Label::layoutOptions(qreal width, qreal scale) const
     return options;
 }
 
-TextLayout Label::wholeLayout(qreal width, qreal scale) const
-{
-    return TextLayout(m_attributedText, layoutOptions(width, scale));
-}
-
 TextLayout Label::shownLayout(qreal width, qreal maxHeight, qreal scale) const
 {
-    TextLayout whole = wholeLayout(width, scale);
-    const QList<TextLayout::Line> &lines = whole.lines();
-    qsizetype fitting = lines.size();
-    if (maxHeight < TextLayout::kUnlimited) {
-        // The text's height leaves out the spacing above its first line.
-        fitting = 0;
-        while (fitting < lines.size() && lines.at(fitting).band.bottom() - whole.lineSpacing() <= maxHeight + 0.5)
-            ++fitting;
-        fitting = qMax<qsizetype>(1, fitting);
-    }
-    if (fitting == lines.size() && !whole.isTruncated() && whole.usedWidth() <= width + 0.5)
-        return whole;
+    TextLayout::Options options = layoutOptions(width, scale);
+    options.maximumHeight = maxHeight;
+    TextLayout fitting(m_attributedText, options);
+    if (!fitting.isTruncated() && fitting.usedWidth() <= width + 0.5)
+        return fitting;
 
+    const QList<TextLayout::Line> &lines = fitting.lines();
     AttributedString text = m_attributedText;
-    if (truncatesText(m_lineBreak) && fitting > 0) {
-        const qsizetype lastStart = lines.at(fitting - 1).range.location;
+    if (truncatesText(m_lineBreak) && !lines.isEmpty()) {
+        const qsizetype lastStart = lines.last().range.location;
         const TextRange rest{lastStart, text.length() - lastStart};
         text.replaceCharacters(rest, TextFitting::elided(onOneLine(text.attributedSubstring(rest)), width,
                                                          labelElideMode(m_lineBreak), layoutOptions(width, scale)));
     }
-    TextLayout::Options options = layoutOptions(width, scale);
-    options.maximumLines = int(fitting);
+    options.maximumLines = int(lines.size());
+    options.maximumHeight = TextLayout::kUnlimited;
     if (options.wrap == TextLayout::Wrap::None)
         options.wrap = TextLayout::Wrap::Words;
     return TextLayout(text, options);
@@ -186,16 +190,27 @@ bool Label::fits(const QSizeF &area, qreal scale) const
         options.wrap = TextLayout::Wrap::None;
         return TextLayout(m_attributedText, options).usedWidth() <= area.width();
     }
-    const TextLayout whole = wholeLayout(area.width(), scale);
-    return !whole.isTruncated() && whole.height() - whole.lineSpacing() <= area.height() + 0.5;
+    TextLayout::Options options = layoutOptions(area.width(), scale);
+    options.maximumHeight = area.height();
+    const TextLayout fitting(m_attributedText, options);
+    return !fitting.isTruncated() && fitting.height() - fitting.lineSpacing() <= area.height() + 0.5;
 }
 
 qreal Label::actualScaleFactor() const
 {
-    if (!m_adjustsFontSize || m_attributedText.length() == 0)
-        return 1;
+    return shown().scale;
+}
+
+const Label::Shown &Label::shown() const
+{
     const QSizeF area = bounds().size();
-    return TextFitting::shrinkScale(m_minimumScaleFactor, [&](qreal scale) { return fits(area, scale); });
+    if (m_shown && m_shown->area == area)
+        return *m_shown;
+    qreal scale = 1;
+    if (m_adjustsFontSize && m_attributedText.length() > 0)
+        scale = TextFitting::shrinkScale(m_minimumScaleFactor, [&](qreal at) { return fits(area, at); });
+    m_shown.emplace(Shown{area, scale, shownLayout(area.width(), area.height(), scale)});
+    return *m_shown;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
@@ -203,9 +218,12 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
     if (m_attributedText.length() == 0)
         return {0, 0};
     const qreal width = size.width() > 0 ? size.width() : TextLayout::kUnlimited;
-    const TextLayout whole = wholeLayout(width, 1);
-    const qreal height = whole.height() - whole.lineSpacing();
-    return {std::ceil(qMin(whole.usedWidth(), width)), std::ceil(height)};
+    if (!m_fitted || m_fitted->width != width) {
+        const TextLayout whole(m_attributedText, layoutOptions(width, 1));
+        const qreal height = whole.height() - whole.lineSpacing();
+        m_fitted.emplace(Fitted{width, QSizeF(std::ceil(qMin(whole.usedWidth(), width)), std::ceil(height))});
+    }
+    return m_fitted->size;
 }
 
 void Label::draw(QPainter &painter)
@@ -213,7 +231,7 @@ void Label::draw(QPainter &painter)
     if (m_attributedText.length() == 0)
         return;
     const QRectF area = bounds();
-    const TextLayout shown = shownLayout(area.width(), area.height(), actualScaleFactor());
+    const TextLayout &shown = this->shown().layout;
     const qreal textHeight = shown.height() - shown.lineSpacing();
     painter.save();
     painter.setClipRect(area);

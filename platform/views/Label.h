@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 
 // Text on the screen, centred vertically in the label's bounds. The font and
 // text colour (setFont, the system font of 17 points at first;
@@ -71,9 +73,22 @@ private:
     // the lines that fit, the last one cut short when the mode truncates.
     TextLayout shownLayout(qreal width, qreal maxHeight, qreal scale) const;
     TextLayout::Options layoutOptions(qreal width, qreal scale) const;
-    TextLayout wholeLayout(qreal width, qreal scale) const;
     bool fits(const QSizeF &area, qreal scale) const;
+    void forgetLayouts();
     void changed();
+
+    // What the bounds show, kept until the bounds' size or anything the layout reads changes.
+    struct Shown {
+        QSizeF area;
+        qreal scale = 1;
+        TextLayout layout;
+    };
+    const Shown &shown() const;
+    // The last size that fits, with the width it was asked for.
+    struct Fitted {
+        qreal width = 0;
+        QSizeF size;
+    };
 
     AttributedString m_attributedText;
     QColor m_textColor = Qt::black;
@@ -84,4 +99,6 @@ private:
     bool m_adjustsFontSize = false;
     qreal m_minimumScaleFactor = 0;
     qreal m_slantAngle = 0;
+    mutable std::optional<Shown> m_shown;
+    mutable std::optional<Fitted> m_fitted;
 };

@@ -4,9 +4,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -55,7 +57,67 @@ QTextOption::WrapMode wrapMode(TextLayout::Wrap wrap)
 
 bool isLineSeparator(QChar c) { return c == QChar::LineSeparator; }
 
+// Characters from a line's start to the end of its word beyond which the line is cut anywhere.
+constexpr qsizetype kLongWord = 256;
+
+// Objects of one format in one range at most: Qt shapes each range on its own, and a
+// cursor query walks its line's first range from its start.
+constexpr int kLongestObjectRange = 64;
+
+// Runs whose characters take one format (objects of one width, whatever their images).
+bool formatsAlike(const TextAttributes &a, const TextAttributes &b)
+{
+    return a.font == b.font && a.foregroundColor == b.foregroundColor && a.underline == b.underline
+        && a.kerning == b.kerning && a.inlineObject.has_value() == b.inlineObject.has_value()
+        && (!a.inlineObject || a.inlineObject->width == b.inlineObject->width);
+}
+
+// Adds the object character at `at`, joined to the objects just before it when they are alike.
+void addObjectFormat(QList<QTextLayout::FormatRange> &formats, qsizetype at, const QTextCharFormat &format)
+{
+    QTextLayout::FormatRange *last = formats.isEmpty() ? nullptr : &formats.last();
+    if (last && last->start + last->length == at && last->length < kLongestObjectRange
+        && last->format == format) {
+        ++last->length;
+        return;
+    }
+    formats.append({int(at), 1, format});
+}
+
+// Qt looks for a word's end on each line it starts, so a word of many lines costs their
+// square: a line that starts within a long word is laid out as its cut anywhere, which is
+// what Qt makes of it unless the word ends on the line. The end of the word at the line's
+// start is found once per word; returns it.
+qsizetype layOutBreakingLongWords(QTextLayout &layout, QTextLine &line, qreal width, QTextBoundaryFinder &breaks,
+                                  qsizetype wordEnd)
+{
+    const qsizetype start = line.textStart();
+    if (wordEnd <= start) {
+        breaks.setPosition(int(start));
+        wordEnd = breaks.toNextBoundary();
+        if (wordEnd < 0)
+            wordEnd = layout.text().size();
+    }
+    if (wordEnd - start <= kLongWord) {
+        line.setLineWidth(width);
+        return wordEnd;
+    }
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    line.setLineWidth(width);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    if (line.textStart() + line.textLength() >= wordEnd)
+        line.setLineWidth(width);
+    return wordEnd;
+}
+
+std::atomic<quint64> s_linesLaidOut{0};
+
 }  // namespace
+
+quint64 TextLayout::linesLaidOut() { return s_linesLaidOut.load(std::memory_order_relaxed); }
 
 TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
 {
@@ -74,28 +136,42 @@ void TextLayout::layOut(const Options &options)
     const QString shown = layoutString(m_text.string());
     m_lineSpacing = m_text.attributesAt(0).lineSpacing.value_or(options.lineSpacing);
 
+    // Runs that format alike share one format, and neighbouring objects one range: a long
+    // text of pictures builds few of either.
     QList<QTextLayout::FormatRange> formats;
+    formats.reserve(m_text.runs().size());
+    const TextAttributes *formatted = nullptr;
+    QTextCharFormat format;
+    QFont font;
+    QTextCharFormat object;
+    QChar objectCharacter;
     for (const AttributedString::Run &run : m_text.runs()) {
         const TextAttributes &attributes = run.attributes;
-        QTextCharFormat format;
-        const QFont font = attributes.font ? scaledFont(*attributes.font, options.fontScale) : baseFont;
-        format.setFont(font);
-        format.setForeground(attributes.foregroundColor.value_or(options.color));
-        format.setFontUnderline(attributes.underline.value_or(false));
-        const qreal kerning = attributes.kerning.value_or(0);
-        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        format.setFontLetterSpacing(kerning);
+        if (!formatted || !formatsAlike(*formatted, attributes)) {
+            font = attributes.font ? scaledFont(*attributes.font, options.fontScale) : baseFont;
+            format = QTextCharFormat();
+            format.setFont(font);
+            format.setForeground(attributes.foregroundColor.value_or(options.color));
+            format.setFontUnderline(attributes.underline.value_or(false));
+            format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            format.setFontLetterSpacing(attributes.kerning.value_or(0));
+            object = QTextCharFormat();
+        }
+        formatted = &attributes;
         if (!attributes.inlineObject) {
             formats.append({int(run.range.location), int(run.range.length), format});
             continue;
         }
         // Each object keeps its width: its character's own advance is made up to it.
-        format.setForeground(Qt::transparent);
-        const QFontMetricsF metrics(font);
         for (qsizetype at = run.range.location; at < run.range.end(); ++at) {
-            QTextCharFormat object = format;
-            object.setFontLetterSpacing(attributes.inlineObject->width - metrics.horizontalAdvance(shown.at(at)));
-            formats.append({int(at), 1, object});
+            if (!object.isValid() || shown.at(at) != objectCharacter) {
+                objectCharacter = shown.at(at);
+                object = format;
+                object.setForeground(Qt::transparent);
+                object.setFontLetterSpacing(attributes.inlineObject->width
+                                            - QFontMetricsF(font).horizontalAdvance(objectCharacter));
+            }
+            addObjectFormat(formats, at, object);
         }
     }
 
@@ -104,10 +180,20 @@ void TextLayout::layOut(const Options &options)
     textOption.setWrapMode(wrapMode(options.wrap));
     const bool bounded = options.width < kUnlimited;
     textOption.setAlignment(bounded ? options.alignment : Qt::AlignLeft);
+    // Found once here: left open, every cursor query would look for it over the whole text.
+    if (!shown.isEmpty())
+        textOption.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     m_layout->setTextOption(textOption);
     m_layout->setFormats(formats);
 
+    // Words wrap; a line inside a word too long for any line is cut anywhere.
+    const bool breaksLongWords = bounded && options.wrap == Wrap::Words;
+    QTextBoundaryFinder breaks = breaksLongWords ? QTextBoundaryFinder(QTextBoundaryFinder::Line, shown)
+                                                 : QTextBoundaryFinder();
+    qsizetype wordEnd = 0;
     const QFontMetricsF baseMetrics(baseFont);
+    const QList<AttributedString::Run> &runs = m_text.runs();
+    qsizetype firstRun = 0;
     qreal top = 0;
     m_layout->beginLayout();
     for (;;) {
@@ -118,24 +204,32 @@ void TextLayout::layOut(const Options &options)
         QTextLine line = m_layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(bounded ? options.width : kWidestLine);
+        s_linesLaidOut.fetch_add(1, std::memory_order_relaxed);
+        if (breaksLongWords)
+            wordEnd = layOutBreakingLongWords(*m_layout, line, options.width, breaks, wordEnd);
+        else
+            line.setLineWidth(bounded ? options.width : kWidestLine);
         const TextRange range{line.textStart(), line.textLength()};
+        while (firstRun < runs.size() && runs.at(firstRun).range.end() <= range.location)
+            ++firstRun;
 
         qreal pitch = options.linePitch;
         qreal descent = baseMetrics.descent();
         if (pitch <= 0) {
             qreal height = baseMetrics.height();
             bool first = true;
-            for (const AttributedString::Run &run : m_text.runs()) {
-                if (intersection(run.range, range).length == 0)
-                    continue;
-                const QFontMetricsF metrics(run.attributes.font ? scaledFont(*run.attributes.font, options.fontScale)
-                                                                : baseFont);
+            for (qsizetype at = firstRun; at < runs.size() && runs.at(at).range.location < range.end(); ++at) {
+                const std::optional<QFont> &font = runs.at(at).attributes.font;
+                const QFontMetricsF metrics(font ? scaledFont(*font, options.fontScale) : baseFont);
                 height = first ? metrics.height() : qMax(height, metrics.height());
                 descent = first ? metrics.descent() : qMax(descent, metrics.descent());
                 first = false;
             }
             pitch = height + m_lineSpacing;
+        }
+        if (!m_lines.isEmpty() && top + pitch - m_lineSpacing > options.maximumHeight + 0.5) {
+            m_truncated = true;
+            break;
         }
         const qreal baseline = top + pitch - descent;
         line.setPosition(QPointF(0, baseline - line.ascent()));
@@ -149,21 +243,31 @@ void TextLayout::layOut(const Options &options)
 void TextLayout::collectRuns()
 {
     const QString shown = m_layout->text();
+    const QList<AttributedString::Run> &runs = m_text.runs();
+    m_runs.reserve(runs.size() + m_lines.size());
+    qsizetype firstRun = 0;
     for (qsizetype index = 0; index < m_lines.size(); ++index) {
         const Line &line = m_lines.at(index);
         TextRange shownRange = line.range;
         while (shownRange.length > 0 && isLineSeparator(shown.at(shownRange.end() - 1)))
             --shownRange.length;
+        while (firstRun < runs.size() && runs.at(firstRun).range.end() <= line.range.location)
+            ++firstRun;
         const QTextLine textLine = m_layout->lineAt(int(index));
-        for (const AttributedString::Run &run : m_text.runs()) {
-            const TextRange shared = intersection(run.range, shownRange);
+        // Where the run before ended, which is where the next one starts.
+        qsizetype endedAt = -1;
+        qreal endedX = 0;
+        for (qsizetype at = firstRun; at < runs.size() && runs.at(at).range.location < shownRange.end(); ++at) {
+            const TextRange shared = intersection(runs.at(at).range, shownRange);
             if (shared.length == 0)
                 continue;
-            const qreal from = textLine.cursorToX(int(shared.location));
+            const qreal from = shared.location == endedAt ? endedX : textLine.cursorToX(int(shared.location));
             const qreal to = textLine.cursorToX(int(shared.end()));
+            endedAt = shared.end();
+            endedX = to;
             m_runs.append({shared, index,
                            QRectF(qMin(from, to), line.band.top(), std::abs(to - from), line.band.height()),
-                           line.baseline, run.attributes});
+                           line.baseline, runs.at(at).attributes});
         }
     }
 }

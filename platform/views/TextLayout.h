@@ -45,6 +45,9 @@ public:
         qreal linePitch = 0;
         // Lines laid out at most; 0 lays out the whole text.
         int maximumLines = 0;
+        // Lines laid out while their bands, less the spacing above the first, fit in this
+        // height; the first line always.
+        qreal maximumHeight = kUnlimited;
         // Every font is drawn at this share of its size.
         qreal fontScale = 1;
     };
@@ -66,6 +69,8 @@ public:
     };
 
     TextLayout(const AttributedString &text, const Options &options);
+    // Lines laid out by every layout of the process so far.
+    static quint64 linesLaidOut();
     ~TextLayout();
     TextLayout(TextLayout &&) noexcept;
     TextLayout &operator=(TextLayout &&) noexcept;

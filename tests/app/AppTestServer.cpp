@@ -106,6 +106,18 @@ void forgetNewerVersion()
     AppState::shared()->versionUrl = QString();
 }
 
+QString addressOpenedByTheVersionAlert()
+{
+    QStringList opened;
+    Application::setURLOpener([&opened](const QUrl &url) { opened << url.toString(); });
+    if (testing_support::waitUntil([] { return view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr; })) {
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        testing_support::waitUntil([&opened] { return !opened.isEmpty(); });
+    }
+    Application::setURLOpener({});
+    return opened.value(0);
+}
+
 LCPanNavigationController *rootNavigation()
 {
     return qobject_cast<LCPanNavigationController *>(Window::key()->rootViewController());

@@ -23,6 +23,9 @@ void answerHomeScreenChecks();
 void rebuildRoot();
 // Back to no newer version known from the server.
 void forgetNewerVersion();
+// Presses OK on the alert "检测到有新版本" once it shows; the address its OK
+// opened, empty when it showed none or opened nothing.
+QString addressOpenedByTheVersionAlert();
 // The pan-back controller at the window's root.
 LCPanNavigationController *rootNavigation();
 

@@ -136,6 +136,32 @@ TEST_F(Foreground, SiblingBuildOpensTheFixedUpdatePageWithoutRebuilding)
     EXPECT_TRUE(opened.first().endsWith(QStringLiteral("/zelk/gengxin.html"))) << qPrintable(opened.first());
 }
 
+TEST_F(Foreground, OnlyTheThreeSiblingBuildsOpenTheFixedUpdatePage)
+{
+    const struct {
+        const char *build;
+        bool fixedPage;
+    } builds[] = {{"com.qvm.Brindlet", true},
+                  {"com.pellam.drue271", true},
+                  {"com.qvm.ZELK", true},
+                  {"com.pellam.drue243", false}};
+    for (const auto &b : builds) {
+        SCOPED_TRACE(b.build);
+        qputenv("TAVORAN_bundleIdentifier", b.build);
+        appState->netVersion = 0;
+        appState->versionUrl = QStringLiteral("kept");
+        server.clear();
+        CustomTabBarViewController *before = app->customTabBar();
+        returnToForeground({{"flag", 1}, {"ios_version", 1.5}, {"ios_url", "https://d/x.plist"}});
+        const QString address = app_testing::addressOpenedByTheVersionAlert();
+        ASSERT_FALSE(address.isEmpty());
+        EXPECT_EQ(address.endsWith(QStringLiteral("/zelk/gengxin.html")), b.fixedPage) << qPrintable(address);
+        EXPECT_EQ(appState->versionUrl.get() == QStringLiteral("kept"), b.fixedPage);
+        EXPECT_EQ(app->customTabBar() == before, b.fixedPage) << "only the install path rebuilds the root";
+        app_testing::settle();
+    }
+}
+
 TEST_F(Foreground, ConfigurationTakesTheServiceSwitchOnlyFromAValidReply)
 {
     const struct {

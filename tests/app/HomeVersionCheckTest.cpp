@@ -33,7 +33,9 @@ protected:
     {
         app_testing::settle();
         qunsetenv("TAVORAN_appVersion");
+        qunsetenv("TAVORAN_bundleIdentifier");
         appState->netVersion = 0;
+        appState->versionUrl = QString();
         appState->hxisenable = QString();
         app_testing::answerHomeScreenChecks();
         AppDelegate::shared()->goMainTabbarVC();
@@ -104,6 +106,30 @@ TEST_F(HomeVersionCheck, DecisionsByTheOfferedVersion)
         EXPECT_FLOAT_EQ(appState->netVersion, c.netVersion);
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("检测到有新版本")) != nullptr, c.installAlert);
         EXPECT_EQ(alert->urlDown() != nullptr, c.downloadCard);
+        app_testing::settle();
+    }
+}
+
+TEST_F(HomeVersionCheck, OnlyItsOneSiblingBuildOpensTheFixedUpdatePage)
+{
+    const FakeReply config = FakeReply::json(QJsonObject{{"flag", 1}, {"hxisenable", 1}});
+    const struct {
+        const char *build;
+        bool fixedPage;
+    } builds[] = {{"com.pellam.drue243", true},
+                  {"com.qvm.Brindlet", false},
+                  {"com.pellam.drue271", false},
+                  {"com.qvm.ZELK", false}};
+    for (const auto &b : builds) {
+        SCOPED_TRACE(b.build);
+        qputenv("TAVORAN_bundleIdentifier", b.build);
+        appState->netVersion = 0;
+        appState->versionUrl = QStringLiteral("kept");
+        check(config, offeredVersion(9, 1));
+        const QString address = app_testing::addressOpenedByTheVersionAlert();
+        ASSERT_FALSE(address.isEmpty());
+        EXPECT_EQ(address.endsWith(QStringLiteral("/zelk/gengxin.html")), b.fixedPage) << qPrintable(address);
+        EXPECT_EQ(appState->versionUrl.get() == QStringLiteral("kept"), b.fixedPage);
         app_testing::settle();
     }
 }

@@ -30,6 +30,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
+#include "platform/views/TextLayout.h"
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
@@ -166,6 +167,21 @@ protected:
     {
         ChatCell *shown = cell(screen, row);
         return shown ? qobject_cast<RoomRowView *>(shown->rowView()) : nullptr;
+    }
+    // The row view of a text that another member sent to the room, once it has come; its
+    // text's container carries the tag 1.
+    RoomRowView *textBubbleFromAnotherMember(ChatRoomViewController *screen, const QString &text)
+    {
+        const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
+                                 {QStringLiteral("usergrade"), QStringLiteral("3")},
+                                 {QStringLiteral("memberid"), QStringLiteral("30003")}};
+        if (!chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), text, member))
+            return nullptr;
+        const RoomMessageList &list = screen->room()->list();
+        if (!waitUntil([&] { return list.count() > 0 && list.arrModelData().last().kind == RoomRow::Kind::Text; }))
+            return nullptr;
+        RoomRowView *bubble = rowView(screen, int(list.count() - 1));
+        return bubble && bubble->viewWithTag(1) ? bubble : nullptr;
     }
     // The table takes the rows the list took in a turn once that turn is over.
     static ChatCell *cell(ChatRoomViewController *screen, int row)
@@ -334,14 +350,8 @@ TEST_F(ChatRoomScreenTest, EveryEmojiOfTheBoardIsDrawnAsItsPictureInABubble)
     ChatRoomViewController *screen = enter();
     const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
     ASSERT_EQ(emoji.size(), FaceBoard::emojiCount);
-    const QVariantMap member{{QStringLiteral("nickname"), QStringLiteral("路人甲")},
-                             {QStringLiteral("usergrade"), QStringLiteral("3")},
-                             {QStringLiteral("memberid"), QStringLiteral("30003")}};
-    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), face_board_testing::tokensOf(emoji), member));
-    const RoomMessageList &list = screen->room()->list();
-    ASSERT_TRUE(waitUntil([&] { return list.count() > 0 && list.arrModelData().last().kind == RoomRow::Kind::Text; }));
-    RoomRowView *bubble = rowView(screen, int(list.count() - 1));
-    ASSERT_TRUE(bubble && bubble->viewWithTag(1));
+    RoomRowView *bubble = textBubbleFromAnotherMember(screen, face_board_testing::tokensOf(emoji));
+    ASSERT_TRUE(bubble);
     auto *label = qobject_cast<Label *>(bubble->viewWithTag(1)->subviews().value(0));
     ASSERT_TRUE(label);
     EXPECT_EQ(face_board_testing::picturesOf(label->attributedText()), face_board_testing::picturesOf(emoji));
@@ -364,6 +374,24 @@ TEST_F(ChatRoomEveryKindTest, OutsideTheSaleHoursAFollowIsRefusedAsNotYetOpen)
     ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("还未到投注时间噢")) != nullptr; }));
     EXPECT_EQ(view_testing::findLabel(QStringLiteral("已封盘，停止下注")), nullptr);
     EXPECT_EQ(CustomAlertView::sharedAlert()->tishiBottonView(), nullptr) << "no confirmation";
+}
+
+// A long message of pictures: its row is built and drawn, and drawn again
+// without laying its text out again.
+TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesIsLaidOutForItsFirstPaintOnly)
+{
+    ChatRoomViewController *screen = enter();
+    const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
+    RoomRowView *bubble = textBubbleFromAnotherMember(screen, face_board_testing::tokensOf(emoji).repeated(30));
+    ASSERT_TRUE(bubble);
+    auto *label = qobject_cast<Label *>(bubble->viewWithTag(1)->subviews().value(0));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(face_board_testing::picturesOf(label->attributedText()).size(), emoji.size() * 30);
+
+    const QImage first = bubble->grab().toImage();
+    const quint64 before = TextLayout::linesLaidOut();
+    EXPECT_EQ(bubble->grab().toImage(), first);
+    EXPECT_EQ(TextLayout::linesLaidOut(), before) << "the row's text keeps its layout";
 }
 
 TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)

@@ -234,3 +234,48 @@ TEST(LabelTextTest, ASlantedLabelLeansItsGlyphsRightAboveAnUnmovedBaseline)
     EXPECT_GT(leaning.top - leaning.bottom, 5) << "tops sit further right than bases";
     EXPECT_NEAR(leaning.bottom, straight.bottom, 2.5) << "the glyphs lean about their baseline";
 }
+
+namespace {
+
+quint64 linesLaidOutBy(const std::function<void()> &work)
+{
+    const quint64 before = TextLayout::linesLaidOut();
+    work();
+    return TextLayout::linesLaidOut() - before;
+}
+
+}  // namespace
+
+// A label of one long word, as many lines as its bounds hold: a paint lays out
+// about the lines that show, the next paint none, and a change of text, width
+// or font lays it out again.
+TEST(LabelTextTest, APaintLaysOutTheLinesThatShowOnceUntilTheTextWidthOrFontChanges)
+{
+    const QString word(20000, QChar(u'a'));
+    TextLayout::Options whole;
+    whole.font = Font::system(15);
+    whole.width = 260;
+    whole.wrap = TextLayout::Wrap::Words;
+    const qsizetype wholeLines = TextLayout(AttributedString(word), whole).lines().size();
+    ASSERT_GT(wholeLines, 200);
+
+    Label label(QRectF(0, 0, 260, 60));
+    label.setFont(Font::system(15));
+    label.setNumberOfLines(0);
+    label.setText(word);
+    const QImage first = label.grab().toImage();
+    label.setText(QStringLiteral("b") + word);
+    EXPECT_LT(linesLaidOutBy([&] { label.grab(); }), 40u) << "of " << wholeLines;
+    EXPECT_EQ(linesLaidOutBy([&] { label.grab(); }), 0u);
+    label.setText(word);
+    EXPECT_GT(linesLaidOutBy([&] { label.grab(); }), 0u);
+    EXPECT_EQ(label.grab().toImage(), first) << "the same text draws the same";
+    label.setFrame(QRectF(0, 0, 200, 60));
+    EXPECT_GT(linesLaidOutBy([&] { label.grab(); }), 0u);
+    label.setFont(Font::system(13));
+    EXPECT_GT(linesLaidOutBy([&] { label.grab(); }), 0u);
+
+    label.setFrame(QRectF(0, 0, 260, 2000));
+    label.setNumberOfLines(2);
+    EXPECT_LT(linesLaidOutBy([&] { label.grab(); }), 40u) << "the line count bounds it too";
+}

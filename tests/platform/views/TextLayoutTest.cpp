@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -194,4 +195,100 @@ TEST(TextLayoutTest, ALineTakesTheHeightOfItsTallestFontUnlessThePitchIsFixed)
     options.fontScale = 0.5;
     EXPECT_NEAR(TextLayout(text, options).height(), QFontMetricsF(Font::system(15)).height(), 0.001)
         << "a scale shrinks every font";
+}
+
+// Objects of two pictures among plain text over many lines: every run lies on
+// its line where the line's own characters put it, and the runs of each line
+// cover its characters in order.
+TEST(TextLayoutTest, RunsOverManyLinesOfObjectsSitWhereTheirCharactersAre)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage blue = red;
+    blue.fill(Qt::blue);
+    const QFontMetricsF metrics(textFont());
+    AttributedString text;
+    for (int i = 0; i < 300; ++i) {
+        const bool plain = i % 7 == 3;
+        text.append(plain ? QStringLiteral("ab") : QStringLiteral("\u25A1"),
+                    plain ? TextAttributes{}
+                          : TextAttributes{.inlineObject = InlineObject{metrics.ascent(), 0, 18, i % 2 ? red : blue}});
+    }
+    const TextLayout layout(text, charactersIn(100));
+    ASSERT_GT(layout.lines().size(), 20);
+
+    qsizetype next = 0;
+    for (const TextLayout::Run &run : layout.runs()) {
+        EXPECT_EQ(run.range.location, next);
+        next = run.range.end();
+        const TextLayout::Line &line = layout.lines().at(run.line);
+        EXPECT_GE(run.range.location, line.range.location);
+        EXPECT_LE(run.range.end(), line.range.end());
+        const QList<QRectF> rects = layout.rectsOf(run.range);
+        ASSERT_EQ(rects.size(), 1);
+        EXPECT_EQ(run.rect, rects.first()) << "run at " << run.range.location;
+        EXPECT_EQ(run.baseline, line.baseline);
+    }
+    EXPECT_EQ(next, text.length());
+}
+
+// The direction is the text's first strong character's, left to right when it has none.
+TEST(TextLayoutTest, ATextRunsInTheDirectionOfItsFirstLetter)
+{
+    struct Case {
+        QString text;
+        bool rightToLeft;
+    };
+    const QList<Case> cases{{QStringLiteral("12345"), false},
+                            {QStringLiteral("abc"), false},
+                            {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), true},
+                            {QStringLiteral("12 \u05E9\u05DC\u05D5\u05DD"), true},
+                            {QStringLiteral("12 abc \u05E9\u05DC"), false}};
+    for (const Case &c : cases) {
+        const TextLayout layout(AttributedString(c.text), charactersIn(300));
+        const qsizetype last = c.text.size() - 1;
+        EXPECT_EQ(layout.xOf(last) < layout.xOf(0), c.rightToLeft) << qPrintable(c.text);
+    }
+}
+
+TEST(TextLayoutTest, AHeightLimitStopsTheLayoutAfterTheLinesItHolds)
+{
+    const QString text(2000, QChar(u'一'));
+    TextLayout::Options options = charactersIn(100);
+    const qreal pitch = TextLayout(AttributedString(text.left(1)), options).height();
+    options.maximumHeight = pitch * 3 + 1;
+    const quint64 before = TextLayout::linesLaidOut();
+    const TextLayout layout(AttributedString(text), options);
+    EXPECT_EQ(layout.lines().size(), 3);
+    EXPECT_TRUE(layout.isTruncated());
+    EXPECT_LE(TextLayout::linesLaidOut() - before, 4u) << "the line after the last that fits is the last laid out";
+
+    options.maximumHeight = 1;
+    EXPECT_EQ(TextLayout(AttributedString(text), options).lines().size(), 1) << "the first line always";
+    options.maximumHeight = TextLayout::kUnlimited;
+    EXPECT_FALSE(TextLayout(AttributedString(text.left(5)), options).isTruncated());
+}
+
+// Words longer than a line, among short ones, wrap as Qt wraps them by itself.
+TEST(TextLayoutTest, WordsLongerThanALineAreCutWhereQtCutsThem)
+{
+    const QString text = QStringLiteral("ab cd ") + QString(700, QChar(u'x')) + QStringLiteral(" ef gh ")
+        + QString(300, QChar(u'y')) + QStringLiteral("z ij");
+    TextLayout::Options options = charactersIn(97);
+    options.wrap = TextLayout::Wrap::Words;
+    const TextLayout layout{AttributedString(text), options};
+
+    QTextLayout qt(text, textFont());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qt.setTextOption(wrap);
+    QList<qsizetype> expected;
+    qt.beginLayout();
+    for (QTextLine line = qt.createLine(); line.isValid(); line = qt.createLine()) {
+        line.setLineWidth(97);
+        expected.append(line.textLength());
+    }
+    qt.endLayout();
+    ASSERT_GT(expected.size(), 20);
+    EXPECT_EQ(lineLengths(layout), expected);
 }
