@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     std::printf("transport service chat: open %.0f ms\n", opening.nsecsElapsed() / 1e6);
 
     MessageModel reply;
-    reply.setMessageTo(QStringLiteral("agent"));
+    reply.setMessageTo(QStringLiteral("kefu01"));  // the built-in desk agent
     reply.setMessageContent(QStringLiteral("还有其他问题吗？"));
     QElapsedTimer storing;
     storing.start();
