@@ -66,13 +66,7 @@ public:
     }
     Button *rechargeOrder()
     {
-        auto *entry = new ChatRechargeVC;
-        entry->type = 20;
-        entry->typeArr = {20};
-        entry->maxArr = {5000};
-        entry->minArr = {100};
-        entry->resolveType = {1};
-        entry->payType = 3;
+        ChatRechargeVC *entry = wallet_testing::bankCardRecharge();
         open(entry, wallet_replies::amountPath);
         entry->czMoneyText->setText(QStringLiteral("100"));
         return entry->nextBut;

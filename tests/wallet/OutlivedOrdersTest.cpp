@@ -2,6 +2,7 @@
 #include "platform/views/TextField.h"
 #include "tests/fixtures/offline_wallet/OfflineWalletDesk.h"
 #include "tests/wallet/RechargeTesting.h"
+#include "tests/wallet/WalletTesting.h"
 #include "wallet/ChatRechargeTVC.h"
 #include "wallet/ChatRechargeVC.h"
 #include "wallet/DepositorNames.h"
@@ -66,13 +67,7 @@ protected:
             {"recharge order", rechargePath,
              QJsonObject{{"flag", 1}, {"result", "R9"}, {"payurl", providerAddress(server, "qr")}},
              [](NavigationController *navigation) -> ViewController * {
-                 auto *entry = new ChatRechargeVC;
-                 entry->type = 20;
-                 entry->typeArr = {20};
-                 entry->maxArr = {5000};
-                 entry->minArr = {100};
-                 entry->resolveType = {1};
-                 entry->payType = 3;
+                 ChatRechargeVC *entry = wallet_testing::bankCardRecharge();
                  navigation->pushViewController(entry, false);
                  EXPECT_TRUE(waitUntil([entry] { return entry->moneyLab->text() == QLatin1String("1250.50"); }));
                  EXPECT_TRUE(view_testing::typeInto(entry->czMoneyText, QStringLiteral("100")));

@@ -15,6 +15,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
+#include "wallet/ChatRechargeVC.h"
 
 #include <gtest/gtest.h>
 
@@ -137,5 +138,18 @@ protected:
     NavigationController *navigation = nullptr;
     QStringList opened;
 };
+
+// A recharge entry for bank cards of one kind, 100 to 5000, whose order goes to the provider's page.
+inline ChatRechargeVC *bankCardRecharge()
+{
+    auto *entry = new ChatRechargeVC;
+    entry->type = 20;
+    entry->typeArr = {20};
+    entry->maxArr = {5000};
+    entry->minArr = {100};
+    entry->resolveType = {1};
+    entry->payType = 3;
+    return entry;
+}
 
 }  // namespace wallet_testing
