@@ -6,6 +6,7 @@
 #include "Common/GetIPUtil.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
+#include "platform/outside/LocalNotifications.h"
 #include "platform/outside/PushClient.h"
 #include "ui/VersionPrompts.h"
 
@@ -15,6 +16,7 @@ void AppDelegate::applicationDidEnterBackground() { PushClient::shared().resetBa
 
 void AppDelegate::applicationWillEnterForeground()
 {
+    LocalNotifications::cancelAll();
     PushClient::shared().resetBadge();
     requestAppInfo();
     if (AppVersion::runningValue() < AppState::shared()->netVersion)

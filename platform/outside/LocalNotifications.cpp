@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,14 +84,55 @@ void withBus(BusUser use)
     SessionBus::shared().whenConnected(std::move(use));
 }
 
-void notify(const QDBusConnection &connection, const QDBusMessage &call, const std::function<void(QString)> &finish)
+QDBusMessage serviceCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                          QStringLiteral("/org/freedesktop/Notifications"),
+                                          QStringLiteral("org.freedesktop.Notifications"), method);
+}
+
+void closeNotification(const QDBusConnection &connection, uint id)
+{
+    QDBusMessage call = serviceCall(QStringLiteral("CloseNotification"));
+    call << id;
+    // Queued, not waited for: a notification already gone has nothing to close.
+    connection.send(call);
+}
+
+// The notifications on screen, by the bus that showed them, until they are withdrawn.
+struct ShownNotification {
+    QDBusConnection connection;
+    uint id;
+};
+
+struct Withdrawals {
+    std::vector<ShownNotification> shown;
+    // How many times everything was withdrawn: a notification asked for
+    // before the last time is closed as soon as its id comes.
+    quint64 rounds = 0;
+};
+
+Withdrawals &withdrawals()
+{
+    static Withdrawals state;
+    return state;
+}
+
+void notify(const QDBusConnection &connection, const QDBusMessage &call, quint64 round,
+            const std::function<void(QString)> &finish)
 {
     if (!connection.isConnected())
         return finish(QStringLiteral("there is no user bus"));
     auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call, kReplyTimeoutMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, finish] {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, connection, round, finish] {
         watcher->deleteLater();
         const QDBusPendingReply<uint> reply = *watcher;
+        if (!reply.isError()) {
+            if (round == withdrawals().rounds)
+                withdrawals().shown.push_back({connection, reply.value()});
+            else
+                closeNotification(connection, reply.value());
+        }
         finish(reply.isError() ? reply.error().message() : QString());
     });
 }
@@ -113,16 +155,24 @@ void presentNow(const Notification &notification, QObject *context, Completion c
     };
     QTimer::singleShot(kAnswerTimeoutMs, QCoreApplication::instance(),
                        [finish] { finish(QStringLiteral("the user bus does not answer")); });
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QDBusMessage call = serviceCall(QStringLiteral("Notify"));
     QVariantMap hints;
     if (notification.defaultSound)
         hints.insert(QStringLiteral("sound-name"), QString::fromLatin1(kDefaultSound));
     const QStringList actions{QStringLiteral("default"), notification.alertAction};
     call << QStringLiteral("Tavoran") << 0u << QString() << QStringLiteral("Tavoran") << notification.alertBody
          << actions << hints << -1;
-    withBus([call, finish](const QDBusConnection &connection) { notify(connection, call, finish); });
+    withBus([call, round = withdrawals().rounds, finish](const QDBusConnection &connection) {
+        notify(connection, call, round, finish);
+    });
+}
+
+void cancelAll()
+{
+    Withdrawals &state = withdrawals();
+    ++state.rounds;
+    for (const ShownNotification &notification : std::exchange(state.shown, {}))
+        closeNotification(notification.connection, notification.id);
 }
 
 void setBus(const QDBusConnection &connection) { replacedBus() = connection; }

@@ -23,6 +23,9 @@ using Completion = std::function<void(const QString &error)>;
 // its own, once, and only when its daemon answers: a bus that never answers
 // blocks nothing, and quitting never waits on it.
 void presentNow(const Notification &notification, QObject *context, Completion completion = {});
+// Withdraws every notification shown so far, those whose service has not yet
+// answered included, without waiting for the service.
+void cancelAll();
 // The bus the service is asked on (tests use a bus of their own);
 // useSessionBus() goes back to the user's session bus.
 void setBus(const QDBusConnection &bus);

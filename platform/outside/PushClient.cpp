@@ -1,6 +1,7 @@
 #include "platform/outside/PushClient.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/views/Application.h"
 
 #include <QDebug>
 
@@ -16,6 +17,8 @@ void PushClient::setupWithOption(const QVariantMap &, const Setup &setup)
     qInfo("push client: started on channel %s (%s); waiting for a device token",
           qPrintable(setup.channel), setup.production ? "production" : "development");
 }
+
+void PushClient::resetBadge() { Application::setApplicationIconBadgeNumber(0); }
 
 void PushClient::setAlias(const QString &alias, int sequence, AliasCompletion completion)
 {

@@ -21,8 +21,9 @@ public:
 
     void registerForRemoteNotificationTypes(int types) { m_types = types; }
     void setupWithOption(const QVariantMap &launchOptions, const Setup &setup);
-    // The badge count lives at the push service, which cannot be reached.
-    void resetBadge() {}
+    // The push service keeps no badge here: the badge the member sees is
+    // the app's own, which this clears.
+    void resetBadge();
 
     // Names this device by `alias` at the push service. The alias and its
     // sequence number are kept; the completion gets the service's result

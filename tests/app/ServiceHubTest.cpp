@@ -131,8 +131,8 @@ protected:
         // A home screen of an app launched earlier in the process may have built its own button meanwhile.
         appState()->assistiveTouch = floating;
     }
-    // The app behind, its notifications to a service of this case.
-    void sendToBackground()
+    // Notifications go to a service of this case.
+    void useCaseNotificationService()
     {
         ASSERT_TRUE(bus.isRunning());
         QDBusConnection connection = bus.connect(QStringLiteral("service"));
@@ -140,9 +140,15 @@ protected:
                                               QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
         LocalNotifications::setBus(bus.connect(QStringLiteral("app")));
-        lifecycle.enterBackground();
+    }
+    // The app behind, its notifications to a service of this case.
+    void sendToBackground(ApplicationLifecycle &behind)
+    {
+        useCaseNotificationService();
+        behind.enterBackground();
         ASSERT_EQ(ApplicationLifecycle::applicationState(), ApplicationState::Background);
     }
+    void sendToBackground() { sendToBackground(lifecycle); }
 
     static ProsodyFixture *server;
     qint64 now = 0;
@@ -270,6 +276,39 @@ TEST_F(ServiceHubTest, BehindANotificationTellsTheMessageByDisplayStyleAndKindAn
     app()->setupNotifiers();
     lifecycle.enterForeground();
     EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(ServiceHubTest, GoingBehindClearsTheBadgeAndComingBackWithdrawsEveryNotificationShownBehind)
+{
+    loggedIn();
+    // The app's own side of the life cycle: its delegate is told first.
+    app_testing::answerHomeScreenChecks();
+    ApplicationLifecycle appLifecycle{&window, app()};
+    Application::setApplicationIconBadgeNumber(2);
+    sendToBackground(appLifecycle);
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(Application::windowTitle(), QStringLiteral("Tavoran"));
+
+    app()->messagesDidReceive({serviceMessage(1, QStringLiteral("您好"))});
+    app()->messagesDidReceive({serviceMessage(2, QStringLiteral("a.png"))});
+    ASSERT_TRUE(waitUntil([&] { return notifications.shown.size() == 2; }));
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 2);
+    // This one comes back before the service has even been asked: it goes once its id comes.
+    app()->messagesDidReceive({serviceMessage(1, QStringLiteral("还在吗"))});
+    appLifecycle.enterForeground();
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+    ASSERT_TRUE(waitUntil([&] { return notifications.closed.size() == 3; }));
+    EXPECT_EQ(notifications.shown.size(), 3);
+    EXPECT_EQ(notifications.closed, (QList<uint>{1, 2, 3}));
+
+    // Withdrawn once: the next return closes only what was shown since.
+    appLifecycle.enterBackground();
+    app()->messagesDidReceive({serviceMessage(1, QStringLiteral("在"))});
+    ASSERT_TRUE(waitUntil([&] { return notifications.shown.size() == 4; }));
+    appLifecycle.enterForeground();
+    ASSERT_TRUE(waitUntil([&] { return notifications.closed.contains(4u); }));
+    EXPECT_EQ(notifications.closed, (QList<uint>{1, 2, 3, 4}));
+    EXPECT_TRUE(testing_support::waitUntilAnswered()) << "the configuration asked on each return";
 }
 
 TEST_F(ServiceHubTest, AMessageFromTheDeskLeftUnreadTurnsTheButtonRedAtTheNextLaunch)

@@ -6,7 +6,8 @@
 #include <QVariantMap>
 
 // The desktop's notification service as far as the app uses it: it keeps
-// each notification, and answers at once or (silent) never.
+// each notification and the ids it was asked to close, and answers at once
+// or (silent) never.
 class FakeNotificationService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -21,6 +22,7 @@ public:
 
     bool silent = false;
     QList<Shown> shown;
+    QList<uint> closed;
 
 public slots:
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
@@ -34,4 +36,5 @@ public slots:
             setDelayedReply(true);
         return uint(shown.size());
     }
+    void CloseNotification(uint id) { closed << id; }
 };
