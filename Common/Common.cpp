@@ -31,8 +31,11 @@ void Common::loginQuit()
 
 void Common::logOutOfServiceDesk()
 {
-    if (CustomerServiceClient::shared().isLoggedInBefore())
-        dispatch::globalAsync([] { CustomerServiceClient::shared().logout(true); });
+    dispatch::globalAsync([] {
+        CustomerServiceClient &client = CustomerServiceClient::shared();
+        if (client.isLoggedInBefore())
+            client.logout(true);
+    });
 }
 
 void Common::forcedSignOut()

@@ -85,8 +85,10 @@ void AppDelegate::unregisterNotifications()
 {
     CustomerServiceClient &client = CustomerServiceClient::shared();
     client.removeChatManagerDelegate(this);
-    if (client.unreadMessagesCount(serviceAccount) > 0)
-        announceServiceMessage();
+    client.whenKeptLoginRead(this, [this, &client] {
+        if (client.unreadMessagesCount(serviceAccount) > 0)
+            announceServiceMessage();
+    });
 }
 
 void AppDelegate::announceServiceMessage()

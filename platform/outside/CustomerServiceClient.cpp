@@ -105,22 +105,59 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     m_thread->start();
     m_initialized = true;
 
+    {
+        QMutexLocker locker(&m_lock);
+        m_keptLoginRead = false;
+    }
+    // The keychain may not answer for seconds: it is read on the client's thread.
+    QMetaObject::invokeMethod(m_connection, [this] { resumeKeptLogin(); });
+    return {};
+}
+
+void CustomerServiceClient::resumeKeptLogin()
+{
     const std::optional<Kept> kept = keptLogin();
     {
         QMutexLocker locker(&m_lock);
         m_loggedIn = kept.has_value();
         m_signedIn = false;
         m_login = {kept ? kept->user : QString(), {}, {}};
+        m_keptLoginRead = true;
+        m_keptLoginReadDone.wakeAll();
     }
-    if (kept) {
-        QMetaObject::invokeMethod(m_connection, [this, kept = *kept] {
-            m_connection->login(kept.user, kept.password, true, [this](const QString &error) {
-                if (error.startsWith(QLatin1String("the server refused")))
-                    forgetLogin();
-            });
-        });
+    dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()), [this] { runWaiters(m_readWaiters); });
+    if (!kept)
+        return;
+    m_connection->login(kept->user, kept->password, true, [this](const QString &error) {
+        if (error.startsWith(QLatin1String("the server refused")))
+            forgetLogin();
+    });
+}
+
+void CustomerServiceClient::awaitKeptLogin() const
+{
+    while (!m_keptLoginRead)
+        m_keptLoginReadDone.wait(&m_lock);
+}
+
+void CustomerServiceClient::whenKeptLoginRead(QObject *context, std::function<void()> work)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_keptLoginRead) {
+            m_readWaiters.append({QPointer<QObject>(context), std::move(work)});
+            return;
+        }
     }
-    return {};
+    work();
+}
+
+void CustomerServiceClient::runWaiters(Waiters &waiters)
+{
+    for (const auto &[context, work] : std::exchange(waiters, {})) {
+        if (context)
+            work();
+    }
 }
 
 QMap<QString, QString> CustomerServiceClient::commonEmojiTable()
@@ -221,6 +258,7 @@ QString CustomerServiceClient::login(const QString &userName, const QString &pas
 bool CustomerServiceClient::isLoggedInBefore() const
 {
     QMutexLocker locker(&m_lock);
+    awaitKeptLogin();
     return m_loggedIn;
 }
 
@@ -237,18 +275,21 @@ QString CustomerServiceClient::logout(bool unbindDeviceToken)
 QString CustomerServiceClient::currentUsername() const
 {
     QMutexLocker locker(&m_lock);
+    awaitKeptLogin();
     return m_loggedIn ? m_login.user : QString();
 }
 
 QString CustomerServiceClient::accessToken() const
 {
     QMutexLocker locker(&m_lock);
+    awaitKeptLogin();
     return m_loggedIn ? m_login.token : QString();
 }
 
 bool CustomerServiceClient::isSignedIn() const
 {
     QMutexLocker locker(&m_lock);
+    awaitKeptLogin();
     return m_loggedIn && m_signedIn;
 }
 
@@ -261,18 +302,14 @@ void CustomerServiceClient::whenSignedIn(QObject *context, std::function<void()>
 
 void CustomerServiceClient::runSignInWaiters()
 {
-    if (!isSignedIn())
-        return;
-    const auto waiters = std::exchange(m_signInWaiters, {});
-    for (const auto &[context, work] : waiters) {
-        if (context)
-            work();
-    }
+    if (isSignedIn())
+        runWaiters(m_signInWaiters);
 }
 
 CustomerServiceClient::PushOptions CustomerServiceClient::pushOptions() const
 {
     QMutexLocker locker(&m_lock);
+    awaitKeptLogin();
     return m_login.push;
 }
 

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QWaitCondition>
 #include <QString>
 
 #include <functional>
@@ -23,7 +24,9 @@ class ServiceMessageStore;
 // a thread of its own. The account operations block the calling thread, which
 // may be any thread but the client's own; errors are texts, a null text means
 // success. A log-in is kept in the keychain only, and resumed when the client
-// starts, until logout. Messages come only from the server's service account;
+// starts, until logout; the state readers below wait until the kept log-in
+// has been read (off the main thread, as the keychain may not answer for
+// seconds). Messages come only from the server's service account;
 // they are stored (ServiceMessageStore) and handed to the delegates on the
 // main thread.
 class CustomerServiceClient {
@@ -73,8 +76,11 @@ public:
     CustomerServiceClient &operator=(const CustomerServiceClient &) = delete;
 
     // Starts the client: its thread, its store, and the kept log-in, which
-    // then signs in without blocking. Main thread.
+    // is read and then signs in on the client's thread. Main thread.
     QString initializeSDK(const Options &options);
+    // Runs `work` on the main thread once the kept log-in has been read, at
+    // once when it has, unless `context` has gone. Main thread.
+    void whenKeptLoginRead(QObject *context, std::function<void()> work);
     bool isInitialized() const { return m_initialized; }
 
     // Chat kit: the pattern that marks an emoji in a text, and the emoji table.
@@ -169,7 +175,14 @@ private:
         PushOptions push;
     };
 
+    using Waiters = QList<std::pair<QPointer<QObject>, std::function<void()>>>;
+
     QString blocking(const std::function<void(CustomerServiceConnection &, std::function<void(QString)>)> &operation);
+    // On the client's thread: reads the kept log-in, then signs it in.
+    void resumeKeptLogin();
+    // Holding m_lock: until the kept log-in has been read.
+    void awaitKeptLogin() const;
+    static void runWaiters(Waiters &waiters);
     void keepLogin(const QString &user, const QString &password);
     void forgetLogin();
     void setSignedIn(const QString &user, const QString &token, const PushOptions &push);
@@ -194,12 +207,15 @@ private:
     quint64 m_sendSerial = 0;
     Options m_options;
 
-    mutable QMutex m_lock;  // guards m_login
+    mutable QMutex m_lock;  // guards m_login and the flags below
     Login m_login;
     bool m_loggedIn = false;
     bool m_signedIn = false;  // with the desk's token, in this run
-    // What waits for the sign-in (main thread).
-    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_signInWaiters;
+    bool m_keptLoginRead = true;
+    mutable QWaitCondition m_keptLoginReadDone;
+    // What waits for the sign-in, and for the kept log-in's read (main thread).
+    Waiters m_signInWaiters;
+    Waiters m_readWaiters;
 
     std::unique_ptr<QObject> m_mainContext;  // delivery to the main thread stops with it
     std::unique_ptr<ServiceMessageStore> m_store;

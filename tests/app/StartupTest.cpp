@@ -31,6 +31,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 template <typename Screen>
@@ -198,8 +200,10 @@ TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)
 
 // With a session bus that never answers, the first frame waits for no
 // keychain call, and the member's record is not taken for signed out while
-// its secrets are unread: the archive still names them. In a process of its
-// own, whose session bus is the hung one from the start.
+// its secrets are unread: the archive still names them. The service client
+// reads its kept log-in off the main thread: the launch finishes before that
+// read gives up. In a process of its own, whose session bus is the hung one
+// from the start.
 TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -216,9 +220,19 @@ TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
             QObject context;
             std::optional<QStringList> linesAtFirstFrame;
             Window::key()->afterFirstFrame(&context, [&] { linesAtFirstFrame = log.lines(); });
+            const auto keptLoginRead = [&] {
+                return log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("customerService.login"));
+            };
+            std::optional<bool> readAtLaunchEnd;
+            QObject::connect(AppDelegate::shared(), &AppDelegate::launchFinished, &context,
+                             [&] { readAtLaunchEnd = keptLoginRead(); });
             AppDelegate::shared()->didFinishLaunchingWithOptions();
             bool sound = bus.listening() && testing_support::waitUntil([&] { return linesAtFirstFrame.has_value(); });
             sound &= !linesAtFirstFrame->join(QLatin1Char('\n')).contains(QStringLiteral("keychain"));
+            sound &= testing_support::waitUntil(keptLoginRead, 30000) && readAtLaunchEnd == false;
+            const QStringList onMain = log.mainThreadLines();
+            sound &= std::none_of(onMain.begin(), onMain.end(),
+                                  [](const QString &line) { return line.startsWith(QLatin1String("keychain:")); });
             sound &= testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); }, 30000);
             sound &= !Common::userIsLogin();
             const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));

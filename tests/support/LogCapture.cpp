@@ -1,5 +1,7 @@
 #include "tests/support/LogCapture.h"
 
+#include "platform/core/Dispatch.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -7,11 +9,14 @@ namespace {
 
 QMutex capturedMutex;
 QStringList captured;
+QStringList capturedOnMain;
 
 void capture(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     const QMutexLocker lock(&capturedMutex);
     captured << message;
+    if (dispatch::isMainThread())
+        capturedOnMain << message;
 }
 
 }  // namespace
@@ -20,6 +25,7 @@ LogCapture::LogCapture()
 {
     const QMutexLocker lock(&capturedMutex);
     captured.clear();
+    capturedOnMain.clear();
     m_previous = qInstallMessageHandler(capture);
 }
 
@@ -29,4 +35,10 @@ QStringList LogCapture::lines() const
 {
     const QMutexLocker lock(&capturedMutex);
     return captured;
+}
+
+QStringList LogCapture::mainThreadLines() const
+{
+    const QMutexLocker lock(&capturedMutex);
+    return capturedOnMain;
 }

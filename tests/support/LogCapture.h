@@ -11,6 +11,8 @@ public:
     LogCapture &operator=(const LogCapture &) = delete;
 
     QStringList lines() const;
+    // Those written on the main thread.
+    QStringList mainThreadLines() const;
 
 private:
     QtMessageHandler m_previous;
