@@ -17,6 +17,9 @@
 
 namespace {
 
+using Delivery = SessionInbox::Delivery;
+using Kind = Delivery::Kind;
+
 // libstrophe, loaded with the first stream.
 struct StropheFunctions {
     LazyLibrary library{TAVORAN_STROPHE_MODULE, -1};
@@ -92,7 +95,7 @@ struct StropheCallbacks {
         if (event == XMPP_CONN_CONNECT) {
             session->m_signedIn = true;
             session->m_established = true;
-            emit session->signedIn(strophe().xmpp_conn_is_secured(session->m_conn));
+            session->deliver(Delivery(Kind::SignedIn, bool(strophe().xmpp_conn_is_secured(session->m_conn))));
             return;
         }
         if (event == XMPP_CONN_RAW_CONNECT)
@@ -105,8 +108,8 @@ struct StropheCallbacks {
             qWarning("chat: connection closed: %s", std::strerror(error));
         session->failPending();
         if (refused)
-            emit session->signInFailed();
-        emit session->closed();
+            session->deliver(Delivery(Kind::SignInFailed));
+        session->deliver(Delivery(Kind::Closed));
     }
 
     // The connection of openUnsigned(): the stream is opened by hand.
@@ -130,7 +133,7 @@ struct StropheCallbacks {
         if (strophe().xmpp_conn_is_secured(conn)) {
             session->m_openUnsigned = true;
             session->m_established = true;
-            emit session->openedUnsigned();
+            session->deliver(Delivery(Kind::OpenedUnsigned));
             return 0;
         }
         xmpp_stanza_t *starttls = strophe().xmpp_stanza_get_child_by_name_and_ns(stanza, "starttls", XMPP_NS_TLS);
@@ -168,7 +171,7 @@ struct StropheCallbacks {
         std::optional<XmlElement> element = XmlElement::parse(QByteArray(text, qsizetype(length)));
         strophe().xmpp_free(session->m_ctx, text);
         if (element)
-            emit session->received(*element);
+            session->deliver(Delivery(std::move(*element)));
         return 1;
     }
 
@@ -192,7 +195,7 @@ struct StropheCallbacks {
     }
 };
 
-StropheSession::StropheSession()
+StropheSession::StropheSession(std::shared_ptr<SessionInbox> inbox) : m_inbox(std::move(inbox))
 {
     if (!strophe().library.loaded())
         return;  // no session opens
@@ -280,7 +283,7 @@ void StropheSession::send(const QByteArray &xml, const QString &id)
         m_signedIn || m_openUnsigned ? strophe().xmpp_stanza_new_from_string(m_ctx, xml.constData()) : nullptr;
     if (!queued) {
         if (!id.isEmpty())
-            emit notWritten(id);
+            deliver({Kind::NotWritten, id});
         return;
     }
     strophe().xmpp_send(m_conn, queued);
@@ -314,9 +317,19 @@ void StropheSession::pump(int rounds)
     }
     if (m_conn && strophe().xmpp_conn_send_queue_len(m_conn) == 0) {
         for (const QString &id : std::exchange(m_pending, {}))
-            emit written(id);
+            deliver({Kind::Written, id});
     }
     refreshWatch();
+    if (m_readWatch && m_inbox->holdsReading())
+        m_readWatch->setEnabled(false);
+}
+
+void StropheSession::resumeReading()
+{
+    if (!m_readWatch)
+        return;
+    m_readWatch->setEnabled(true);
+    pump(roundsPerReadEvent);  // what TLS has already read raises no notifier
 }
 
 void StropheSession::watchSocket(int fd)
@@ -361,5 +374,11 @@ void StropheSession::refreshWatch()
 void StropheSession::failPending()
 {
     for (const QString &id : std::exchange(m_pending, {}))
-        emit notWritten(id);
+        deliver({Kind::NotWritten, id});
+}
+
+void StropheSession::deliver(SessionInbox::Delivery delivery)
+{
+    if (m_inbox->put(std::move(delivery)))
+        emit deliveriesWaiting();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/chat/XmlElement.h"
+#include "platform/chat/SessionInbox.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -18,12 +18,12 @@ struct _xmpp_log_t;
 // One libstrophe connection, driven by the event loop of the thread it lives
 // on: its socket is watched with socket notifiers and its timed handlers run
 // on a timer. libstrophe's STARTTLS handshake waits on the socket until it
-// ends, so this thread is XmppStream's own and never the main one. Its signals
-// are emitted inside libstrophe's callbacks: connect them across threads only.
+// ends, so this thread is XmppStream's own and never the main one. What it
+// reads and what becomes of the connection go to `inbox`, in order.
 class StropheSession : public QObject {
     Q_OBJECT
 public:
-    StropheSession();
+    explicit StropheSession(std::shared_ptr<SessionInbox> inbox);
     ~StropheSession() override;
 
     // XmppStream's operations, called on the session's thread.
@@ -31,6 +31,8 @@ public:
     bool openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile);
     void close();
     void send(const QByteArray &xml, const QString &id);
+    // Reads again once the stream has taken what held the reading.
+    void resumeReading();
 
     // From any thread: cuts the connection off at once, a handshake under way
     // included; unless it is established, for abortUnlessEstablished().
@@ -38,13 +40,8 @@ public:
     void abortUnlessEstablished();
 
 signals:
-    void signedIn(bool secured);
-    void openedUnsigned();
-    void signInFailed();
-    void closed();
-    void received(const XmlElement &stanza);
-    void written(const QString &id);
-    void notWritten(const QString &id);
+    // Emitted inside libstrophe's callbacks: connect it across threads only.
+    void deliveriesWaiting();
 
 private:
     friend struct StropheCallbacks;
@@ -53,12 +50,14 @@ private:
     void watchSocket(int fd);
     void refreshWatch();
     void failPending();
+    void deliver(SessionInbox::Delivery delivery);
     bool prepare(const QString &jid, const QString &caFile);
     // After xmpp_connect_*: false when it failed, else the session runs.
     bool started(int connectResult, const QString &host, quint16 port);
     bool isOpen() const;
     void forgetSocket();
 
+    std::shared_ptr<SessionInbox> m_inbox;
     std::unique_ptr<_xmpp_log_t> m_logger;
     _xmpp_ctx_t *m_ctx = nullptr;
     _xmpp_conn_t *m_conn = nullptr;

@@ -2,6 +2,9 @@
 
 #include "platform/chat/StropheSession.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -55,36 +58,77 @@ bool XmppStream::start(const std::function<bool(StropheSession &)> &opening)
     if (m_thread)
         return false;
     m_thread = std::make_unique<SessionThread>();
-    m_session = new StropheSession;
+    m_inbox = std::make_shared<SessionInbox>();
+    m_session = new StropheSession(m_inbox);
     m_session->moveToThread(m_thread.get());
     connect(m_thread.get(), &QThread::finished, m_session, &QObject::deleteLater);
-    connect(m_session, &StropheSession::signedIn, this, [this](bool secured) {
-        if (m_closing)
-            return;
-        m_signedIn = true;
-        m_secured = secured;
-        emit signedIn();
-    });
-    connect(m_session, &StropheSession::openedUnsigned, this, [this] {
-        if (m_closing)
-            return;
-        m_openUnsigned = true;
-        m_secured = true;
-        emit openedUnsigned();
-    });
-    connect(m_session, &StropheSession::signInFailed, this, &XmppStream::signInFailed);
-    connect(m_session, &StropheSession::closed, this, [this] {
-        m_open = m_signedIn = m_openUnsigned = m_secured = false;
-        emit closed();
-    });
-    connect(m_session, &StropheSession::received, this, &XmppStream::received);
-    connect(m_session, &StropheSession::written, this, &XmppStream::written);
-    connect(m_session, &StropheSession::notWritten, this, &XmppStream::notWritten);
+    connect(m_session, &StropheSession::deliveriesWaiting, this, &XmppStream::takeDeliveries);
     m_thread->start();
     // Connecting itself does not wait on the server; only what follows may.
     QMetaObject::invokeMethod(
         m_session, [this, &opening] { m_open = opening(*m_session); }, Qt::BlockingQueuedConnection);
     return m_open;
+}
+
+void XmppStream::takeDeliveries()
+{
+    QElapsedTimer turn;
+    turn.start();
+    for (int handed = 1;; ++handed) {
+        if (m_taken.isEmpty()) {
+            m_taken = m_inbox->take();
+            if (m_taken.isEmpty())
+                return;
+            if (m_inbox->releaseReading())
+                QMetaObject::invokeMethod(m_session, &StropheSession::resumeReading);
+        }
+        const QPointer<XmppStream> alive(this);
+        handle(m_taken.takeFirst());
+        if (!alive)
+            return;  // a receiver deleted the stream
+        if (handed == deliveriesPerTurn || turn.elapsed() >= turnMs) {
+            // The rest on a later turn: the thread's other events come first.
+            QMetaObject::invokeMethod(this, &XmppStream::takeDeliveries, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+
+void XmppStream::handle(const SessionInbox::Delivery &delivery)
+{
+    using Kind = SessionInbox::Delivery::Kind;
+    switch (delivery.kind) {
+    case Kind::SignedIn:
+        if (m_closing)
+            return;
+        m_signedIn = true;
+        m_secured = delivery.secured;
+        emit signedIn();
+        return;
+    case Kind::OpenedUnsigned:
+        if (m_closing)
+            return;
+        m_openUnsigned = true;
+        m_secured = true;
+        emit openedUnsigned();
+        return;
+    case Kind::SignInFailed:
+        emit signInFailed();
+        return;
+    case Kind::Closed:
+        m_open = m_signedIn = m_openUnsigned = m_secured = false;
+        emit closed();
+        return;
+    case Kind::Received:
+        emit received(*delivery.stanza);
+        return;
+    case Kind::Written:
+        emit written(delivery.id);
+        return;
+    case Kind::NotWritten:
+        emit notWritten(delivery.id);
+        return;
+    }
 }
 
 void XmppStream::close()

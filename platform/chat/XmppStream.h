@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/chat/SessionInbox.h"
 #include "platform/chat/XmlElement.h"
 
 #include <QObject>
@@ -43,6 +44,10 @@ public:
     // once it has left for the server, or by notWritten() when it cannot.
     void send(const XmlElement &stanza);
 
+    // However fast the server writes, the thread's event loop turns between
+    // handing over batches of at most this many stanzas and events.
+    static constexpr int deliveriesPerTurn = 256;
+
 signals:
     void signedIn();
     void openedUnsigned();
@@ -56,9 +61,16 @@ private:
     bool start(const std::function<bool(StropheSession &)> &opening);
     // Emits `emission` on the next turn of this thread's event loop.
     void later(std::function<void()> emission);
+    // Hands over what the session put in the inbox, at most `turnMs` or
+    // `deliveriesPerTurn` a turn of this thread's event loop.
+    void takeDeliveries();
+    void handle(const SessionInbox::Delivery &delivery);
 
     std::unique_ptr<QThread> m_thread;
     StropheSession *m_session = nullptr;  // lives on m_thread
+    std::shared_ptr<SessionInbox> m_inbox;
+    static constexpr qint64 turnMs = 8;
+    QList<SessionInbox::Delivery> m_taken;  // taken from the inbox, not yet handed over
     // As the session last told, or as close() left it.
     bool m_open = false;
     bool m_signedIn = false;

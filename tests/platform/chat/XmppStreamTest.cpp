@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -249,6 +251,54 @@ TEST_F(XmppStreamTest, AnOverDeepStanzaEndsTheStreamAndWhatCameBeforeArrives)
     ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
     EXPECT_EQ(bodies, QStringList{QStringLiteral("before")});
     EXPECT_FALSE(stream.isOpen());
+}
+
+// A server that writes faster than the app takes its stanzas holds up no
+// turn of the event loop: the stanzas come in order, in batches between which
+// the loop runs its other events.
+TEST_F(XmppStreamTest, AFloodOfStanzasIsHandedOverInBatchesBetweenTurnsOfTheLoop)
+{
+    LoopbackChatServer loopback(server->certificateFile(), server->keyFile());
+    ASSERT_TRUE(loopback.isListening());
+    XmppStream stream;
+    ASSERT_TRUE(stream.open(QStringLiteral("s9@127.0.0.1/5"), QStringLiteral("pw"), server->host(), loopback.port(),
+                            server->certificateFile()));
+    ASSERT_TRUE(waitUntil([&] { return stream.isSignedIn(); }));
+
+    int turns = 0;
+    QTimer everyTurn;
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
+    everyTurn.start(0);
+    // Each stanza costs the app far more than the stream's reading of it.
+    const QByteArray work(64 * 1024, 'w');
+    QList<int> bodies;
+    QList<int> turnOfEach;
+    QObject::connect(&stream, &XmppStream::received, [&](const XmlElement &stanza) {
+        const std::optional<XmlElement> body = stanza.child(QStringLiteral("body"));
+        if (!body)
+            return;
+        QCryptographicHash::hash(work, QCryptographicHash::Sha256);
+        bodies.append(body->text().toInt());
+        turnOfEach.append(turns);
+    });
+    constexpr int count = 3000;
+    QList<QByteArray> stanzas;
+    QList<int> sent;
+    for (int i = 0; i < count; ++i) {
+        stanzas.append("<message type='chat' from='a@127.0.0.1/1'><body>" + QByteArray::number(i) + "</body></message>");
+        sent.append(i);
+    }
+    loopback.send(stanzas);
+    ASSERT_TRUE(waitUntil([&] { return bodies.size() == count; }, 60000)) << bodies.size();
+
+    EXPECT_EQ(bodies, sent);
+    qsizetype longestBatch = 0;
+    for (qsizetype first = 0, next = 0; first < turnOfEach.size(); first = next) {
+        while (next < turnOfEach.size() && turnOfEach[next] == turnOfEach[first])
+            ++next;
+        longestBatch = std::max(longestBatch, next - first);
+    }
+    EXPECT_LE(longestBatch, XmppStream::deliveriesPerTurn);
 }
 
 // A server that stalls after <proceed/> holds up nothing of the stream's
