@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <optional>
+
 void ChatRoom::accepNewMeassge(const MessageModel &message)
 {
     if (message.roomID() != m_inputs.roomID)
@@ -79,25 +81,32 @@ void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, con
     const QJsonObject object = reply.toObject();
     if (Strings::integerValue(object.value(QStringLiteral("flag"))) != 1)
         return;
-    QList<MessageModel> items;
-    for (const QJsonValue &item : object.value(QStringLiteral("result")).toArray()) {
+    const QJsonArray items = object.value(QStringLiteral("result")).toArray();
+    // From the newest back: the rows the list keeps, then the text before them, which gives
+    // the member's grade. Older items are not read at all.
+    QList<MessageModel> shown;  // newest first
+    std::optional<QString> gradeBefore;
+    for (qsizetype i = items.size() - 1; i >= 0 && !gradeBefore; --i) {
+        const QJsonValue item = items.at(i);
         if (!item.isObject())
             continue;
         MessageModel message = MessageModel::initWithUrlModel(item.toObject());
         const MessageKind kind = messageKind(message.type());
-        if (kind == MessageKind::Text || kind == MessageKind::BetCard)
-            items.append(std::move(message));
+        if (kind != MessageKind::Text && kind != MessageKind::BetCard)
+            continue;
+        if (shown.size() < RoomMessageList::capacity)
+            shown.append(std::move(message));
+        else if (kind == MessageKind::Text)
+            gradeBefore = message.userGrade();
     }
-    // Rows the list could not keep are not built; their texts still give the member's grade.
-    const qsizetype firstShown = qMax<qsizetype>(0, items.size() - RoomMessageList::capacity);
+    if (gradeBefore)
+        m_myGrade = *gradeBefore;
     const RowBuilder builder = rows();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        MessageModel &message = items[i];
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        MessageModel &message = *it;
         const bool text = messageKind(message.type()) == MessageKind::Text;
         if (text)
             m_myGrade = message.userGrade();
-        if (i < firstShown)
-            continue;
         message.setPerson(isOwnMessage(message, memberID, nickName));
         m_list.append(text ? builder.bubbleView(message.messageContent(), message.person(), message, m_myGrade)
                            : builder.touzhuView(RowBuilder::betCardFields(message.messageContent()), message.person(),
