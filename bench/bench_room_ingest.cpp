@@ -233,24 +233,38 @@ QByteArray historyReply(int count)
     return QJsonDocument(QJsonObject{{"flag", 1}, {"result", items}}).toJson(QJsonDocument::Compact);
 }
 
-// The longest pauses of the main thread: a history reply of 10,000 items read
-// and shown in one turn, then a burst of 1,000 messages handed over in one turn.
-void pauses(NavigationController &navigation, quint16 port)
+// The longest pauses of the main thread: a history reply of 10,000 items as
+// the room asks for it over HTTP and shows it, then a burst of 1,000 messages
+// handed over in one turn.
+void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
 {
     qputenv("TAVORAN_CHAT_PORT", QByteArray::number(port));
+    const int items = bench::size(10000, 1000);
+    // Late enough that the screen is up and signed in when it comes: the pause is the reply's alone.
+    constexpr int historyDelayMs = 1500;
+    api.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"),
+           FakeReply::raw(historyReply(items), "application/json").delayed(historyDelayMs));
+    QElapsedTimer sinceOpened;
+    sinceOpened.start();
     ChatRoomViewController *screen = openRoom(navigation);
     ChatRoom &room = *screen->room();
-    const int burst = bench::size(1000, 100);
+    if (room.list().count() > 0 || sinceOpened.elapsed() >= historyDelayMs) {
+        std::fprintf(stderr, "room ingest: the history came before its pause could be timed\n");
+        std::exit(1);
+    }
+    double historyMs = 0;
+    {
+        Heartbeat heartbeat;
+        bench::waitMs("room ingest", "the history's newest row",
+                      [&] { return room.list().count() == std::min<qsizetype>(items, RoomMessageList::capacity) && showsNewest(screen); });
+        historyMs = heartbeat.longestMs();
+    }
+    std::printf("room ingest: longest main-thread pause %.1f ms for a history of %d items\n", historyMs, items);
     // The burst's messages as the chat hands them over: texts and bet cards by turns.
+    const int burst = bench::size(1000, 100);
     QList<MessageModel> messages;
     for (const QJsonValue &item : QJsonDocument::fromJson(historyReply(burst))[QStringLiteral("result")].toArray())
         messages.append(MessageModel::initWithUrlModel(item.toObject()));
-    const int items = bench::size(10000, 1000);
-    const QByteArray reply = historyReply(items);
-    const double historyMs = longestPause(screen, "the history's newest row", [&] {
-        room.showHistory(QJsonDocument::fromJson(reply).object(), QStringLiteral("10001"), QStringLiteral("小明"));
-    });
-    std::printf("room ingest: longest main-thread pause %.1f ms for a history of %d items\n", historyMs, items);
     // The burst comes to the list the history filled, as in a busy room.
     const double burstMs = longestPause(screen, "the burst's newest row", [&] {
         for (const MessageModel &message : messages)
@@ -331,26 +345,46 @@ int main(int argc, char **argv)
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
-    XmppStream sender;
-    sender.open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
-                prosody.certificateFile());
-    bench::waitMs("room ingest", "the sender's sign-in", [&] { return sender.isSignedIn(); });
-    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), [&] {
-        for (int i = 0; i < messageCount(); ++i) {
-            const bool card = i % 2 == 0;
-            sender.send(XmlElement(QStringLiteral("message"))
-                            .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
-                            .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
-                            .setAttribute(QStringLiteral("roomid"), roomID)
-                            .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
-                            .setAttribute(QStringLiteral("messagetype"), card ? QStringLiteral("2") : QStringLiteral("1"))
-                            .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
-                            .addChild(XmlElement(QStringLiteral("body"))
-                                          .addText(card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
-                                                        : QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
-        }
+    // The sender lives on a thread of its own, so that its writing is not timed as the room's reading.
+    QThread senderThread;
+    senderThread.start();
+    QObject senderHome;
+    senderHome.moveToThread(&senderThread);
+    XmppStream *sender = nullptr;
+    const auto onSenderThread = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&senderHome, work, Qt::BlockingQueuedConnection);
+    };
+    onSenderThread([&] {
+        sender = new XmppStream;
+        sender->open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
+                     prosody.certificateFile());
     });
+    bench::waitMs("room ingest", "the sender's sign-in", [&] {
+        bool signedIn = false;
+        onSenderThread([&] { signedIn = sender->isSignedIn(); });
+        return signedIn;
+    });
+    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), [&] {
+        QMetaObject::invokeMethod(&senderHome, [sender] {
+            for (int i = 0; i < messageCount(); ++i) {
+                const bool card = i % 2 == 0;
+                sender->send(XmlElement(QStringLiteral("message"))
+                                 .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
+                                 .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
+                                 .setAttribute(QStringLiteral("roomid"), roomID)
+                                 .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
+                                 .setAttribute(QStringLiteral("messagetype"), card ? QStringLiteral("2") : QStringLiteral("1"))
+                                 .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+                                 .addChild(XmlElement(QStringLiteral("body"))
+                                               .addText(card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
+                                                             : QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
+            }
+        });
+    });
+    onSenderThread([&] { delete sender; });
+    senderThread.quit();
+    senderThread.wait();
     report(" through prosody", through);
-    pauses(*navigation, prosody.port());
+    pauses(api, *navigation, prosody.port());
     return 0;
 }
