@@ -93,10 +93,11 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     m_options = options;
     if (m_options.domain.isEmpty())
         m_options.domain = m_options.host;
-    m_store = std::make_unique<ServiceMessageStore>(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
-    // No send or download of an earlier run goes on: they can be started again.
-    m_store->failUnfinishedSends();
-    m_store->failUnfinishedDownloads();
+    {
+        QMutexLocker locker(&m_storeLock);
+        m_storePath = AppDataFolder::file(QStringLiteral("customer-service.sqlite"));
+        m_store.reset();
+    }
     m_mainContext = std::make_unique<QObject>();
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("customer service"));
@@ -112,6 +113,18 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     // The keychain may not answer for seconds: it is read on the client's thread.
     QMetaObject::invokeMethod(m_connection, [this] { resumeKeptLogin(); });
     return {};
+}
+
+ServiceMessageStore *CustomerServiceClient::messageStore() const
+{
+    QMutexLocker locker(&m_storeLock);
+    if (!m_store && !m_storePath.isEmpty()) {
+        m_store = std::make_unique<ServiceMessageStore>(m_storePath);
+        // No send or download of an earlier run goes on: they can be started again.
+        m_store->failUnfinishedSends();
+        m_store->failUnfinishedDownloads();
+    }
+    return m_store.get();
 }
 
 void CustomerServiceClient::resumeKeptLogin()
@@ -195,20 +208,22 @@ bool CustomerServiceClient::hasChatManagerDelegate(ChatManagerDelegate *delegate
 int CustomerServiceClient::unreadMessagesCount(const QString &conversationId) const
 {
     const QString user = currentUsername();
-    return m_store && !user.isEmpty() ? m_store->unreadCount(user, conversationId) : 0;
+    ServiceMessageStore *store = messageStoreFor(user);
+    return store ? store->unreadCount(user, conversationId) : 0;
 }
 
 void CustomerServiceClient::markAllMessagesAsRead(const QString &conversationId)
 {
     const QString user = currentUsername();
-    if (m_store && !user.isEmpty())
-        m_store->markAllAsRead(user, conversationId);
+    if (ServiceMessageStore *store = messageStoreFor(user))
+        store->markAllAsRead(user, conversationId);
 }
 
 QList<CustomerServiceClient::Message> CustomerServiceClient::messages(const QString &conversationId) const
 {
     const QString user = currentUsername();
-    return m_store && !user.isEmpty() ? m_store->messages(user, conversationId) : QList<Message>();
+    ServiceMessageStore *store = messageStoreFor(user);
+    return store ? store->messages(user, conversationId) : QList<Message>();
 }
 
 QString CustomerServiceClient::blocking(
@@ -392,8 +407,8 @@ QList<CustomerServiceClient::Message> CustomerServiceClient::loadMessages(const 
 {
     const QString user = currentUsername();
     std::optional<QList<Message>> page;
-    if (m_store && !user.isEmpty())
-        page = m_store->page(user, conversationId, beforeId, count);
+    if (ServiceMessageStore *store = messageStoreFor(user))
+        page = store->page(user, conversationId, beforeId, count);
     if (error)
         *error = page ? QString() : (user.isEmpty() ? QStringLiteral("not logged in") : QStringLiteral("no such message"));
     return page.value_or(QList<Message>());
@@ -402,13 +417,15 @@ QList<CustomerServiceClient::Message> CustomerServiceClient::loadMessages(const 
 bool CustomerServiceClient::deleteMessage(const QString &conversationId, const QString &messageId)
 {
     const QString user = currentUsername();
-    return m_store && !user.isEmpty() && m_store->remove(user, conversationId, messageId);
+    ServiceMessageStore *store = messageStoreFor(user);
+    return store && store->remove(user, conversationId, messageId);
 }
 
 bool CustomerServiceClient::updateMessage(const Message &message)
 {
     const QString user = currentUsername();
-    return m_store && !user.isEmpty() && m_store->updateExt(user, message.messageId, message.ext);
+    ServiceMessageStore *store = messageStoreFor(user);
+    return store && store->updateExt(user, message.messageId, message.ext);
 }
 
 CustomerServiceClient::Message CustomerServiceClient::outgoing(const QString &to) const
@@ -518,7 +535,7 @@ void CustomerServiceClient::sendMessage(const Message &message, QObject *context
     }
     if (m_sending.contains(sending.messageId)) {
         // Once is enough: the send under way reports the outcome.
-        std::optional<Message> current = m_store->message(user, sending.messageId);
+        std::optional<Message> current = messageStoreFor(user)->message(user, sending.messageId);
         dispatch::mainAsync(QPointer<QObject>(m_mainContext.get()),
                             [finish, now = current.value_or(message)] {
                                 finish(now, QStringLiteral("a send of this message is under way"), 0);
@@ -527,8 +544,9 @@ void CustomerServiceClient::sendMessage(const Message &message, QObject *context
     }
     sending.from = user;
     // Commands are not kept; a resent message keeps its one record.
-    if (sending.action.isEmpty() && m_store->add(user, sending) == ServiceMessageStore::Addition::Known)
-        m_store->update(user, sending);
+    ServiceMessageStore *store = messageStoreFor(user);
+    if (sending.action.isEmpty() && store->add(user, sending) == ServiceMessageStore::Addition::Known)
+        store->update(user, sending);
     const quint64 serial = ++m_sendSerial;
     m_sending.insert(sending.messageId, serial);
     QPointer<QObject> main(m_mainContext.get());
@@ -576,8 +594,8 @@ void CustomerServiceClient::download(const Message &message, bool thumbnail, QOb
                             [finish, downloading] { finish(downloading, QStringLiteral("not logged in")); });
         return;
     }
-    m_store->updateDownload(user, downloading.messageId, thumbnail, Message::Downloading,
-                            thumbnail ? downloading.body.thumbnailLocalPath : downloading.body.localPath);
+    messageStoreFor(user)->updateDownload(user, downloading.messageId, thumbnail, Message::Downloading,
+                                          thumbnail ? downloading.body.thumbnailLocalPath : downloading.body.localPath);
     QPointer<QObject> main(m_mainContext.get());
     QMetaObject::invokeMethod(m_connection, [connection = m_connection, downloading, thumbnail, finish, main] {
         connection->download(downloading, thumbnail, [finish, main](const Message &outcome, const QString &error) {

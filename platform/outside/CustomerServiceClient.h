@@ -197,6 +197,15 @@ private:
     void toDelegates(std::function<void(ChatManagerDelegate &)> call);
     Message outgoing(const QString &to) const;
     void shutDown();
+    // The message store, opened on first use, when sends and downloads of an
+    // earlier run become failed: a launch that knows no account opens none.
+    // Null before initializeSDK. Any thread.
+    ServiceMessageStore *messageStore() const;
+    // The message store when there is a user to read it for, else null.
+    ServiceMessageStore *messageStoreFor(const QString &user) const
+    {
+        return user.isEmpty() ? nullptr : messageStore();
+    }
 
     bool m_initialized = false;
     int m_timeoutMs = 20000;
@@ -218,7 +227,9 @@ private:
     Waiters m_readWaiters;
 
     std::unique_ptr<QObject> m_mainContext;  // delivery to the main thread stops with it
-    std::unique_ptr<ServiceMessageStore> m_store;
+    mutable QMutex m_storeLock;  // guards the two below
+    QString m_storePath;
+    mutable std::unique_ptr<ServiceMessageStore> m_store;
     std::unique_ptr<QThread> m_thread;
     CustomerServiceConnection *m_connection = nullptr;  // lives on m_thread
 };

@@ -317,7 +317,7 @@ void CustomerServiceConnection::receivedMessage(const XmlElement &stanza)
         message->messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     message->to = m_user;
     // Had it already, or the member removed it.
-    if (message->action.isEmpty() && m_client.m_store->add(m_user, *message) == ServiceMessageStore::Addition::Known)
+    if (message->action.isEmpty() && m_client.messageStore()->add(m_user, *message) == ServiceMessageStore::Addition::Known)
         return;
     m_client.received(*message);
 }
@@ -327,7 +327,7 @@ void CustomerServiceConnection::send(const Message &message, quint64 serial, Mes
     if (!m_stream || !m_stream->isSignedIn()) {
         Message failed = message;
         failed.status = Message::Status::Failed;
-        m_client.m_store->update(failed.from, failed);
+        m_client.messageStore()->update(failed.from, failed);
         m_client.statusChanged(failed);
         return done(failed, QStringLiteral("not connected to the server"));
     }
@@ -398,7 +398,7 @@ void CustomerServiceConnection::written(const QString &id)
     if (send == m_sends.end() || send->message.status != Message::Status::Pending)
         return;
     send->message.status = Message::Status::Delivering;
-    m_client.m_store->update(send->message.from, send->message);
+    m_client.messageStore()->update(send->message.from, send->message);
     m_client.statusChanged(send->message);
 }
 
@@ -413,21 +413,21 @@ void CustomerServiceConnection::marked(const CustomerServiceWire::Marker &marker
         }
         return;
     }
-    std::optional<Message> shown = m_client.m_store->message(m_user, marker.messageId);
+    std::optional<Message> shown = m_client.messageStore()->message(m_user, marker.messageId);
     if (!shown || shown->direction != Message::Direction::Send || shown->isReadAcked)
         return;
     shown->isReadAcked = true;
-    m_client.m_store->update(m_user, *shown);
+    m_client.messageStore()->update(m_user, *shown);
     m_client.readAcked(*shown);
 }
 
 void CustomerServiceConnection::deliveredLate(const QString &messageId)
 {
-    std::optional<Message> sent = m_client.m_store->message(m_user, messageId);
+    std::optional<Message> sent = m_client.messageStore()->message(m_user, messageId);
     if (!sent || sent->direction != Message::Direction::Send || sent->status != Message::Status::Failed)
         return;
     sent->status = Message::Status::Succeed;
-    m_client.m_store->update(m_user, *sent);
+    m_client.messageStore()->update(m_user, *sent);
     m_client.statusChanged(*sent);
 }
 
@@ -446,10 +446,10 @@ void CustomerServiceConnection::finishSend(const QString &messageId, const QStri
     m_sends.erase(found);
     send.message.status = error.isNull() ? Message::Status::Succeed : Message::Status::Failed;
     // The record may have been deleted meanwhile; then it stays deleted.
-    if (std::optional<Message> stored = m_client.m_store->message(send.message.from, messageId)) {
+    if (std::optional<Message> stored = m_client.messageStore()->message(send.message.from, messageId)) {
         send.message.isReadAcked = stored->isReadAcked;
         send.message.ext = stored->ext;
-        m_client.m_store->update(send.message.from, send.message);
+        m_client.messageStore()->update(send.message.from, send.message);
     }
     m_client.statusChanged(send.message);
     send.done(send.message, error);
@@ -470,8 +470,8 @@ void CustomerServiceConnection::download(const Message &message, bool thumbnail,
     CustomerServiceFiles::download(url, target, this, [this, message, thumbnail, target, done](const QString &error) {
         const QString path = error.isNull() ? target : QString();
         const int status = error.isNull() ? Message::Downloaded : Message::DownloadFailed;
-        m_client.m_store->updateDownload(m_user, message.messageId, thumbnail, status, path);
-        Message now = m_client.m_store->message(m_user, message.messageId).value_or(message);
+        m_client.messageStore()->updateDownload(m_user, message.messageId, thumbnail, status, path);
+        Message now = m_client.messageStore()->message(m_user, message.messageId).value_or(message);
         (thumbnail ? now.body.thumbnailLocalPath : now.body.localPath) = path;
         (thumbnail ? now.body.thumbnailDownloadStatus : now.body.downloadStatus) = status;
         done(now, error);
