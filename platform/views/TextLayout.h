@@ -9,9 +9,11 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 // An attributed string broken into lines of one width, in points, with the
 // origin at the top-left corner of the first line.
@@ -71,6 +73,8 @@ public:
     TextLayout(const AttributedString &text, const Options &options);
     // Lines laid out by every layout of the process so far.
     static quint64 linesLaidOut();
+    // Characters that every layout of the process so far has given Qt to lay out.
+    static quint64 charactersLaidOut();
     ~TextLayout();
     TextLayout(TextLayout &&) noexcept;
     TextLayout &operator=(TextLayout &&) noexcept;
@@ -99,11 +103,24 @@ public:
     void draw(QPainter &painter, const QPointF &origin, qsizetype lineCount = -1) const;
 
 private:
-    void layOut(const Options &options);
-    void collectRuns();
+    // A stretch of the text from a line's start, laid out by Qt on its own.
+    struct Piece {
+        std::unique_ptr<QTextLayout> layout;
+        qsizetype from = 0;
+        // The first of the layout's lines among all.
+        qsizetype firstLine = 0;
+
+        QTextLine line(qsizetype index) const;
+        // The piece's position of the text's `index`.
+        int at(qsizetype index) const { return int(index - from); }
+    };
+
+    void layOut(const QString &shown, const Options &options);
+    void collectRuns(const QString &shown);
+    const Piece &pieceOf(qsizetype line) const;
 
     AttributedString m_text;
-    std::unique_ptr<QTextLayout> m_layout;
+    std::vector<Piece> m_pieces;
     QList<Line> m_lines;
     QList<Run> m_runs;
     qreal m_lineSpacing = 0;
