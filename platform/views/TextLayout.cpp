@@ -27,16 +27,28 @@ QFont scaledFont(QFont font, qreal scale)
     return font;
 }
 
+bool isCarriageReturnBeforeNewline(const QString &text, qsizetype at)
+{
+    return text.at(at) == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
+}
+
+// The character at `at` ends its line; of "\r\n", the "\n" does.
+bool breaksLine(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
+        || (c == u'\r' && !isCarriageReturnBeforeNewline(text, at));
+}
+
 // Line breaks become line separators, one character for one, so that
 // ranges keep their places.
 QString layoutString(const QString &text)
 {
     QString shown = text;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown.at(i);
-        if (c == u'\r' && i + 1 < shown.size() && shown.at(i + 1) == u'\n')
-            shown[i] = QChar(0x200B);  // the "\n" after it breaks the line
-        else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+        if (isCarriageReturnBeforeNewline(text, i))
+            shown[i] = QChar(0x200B);
+        else if (breaksLine(text, i))
             shown[i] = QChar::LineSeparator;
     }
     return shown;
@@ -54,8 +66,6 @@ QTextOption::WrapMode wrapMode(TextLayout::Wrap wrap)
     }
     return QTextOption::NoWrap;
 }
-
-bool isLineSeparator(QChar c) { return c == QChar::LineSeparator; }
 
 // Characters from a line's start to the end of its word beyond which the line is cut anywhere.
 constexpr qsizetype kLongWord = 256;
@@ -187,6 +197,7 @@ QList<QTextLayout::FormatRange> formatsWithin(const QList<QTextLayout::FormatRan
 
 std::atomic<quint64> s_linesLaidOut{0};
 std::atomic<quint64> s_charactersLaidOut{0};
+std::atomic<quint64> s_runsCollected{0};
 
 }  // namespace
 
@@ -194,12 +205,12 @@ quint64 TextLayout::linesLaidOut() { return s_linesLaidOut.load(std::memory_orde
 
 quint64 TextLayout::charactersLaidOut() { return s_charactersLaidOut.load(std::memory_order_relaxed); }
 
+quint64 TextLayout::runsCollected() { return s_runsCollected.load(std::memory_order_relaxed); }
+
 TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
 {
     FontConfigWarmUp::wait();
-    const QString shown = layoutString(m_text.string());
-    layOut(shown, options);
-    collectRuns(shown);
+    layOut(layoutString(m_text.string()), options);
 }
 
 TextLayout::~TextLayout() = default;
@@ -306,15 +317,24 @@ void TextLayout::layOut(const QString &shown, const Options &options)
     }
 }
 
-void TextLayout::collectRuns(const QString &shown)
+const QList<TextLayout::Run> &TextLayout::runs() const
 {
+    if (!m_runsCollected)
+        collectRuns();
+    return m_runs;
+}
+
+void TextLayout::collectRuns() const
+{
+    m_runsCollected = true;
+    const QString &string = m_text.string();
     const QList<AttributedString::Run> &runs = m_text.runs();
     m_runs.reserve(runs.size() + m_lines.size());
     qsizetype firstRun = 0;
     for (qsizetype index = 0; index < m_lines.size(); ++index) {
         const Line &line = m_lines.at(index);
         TextRange shownRange = line.range;
-        while (shownRange.length > 0 && isLineSeparator(shown.at(shownRange.end() - 1)))
+        while (shownRange.length > 0 && breaksLine(string, shownRange.end() - 1))
             --shownRange.length;
         while (firstRun < runs.size() && runs.at(firstRun).range.end() <= line.range.location)
             ++firstRun;
@@ -333,9 +353,10 @@ void TextLayout::collectRuns(const QString &shown)
             endedX = to;
             m_runs.append({shared, index,
                            QRectF(qMin(from, to), line.band.top(), std::abs(to - from), line.band.height()),
-                           line.baseline, runs.at(at).attributes});
+                           line.baseline, &runs.at(at).attributes});
         }
     }
+    s_runsCollected.fetch_add(quint64(m_runs.size()), std::memory_order_relaxed);
 }
 
 const TextLayout::Piece &TextLayout::pieceOf(qsizetype line) const
@@ -393,7 +414,7 @@ QList<QRectF> TextLayout::rectsOf(TextRange range) const
 
 const TextLayout::Run *TextLayout::runAt(const QPointF &point) const
 {
-    for (const Run &run : m_runs) {
+    for (const Run &run : runs()) {
         if (run.rect.contains(point))
             return &run;
     }
@@ -406,10 +427,10 @@ void TextLayout::draw(QPainter &painter, const QPointF &origin, qsizetype lineCo
     painter.save();
     for (qsizetype i = 0; i < shownLines; ++i)
         pieceOf(i).line(i).draw(&painter, origin);
-    for (const Run &run : m_runs) {
-        if (run.line >= shownLines || !run.attributes.inlineObject || run.attributes.inlineObject->image.isNull())
+    for (const Run &run : runs()) {
+        if (run.line >= shownLines || !run.attributes->inlineObject || run.attributes->inlineObject->image.isNull())
             continue;
-        const InlineObject &object = *run.attributes.inlineObject;
+        const InlineObject &object = *run.attributes->inlineObject;
         const qreal each = run.rect.width() / qMax<qsizetype>(1, run.range.length);
         for (qsizetype k = 0; k < run.range.length; ++k) {
             const QRectF place(origin.x() + run.rect.x() + k * each, origin.y() + run.baseline - object.ascent,

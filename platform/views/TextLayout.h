@@ -67,7 +67,8 @@ public:
         // Across its characters; as high as its line's band.
         QRectF rect;
         qreal baseline = 0;
-        TextAttributes attributes;
+        // Those of its characters in text().
+        const TextAttributes *attributes = nullptr;
     };
 
     TextLayout(const AttributedString &text, const Options &options);
@@ -75,13 +76,16 @@ public:
     static quint64 linesLaidOut();
     // Characters that every layout of the process so far has given Qt to lay out.
     static quint64 charactersLaidOut();
+    // Runs that every layout of the process so far has collected.
+    static quint64 runsCollected();
     ~TextLayout();
     TextLayout(TextLayout &&) noexcept;
     TextLayout &operator=(TextLayout &&) noexcept;
 
     const AttributedString &text() const { return m_text; }
     const QList<Line> &lines() const { return m_lines; }
-    const QList<Run> &runs() const { return m_runs; }
+    // Collected on the first call.
+    const QList<Run> &runs() const;
     // The text went on beyond the last line laid out.
     bool isTruncated() const { return m_truncated; }
     qreal lineSpacing() const { return m_lineSpacing; }
@@ -116,13 +120,14 @@ private:
     };
 
     void layOut(const QString &shown, const Options &options);
-    void collectRuns(const QString &shown);
+    void collectRuns() const;
     const Piece &pieceOf(qsizetype line) const;
 
     AttributedString m_text;
     std::vector<Piece> m_pieces;
     QList<Line> m_lines;
-    QList<Run> m_runs;
+    mutable QList<Run> m_runs;
+    mutable bool m_runsCollected = false;
     qreal m_lineSpacing = 0;
     bool m_truncated = false;
 };

@@ -133,12 +133,12 @@ TEST(TextLayoutTest, ARangeOverTwoLinesHasARectangleOnEachAndBothAreHit)
     for (const QRectF &rect : rects) {
         const TextLayout::Run *run = layout.runAt(rect.center());
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(run->attributes.key, QStringLiteral("link"));
+        EXPECT_EQ(run->attributes->key, QStringLiteral("link"));
         EXPECT_EQ(run->rect, rect);
     }
     const TextLayout::Run *before = layout.runAt(QPointF(1, rects.at(0).center().y()));
     ASSERT_NE(before, nullptr);
-    EXPECT_FALSE(before->attributes.key.has_value());
+    EXPECT_FALSE(before->attributes->key.has_value());
     EXPECT_EQ(layout.runAt(QPointF(1, layout.height() + 5)), nullptr) << "below the text";
 }
 
