@@ -114,6 +114,7 @@ private:
         // The first of the layout's lines among all.
         qsizetype firstLine = 0;
 
+        // Qt's line for the layout's line `index`.
         QTextLine line(qsizetype index) const;
         // The piece's position of the text's `index`.
         int at(qsizetype index) const { return int(index - from); }
