@@ -156,9 +156,9 @@ void CTTextDisplayView::draw(QPainter &painter)
     const qreal adjust = style.highlightBackgroundAdjustHeight;
     QRectF iconRect;  // the last tag icon drawn, in its line's key band
     for (const TextLayout::Run &run : layout.runs()) {
-        if (run.line >= shownLines || !run.attributes.key)
+        if (run.line >= shownLines || !run.attributes->key)
             continue;
-        const QString &key = *run.attributes.key;
+        const QString &key = *run.attributes->key;
         const qreal x = run.rect.x();
         const qreal keyBottom = run.baseline + (fontLineHeight(style) + adjust) / 4 + style.highlightBackgroundOffset;
         const QRectF keyRect(x, keyBottom - (pitch + adjust), run.rect.width(), pitch + adjust);

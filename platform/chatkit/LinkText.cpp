@@ -61,9 +61,9 @@ std::optional<QString> LinkText::linkAt(const QPointF &point) const
 {
     const TextLayout shown = layout();
     const TextLayout::Run *run = shown.runAt(point);
-    if (!run || !run->attributes.key)
+    if (!run || !run->attributes->key)
         return std::nullopt;
-    return *run->attributes.key;
+    return *run->attributes->key;
 }
 
 std::optional<QUrl> LinkText::openable(const QString &link)

@@ -27,16 +27,28 @@ QFont scaledFont(QFont font, qreal scale)
     return font;
 }
 
+bool isCarriageReturnBeforeNewline(const QString &text, qsizetype at)
+{
+    return text.at(at) == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
+}
+
+// The character at `at` ends its line; of "\r\n", the "\n" does.
+bool breaksLine(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
+        || (c == u'\r' && !isCarriageReturnBeforeNewline(text, at));
+}
+
 // Line breaks become line separators, one character for one, so that
 // ranges keep their places.
 QString layoutString(const QString &text)
 {
     QString shown = text;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown.at(i);
-        if (c == u'\r' && i + 1 < shown.size() && shown.at(i + 1) == u'\n')
-            shown[i] = QChar(0x200B);  // the "\n" after it breaks the line
-        else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+        if (isCarriageReturnBeforeNewline(text, i))
+            shown[i] = QChar(0x200B);
+        else if (breaksLine(text, i))
             shown[i] = QChar::LineSeparator;
     }
     return shown;
@@ -54,8 +66,6 @@ QTextOption::WrapMode wrapMode(TextLayout::Wrap wrap)
     }
     return QTextOption::NoWrap;
 }
-
-bool isLineSeparator(QChar c) { return c == QChar::LineSeparator; }
 
 // Characters from a line's start to the end of its word beyond which the line is cut anywhere.
 constexpr qsizetype kLongWord = 256;
@@ -113,39 +123,19 @@ qsizetype layOutBreakingLongWords(QTextLayout &layout, QTextLine &line, qreal wi
     return wordEnd;
 }
 
-std::atomic<quint64> s_linesLaidOut{0};
-
-}  // namespace
-
-quint64 TextLayout::linesLaidOut() { return s_linesLaidOut.load(std::memory_order_relaxed); }
-
-TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
+// Runs that format alike share one format, and neighbouring objects one range: a long text of
+// pictures builds few of either.
+QList<QTextLayout::FormatRange> formatRanges(const AttributedString &text, const QString &shown, const QFont &baseFont,
+                                             const TextLayout::Options &options)
 {
-    FontConfigWarmUp::wait();
-    layOut(options);
-    collectRuns();
-}
-
-TextLayout::~TextLayout() = default;
-TextLayout::TextLayout(TextLayout &&) noexcept = default;
-TextLayout &TextLayout::operator=(TextLayout &&) noexcept = default;
-
-void TextLayout::layOut(const Options &options)
-{
-    const QFont baseFont = scaledFont(options.font, options.fontScale);
-    const QString shown = layoutString(m_text.string());
-    m_lineSpacing = m_text.attributesAt(0).lineSpacing.value_or(options.lineSpacing);
-
-    // Runs that format alike share one format, and neighbouring objects one range: a long
-    // text of pictures builds few of either.
     QList<QTextLayout::FormatRange> formats;
-    formats.reserve(m_text.runs().size());
+    formats.reserve(text.runs().size());
     const TextAttributes *formatted = nullptr;
     QTextCharFormat format;
     QFont font;
     QTextCharFormat object;
     QChar objectCharacter;
-    for (const AttributedString::Run &run : m_text.runs()) {
+    for (const AttributedString::Run &run : text.runs()) {
         const TextAttributes &attributes = run.attributes;
         if (!formatted || !formatsAlike(*formatted, attributes)) {
             font = attributes.font ? scaledFont(*attributes.font, options.fontScale) : baseFont;
@@ -174,8 +164,65 @@ void TextLayout::layOut(const Options &options)
             addObjectFormat(formats, at, object);
         }
     }
+    return formats;
+}
 
-    m_layout = std::make_unique<QTextLayout>(shown, baseFont);
+// Qt works over the whole of the text it is given, whatever few lines are asked of it: a long
+// text is given to it in pieces, each starting where a line starts.
+constexpr qsizetype kPieceLength = 8192;
+// Characters beyond a line's end that may decide where it ends; a line nearer than that to its
+// piece's end goes on to the next piece.
+constexpr qsizetype kLookAhead = 2 * kLongWord;
+
+// Where a piece ends near `at`: the text's end, or after a whole surrogate pair.
+qsizetype pieceEndNear(const QString &shown, qsizetype at)
+{
+    if (at >= shown.size())
+        return shown.size();
+    return shown.at(at).isLowSurrogate() ? at + 1 : at;
+}
+
+// The formats over `piece` (from `first` on), as ranges of the piece.
+QList<QTextLayout::FormatRange> formatsWithin(const QList<QTextLayout::FormatRange> &formats, qsizetype first,
+                                              TextRange piece)
+{
+    QList<QTextLayout::FormatRange> within;
+    for (qsizetype at = first; at < formats.size() && formats.at(at).start < piece.end(); ++at) {
+        const QTextLayout::FormatRange &format = formats.at(at);
+        const TextRange shared = intersection({format.start, format.length}, piece);
+        within.append({int(shared.location - piece.location), int(shared.length), format.format});
+    }
+    return within;
+}
+
+std::atomic<quint64> s_linesLaidOut{0};
+std::atomic<quint64> s_charactersLaidOut{0};
+std::atomic<quint64> s_runsCollected{0};
+
+}  // namespace
+
+quint64 TextLayout::linesLaidOut() { return s_linesLaidOut.load(std::memory_order_relaxed); }
+
+quint64 TextLayout::charactersLaidOut() { return s_charactersLaidOut.load(std::memory_order_relaxed); }
+
+quint64 TextLayout::runsCollected() { return s_runsCollected.load(std::memory_order_relaxed); }
+
+TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
+{
+    FontConfigWarmUp::wait();
+    layOut(layoutString(m_text.string()), options);
+}
+
+TextLayout::~TextLayout() = default;
+TextLayout::TextLayout(TextLayout &&) noexcept = default;
+TextLayout &TextLayout::operator=(TextLayout &&) noexcept = default;
+
+void TextLayout::layOut(const QString &shown, const Options &options)
+{
+    const QFont baseFont = scaledFont(options.font, options.fontScale);
+    m_lineSpacing = m_text.attributesAt(0).lineSpacing.value_or(options.lineSpacing);
+    const QList<QTextLayout::FormatRange> formats = formatRanges(m_text, shown, baseFont, options);
+
     QTextOption textOption;
     textOption.setWrapMode(wrapMode(options.wrap));
     const bool bounded = options.width < kUnlimited;
@@ -183,77 +230,116 @@ void TextLayout::layOut(const Options &options)
     // Found once here: left open, every cursor query would look for it over the whole text.
     if (!shown.isEmpty())
         textOption.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    m_layout->setTextOption(textOption);
-    m_layout->setFormats(formats);
 
     // Words wrap; a line inside a word too long for any line is cut anywhere.
     const bool breaksLongWords = bounded && options.wrap == Wrap::Words;
-    QTextBoundaryFinder breaks = breaksLongWords ? QTextBoundaryFinder(QTextBoundaryFinder::Line, shown)
-                                                 : QTextBoundaryFinder();
-    qsizetype wordEnd = 0;
     const QFontMetricsF baseMetrics(baseFont);
     const QList<AttributedString::Run> &runs = m_text.runs();
     qsizetype firstRun = 0;
+    qsizetype firstFormat = 0;
     qreal top = 0;
-    m_layout->beginLayout();
-    for (;;) {
-        if (options.maximumLines > 0 && m_lines.size() == options.maximumLines) {
-            m_truncated = m_lines.last().range.end() < shown.size();
-            break;
-        }
-        QTextLine line = m_layout->createLine();
-        if (!line.isValid())
-            break;
-        s_linesLaidOut.fetch_add(1, std::memory_order_relaxed);
-        if (breaksLongWords)
-            wordEnd = layOutBreakingLongWords(*m_layout, line, options.width, breaks, wordEnd);
-        else
-            line.setLineWidth(bounded ? options.width : kWidestLine);
-        const TextRange range{line.textStart(), line.textLength()};
-        while (firstRun < runs.size() && runs.at(firstRun).range.end() <= range.location)
-            ++firstRun;
-
-        qreal pitch = options.linePitch;
-        qreal descent = baseMetrics.descent();
-        if (pitch <= 0) {
-            qreal height = baseMetrics.height();
-            bool first = true;
-            for (qsizetype at = firstRun; at < runs.size() && runs.at(at).range.location < range.end(); ++at) {
-                const std::optional<QFont> &font = runs.at(at).attributes.font;
-                const QFontMetricsF metrics(font ? scaledFont(*font, options.fontScale) : baseFont);
-                height = first ? metrics.height() : qMax(height, metrics.height());
-                descent = first ? metrics.descent() : qMax(descent, metrics.descent());
-                first = false;
+    qsizetype pieceFrom = 0;
+    qsizetype pieceLength = kPieceLength;
+    for (bool done = false; !done;) {
+        const qsizetype pieceEnd = pieceEndNear(shown, pieceFrom + pieceLength);
+        const bool lastPiece = pieceEnd == shown.size();
+        auto layout = std::make_unique<QTextLayout>(shown.mid(pieceFrom, pieceEnd - pieceFrom), baseFont);
+        // Kept after the layout ends: cursor queries and drawing would shape the piece again.
+        layout->setCacheEnabled(true);
+        layout->setTextOption(textOption);
+        while (firstFormat < formats.size()
+               && formats.at(firstFormat).start + formats.at(firstFormat).length <= pieceFrom)
+            ++firstFormat;
+        layout->setFormats(formatsWithin(formats, firstFormat, {pieceFrom, pieceEnd - pieceFrom}));
+        s_charactersLaidOut.fetch_add(quint64(pieceEnd - pieceFrom), std::memory_order_relaxed);
+        QTextBoundaryFinder breaks = breaksLongWords ? QTextBoundaryFinder(QTextBoundaryFinder::Line, layout->text())
+                                                     : QTextBoundaryFinder();
+        qsizetype wordEnd = 0;
+        const qsizetype firstLine = m_lines.size();
+        qsizetype nextFrom = pieceFrom;
+        layout->beginLayout();
+        for (;;) {
+            if (options.maximumLines > 0 && m_lines.size() == options.maximumLines) {
+                m_truncated = m_lines.last().range.end() < shown.size();
+                done = true;
+                break;
             }
-            pitch = height + m_lineSpacing;
+            QTextLine line = layout->createLine();
+            if (!line.isValid()) {
+                done = true;
+                break;
+            }
+            if (breaksLongWords)
+                wordEnd = layOutBreakingLongWords(*layout, line, options.width, breaks, wordEnd);
+            else
+                line.setLineWidth(bounded ? options.width : kWidestLine);
+            const TextRange range{pieceFrom + line.textStart(), line.textLength()};
+            // Too near the piece's end to be sure where it ends: the next piece starts with it.
+            if (!lastPiece && range.end() + kLookAhead > pieceEnd) {
+                nextFrom = range.location;
+                break;
+            }
+            s_linesLaidOut.fetch_add(1, std::memory_order_relaxed);
+            while (firstRun < runs.size() && runs.at(firstRun).range.end() <= range.location)
+                ++firstRun;
+
+            qreal pitch = options.linePitch;
+            qreal descent = baseMetrics.descent();
+            if (pitch <= 0) {
+                qreal height = baseMetrics.height();
+                bool first = true;
+                for (qsizetype at = firstRun; at < runs.size() && runs.at(at).range.location < range.end(); ++at) {
+                    const std::optional<QFont> &font = runs.at(at).attributes.font;
+                    const QFontMetricsF metrics(font ? scaledFont(*font, options.fontScale) : baseFont);
+                    height = first ? metrics.height() : qMax(height, metrics.height());
+                    descent = first ? metrics.descent() : qMax(descent, metrics.descent());
+                    first = false;
+                }
+                pitch = height + m_lineSpacing;
+            }
+            if (!m_lines.isEmpty() && top + pitch - m_lineSpacing > options.maximumHeight + 0.5) {
+                m_truncated = true;
+                done = true;
+                break;
+            }
+            const qreal baseline = top + pitch - descent;
+            line.setPosition(QPointF(0, baseline - line.ascent()));
+            const qreal x = line.cursorToX(line.textStart());
+            m_lines.append({range, QRectF(x, top, line.naturalTextWidth(), pitch), baseline});
+            top += pitch;
         }
-        if (!m_lines.isEmpty() && top + pitch - m_lineSpacing > options.maximumHeight + 0.5) {
-            m_truncated = true;
-            break;
-        }
-        const qreal baseline = top + pitch - descent;
-        line.setPosition(QPointF(0, baseline - line.ascent()));
-        const qreal x = line.cursorToX(range.location);
-        m_lines.append({range, QRectF(x, top, line.naturalTextWidth(), pitch), baseline});
-        top += pitch;
+        layout->endLayout();
+        if (m_lines.size() > firstLine)
+            m_pieces.push_back({std::move(layout), pieceFrom, firstLine});
+        // A line too long for its piece gets a piece twice as long.
+        pieceLength = nextFrom == pieceFrom ? pieceLength * 2 : kPieceLength;
+        pieceFrom = nextFrom;
     }
-    m_layout->endLayout();
 }
 
-void TextLayout::collectRuns()
+const QList<TextLayout::Run> &TextLayout::runs() const
 {
-    const QString shown = m_layout->text();
+    if (!m_runsCollected)
+        collectRuns();
+    return m_runs;
+}
+
+void TextLayout::collectRuns() const
+{
+    m_runsCollected = true;
+    const QString &string = m_text.string();
     const QList<AttributedString::Run> &runs = m_text.runs();
     m_runs.reserve(runs.size() + m_lines.size());
     qsizetype firstRun = 0;
     for (qsizetype index = 0; index < m_lines.size(); ++index) {
         const Line &line = m_lines.at(index);
         TextRange shownRange = line.range;
-        while (shownRange.length > 0 && isLineSeparator(shown.at(shownRange.end() - 1)))
+        while (shownRange.length > 0 && breaksLine(string, shownRange.end() - 1))
             --shownRange.length;
         while (firstRun < runs.size() && runs.at(firstRun).range.end() <= line.range.location)
             ++firstRun;
-        const QTextLine textLine = m_layout->lineAt(int(index));
+        const Piece &piece = pieceOf(index);
+        const QTextLine textLine = piece.line(index);
         // Where the run before ended, which is where the next one starts.
         qsizetype endedAt = -1;
         qreal endedX = 0;
@@ -261,16 +347,26 @@ void TextLayout::collectRuns()
             const TextRange shared = intersection(runs.at(at).range, shownRange);
             if (shared.length == 0)
                 continue;
-            const qreal from = shared.location == endedAt ? endedX : textLine.cursorToX(int(shared.location));
-            const qreal to = textLine.cursorToX(int(shared.end()));
+            const qreal from = shared.location == endedAt ? endedX : textLine.cursorToX(piece.at(shared.location));
+            const qreal to = textLine.cursorToX(piece.at(shared.end()));
             endedAt = shared.end();
             endedX = to;
             m_runs.append({shared, index,
                            QRectF(qMin(from, to), line.band.top(), std::abs(to - from), line.band.height()),
-                           line.baseline, runs.at(at).attributes});
+                           line.baseline, &runs.at(at).attributes});
         }
     }
+    s_runsCollected.fetch_add(quint64(m_runs.size()), std::memory_order_relaxed);
 }
+
+const TextLayout::Piece &TextLayout::pieceOf(qsizetype line) const
+{
+    const auto after = std::upper_bound(m_pieces.begin(), m_pieces.end(), line,
+                                        [](qsizetype at, const Piece &piece) { return at < piece.firstLine; });
+    return *std::prev(after);
+}
+
+QTextLine TextLayout::Piece::line(qsizetype index) const { return layout->lineAt(int(index - firstLine)); }
 
 qreal TextLayout::height() const
 {
@@ -291,7 +387,10 @@ qreal TextLayout::xOf(qsizetype index) const
         const TextRange range = m_lines.at(i).range;
         const bool last = i + 1 == m_lines.size();
         if (index >= range.location && (index < range.end() || (last && index == range.end())))
-            return m_layout->lineAt(int(i)).cursorToX(int(index));
+        {
+            const Piece &piece = pieceOf(i);
+            return piece.line(i).cursorToX(piece.at(index));
+        }
     }
     return 0;
 }
@@ -304,9 +403,10 @@ QList<QRectF> TextLayout::rectsOf(TextRange range) const
         const TextRange shared = intersection(range, line.range);
         if (shared.length == 0)
             continue;
-        const QTextLine textLine = m_layout->lineAt(int(i));
-        const qreal from = textLine.cursorToX(int(shared.location));
-        const qreal to = textLine.cursorToX(int(shared.end()));
+        const Piece &piece = pieceOf(i);
+        const QTextLine textLine = piece.line(i);
+        const qreal from = textLine.cursorToX(piece.at(shared.location));
+        const qreal to = textLine.cursorToX(piece.at(shared.end()));
         rects.append(QRectF(qMin(from, to), line.band.top(), std::abs(to - from), line.band.height()));
     }
     return rects;
@@ -314,7 +414,7 @@ QList<QRectF> TextLayout::rectsOf(TextRange range) const
 
 const TextLayout::Run *TextLayout::runAt(const QPointF &point) const
 {
-    for (const Run &run : m_runs) {
+    for (const Run &run : runs()) {
         if (run.rect.contains(point))
             return &run;
     }
@@ -326,11 +426,11 @@ void TextLayout::draw(QPainter &painter, const QPointF &origin, qsizetype lineCo
     const qsizetype shownLines = lineCount < 0 ? m_lines.size() : qMin(lineCount, m_lines.size());
     painter.save();
     for (qsizetype i = 0; i < shownLines; ++i)
-        m_layout->lineAt(int(i)).draw(&painter, origin);
-    for (const Run &run : m_runs) {
-        if (run.line >= shownLines || !run.attributes.inlineObject || run.attributes.inlineObject->image.isNull())
+        pieceOf(i).line(i).draw(&painter, origin);
+    for (const Run &run : runs()) {
+        if (run.line >= shownLines || !run.attributes->inlineObject || run.attributes->inlineObject->image.isNull())
             continue;
-        const InlineObject &object = *run.attributes.inlineObject;
+        const InlineObject &object = *run.attributes->inlineObject;
         const qreal each = run.rect.width() / qMax<qsizetype>(1, run.range.length);
         for (qsizetype k = 0; k < run.range.length; ++k) {
             const QRectF place(origin.x() + run.rect.x() + k * each, origin.y() + run.baseline - object.ascent,

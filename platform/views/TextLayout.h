@@ -9,9 +9,11 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 // An attributed string broken into lines of one width, in points, with the
 // origin at the top-left corner of the first line.
@@ -65,19 +67,25 @@ public:
         // Across its characters; as high as its line's band.
         QRectF rect;
         qreal baseline = 0;
-        TextAttributes attributes;
+        // Those of its characters in text().
+        const TextAttributes *attributes = nullptr;
     };
 
     TextLayout(const AttributedString &text, const Options &options);
     // Lines laid out by every layout of the process so far.
     static quint64 linesLaidOut();
+    // Characters that every layout of the process so far has given Qt to lay out.
+    static quint64 charactersLaidOut();
+    // Runs that every layout of the process so far has collected.
+    static quint64 runsCollected();
     ~TextLayout();
     TextLayout(TextLayout &&) noexcept;
     TextLayout &operator=(TextLayout &&) noexcept;
 
     const AttributedString &text() const { return m_text; }
     const QList<Line> &lines() const { return m_lines; }
-    const QList<Run> &runs() const { return m_runs; }
+    // Collected on the first call.
+    const QList<Run> &runs() const;
     // The text went on beyond the last line laid out.
     bool isTruncated() const { return m_truncated; }
     qreal lineSpacing() const { return m_lineSpacing; }
@@ -99,13 +107,28 @@ public:
     void draw(QPainter &painter, const QPointF &origin, qsizetype lineCount = -1) const;
 
 private:
-    void layOut(const Options &options);
-    void collectRuns();
+    // A stretch of the text from a line's start, laid out by Qt on its own.
+    struct Piece {
+        std::unique_ptr<QTextLayout> layout;
+        qsizetype from = 0;
+        // The first of the layout's lines among all.
+        qsizetype firstLine = 0;
+
+        // Qt's line for the layout's line `index`.
+        QTextLine line(qsizetype index) const;
+        // The piece's position of the text's `index`.
+        int at(qsizetype index) const { return int(index - from); }
+    };
+
+    void layOut(const QString &shown, const Options &options);
+    void collectRuns() const;
+    const Piece &pieceOf(qsizetype line) const;
 
     AttributedString m_text;
-    std::unique_ptr<QTextLayout> m_layout;
+    std::vector<Piece> m_pieces;
     QList<Line> m_lines;
-    QList<Run> m_runs;
+    mutable QList<Run> m_runs;
+    mutable bool m_runsCollected = false;
     qreal m_lineSpacing = 0;
     bool m_truncated = false;
 };

@@ -394,6 +394,20 @@ TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesIsLaidOutForItsFirstPaintOnly)
     EXPECT_EQ(TextLayout::linesLaidOut(), before) << "the row's text keeps its layout";
 }
 
+// A long message of pictures: measuring its row finds where its lines end and nothing more;
+// the runs of pictures on those lines are collected once, for its paint.
+TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesCollectsItsRunsForItsPaintOnly)
+{
+    ChatRoomViewController *screen = enter();
+    const QList<face_board_testing::Emoji> emoji = face_board_testing::everyEmoji(*screen->faceBoard, *screen->textView);
+    const quint64 before = TextLayout::runsCollected();
+    RoomRowView *bubble = textBubbleFromAnotherMember(screen, face_board_testing::tokensOf(emoji).repeated(30));
+    ASSERT_TRUE(bubble);
+    bubble->grab();
+    const qsizetype pictures = emoji.size() * 30;
+    EXPECT_LT(TextLayout::runsCollected() - before, quint64(pictures) * 3 / 2) << "of " << pictures << " pictures";
+}
+
 TEST_F(ChatRoomEveryKindTest, ASealedIssueRefusesToFollowACardAndAnOpenOneAsksToConfirm)
 {
     secondsLeft = 10;

@@ -246,6 +246,24 @@ quint64 linesLaidOutBy(const std::function<void()> &work)
 
 }  // namespace
 
+// A label of a very long word gives Qt the head of the text that its bounds show, not the
+// whole, and draws what it drew of a text no longer than that head.
+TEST(LabelTextTest, APaintOfAVeryLongWordLaysOutOnlyTheHeadThatShows)
+{
+    const QString word(300000, QChar(u'a'));
+    const auto drawn = [](const QString &text) {
+        Label label(QRectF(0, 0, 260, 400));
+        label.setFont(Font::system(15));
+        label.setNumberOfLines(0);
+        label.setText(text);
+        return label.grab().toImage();
+    };
+    const quint64 before = TextLayout::charactersLaidOut();
+    const QImage whole = drawn(word);
+    EXPECT_LT(TextLayout::charactersLaidOut() - before, 60000u) << "of " << word.size();
+    EXPECT_EQ(whole, drawn(word.left(3000)));
+}
+
 // A label of one long word, as many lines as its bounds hold: a paint lays out
 // about the lines that show, the next paint none, and a change of text, width
 // or font lays it out again.

@@ -37,6 +37,24 @@ QImage drawn(const TextLayout &layout, const QSize &size)
     return image;
 }
 
+// The lengths of the lines that Qt makes of `text` by itself.
+QList<qsizetype> qtLineLengths(QString text, QTextOption::WrapMode wrap, qreal width)
+{
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout qt(text, textFont());
+    QTextOption option;
+    option.setWrapMode(wrap);
+    qt.setTextOption(option);
+    QList<qsizetype> lengths;
+    qt.beginLayout();
+    for (QTextLine line = qt.createLine(); line.isValid(); line = qt.createLine()) {
+        line.setLineWidth(width);
+        lengths.append(line.textLength());
+    }
+    qt.endLayout();
+    return lengths;
+}
+
 bool anyPixel(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &match)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -115,12 +133,12 @@ TEST(TextLayoutTest, ARangeOverTwoLinesHasARectangleOnEachAndBothAreHit)
     for (const QRectF &rect : rects) {
         const TextLayout::Run *run = layout.runAt(rect.center());
         ASSERT_NE(run, nullptr);
-        EXPECT_EQ(run->attributes.key, QStringLiteral("link"));
+        EXPECT_EQ(run->attributes->key, QStringLiteral("link"));
         EXPECT_EQ(run->rect, rect);
     }
     const TextLayout::Run *before = layout.runAt(QPointF(1, rects.at(0).center().y()));
     ASSERT_NE(before, nullptr);
-    EXPECT_FALSE(before->attributes.key.has_value());
+    EXPECT_FALSE(before->attributes->key.has_value());
     EXPECT_EQ(layout.runAt(QPointF(1, layout.height() + 5)), nullptr) << "below the text";
 }
 
@@ -277,18 +295,69 @@ TEST(TextLayoutTest, WordsLongerThanALineAreCutWhereQtCutsThem)
     TextLayout::Options options = charactersIn(97);
     options.wrap = TextLayout::Wrap::Words;
     const TextLayout layout{AttributedString(text), options};
-
-    QTextLayout qt(text, textFont());
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qt.setTextOption(wrap);
-    QList<qsizetype> expected;
-    qt.beginLayout();
-    for (QTextLine line = qt.createLine(); line.isValid(); line = qt.createLine()) {
-        line.setLineWidth(97);
-        expected.append(line.textLength());
-    }
-    qt.endLayout();
+    const QList<qsizetype> expected = qtLineLengths(text, QTextOption::WrapAtWordBoundaryOrAnywhere, 97);
     ASSERT_GT(expected.size(), 20);
     EXPECT_EQ(lineLengths(layout), expected);
+}
+
+// Texts many times longer than what Qt is given at once break into the lines that Qt makes of
+// the whole text, each line's characters where Qt puts them.
+TEST(TextLayoutTest, ALongTextBreaksIntoTheLinesQtMakesOfTheWholeOfIt)
+{
+    QString words;
+    for (int i = 0; words.size() < 40000; ++i)
+        words += QString(1 + i * 7 % 13, QChar(u'a' + i % 26)) + (i % 97 == 5 ? u'\n' : u' ');
+    words.insert(20000, QString(700, QChar(u'x')));
+    words.insert(30000, QString(3000, QChar(u' ')));
+    QString han;
+    for (int i = 0; han.size() < 40000; ++i)
+        han += i % 11 == 10 ? QStringLiteral("，") : QString(QChar(char16_t(u'一' + i % 500)));
+    struct Case {
+        const char *name;
+        QString text;
+        TextLayout::Wrap wrap;
+        QTextOption::WrapMode qtWrap;
+    };
+    const QList<Case> cases{
+        {"words", words, TextLayout::Wrap::Words, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"words anywhere", words, TextLayout::Wrap::Characters, QTextOption::WrapAnywhere},
+        {"han", han, TextLayout::Wrap::Words, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    constexpr qreal width = 143;
+    for (const Case &c : cases) {
+        TextLayout::Options options = charactersIn(width);
+        options.wrap = c.wrap;
+        const TextLayout layout(AttributedString(c.text), options);
+        const QList<qsizetype> expected = qtLineLengths(c.text, c.qtWrap, width);
+        ASSERT_GT(expected.size(), 300) << c.name;
+        ASSERT_EQ(lineLengths(layout), expected) << c.name;
+        for (qsizetype index = 0; index < layout.lines().size(); index += 7) {
+            const TextRange line = layout.lines().at(index).range;
+            const qsizetype middle = line.location + line.length / 2;
+            const TextLayout alone(AttributedString(c.text.mid(line.location, line.length)), options);
+            EXPECT_NEAR(layout.xOf(middle), alone.xOf(middle - line.location), 0.01) << c.name << " line " << index;
+        }
+    }
+}
+
+// Qt splits a long text into stretches that may part the halves of a pair: a text of pairs
+// breaks into the lines that Qt makes of the text from each line's start.
+TEST(TextLayoutTest, ALongTextOfSurrogatePairsBreaksAsQtBreaksItFromEachLinesStart)
+{
+    QString faces;
+    for (int i = 0; faces.size() < 40000; ++i)
+        faces += i % 5 ? QStringLiteral("\U0001F600") : QStringLiteral("b");
+    constexpr qreal width = 143;
+    const TextLayout layout(AttributedString(faces), charactersIn(width));
+    ASSERT_GT(layout.lines().size(), 300);
+    qsizetype next = 0;
+    for (const TextLayout::Line &line : layout.lines()) {
+        ASSERT_EQ(line.range.location, next);
+        next = line.range.end();
+        EXPECT_FALSE(faces.at(line.range.location).isLowSurrogate()) << "line at " << line.range.location;
+        EXPECT_EQ(line.range.length, qtLineLengths(faces.mid(line.range.location, 200), QTextOption::WrapAnywhere, width)
+                                         .first())
+            << "line at " << line.range.location;
+    }
+    EXPECT_EQ(next, faces.size());
 }
