@@ -95,7 +95,16 @@ QString XmlElement::attribute(const QString &name) const
 {
     if (!m_node)
         return {};
-    return takeXml(libxml().xmlGetNoNsProp(m_node, utf8(name.toUtf8())));
+    for (xmlAttrPtr attribute = m_node->properties; attribute; attribute = attribute->next) {
+        if (attribute->ns || !QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char *>(attribute->name)), name))
+            continue;
+        // A value of one piece of text is read where it stands; libxml2 joins any other.
+        const xmlNode *value = attribute->children;
+        if (value && !value->next && value->type == XML_TEXT_NODE)
+            return fromXml(value->content);
+        return takeXml(libxml().xmlGetNoNsProp(m_node, utf8(name.toUtf8())));
+    }
+    return {};
 }
 
 bool XmlElement::hasAttribute(const QString &name) const

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <utility>
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -74,22 +76,29 @@ void XmppStream::takeDeliveries()
 {
     QElapsedTimer turn;
     turn.start();
+    // What was handed over is freed on the session's thread, not on this one.
+    QList<SessionInbox::Delivery> spent;
+    const auto freeSpent = [&] {
+        if (!spent.isEmpty())
+            QMetaObject::invokeMethod(m_session, [spent = std::exchange(spent, {})] {});
+    };
     for (int handed = 1;; ++handed) {
         if (m_taken.isEmpty()) {
             m_taken = m_inbox->take();
             if (m_taken.isEmpty())
-                return;
+                return freeSpent();
             if (m_inbox->releaseReading())
                 QMetaObject::invokeMethod(m_session, &StropheSession::resumeReading);
         }
         const QPointer<XmppStream> alive(this);
-        handle(m_taken.takeFirst());
+        spent.append(m_taken.takeFirst());
+        handle(spent.last());
         if (!alive)
             return;  // a receiver deleted the stream
         if (handed == deliveriesPerTurn || turn.elapsed() >= turnMs) {
             // The rest on a later turn: the thread's other events come first.
             QMetaObject::invokeMethod(this, &XmppStream::takeDeliveries, Qt::QueuedConnection);
-            return;
+            return freeSpent();
         }
     }
 }
