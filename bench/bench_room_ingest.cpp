@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -57,6 +58,13 @@ QByteArray stanza(int i)
            QByteArray::number(i % 50) + "' picurl='/face/" + QByteArray::number(i % 50) +
            ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
            "</body></message>";
+}
+
+double threadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
 }
 
 double residentMegabytes()
@@ -143,6 +151,7 @@ double longestPause(ChatRoomViewController *screen, const char *what, std::funct
 
 struct Run {
     double perSecond = 0;
+    double mainCpuUs = 0;  // the main thread's CPU time per message
     double p99Ms = 0;
     double maxMs = 0;
     double memoryFullMb = 0;  // once the list is full
@@ -177,10 +186,13 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
     appends.reserve(messageCount());
     Run run;
     QElapsedTimer clock;
+    double mainCpuStart = 0;
     QEventLoop done;
     XMPPManager::sharedManager()->setAcceptGroup(&room, [&](const MessageModel &message) {
-        if (appends.empty())
+        if (appends.empty()) {
             clock.start();
+            mainCpuStart = threadCpuUs();
+        }
         QElapsedTimer append;
         append.start();
         room.accepNewMeassge(message);
@@ -202,6 +214,7 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
     if (screen)
         QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
     const double seconds = clock.nsecsElapsed() / 1e9;
+    run.mainCpuUs = (threadCpuUs() - mainCpuStart) / appends.size();
     run.longestPauseMs = heartbeat.longestMs();
     run.memoryEndMb = residentMegabytes();
     run.rows = room.list().count();
@@ -278,7 +291,7 @@ void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
 
 void report(const char *what, const Run &run)
 {
-    std::printf("room ingest: %.0f messages/s%s\n", run.perSecond, what);
+    std::printf("room ingest: %.0f messages/s, %.1f µs of the main thread's CPU each%s\n", run.perSecond, run.mainCpuUs, what);
     std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n", run.longestPauseMs, what);
     std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
