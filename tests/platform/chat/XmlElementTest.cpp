@@ -45,6 +45,31 @@ TEST(XmlElement, ReadsAStanzaOfTheServer)
     EXPECT_TRUE(message->child(QStringLiteral("request"), QStringLiteral("urn:xmpp:receipts")));
 }
 
+// An attribute's value with its references resolved, whatever pieces libxml2
+// keeps it in; one in a namespace is not the attribute of that name.
+TEST(XmlElement, ReadsEachAttributeWithItsReferencesResolved)
+{
+    const auto element = XmlElement::parse(
+        "<m xmlns:o=\"urn:o\" plain=\"room5\" refs=\"a &amp; b &lt;&#x5F20;&gt;\" empty=\"\" o:only=\"no\" "
+        "mixed=\"&quot;x&quot;\"/>");
+    ASSERT_TRUE(element);
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"plain", QStringLiteral("room5")},
+        {"refs", QStringLiteral("a & b <张>")},
+        {"empty", QString()},
+        {"mixed", QStringLiteral("\"x\"")},
+        {"only", QString()},
+        {"absent", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(element->attribute(QString::fromLatin1(c.name)), c.value) << c.name;
+    EXPECT_TRUE(element->attribute(QStringLiteral("absent")).isNull());
+    EXPECT_FALSE(element->attribute(QStringLiteral("empty")).isNull());
+}
+
 TEST(XmlElement, RefusesMalformedTextAndExpandsNoEntities)
 {
     EXPECT_FALSE(XmlElement::parse("<message><body>open</message>"));
