@@ -104,14 +104,27 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
 
     const QRectF screen = alertView->bounds();
     const int height = messagePanelHeight(contentHeight);
-    ImageView *panel = whitePanel(QRectF((screen.width() - kPanelWidth) / 2,
-                                         (screen.height() - height) / 2, kPanelWidth, height));
+    const QRectF centred((screen.width() - kPanelWidth) / 2, (screen.height() - height) / 2, kPanelWidth, height);
+    ImageView *panel = nullptr;
+    View *root = nullptr;
+    if (height <= screen.height()) {
+        root = panel = whitePanel(centred);
+    } else {
+        // Taller than the screen, it scrolls as the notice does, so that its buttons can be reached.
+        auto *scroll = new ScrollView(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())));
+        scroll->setCornerRadius(4);
+        scroll->setClipsToBounds(true);
+        scroll->setContentSize(QSizeF(kPanelWidth, height));
+        panel = whitePanel(QRectF(0, 0, kPanelWidth, height));
+        scroll->addSubview(panel);
+        root = scroll;
+    }
     const Label *titleLabel = addHeader(panel, title);
     contentLabel->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260,
                                   contentHeight));
     panel->addSubview(contentLabel);
 
-    AlertPanel result{panel, panel};
+    AlertPanel result{root, panel};
     result.content = contentLabel;
     if (withCancel) {
         const QRectF cancelFrame(30, height - 70, 100, 60);
@@ -122,7 +135,7 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
     } else {
         result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
     }
-    alertView->addSubview(panel);
+    alertView->addSubview(root);
     return result;
 }
 

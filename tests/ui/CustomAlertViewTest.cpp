@@ -264,3 +264,29 @@ TEST_F(AlertTest, NoticeTallerThanTheScreenScrollsToItsButton)
     ASSERT_TRUE(tap(button));
     EXPECT_EQ(ran, QStringList{"notice:一点击"});
 }
+
+// A server's message taller than the screen scrolls as the notice does: its
+// button is reached at the end, and the alert closes.
+TEST_F(AlertTest, AMessageTallerThanTheScreenScrollsToItsButton)
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("第%1行").arg(i);
+    alert()->alertViewWithTitle(QStringLiteral("提示"), lines.join('\n'), recorder("long"));
+
+    const qreal height = alert()->tishiImag()->frame().height();
+    EXPECT_GT(height, Screen::height());
+    ScrollView *scroll = nullptr;
+    for (View *v = alert()->tishiImag(); v && !scroll; v = v->superview())
+        scroll = qobject_cast<ScrollView *>(v);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->frame(), QRectF((Screen::width() - 280) / 2, 0, 280, Screen::height()));
+    EXPECT_EQ(scroll->contentSize(), QSizeF(280, height));
+
+    Button *button = findButton(kOk);
+    ASSERT_NE(button, nullptr);
+    scroll->setContentOffset(scroll->maximumContentOffset());
+    ASSERT_TRUE(tap(button));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("long:一点击")});
+    EXPECT_EQ(alert()->blackView(), nullptr);
+}
