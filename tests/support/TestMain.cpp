@@ -1,5 +1,6 @@
 #include "tests/support/CrashReport.h"
 #include "tests/support/FreshStart.h"
+#include "tests/support/SafeEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     reportCrashes();
+    safe_environment::install();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // As the app: the web engine, loaded with the first web view, shares the GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
