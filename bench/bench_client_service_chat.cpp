@@ -125,6 +125,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "service chat: no log-in\n");
         return 1;
     }
+    // The client opens its store, and makes its tables, when first read.
+    client.loadMessages(service, {}, 1);
     {
         // Filled in one statement: ten thousand single adds would take seconds.
         // Every tenth a received photo, downloaded, whose thumbnail is the photo itself as the desk sends it.
