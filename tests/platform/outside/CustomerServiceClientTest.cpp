@@ -274,7 +274,8 @@ TEST_F(CustomerServiceClientTest, MessagesKeptForAnOfflineVisitorArriveUnreadAnd
         auto first = started();
         user = loggedIn(*first);
     }
-    // Offline: the desk keeps them.
+    // Offline, once the server has seen the session go: the desk keeps them.
+    ASSERT_TRUE(waitUntil([&] { return desk().visitor(user).value("available").toInt() == 0; }));
     EXPECT_FALSE(desk().write(text(user, QStringLiteral("一"), QStringLiteral("k1"))));
     EXPECT_FALSE(desk().write(text(user, QStringLiteral("二"), QStringLiteral("k2"))));
     EXPECT_EQ(desk().visitor(user).value("kept").toInt(), 2);
