@@ -12,6 +12,8 @@
 #include "ui/PopupParts.h"
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace AlertPanels {
 
@@ -34,6 +36,18 @@ ImageView *whitePanel(const QRectF &frame)
     panel->setCornerRadius(4);
     panel->setUserInteractionEnabled(true);
     return panel;
+}
+
+// A white panel `height` high in a scroll view of `frame`, which scrolls it when it is taller.
+std::pair<ScrollView *, ImageView *> scrollingPanel(const QRectF &frame, qreal height)
+{
+    auto *scroll = new ScrollView(frame);
+    scroll->setCornerRadius(4);
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize(QSizeF(frame.width(), height));
+    ImageView *panel = whitePanel(QRectF(0, 0, frame.width(), height));
+    scroll->addSubview(panel);
+    return {scroll, panel};
 }
 
 // The header strip with its divider and the title label filling it.
@@ -111,13 +125,8 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
         root = panel = whitePanel(centred);
     } else {
         // Taller than the screen, it scrolls as the notice does, so that its buttons can be reached.
-        auto *scroll = new ScrollView(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())));
-        scroll->setCornerRadius(4);
-        scroll->setClipsToBounds(true);
-        scroll->setContentSize(QSizeF(kPanelWidth, height));
-        panel = whitePanel(QRectF(0, 0, kPanelWidth, height));
-        scroll->addSubview(panel);
-        root = scroll;
+        std::tie(root, panel) =
+            scrollingPanel(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())), height);
     }
     const Label *titleLabel = addHeader(panel, title);
     contentLabel->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260,
@@ -188,13 +197,8 @@ AlertPanel notice(View *alertView, const QString &title, const QString &titleOne
     const int boxHeight = static_cast<int>(subtitleHeight + contentHeight + 160);
     const int visibleHeight = qMin(boxHeight, static_cast<int>(screen.height()));
 
-    auto *scroll = new ScrollView(QRectF((screen.width() - width) / 2, (screen.height() - visibleHeight) / 2,
-                                         width, visibleHeight));
-    scroll->setCornerRadius(4);
-    scroll->setClipsToBounds(true);
-    scroll->setContentSize(QSizeF(width, boxHeight));
-    ImageView *panel = whitePanel(QRectF(0, 0, width, boxHeight));
-    scroll->addSubview(panel);
+    const auto [scroll, panel] = scrollingPanel(
+        QRectF((screen.width() - width) / 2, (screen.height() - visibleHeight) / 2, width, visibleHeight), boxHeight);
 
     const Label *titleLabel = addHeader(panel, title);
     subtitleLabel->setFont(Font::system(15));
