@@ -3,11 +3,63 @@
 #include "Common/AppHooks.h"
 #include "platform/views/SystemAlert.h"
 
+#include <QList>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+struct Request {
+    quint64 serial;
+    QString from;
+    std::function<void(bool accepted)> answer;
+};
+
+// The request on screen first, then those waiting their turn.
+QList<Request> &requests()
+{
+    static QList<Request> queued;
+    return queued;
+}
+
+void showFirst();
+
+// The request on screen is over, answered or not: the next one shows.
+Request takeShown()
+{
+    Request shown = requests().takeFirst();
+    if (!requests().isEmpty())
+        showFirst();
+    return shown;
+}
+
+void showFirst()
+{
+    const Request &first = requests().constFirst();
+    const quint64 serial = first.serial;
+    SystemAlert *alert = SystemAlert::show(QStringLiteral("提示"), QStringLiteral("收到好友请求：%1").arg(first.from),
+                                           {QStringLiteral("拒绝"), QStringLiteral("来吧")},
+                                           [](int index) { takeShown().answer(index == 1); });
+    // An alert taken away without a press leaves its request unanswered.
+    QObject::connect(alert, &QObject::destroyed, [serial] {
+        if (!requests().isEmpty() && requests().constFirst().serial == serial)
+            takeShown();
+    });
+}
+
+}  // namespace
+
 void installFriendRequestPopUp()
 {
-    AppHooks::installed().friendRequest = [](const QString &, std::function<void(bool accepted)> answer) {
-        SystemAlert::show(QStringLiteral("提示"), QStringLiteral("收到好友请求"),
-                          {QStringLiteral("拒绝"), QStringLiteral("来吧")},
-                          [answer = std::move(answer)](int index) { answer(index == 1); });
+    requests().clear();
+    AppHooks::installed().friendRequest = [](const QString &from, std::function<void(bool accepted)> answer) {
+        static quint64 serials = 0;
+        QList<Request> &queued = requests();
+        if (std::any_of(queued.cbegin(), queued.cend(), [&from](const Request &r) { return r.from == from; }))
+            return;
+        queued.append({++serials, from, std::move(answer)});
+        if (queued.size() == 1)
+            showFirst();
     };
 }

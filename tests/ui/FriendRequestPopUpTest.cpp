@@ -40,7 +40,7 @@ TEST(FriendRequestPopUpTest, TheAlertAsksAndEachButtonGivesItsAnswer)
         SystemAlert *alert = shownAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), QStringLiteral("提示"));
-        EXPECT_EQ(alert->message(), QStringLiteral("收到好友请求"));
+        EXPECT_EQ(alert->message(), QStringLiteral("收到好友请求：friend@127.0.0.1"));
         ASSERT_EQ(alert->buttons().size(), 2);
         EXPECT_EQ(alert->buttons().at(0)->title(), QStringLiteral("拒绝"));
         EXPECT_EQ(alert->buttons().at(1)->title(), QStringLiteral("来吧"));
@@ -48,5 +48,48 @@ TEST(FriendRequestPopUpTest, TheAlertAsksAndEachButtonGivesItsAnswer)
         ASSERT_TRUE(testing_support::waitUntil([&] { return !answers.isEmpty() && !shownAlert(); }));
         EXPECT_EQ(answers, QList<bool>{accepted}) << qPrintable(title);
     }
+    AppHooks::installed() = {};
+}
+
+// Five accounts ask at once: one alert at a time, each naming its account and
+// answering it alone; asking again while open or waiting adds no alert.
+TEST(FriendRequestPopUpTest, RequestsStandOneAtATimeEachNamingItsAccount)
+{
+    Animation::setInstant(true);
+    Window::key()->show();
+    installFriendRequestPopUp();
+    const auto &ask = AppHooks::installed().friendRequest;
+    QList<std::pair<QString, bool>> answers;
+    const auto askFor = [&](const QString &from) {
+        ask(from, [&answers, from](bool yes) { answers.append({from, yes}); });
+    };
+    const auto account = [](int i) { return QStringLiteral("friend%1@127.0.0.1").arg(i); };
+    for (int i = 1; i <= 5; ++i)
+        askFor(account(i));
+    askFor(account(1));  // the one on screen
+    askFor(account(4));  // one waiting
+    QList<std::pair<QString, bool>> expected;
+    for (int i = 1; i <= 5; ++i) {
+        const QList<View *> shown = view_testing::findViews(
+            [](View *v) { return qobject_cast<SystemAlert *>(v) && view_testing::isShown(v) && v->alpha() > 0; });
+        ASSERT_EQ(shown.size(), 1) << i;
+        auto *alert = static_cast<SystemAlert *>(shown.first());
+        EXPECT_EQ(alert->message(), QStringLiteral("收到好友请求：") + account(i));
+        const bool accepted = i % 2 == 0;
+        ASSERT_TRUE(view_testing::tap(alert->buttons().at(accepted ? 1 : 0)));
+        expected.append({account(i), accepted});
+        ASSERT_TRUE(testing_support::waitUntil([&] { return answers.size() == i; }));
+    }
+    ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlert(); }));
+    EXPECT_EQ(answers, expected);
+
+    // Once answered, the account may ask again.
+    askFor(account(1));
+    SystemAlert *again = shownAlert();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->message(), QStringLiteral("收到好友请求：") + account(1));
+    again->press(0);
+    ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlert(); }));
+    EXPECT_EQ(answers.size(), 6);
     AppHooks::installed() = {};
 }
