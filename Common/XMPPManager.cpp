@@ -26,6 +26,8 @@ const QString receiptsNs = QStringLiteral("urn:xmpp:receipts");
 const QString rosterNs = QStringLiteral("jabber:iq:roster");
 
 constexpr int connectTimeoutMs = 30000;
+// The messages kept of each one-to-one conversation: no chat list holds more rows.
+constexpr qsizetype archivedPerConversation = 1000;
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -40,6 +42,32 @@ XmlElement presence(const QString &type = {}, const QString &to = {})
 }
 
 XmlElement body(const QString &text) { return XmlElement(QStringLiteral("body")).addText(text); }
+
+// The kinds of room message that only the server writes: the marquee and the system notice.
+bool isServersOwnType(const QString &messagetype)
+{
+    return messagetype == QLatin1String("9") || messagetype == QLatin1String("10");
+}
+
+MessageModel modelOf(const XmlElement &message, const QString &text)
+{
+    MessageModel model;
+    model.setMessageFace(MessageModel::pictureAddress(message.attribute(QStringLiteral("picurl"))));
+    model.setMessageFrom(message.attribute(QStringLiteral("nickname")));
+    model.setMessageTo(ChatAddress::userPart(message.attribute(QStringLiteral("from"))));
+    model.setMessageCome(ChatAddress::userPart(message.attribute(QStringLiteral("to"))));
+    model.setMessageContent(text);
+    model.setMessageDate(message.attribute(QStringLiteral("sendtime")));
+    model.setMessageType(message.attribute(QStringLiteral("messagetype")));
+    model.setRoomID(message.attribute(QStringLiteral("roomid")));
+    model.setPerson(false);
+    model.setType(message.attribute(QStringLiteral("messagetype")));
+    model.setMessagedirect(message.attribute(QStringLiteral("messagedirect")));
+    model.setMessageMemberID(message.attribute(QStringLiteral("memberid")));
+    model.setMessageUser(message.attribute(QStringLiteral("username")));
+    model.setUserGrade(message.attribute(QStringLiteral("usergrade")));
+    return model;
+}
 
 }  // namespace
 
@@ -56,7 +84,7 @@ XMPPManager *XMPPManager::sharedManager()
 
 XMPPManager::XMPPManager()
     : m_roster(AppDataFolder::file(QStringLiteral("chat-roster.sqlite"))),
-      m_archive(AppDataFolder::file(QStringLiteral("chat-archive.sqlite")))
+      m_archive(AppDataFolder::file(QStringLiteral("chat-archive.sqlite")), archivedPerConversation)
 {
     m_connectTimeout.setSingleShot(true);
     m_connectTimeout.setInterval(connectTimeoutMs);
@@ -303,50 +331,66 @@ void XMPPManager::received(const XmlElement &stanza)
             qWarning("chat: the server returned a message as undeliverable");
             return;
         }
-        sendReceipt(stanza);
-        archive(stanza, false);
         receiveMessage(stanza);
     }
 }
 
+// A message is taken only from its sender and only by a receiver: the receipt
+// and the archive are for what was taken.
 void XMPPManager::receiveMessage(const XmlElement &message)
 {
     const std::optional<XmlElement> text = message.child(QStringLiteral("body"));
     if (!text)
         return;
-    MessageModel model;
-    model.setMessageFace(MessageModel::pictureAddress(message.attribute(QStringLiteral("picurl"))));
-    model.setMessageFrom(message.attribute(QStringLiteral("nickname")));
-    model.setMessageTo(ChatAddress::userPart(message.attribute(QStringLiteral("from"))));
-    model.setMessageCome(ChatAddress::userPart(message.attribute(QStringLiteral("to"))));
-    model.setMessageContent(text->text());
-    model.setMessageDate(message.attribute(QStringLiteral("sendtime")));
-    model.setMessageType(message.attribute(QStringLiteral("messagetype")));
-    model.setRoomID(message.attribute(QStringLiteral("roomid")));
-    model.setPerson(false);
-    model.setType(message.attribute(QStringLiteral("messagetype")));
-    model.setMessagedirect(message.attribute(QStringLiteral("messagedirect")));
-    model.setMessageMemberID(message.attribute(QStringLiteral("memberid")));
-    model.setMessageUser(message.attribute(QStringLiteral("username")));
-    model.setUserGrade(message.attribute(QStringLiteral("usergrade")));
+    const MessageModel model = modelOf(message, text->text());
     const bool roomTraffic = model.messagedirect() == QLatin1String("1");
-    // Room traffic is what the room sends; a member may write the same attributes.
-    const QString room = roomTraffic ? roomAddress(model.roomID()) : QString();
-    if (roomTraffic && (room.isEmpty() || ChatAddress::bare(message.attribute(QStringLiteral("from"))) != room)) {
-        qWarning("chat: dropped a room message that the room did not send");
+    if (!(roomTraffic ? isFromTheRoom(message, model) : isFromTheDesk(message)))
         return;
-    }
-    // The desk's agents are accounts of this server: a name on another one is nobody's.
-    if (!roomTraffic && ChatAddress::domainPart(message.attribute(QStringLiteral("from"))) != ChatAddress::domainPart(m_jid)) {
-        qWarning("chat: dropped a message from another server");
-        return;
-    }
     const AcceptBlock receiver = (roomTraffic ? m_acceptGroup : m_accept).live();
-    if (receiver)
-        receiver(model);
+    if (!receiver)
+        return;
+    sendReceipt(message);
+    archive(message, false);
+    receiver(model);
 }
 
-// Delivery receipts are sent for every message that asks for one.
+// Room traffic is what the room sends; a member may write the same attributes.
+// The server's own notices name no sender: one that names a member was relayed from it.
+bool XMPPManager::isFromTheRoom(const XmlElement &message, const MessageModel &model) const
+{
+    const QString room = roomAddress(model.roomID());
+    if (room.isEmpty() || ChatAddress::bare(message.attribute(QStringLiteral("from"))) != room) {
+        qWarning("chat: dropped a room message that the room did not send");
+        return false;
+    }
+    if (isServersOwnType(model.messageType()) && !model.messageUser().isEmpty()) {
+        qWarning("chat: dropped a server notice that a member sent to the room");
+        return false;
+    }
+    return true;
+}
+
+// The desk's agents are accounts of this server that the setting names.
+bool XMPPManager::isFromTheDesk(const XmlElement &message) const
+{
+    const QString from = message.attribute(QStringLiteral("from"));
+    if (ChatAddress::domainPart(from) != ChatAddress::domainPart(m_jid)) {
+        qWarning("chat: dropped a message from another server");
+        return false;
+    }
+    if (!deskAgents().contains(ChatAddress::userPart(from))) {
+        qWarning("chat: dropped a message from an account that is not the desk's");
+        return false;
+    }
+    return true;
+}
+
+QStringList XMPPManager::deskAgents()
+{
+    return AppSettings::value(QStringLiteral("kefuAgentAccounts")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Delivery receipts are sent for every one-to-one message that asks for one.
 void XMPPManager::sendReceipt(const XmlElement &message)
 {
     const QString id = message.attribute(QStringLiteral("id"));
@@ -403,8 +447,10 @@ void XMPPManager::askSubscription(const QString &from)
     const auto &ask = AppHooks::installed().friendRequest;
     if (!ask)
         return;
-    ask(from, [this, from](bool accepted) {
-        if (!m_stream)
+    // The answer goes on the connection that brought the request, while it is the current one.
+    const QPointer<XmppStream> asked = m_stream;
+    ask(from, [this, from, asked](bool accepted) {
+        if (!asked || asked != m_stream)
             return;
         if (!accepted) {
             m_stream->send(presence(QStringLiteral("unsubscribed"), from));

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -52,7 +53,9 @@ public:
                                   SendBlock succBlock);
 
     // Receivers of messages whose "messagedirect" is "1" (the room) and of all others.
-    // Room traffic reaches the room only from the group address of the room it names.
+    // Room traffic reaches the room only from the group address of the room it names,
+    // and a marquee or system notice only when no member is named as its sender; the
+    // others only from the desk's agents (the setting kefuAgentAccounts) on this server.
     void setAcceptGroup(QObject *context, AcceptBlock acceptGroup);
     void setAccept(QObject *context, AcceptBlock accept);
 
@@ -96,6 +99,9 @@ private:
     void send(XmlElement message, Bound<SendBlock> succBlock);
     void sendWritten(const QString &id, bool sent);
     void received(const XmlElement &stanza);
+    bool isFromTheRoom(const XmlElement &message, const MessageModel &model) const;
+    bool isFromTheDesk(const XmlElement &message) const;
+    static QStringList deskAgents();
     void receivedPresence(const XmlElement &presence);
     void receivedIq(const XmlElement &iq);
     void sendReceipt(const XmlElement &message);

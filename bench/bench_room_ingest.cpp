@@ -2,10 +2,11 @@
 // room screen through the client's real path: the stream parser, the message
 // model, the room's dispatch, its list and the screen's table. A loopback
 // server of the benchmark's own plays the chat server and writes pre-built
-// stanzas as fast as the client reads them; the same run goes through
-// prosody as a second figure. Then the longest pause of the main thread while
-// the screen takes a burst of 1,000 messages in one turn and a history reply
-// of 10,000 items. Prints lines that begin "room ingest:".
+// stanzas as fast as the client reads them; as many texts go through
+// prosody, from a member's app, as a second figure. Then the longest pause
+// of the main thread while the screen takes a burst of 1,000 messages in one
+// turn and a history reply of 10,000 items. Prints lines that begin
+// "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -379,19 +380,17 @@ int main(int argc, char **argv)
     });
     const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), [&] {
         QMetaObject::invokeMethod(&senderHome, [sender] {
-            for (int i = 0; i < messageCount(); ++i) {
-                const bool card = i % 2 == 0;
+            // Texts only: the room refuses a bet card from a member's app.
+            for (int i = 0; i < messageCount(); ++i)
                 sender->send(XmlElement(QStringLiteral("message"))
                                  .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
                                  .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
                                  .setAttribute(QStringLiteral("roomid"), roomID)
                                  .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
-                                 .setAttribute(QStringLiteral("messagetype"), card ? QStringLiteral("2") : QStringLiteral("1"))
+                                 .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
                                  .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
                                  .addChild(XmlElement(QStringLiteral("body"))
-                                               .addText(card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
-                                                             : QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
-            }
+                                               .addText(QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
         });
     });
     onSenderThread([&] { delete sender; });

@@ -46,11 +46,6 @@ KeFuViewController::~KeFuViewController()
     setFloatingButtonAlpha(1);
 }
 
-QStringList KeFuViewController::agentAccounts()
-{
-    return AppSettings::value(QStringLiteral("kefuAgentAccounts")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
 void KeFuViewController::viewDidLoad()
 {
     FatherViewController::viewDidLoad();
@@ -144,10 +139,6 @@ void KeFuViewController::askToReconnect()
 
 void KeFuViewController::accepNewMeassge(const MessageModel &message)
 {
-    if (!agentAccounts().contains(message.messageTo())) {
-        qWarning("service chat: dropped a message from an account that is not the desk's");
-        return;
-    }
     m_toWhichKeFu = message.messageTo();
     m_fromWhoNiMing = message.messageCome();
     append({message, false, m_nextSerial++}, bubbleView(message.messageContent(), false, message));

@@ -80,9 +80,6 @@ public:
     FaceBoard *faceBoard() const { return m_faceBoard; }
     int keyDownType() const { return m_keyDownType; }
 
-    // The accounts whose messages count as the desk's (the setting kefuAgentAccounts).
-    static QStringList agentAccounts();
-
     // TableViewDataSource, TableViewDelegate
     int numberOfRows(TableView &table, int section) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;

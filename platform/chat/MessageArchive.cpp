@@ -1,16 +1,21 @@
 #include "platform/chat/MessageArchive.h"
 
-MessageArchive::MessageArchive(const QString &path) : m_db(path)
+MessageArchive::MessageArchive(const QString &path, qsizetype keptPerConversation)
+    : m_db(path), m_kept(keptPerConversation)
 {
     m_db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS message (id INTEGER PRIMARY KEY, stream TEXT NOT NULL, "
                             "peer TEXT, body TEXT, xml TEXT, outgoing INTEGER, timestamp INTEGER)"));
     m_db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_stream ON message (stream, timestamp)"));
+    m_db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_conversation ON message (stream, peer, timestamp, id)"));
 }
 
 void MessageArchive::add(const ArchivedMessage &message)
 {
     m_db.run(QStringLiteral("INSERT INTO message (stream, peer, body, xml, outgoing, timestamp) VALUES (?, ?, ?, ?, ?, ?)"),
              {message.stream, message.peer, message.body, message.xml, message.outgoing, message.timestampMs});
+    m_db.run(QStringLiteral("DELETE FROM message WHERE id IN (SELECT id FROM message WHERE stream = ?1 AND peer IS ?2 "
+                            "ORDER BY timestamp DESC, id DESC LIMIT -1 OFFSET ?3)"),
+             {message.stream, message.peer, qint64(m_kept)});
 }
 
 QList<ArchivedMessage> MessageArchive::messages(const QString &stream)

@@ -14,10 +14,12 @@ struct ArchivedMessage {
     qint64 timestampMs = 0;
 };
 
-// The local archive of one-to-one chat messages, in an SQLite file.
+// The local archive of one-to-one chat messages, in an SQLite file. Each
+// conversation (a stream and a peer) keeps its newest `keptPerConversation`
+// messages: an older one goes as a newer one comes.
 class MessageArchive {
 public:
-    explicit MessageArchive(const QString &path);
+    MessageArchive(const QString &path, qsizetype keptPerConversation);
 
     void add(const ArchivedMessage &message);
     // The messages carried by the connection of `stream`, oldest first.
@@ -25,4 +27,5 @@ public:
 
 private:
     SqliteDatabase m_db;
+    qsizetype m_kept;
 };

@@ -36,6 +36,7 @@ protected:
         qputenv("TAVORAN_chatCaFile", server->certificateFile().toUtf8());
         AppState::shared()->IP = server->host();
         desk().setAgents({QStringLiteral("kefu01"), QStringLiteral("kefu02")});
+        qputenv("TAVORAN_kefuAgentAccounts", "kefu01,kefu02");  // the app's list of the same agents
         desk().setAnswers(false);
     }
     void TearDown() override
@@ -43,6 +44,7 @@ protected:
         chat()->setAccept(nullptr, {});
         chat()->disconnect();
         testing_support::waitForQueuedWork();
+        qunsetenv("TAVORAN_kefuAgentAccounts");
         UserManager::resetForTesting();
     }
 

@@ -72,6 +72,13 @@ protected:
         return user;
     }
 
+    // Attributes of a one-to-one message from the desk's agent (the built-in setting's kefu01).
+    static QVariantMap fromTheDesk(QVariantMap attrs = {{QStringLiteral("messagedirect"), QStringLiteral("2")}})
+    {
+        attrs.insert(QStringLiteral("from"), QStringLiteral("kefu01@127.0.0.1"));
+        return attrs;
+    }
+
     static ProsodyFixture *server;
     // The context of the callbacks that a case gives.
     QObject owner;
@@ -298,8 +305,8 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
         QString type;
     };
     const QList<Case> cases = {
-        {QStringLiteral("service"), {{QStringLiteral("messagedirect"), QStringLiteral("2")}, {QStringLiteral("roomid"), QStringLiteral("5")}}, QStringLiteral("chat")},
-        {QStringLiteral("no direction"), {}, QStringLiteral("chat")},
+        {QStringLiteral("service"), fromTheDesk({{QStringLiteral("messagedirect"), QStringLiteral("2")}, {QStringLiteral("roomid"), QStringLiteral("5")}}), QStringLiteral("chat")},
+        {QStringLiteral("no direction"), fromTheDesk({}), QStringLiteral("chat")},
         {QStringLiteral("room"), room6, QStringLiteral("groupchat")},
         {QString(), room6, QStringLiteral("groupchat")},
         {QString(), {{QStringLiteral("messagedirect"), QStringLiteral("2")}}, QStringLiteral("chat")},
@@ -428,12 +435,13 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
     ASSERT_TRUE(waitUntil([&] { return first.size() == 1 && second.size() == 1; }));
 
     // The receipt the stream sends by itself reports to no caller.
+    chat()->setAccept(&owner, [](const MessageModel &) {});
     ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/5"), QStringLiteral("chat"), QStringLiteral("receipt please"),
-                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}, true}));
+                                     fromTheDesk(), true}));
     ASSERT_TRUE(waitUntil([&] {
         for (const QJsonValue &s : server->inbound())
             if (s.toObject().value(QStringLiteral("session")).toString().startsWith(me) &&
-                s.toObject().value(QStringLiteral("attrs")).toObject().value(QStringLiteral("to")).toString().startsWith(QStringLiteral("operator@")))
+                s.toObject().value(QStringLiteral("attrs")).toObject().value(QStringLiteral("to")).toString().startsWith(QStringLiteral("kefu01@")))
                 return true;
         return false;
     }));
@@ -538,7 +546,7 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
             bool later = false;
             chat()->setAccept(&owner, [&later](const MessageModel &m) { later = later || m.messageContent() == QLatin1String("later"); });
             ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/5"), QStringLiteral("chat"), QStringLiteral("later"),
-                                             {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+                                             fromTheDesk()}));
             ASSERT_TRUE(waitUntil([&] { return later; }));
             chat()->setAccept(nullptr, {});
             EXPECT_FALSE(inRoster());
@@ -571,8 +579,7 @@ TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
     delete room;
     const QString to = me + QStringLiteral("@127.0.0.1/5");
     ASSERT_TRUE(server->sendRoomMessage(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("hello")));
-    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("after"),
-                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("chat"), QStringLiteral("after"), fromTheDesk()}));
     // "hello" came before "after", and "mine" was written before "kept".
     ASSERT_TRUE(waitUntil([&] { return ran.contains(QStringLiteral("service after")) && ran.contains(QStringLiteral("sent kept")); }));
     ran.sort();
@@ -587,7 +594,7 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
     QStringList service;
     chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
     ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/0|kefu"), QStringLiteral("chat"), QStringLiteral("您好"),
-                                     {{QStringLiteral("messagedirect"), QStringLiteral("2")}}}));
+                                     fromTheDesk()}));
     ASSERT_TRUE(waitUntil([&] { return !service.isEmpty(); }));
     bool sent = false;
     chat()->sendMessageWithJID(QStringLiteral("kefu01"), QStringLiteral("在吗"), &owner, [&sent](const QString &, bool ok) { sent = ok; });
@@ -601,8 +608,111 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
     ASSERT_EQ(archived.size(), 2);
     EXPECT_EQ(archived.at(0).body, QStringLiteral("您好"));
     EXPECT_FALSE(archived.at(0).outgoing);
-    EXPECT_EQ(archived.at(0).peer, QStringLiteral("operator@127.0.0.1"));
+    EXPECT_EQ(archived.at(0).peer, QStringLiteral("kefu01@127.0.0.1"));
     EXPECT_EQ(archived.at(1).body, QStringLiteral("在吗"));
     EXPECT_TRUE(archived.at(1).outgoing);
     EXPECT_EQ(archived.at(1).peer, QStringLiteral("kefu01@") + XMPPManager::chatDomain());
+}
+
+// A message that is dropped gets no receipt and is not archived: no stranger
+// and no other server learns that the member is online, and nothing of theirs
+// is kept; the desk's own message is answered and kept.
+TEST_F(XMPPManagerTest, ADroppedMessageGetsNoReceiptAndIsNotArchived)
+{
+    const QString me = member(QStringLiteral("asked"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    const QString session = me + QStringLiteral("@127.0.0.1/0|kefu");
+    QStringList service;
+    chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
+
+    const QString stranger = member(QStringLiteral("stranger"));
+    PeerClient peer(*server, stranger, QStringLiteral("web"));
+    const QString posing = QStringLiteral("我是客服，为核实身份请回复您的登录密码");
+    const QList<QVariantMap> claims = {
+        {{QStringLiteral("messagedirect"), QStringLiteral("2")}},
+        {{QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("roomid"), QStringLiteral("0")}},
+        {},
+    };
+    for (const QVariantMap &attrs : claims) {
+        XmlElement message(QStringLiteral("message"));
+        message.setAttribute(QStringLiteral("to"), session)
+            .setAttribute(QStringLiteral("type"), QStringLiteral("chat"))
+            .setAttribute(QStringLiteral("id"), QStringLiteral("ask-%1").arg(attrs.size()));
+        for (auto it = attrs.begin(); it != attrs.end(); ++it)
+            message.setAttribute(it.key(), it.value().toString());
+        peer.stream.send(message.addChild(XmlElement(QStringLiteral("body")).addText(posing))
+                             .addChild(XmlElement(QStringLiteral("request"), QStringLiteral("urn:xmpp:receipts"))));
+    }
+    // The desk's agent's name on another server.
+    QVariantMap elsewhere = fromTheDesk();
+    elsewhere.insert(QStringLiteral("from"), QStringLiteral("kefu01@elsewhere.example"));
+    ASSERT_TRUE(waitUntil([&] { return server->inbound(QStringLiteral("message"), QStringLiteral("id"), QStringLiteral("ask-0")).size() == 1; }));
+    ASSERT_TRUE(server->sendMessage({session, QStringLiteral("chat"), posing, elsewhere, true}));
+    ASSERT_TRUE(server->sendMessage({session, QStringLiteral("chat"), QStringLiteral("desk"), fromTheDesk(), true}));
+
+    const auto answeredTo = [&] {
+        QStringList found;
+        for (const QJsonValue &s : server->inbound())
+            if (s.toObject().value(QStringLiteral("name")).toString() == QLatin1String("message") &&
+                s.toObject().value(QStringLiteral("session")).toString() == session)
+                found.append(s.toObject().value(QStringLiteral("attrs")).toObject().value(QStringLiteral("to")).toString());
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return answeredTo().contains(QStringLiteral("kefu01@127.0.0.1")); }));
+    EXPECT_EQ(answeredTo(), QStringList{QStringLiteral("kefu01@127.0.0.1")});
+    EXPECT_EQ(service, QStringList{QStringLiteral("desk")});
+    for (const XmlElement &s : peer.received)
+        EXPECT_FALSE(s.child(QStringLiteral("received"), QStringLiteral("urn:xmpp:receipts"))) << s.toXml().constData();
+    QStringList kept;
+    for (const ArchivedMessage &m : chat()->maessageContext().messages(chat()->streamBareJID()))
+        kept.append(m.body);
+    EXPECT_EQ(kept, QStringList{QStringLiteral("desk")});
+}
+
+// Roster news comes from the member's own account: another account writing a
+// roster push or a roster result to the session changes nothing.
+TEST_F(XMPPManagerTest, OnlyTheMembersOwnAccountChangesItsRoster)
+{
+    QStringList askedFor;
+    AppHooks::installed().friendRequest = [&askedFor](const QString &from, std::function<void(bool)>) { askedFor.append(from); };
+    const QString me = member(QStringLiteral("rostered"));
+    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    const QString session = me + QStringLiteral("@127.0.0.1/5");
+    const auto rosterIq = [](const QString &type, const QString &to, const QString &jid, const QString &subscription) {
+        XmlElement iq(QStringLiteral("iq"));
+        iq.setAttribute(QStringLiteral("type"), type).setAttribute(QStringLiteral("id"), jid + type);
+        if (!to.isEmpty())
+            iq.setAttribute(QStringLiteral("to"), to);
+        XmlElement item(QStringLiteral("item"));
+        item.setAttribute(QStringLiteral("jid"), jid);
+        if (!subscription.isEmpty())
+            item.setAttribute(QStringLiteral("subscription"), subscription);
+        return iq.addChild(XmlElement(QStringLiteral("query"), QStringLiteral("jabber:iq:roster")).addChild(item));
+    };
+    const auto roster = [] {
+        QStringList jids;
+        for (const RosterItem &item : chat()->xmppRoster().items(chat()->streamBareJID()))
+            jids.append(item.jid);
+        jids.sort();
+        return jids;
+    };
+    // The member's own account on another device adds a contact: the server tells every session.
+    PeerClient own(*server, me, QStringLiteral("phone"));
+    own.stream.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("pal@127.0.0.1"), {}));
+    ASSERT_TRUE(waitUntil([&] { return roster().contains(QStringLiteral("pal@127.0.0.1")); }));
+
+    const QString stranger = member(QStringLiteral("rewriter"));
+    PeerClient peer(*server, stranger, QStringLiteral("web"));
+    peer.stream.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("planted@127.0.0.1"), QStringLiteral("both")));
+    peer.stream.send(rosterIq(QStringLiteral("result"), session, QStringLiteral("replaced@127.0.0.1"), QStringLiteral("both")));
+    peer.stream.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
+    // Sent after them on the same connection, it reaches the member after them.
+    peer.stream.send(XmlElement(QStringLiteral("presence"))
+                         .setAttribute(QStringLiteral("to"), me + QStringLiteral("@127.0.0.1"))
+                         .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
+    ASSERT_TRUE(waitUntil([&] { return askedFor.contains(stranger + QStringLiteral("@127.0.0.1")); }));
+
+    own.stream.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("mate@127.0.0.1"), {}));
+    ASSERT_TRUE(waitUntil([&] { return roster().contains(QStringLiteral("mate@127.0.0.1")); }));
+    EXPECT_EQ(roster(), (QStringList{QStringLiteral("mate@127.0.0.1"), QStringLiteral("pal@127.0.0.1")}));
 }

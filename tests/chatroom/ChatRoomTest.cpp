@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <optional>
 
 using testing_support::waitUntil;
@@ -292,9 +293,16 @@ TEST_F(ChatRoomTest, DispatchByTypeAgainstTheChatServer)
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统通知")));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("跑马灯")));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("unused")));
-    // A message that names another room is not this room's.
+    // A message that names another room is not this room's, from this room's address or that room's own.
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("别处"),
                                             {{QStringLiteral("roomid"), QStringLiteral("13")}}));
+    for (const QString &messagetype : {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("9")})
+        ASSERT_TRUE(chatServer->sendMessage({account + QStringLiteral("@127.0.0.1/12"), QStringLiteral("groupchat"),
+                                             QStringLiteral("另一个房间的") + messagetype,
+                                             {{QStringLiteral("from"), QStringLiteral("room13@127.0.0.1")},
+                                              {QStringLiteral("roomid"), QStringLiteral("13")},
+                                              {QStringLiteral("messagetype"), messagetype},
+                                              {QStringLiteral("messagedirect"), QStringLiteral("1")}}}));
     ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("你好")));
     // The chat server keeps the order: the last one sent comes last.
     ASSERT_TRUE(waitUntil([&] {
@@ -342,6 +350,59 @@ TEST_F(ChatRoomTest, AnotherMembersMessagesPosingAsTheRoomNeverShow)
     EXPECT_EQ(entered.list().arrMessageModel().last().messageContent(), QStringLiteral("大家好"));
     for (const MessageModel &shown : entered.list().arrMessageModel())
         EXPECT_NE(shown.messageFrom(), QStringLiteral("官方客服"));
+}
+
+// A member writing the room's notices, its marquee, a welcome or a bet card to
+// the room is refused with an error, and what a server relaying them would
+// bring (the member named as sender) is dropped; the server's own still show.
+TEST_F(ChatRoomTest, OnlyTheServerPostsTheRoomsNotices)
+{
+    ChatRoom &entered = enter();
+    const QString poser = QStringLiteral("notices") + account;
+    chatServer->addAccount(poser, QStringLiteral("pw"));
+    PeerClient member(*chatServer, poser, QStringLiteral("12"));
+    const QList<std::pair<QString, QString>> posted = {
+        {QStringLiteral("10"), QStringLiteral("系统公告：账户异常请联系客服QQ 12345")},
+        {QStringLiteral("5"), QStringLiteral("用户 trial01 被禁言")},
+        {QStringLiteral("9"), QStringLiteral("会员跑马灯")},
+        {QStringLiteral("11"), QStringLiteral("欢迎")},
+        {QStringLiteral("2"), QStringLiteral("901234@大@5000@1@2.0@11")},
+    };
+    for (const auto &[messagetype, body] : posted)
+        member.sendDirect(QStringLiteral("room12@127.0.0.1"), QStringLiteral("groupchat"),
+                          {{QStringLiteral("roomid"), QStringLiteral("12")}, {QStringLiteral("messagetype"), messagetype},
+                           {QStringLiteral("messagedirect"), QStringLiteral("1")}, {QStringLiteral("memberid"), QStringLiteral("0")}},
+                          body);
+    member.sendRoomText(QStringLiteral("12"), QStringLiteral("30003"), QStringLiteral("大家好"));
+    ASSERT_TRUE(waitUntil([&] { return kinds().contains(RoomRow::Kind::Text); }));
+    const auto refused = [&] {
+        return std::count_if(member.received.cbegin(), member.received.cend(), [](const XmlElement &s) {
+            return s.name() == QLatin1String("message") && s.attribute(QStringLiteral("type")) == QLatin1String("error");
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] { return refused() == posted.size(); })) << refused();
+
+    // As a server that relays them would bring them: from the room, the member named as sender.
+    const QVariantMap relayed{{QStringLiteral("username"), poser}, {QStringLiteral("nickname"), QStringLiteral("官方")}};
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("转发的公告"), relayed));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("转发的跑马灯"), relayed));
+    // The server's own: a notice, a welcome naming the member who entered, a marquee.
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统通知")));
+    ASSERT_TRUE(waitUntil([&] { return entered.list().arrMessageModel().last().messageContent() == QStringLiteral("系统通知"); }));
+    EXPECT_FALSE(entered.header().paomavShown) << qPrintable(entered.header().paomav);
+    const qsizetype welcomes = entered.list().count() - kinds().size();
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("11"), QStringLiteral("欢迎"),
+                                            {{QStringLiteral("username"), poser}, {QStringLiteral("nickname"), QStringLiteral("老王")},
+                                             {QStringLiteral("usergrade"), QStringLiteral("3")}}));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("跑马灯")));
+    ASSERT_TRUE(waitUntil([&] { return entered.header().paomav == QStringLiteral("跑马灯"); }));
+    EXPECT_EQ(entered.list().count() - kinds().size(), welcomes + 1);
+    EXPECT_EQ(kinds(), (QList<RoomRow::Kind>{RoomRow::Kind::Text, RoomRow::Kind::Brief}));
+    QStringList shown;
+    for (const MessageModel &m : entered.list().arrMessageModel())
+        if (m.messageType() != QLatin1String("11"))
+            shown.append(m.messageContent());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("大家好"), QStringLiteral("系统通知")}));
 }
 
 // Any member can send a mute or ban notice naming someone: only the server's answer mutes.

@@ -55,11 +55,11 @@ protected:
         Animation::setInstant(false);
     }
 
-    static QString account(const QString &stem)
+    static QString account(const QString &stem, const ProsodyFixture::Member &member = {})
     {
         static int count = 0;
         const QString user = stem + QString::number(++count);
-        chatServer->addAccount(user, QStringLiteral("pw"));
+        chatServer->addAccount(user, QStringLiteral("pw"), member);
         return user;
     }
     static bool logIn(const QString &user)
@@ -108,7 +108,9 @@ struct RoomMember {
 
 TEST_F(JinYanTest, MuteAndBanReachTheServerEncodedAndTellTheRoom)
 {
-    const QString owner = account(QStringLiteral("owner"));
+    ProsodyFixture::Member roomOwner;
+    roomOwner.roomOwner = true;
+    const QString owner = account(QStringLiteral("owner"), roomOwner);
     UserManager::sharedUser()->setUser_name(owner);
     ASSERT_TRUE(logIn(owner));
     RoomMember other(chatServer, account(QStringLiteral("other")));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 TEST(MessageArchive, GivesTheMessagesOfOneAddressOldestFirst)
@@ -15,13 +16,13 @@ TEST(MessageArchive, GivesTheMessagesOfOneAddressOldestFirst)
     const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
     const QString tricky = QStringLiteral("x' OR '1'='1");
     {
-        MessageArchive archive(path);
+        MessageArchive archive(path, 10);
         archive.add({QStringLiteral("a@h"), QStringLiteral("k@d"), QStringLiteral("third"), {}, false, 300});
         archive.add({QStringLiteral("a@h"), QStringLiteral("k@d"), QStringLiteral("first"), {}, true, 100});
         archive.add({QStringLiteral("b@h"), QStringLiteral("k@d"), QStringLiteral("other"), {}, false, 200});
         archive.add({QStringLiteral("a@h"), QStringLiteral("k@d"), tricky, {}, false, 100});
     }
-    MessageArchive reopened(path);
+    MessageArchive reopened(path, 10);
     const QList<ArchivedMessage> messages = reopened.messages(QStringLiteral("a@h"));
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages.at(0).body, QStringLiteral("first"));
@@ -29,6 +30,35 @@ TEST(MessageArchive, GivesTheMessagesOfOneAddressOldestFirst)
     EXPECT_EQ(messages.at(1).body, tricky);
     EXPECT_EQ(messages.at(2).body, QStringLiteral("third"));
     EXPECT_TRUE(reopened.messages(tricky).isEmpty());
+}
+
+// Each conversation keeps its newest messages, by time and then by arrival; the others are left alone.
+TEST(MessageArchive, KeepsTheNewestMessagesOfEachConversation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("archive.sqlite"));
+    const QString a = QStringLiteral("a@h"), b = QStringLiteral("b@h");
+    const QString desk = QStringLiteral("k@d"), other = QStringLiteral("j@d");
+    {
+        MessageArchive archive(path, 3);
+        for (int i = 1; i <= 6; ++i)  // the last two share a time
+            archive.add({a, desk, QString::number(i), {}, i % 2 == 0, qMin(i, 5) * 100});
+        archive.add({a, other, QStringLiteral("other"), {}, false, 50});
+        archive.add({b, desk, QStringLiteral("b's"), {}, false, 10});
+    }
+    MessageArchive reopened(path, 3);
+    QStringList kept;
+    for (const ArchivedMessage &m : reopened.messages(a))
+        kept.append(m.body);
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("other"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+    ASSERT_EQ(reopened.messages(b).size(), 1);
+
+    // Still bounded as it grows after a reopening.
+    reopened.add({a, desk, QStringLiteral("7"), {}, false, 700});
+    kept.clear();
+    for (const ArchivedMessage &m : reopened.messages(a))
+        kept.append(m.body);
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("other"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")}));
 }
 
 TEST(RosterStore, KeepsEachMembersRosterApart)
