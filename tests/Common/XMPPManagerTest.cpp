@@ -520,13 +520,7 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
         const QString friendName = member(QStringLiteral("friend"));
         const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
         PeerClient other(*server, friendName, QStringLiteral("web"));
-        other.stream.send(XmlElement(QStringLiteral("iq"))  // asks for the roster: subscription news follows
-                              .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
-                              .setAttribute(QStringLiteral("id"), QStringLiteral("roster"))
-                              .addChild(XmlElement(QStringLiteral("query"), QStringLiteral("jabber:iq:roster"))));
-        other.stream.send(XmlElement(QStringLiteral("presence"))
-                              .setAttribute(QStringLiteral("to"), me + QStringLiteral("@127.0.0.1"))
-                              .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
+        other.askToBeFriends(me);
         ASSERT_TRUE(waitUntil([&] { return askedFor.contains(friendAddress); }));
         std::exchange(answerNow, {})(accepted);
         const QString reply = accepted ? QStringLiteral("subscribed") : QStringLiteral("unsubscribed");
@@ -707,9 +701,7 @@ TEST_F(XMPPManagerTest, OnlyTheMembersOwnAccountChangesItsRoster)
     peer.stream.send(rosterIq(QStringLiteral("result"), session, QStringLiteral("replaced@127.0.0.1"), QStringLiteral("both")));
     peer.stream.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
     // Sent after them on the same connection, it reaches the member after them.
-    peer.stream.send(XmlElement(QStringLiteral("presence"))
-                         .setAttribute(QStringLiteral("to"), me + QStringLiteral("@127.0.0.1"))
-                         .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
+    peer.askToBeFriends(me);
     ASSERT_TRUE(waitUntil([&] { return askedFor.contains(stranger + QStringLiteral("@127.0.0.1")); }));
 
     own.stream.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("mate@127.0.0.1"), {}));

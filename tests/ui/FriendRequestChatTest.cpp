@@ -39,17 +39,6 @@ bool got(const PeerClient &peer, const QString &presenceType)
     });
 }
 
-void askToBeFriends(PeerClient &peer, const QString &member)
-{
-    peer.stream.send(XmlElement(QStringLiteral("iq"))  // asks for its roster: the answer's news follows
-                         .setAttribute(QStringLiteral("type"), QStringLiteral("get"))
-                         .setAttribute(QStringLiteral("id"), QStringLiteral("roster"))
-                         .addChild(XmlElement(QStringLiteral("query"), QStringLiteral("jabber:iq:roster"))));
-    peer.stream.send(XmlElement(QStringLiteral("presence"))
-                         .setAttribute(QStringLiteral("to"), member + QStringLiteral("@127.0.0.1"))
-                         .setAttribute(QStringLiteral("type"), QStringLiteral("subscribe")));
-}
-
 }  // namespace
 
 // Five accounts ask while the member sits in a room: one alert at a time, each
@@ -76,7 +65,7 @@ TEST(FriendRequestChatTest, FiveAccountsAskOneAlertAtATimeEachNamingItsAccount)
         const QString name = QStringLiteral("asker%1").arg(i);
         ASSERT_TRUE(server.addAccount(name, QStringLiteral("pw")));
         askers.push_back(std::make_unique<PeerClient>(server, name, QStringLiteral("web")));
-        askToBeFriends(*askers.back(), QStringLiteral("member"));
+        askers.back()->askToBeFriends(QStringLiteral("member"));
     }
 
     for (int i = 1; i <= 5; ++i) {
