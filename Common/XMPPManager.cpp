@@ -26,7 +26,8 @@ const QString receiptsNs = QStringLiteral("urn:xmpp:receipts");
 const QString rosterNs = QStringLiteral("jabber:iq:roster");
 
 constexpr int connectTimeoutMs = 30000;
-// The messages kept of each one-to-one conversation: no chat list holds more rows.
+// The messages kept of each one-to-one conversation: the rows the room's list
+// keeps. The service chat shows its own store; nothing reads back more.
 constexpr qsizetype archivedPerConversation = 1000;
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
