@@ -549,6 +549,36 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
     EXPECT_EQ(askedFor.size(), 2);
 }
 
+// An answer given after another member signed in is not sent for that member.
+TEST_F(XMPPManagerTest, AFriendRequestIsAnsweredOnlyForTheMemberItCameTo)
+{
+    std::function<void(bool)> answerLater;
+    AppHooks::installed().friendRequest = [&answerLater](const QString &, std::function<void(bool)> answer) {
+        answerLater = std::move(answer);
+    };
+    const QString first = member(QStringLiteral("asked")), second = member(QStringLiteral("next"));
+    ASSERT_EQ(login(first, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    const QString asker = member(QStringLiteral("asker"));
+    PeerClient other(*server, asker, QStringLiteral("web"));
+    other.askToBeFriends(first);
+    ASSERT_TRUE(waitUntil([&] { return bool(answerLater); }));
+
+    ASSERT_EQ(login(second, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    answerLater(true);
+    chat()->goOnline();  // written after anything the answer wrote
+    const QString session = second + QStringLiteral("@127.0.0.1/5");
+    const auto written = [&] {
+        QStringList found;
+        for (const QJsonValue &s : server->inbound())
+            if (s.toObject().value(QStringLiteral("session")).toString() == session)
+                found.append(s.toObject().value(QStringLiteral("name")).toString() + QLatin1Char(' ') +
+                             s.toObject().value(QStringLiteral("attrs")).toObject().value(QStringLiteral("type")).toString());
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return written().count(QStringLiteral("presence ")) == 2; })) << qPrintable(written().join(','));
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("presence "), QStringLiteral("presence ")}));
+}
+
 TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
 {
     const QString me = member(QStringLiteral("gone"));
