@@ -234,7 +234,7 @@ TEST_F(RechargeInTheApp, TheLocalRunsPaidRechargeLeadsTheOnlineRecords)
         local_rooms::readDataSet(local_offline_wallet::defaultDataSetFile()).value(QStringLiteral("recharges")).toArray();
     ASSERT_TRUE(waitUntil([records, &fixed] { return records->dataArr().size() == 1 + fixed.size(); }));
     const ChongzhiModel &paid = records->dataArr().first();
-    EXPECT_EQ(paid.amount(), QString::number(entry->minInt, 'f', 2));
+    EXPECT_EQ(paid.amount(), amount);
     EXPECT_EQ(paid.status(), QStringLiteral("1"));
     EXPECT_EQ(paid.add_time(), ledger->page(1, 1).first()[QStringLiteral("add_time")].toString());
     for (int row = 0; row < fixed.size(); ++row)

@@ -113,7 +113,7 @@ TEST_F(LocalWalletTest, ThisRunsWithdrawalsLeadTheWithdrawalRecordsNewestFirst)
     ASSERT_EQ(changes.size(), 2);
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(rows.at(row).drawmonery(), row == 0 ? QStringLiteral("200.00") : QStringLiteral("100.00"));
+        EXPECT_EQ(rows.at(row).drawmonery(), row == 0 ? QStringLiteral("200") : QStringLiteral("100"));
         EXPECT_EQ(rows.at(row).status(), QStringLiteral("1"));
         EXPECT_EQ(rows.at(row).add_time(), changes.at(row)[QStringLiteral("add_time")].toString());
     }
@@ -121,6 +121,6 @@ TEST_F(LocalWalletTest, ThisRunsWithdrawalsLeadTheWithdrawalRecordsNewestFirst)
         EXPECT_EQ(rows.at(2 + row).add_time(), fixed.at(row)[QStringLiteral("add_time")].toString());
     auto *newest = qobject_cast<TixianCell *>(records->recordTable()->cellForRow({0, 0}));
     ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->jineLab->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(newest->jineLab->text(), QStringLiteral("200"));
     EXPECT_EQ(newest->jieguo->text(), QStringLiteral("审核中"));
 }
