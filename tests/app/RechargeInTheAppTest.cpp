@@ -14,7 +14,9 @@
 #include "tests/fixtures/RechargeReplies.h"
 #include "tests/fixtures/local/LocalRecharge.h"
 #include "tests/fixtures/local/LocalRooms.h"
+#include "tests/fixtures/offline_wallet/LocalOfflineWallet.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/AlertTesting.h"
 #include "ui/LoadVeil.h"
 #include "ui/Mytable.h"
 #include "wallet/ChatRechargeTVC.h"
@@ -187,4 +189,55 @@ TEST_F(RechargeInTheApp, TheLocalRunsChannelsFillTheHubAndTheirPaymentPages)
         EXPECT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); }));
         view_testing::saveShot(QStringLiteral("recharge_local_page_%1").arg(row));
     }
+}
+
+// The local run's recharge paid in the app leads the online records it opens,
+// before the data set's rows of earlier days.
+TEST_F(RechargeInTheApp, TheLocalRunsPaidRechargeLeadsTheOnlineRecords)
+{
+    FakeOperator &server = app_testing::server();
+    server.clear();
+    server.on("GET", balancePath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", "88.00"}}));
+    const auto ledger = std::make_shared<LocalLedger>(88.0, QJsonArray{}, QString(), QString());
+    local_recharge::serve(server, local_rooms::readDataSet(local_recharge::defaultDataSetFile()), ledger);
+    local_offline_wallet::serve(server, [ledger] { return ledger->rechargeRecords(); },
+                                [ledger] { return ledger->withdrawalRecords(); });
+    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
+    ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(101)));
+    auto *hub = qobject_cast<RechargeVC *>(tabBar->viewControllers().value(1)->viewControllers().value(0));
+    ASSERT_TRUE(hub && waitUntil([hub] { return hub->channels().onlineCount() > 0; }));
+    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0; }));
+    ASSERT_TRUE(view_testing::tap(hub->tabelView->cellForRow({0, 0})));
+    hub->tabelView->scrollToRow({0, hub->channels().onlineCount()}, TableView::ScrollPosition::None, false);
+    ASSERT_TRUE(view_testing::tap(hub->zhifuBut));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeVC *>(top()); }));
+    auto *entry = qobject_cast<ChatRechargeVC *>(top());
+    const QString amount = QString::number(entry->minInt);
+    ASSERT_TRUE(view_testing::typeInto(entry->czMoneyText, amount));
+    ASSERT_TRUE(view_testing::tap(entry->nextBut));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeTVC *>(top()); }));
+    auto *page = qobject_cast<ChatRechargeTVC *>(top());
+    ASSERT_TRUE(waitUntil([page] { return page->wancheng && page->yizhifuBut->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); }));
+    // The operator answers its first question on an order that it is still being paid.
+    ASSERT_TRUE(view_testing::tap(page->yizhifuBut));
+    ASSERT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("充值中...")); }));
+    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(waitUntil([page] { return page->yizhifuBut->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(view_testing::tap(page->yizhifuBut));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatResultVC *>(top()); }));
+    ASSERT_TRUE(view_testing::tap(qobject_cast<ChatResultVC *>(top())->wanchengBut));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<RechLog *>(top()); }));
+
+    auto *records = qobject_cast<RechLog *>(top());
+    const QJsonArray fixed =
+        local_rooms::readDataSet(local_offline_wallet::defaultDataSetFile()).value(QStringLiteral("recharges")).toArray();
+    ASSERT_TRUE(waitUntil([records, &fixed] { return records->dataArr().size() == 1 + fixed.size(); }));
+    const ChongzhiModel &paid = records->dataArr().first();
+    EXPECT_EQ(paid.amount(), amount);
+    EXPECT_EQ(paid.status(), QStringLiteral("1"));
+    EXPECT_EQ(paid.add_time(), ledger->page(1, 1).first()[QStringLiteral("add_time")].toString());
+    for (int row = 0; row < fixed.size(); ++row)
+        EXPECT_EQ(records->dataArr().at(1 + row).add_time(), fixed.at(row)[QStringLiteral("add_time")].toString());
+    view_testing::saveShot(QStringLiteral("recharge_local_records"));
 }

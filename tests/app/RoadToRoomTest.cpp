@@ -601,25 +601,34 @@ TEST_F(RoadToRoomTest, TheLocalRunSettlesTheMembersBetWhenItsIssueIsDrawnAndReco
     ASSERT_TRUE(waitUntil([room] { return room->header().remain.text == QStringLiteral("990.00 元宝"); }))
         << room->header().remain.text.toStdString();
 
-    // Time runs on through the draw of that issue until the room marks its outcome.
-    bool won = false;
+    // Time runs on through the draw of that issue until the room marks its
+    // outcome: a win or a loss, or on 13 and 14 the stake given back, which
+    // leaves no win or loss to mark.
+    double paid = 0;
     {
         ManualClock clock;
-        const auto marked = [room, &issue] {
-            return room->clock().lastLottery().Issue() == issue && room->clock().lastLottery().isDrawn()
-                && !room->header().yingKuiHidden;
+        const auto drawn = [room, &issue] {
+            return room->clock().lastLottery().Issue() == issue && room->clock().lastLottery().isDrawn();
         };
+        const auto refunded = [room] {
+            const int sum = room->clock().lastLottery().SumValue().toInt();
+            return sum == 13 || sum == 14;
+        };
+        const auto marked = [&] { return drawn() && (refunded() || !room->header().yingKuiHidden); };
         for (int second = 0; second < 600 && !marked(); ++second) {
             clock.advance(1000);
             ASSERT_TRUE(testing_support::waitUntilAnswered());
         }
         ASSERT_TRUE(marked()) << room->header().lastResults.text.toStdString();
-        won = room->clock().lastLottery().SumValue().toInt() >= 14;
-        EXPECT_EQ(room->header().yingKuiIsWin, won) << room->header().lastResults.text.toStdString();
-        EXPECT_EQ(room->header().yingKuiLab, QStringLiteral("10.00"));
-        EXPECT_TRUE(waitUntil([room, won] {
-            return room->header().remain.text == (won ? QStringLiteral("1010.00 元宝") : QStringLiteral("990.00 元宝"));
-        })) << room->header().remain.text.toStdString();
+        const bool won = room->clock().lastLottery().SumValue().toInt() >= 14;
+        paid = refunded() ? 10 : won ? 20 : 0;
+        const QString balance = QString::number(990 + paid, 'f', 2) + QStringLiteral(" 元宝");
+        EXPECT_TRUE(waitUntil([room, &balance] { return room->header().remain.text == balance; }))
+            << room->header().remain.text.toStdString();
+        if (!refunded()) {
+            EXPECT_EQ(room->header().yingKuiIsWin, won) << room->header().lastResults.text.toStdString();
+            EXPECT_EQ(room->header().yingKuiLab, QStringLiteral("10.00"));
+        }
         view_testing::saveShot(QStringLiteral("road_local_settled"));
     }
     const auto operatorTime = [](const QString &text) {
@@ -636,7 +645,7 @@ TEST_F(RoadToRoomTest, TheLocalRunSettlesTheMembersBetWhenItsIssueIsDrawnAndReco
     EXPECT_EQ(bet.LotteryName(), QStringLiteral("加拿大28"));
     EXPECT_EQ(bet.Issue(), issue);
     EXPECT_EQ(bet.Money(), QStringLiteral("10"));
-    EXPECT_EQ(bet.Bonus(), won ? QStringLiteral("20.00") : QStringLiteral("0.00"));
+    EXPECT_EQ(bet.Bonus(), QString::number(paid, 'f', 2));
     EXPECT_FALSE(bet.RealResult().isEmpty());
     EXPECT_LE(qAbs(operatorTime(bet.Bet_Time()).secsTo(placedAt)), 5) << bet.Bet_Time().toStdString();
     for (const ResultModel &record : records->records().dataArr())
@@ -653,21 +662,21 @@ TEST_F(RoadToRoomTest, TheLocalRunSettlesTheMembersBetWhenItsIssueIsDrawnAndReco
     EXPECT_GE(newest, issue.toLongLong() - 1);
     EXPECT_EQ(chart->chart().dataArr().last().Issue().toLongLong(), newest - 14);
 
-    // The account changes: the bet, its win, and the balance after each.
+    // The account changes: the bet, what it paid, and the balance after each.
     navigation->popToRootViewController(false);
     auto *changes = new AccountViewController;
     TabBarRoot::push(changes);
     ASSERT_TRUE(waitUntil([changes] { return changes->dataArr().size() >= 2; }));
     const QList<AccountModel> &rows = changes->dataArr();
-    const AccountModel &betRow = rows.at(won ? 1 : 0);
+    const AccountModel &betRow = rows.at(paid > 0 ? 1 : 0);
     EXPECT_EQ(betRow.type(), QStringLiteral("2"));
     EXPECT_EQ(betRow.value(), QStringLiteral("-10.00"));
     EXPECT_EQ(betRow.last_value(), QStringLiteral("990.00"));
     EXPECT_LE(qAbs(operatorTime(betRow.add_time()).secsTo(placedAt)), 5) << betRow.add_time().toStdString();
-    if (won) {
+    if (paid > 0) {
         EXPECT_EQ(rows.first().type(), QStringLiteral("3"));
-        EXPECT_EQ(rows.first().value(), QStringLiteral("20.00"));
-        EXPECT_EQ(rows.first().last_value(), QStringLiteral("1010.00"));
+        EXPECT_EQ(rows.first().value(), QString::number(paid, 'f', 2));
+        EXPECT_EQ(rows.first().last_value(), QString::number(990 + paid, 'f', 2));
     }
     navigation->popToRootViewController(false);
 }
