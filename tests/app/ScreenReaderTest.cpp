@@ -21,6 +21,8 @@
 #include <QAccessibleInterface>
 #include <QJsonObject>
 
+#include <algorithm>
+
 using testing_support::waitUntil;
 
 namespace {
@@ -123,14 +125,14 @@ TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
         QAccessibleInterface *top = pressableInTheMiddle();
         return !top || !top->text(QAccessible::Name).startsWith(QLatin1String("img_sy_kfts"));
     }));
-    EXPECT_EQ(named(QStringLiteral("请输入账号"), QAccessible::EditableText), nullptr)
-        << "the tab's press under the guide was refused";
     // The home screen's checks hold a veil over the window until they are answered.
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     ASSERT_TRUE(waitUntil([] {
         return view_testing::findViews([](View *view) { return qobject_cast<LoadVeil *>(view) && view->alpha() > 0; })
             .isEmpty();
     }));
+    EXPECT_EQ(named(QStringLiteral("请输入账号"), QAccessible::EditableText), nullptr)
+        << "the tab's press under the guide was refused";
 
     ASSERT_TRUE(press(named(QStringLiteral("我的"), QAccessible::Button)));
     ASSERT_TRUE(waitUntil([] { return editableLine(QStringLiteral("请输入账号")) && editableLine(QStringLiteral("请输入密码")); }));
@@ -165,10 +167,14 @@ TEST_F(ScreenReader, TheRechargeHubGoesPastItsNoticeGuide)
 
     ASSERT_TRUE(press(pressableInTheMiddle()));
     ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("充值优惠"), QAccessible::StaticText) == nullptr; }));
-    EXPECT_FALSE(qobject_cast<ChatRechargeVC *>(app_testing::rootNavigation()->topViewController()))
-        << "the pay button's press under the guide was refused";
 
     ASSERT_TRUE(press(named(QStringLiteral("img_cz_quzhifu"), QAccessible::Button)));
-    EXPECT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeVC *>(app_testing::rootNavigation()->topViewController()); }));
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeVC *>(app_testing::rootNavigation()->topViewController()); }));
     ASSERT_TRUE(testing_support::waitUntilAnswered());
+    const QList<ViewController *> screens = app_testing::rootNavigation()->viewControllers();
+    EXPECT_EQ(std::count_if(screens.cbegin(), screens.cend(), [](ViewController *screen) {
+                  return qobject_cast<ChatRechargeVC *>(screen) != nullptr;
+              }),
+              1)
+        << "the pay button's press under the guide was refused";
 }
