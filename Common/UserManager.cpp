@@ -194,7 +194,17 @@ void UserManager::setValue(const QString &key, const QString &v)
             m_keychain.async([key] { Keychain::remove(key); });  // a failure is retried at the next start
         } else {
             m_inKeychain.insert(key);
-            m_keychain.async([key, v] { Keychain::setPassword(key, v); });
+            // A secret the keychain did not keep is not named: the next start removes what an earlier one left.
+            const quint64 write = ++m_secretWrites[key];
+            m_keychain.async(
+                this, [key, v] { return Keychain::setPassword(key, v); },
+                [this, key, write](bool kept) {
+                    if (kept || m_secretWrites.value(key) != write || !m_inKeychain.remove(key))
+                        return;
+                    qWarning("member record: the keychain did not keep the %s; it is not there at the next start",
+                             qPrintable(key));
+                    store();
+                });
         }
     }
     store();

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Dispatch.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -13,7 +14,8 @@
 // the record at once: the archive under "usermanager" in the user defaults,
 // the password, the session id and the two session tokens in the keychain.
 // The archive names the secrets set, so a sign-out holds even when the
-// keychain could not remove them.
+// keychain could not remove them; a secret the keychain did not keep is
+// said in the log and not named, so no older item is restored for it.
 //
 // The keychain is never called on the main thread: the record reads, writes
 // and removes its secrets in order on a thread of its own. Made, the record
@@ -84,6 +86,8 @@ private:
     QSet<QString> m_candidates;
     // Secret fields set since the read began: the value set wins over the one read.
     QSet<QString> m_setWhileReading;
+    // Counts the keychain writes of each secret field, to tell the last one's outcome.
+    QHash<QString, quint64> m_secretWrites;
     bool m_restored = true;
     dispatch::SerialQueue m_keychain;
 };

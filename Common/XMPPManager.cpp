@@ -173,8 +173,12 @@ bool XMPPManager::openStream(const QString &jid)
     });
     QObject::connect(stream, &XmppStream::closed, &m_context, [this, stream] {
         if (m_stream == stream) {
+            // Ended while connecting: it could not connect (a host name not found, no server there).
+            const bool connecting = m_connectTimeout.isActive();
             m_connectTimeout.stop();
             m_stream = nullptr;
+            if (connecting)
+                report(cannotStartText);
         }
         stream->deleteLater();
     });

@@ -275,6 +275,12 @@ void StropheSession::close()
     refreshWatch();
 }
 
+void StropheSession::notOpened()
+{
+    failPending();
+    deliver(Delivery(Kind::Closed));
+}
+
 bool StropheSession::isOpen() const { return m_conn && !strophe().xmpp_conn_is_disconnected(m_conn); }
 
 void StropheSession::send(const QByteArray &xml, const QString &id)

@@ -30,6 +30,8 @@ public:
     bool open(const QString &jid, const QString &password, const QString &host, quint16 port, const QString &caFile);
     bool openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile);
     void close();
+    // An open or openUnsigned that returned false, told as the stream's end.
+    void notOpened();
     void send(const QByteArray &xml, const QString &id);
     // Reads again once the stream has taken what held the reading.
     void resumeReading();

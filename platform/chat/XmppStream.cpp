@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -30,6 +31,14 @@ protected:
     }
 };
 
+// An IPv4 or IPv6 address, which connecting does not look up.
+bool isAddress(const QString &host)
+{
+    const QByteArray text = host.toUtf8();
+    in6_addr parsed;
+    return inet_pton(AF_INET, text.constData(), &parsed) == 1 || inet_pton(AF_INET6, text.constData(), &parsed) == 1;
+}
+
 }  // namespace
 
 XmppStream::XmppStream(QObject *parent) : QObject(parent) {}
@@ -47,15 +56,15 @@ XmppStream::~XmppStream()
 bool XmppStream::open(const QString &jid, const QString &password, const QString &host, quint16 port,
                       const QString &caFile)
 {
-    return start([=](StropheSession &session) { return session.open(jid, password, host, port, caFile); });
+    return start(host, [=](StropheSession &session) { return session.open(jid, password, host, port, caFile); });
 }
 
 bool XmppStream::openUnsigned(const QString &domain, const QString &host, quint16 port, const QString &caFile)
 {
-    return start([=](StropheSession &session) { return session.openUnsigned(domain, host, port, caFile); });
+    return start(host, [=](StropheSession &session) { return session.openUnsigned(domain, host, port, caFile); });
 }
 
-bool XmppStream::start(const std::function<bool(StropheSession &)> &opening)
+bool XmppStream::start(const QString &host, std::function<bool(StropheSession &)> opening)
 {
     if (m_thread)
         return false;
@@ -66,7 +75,17 @@ bool XmppStream::start(const std::function<bool(StropheSession &)> &opening)
     connect(m_thread.get(), &QThread::finished, m_session, &QObject::deleteLater);
     connect(m_session, &StropheSession::deliveriesWaiting, this, &XmppStream::takeDeliveries);
     m_thread->start();
-    // Connecting itself does not wait on the server; only what follows may.
+    // A host given by its name is looked up as the session connects, which
+    // may take long: this thread does not wait, and a failure closes the stream.
+    if (!isAddress(host)) {
+        m_open = true;
+        QMetaObject::invokeMethod(m_session, [session = m_session, opening = std::move(opening)] {
+            if (!opening(*session))
+                session->notOpened();
+        });
+        return true;
+    }
+    // Connecting to an address does not wait on the server; only what follows may.
     QMetaObject::invokeMethod(
         m_session, [this, &opening] { m_open = opening(*m_session); }, Qt::BlockingQueuedConnection);
     return m_open;

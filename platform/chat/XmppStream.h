@@ -24,6 +24,8 @@ public:
     ~XmppStream() override;
 
     // Starts connecting as `jid` to host:port; false when it cannot start.
+    // A host given by its name is looked up on the stream's thread: the call
+    // returns true at once, and closed() tells when the stream cannot start.
     // `caFile`, when given, is a PEM file of certificates to trust besides the system's.
     bool open(const QString &jid, const QString &password, const QString &host, quint16 port,
               const QString &caFile = {});
@@ -58,7 +60,7 @@ signals:
     void notWritten(const QString &id);
 
 private:
-    bool start(const std::function<bool(StropheSession &)> &opening);
+    bool start(const QString &host, std::function<bool(StropheSession &)> opening);
     // Emits `emission` on the next turn of this thread's event loop.
     void later(std::function<void()> emission);
     // Hands over what the session put in the inbox, at most `turnMs` or

@@ -41,6 +41,7 @@ public:
         QString serviceAccount; // the desk's account, the service conversation's id
         QString uploadService;  // where images go up (HTTP upload); "upload.<domain>" when empty
         QString domain;         // the desk's account space on that server; the host's name when empty
+        qint64 maxDownloadBytes = 100'000'000;  // a picture, voice, video or file from the desk above it is not kept
     };
 
     using Message = CustomerServiceMessage;

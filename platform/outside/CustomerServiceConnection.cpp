@@ -467,7 +467,7 @@ void CustomerServiceConnection::download(const Message &message, bool thumbnail,
     const QString kind = thumbnail ? QStringLiteral("thumbnail") : QStringLiteral("attachment");
     const QString target = CustomerServiceFiles::path(message.messageId, kind);
     const QUrl url(thumbnail ? message.body.thumbnailRemotePath : message.body.remotePath);
-    CustomerServiceFiles::download(url, target, this, [this, message, thumbnail, target, done](const QString &error) {
+    CustomerServiceFiles::download(url, target, m_options.maxDownloadBytes, this, [this, message, thumbnail, target, done](const QString &error) {
         const QString path = error.isNull() ? target : QString();
         const int status = error.isNull() ? Message::Downloaded : Message::DownloadFailed;
         m_client.messageStore()->updateDownload(m_user, message.messageId, thumbnail, status, path);

@@ -53,7 +53,7 @@ bool isFetchable(const QUrl &url)
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
-void download(const QUrl &url, const QString &target, QObject *context, Done done)
+void download(const QUrl &url, const QString &target, qint64 maxBytes, QObject *context, Done done)
 {
     if (!isFetchable(url))
         return done(QStringLiteral("only http and https addresses are fetched"));
@@ -63,11 +63,29 @@ void download(const QUrl &url, const QString &target, QObject *context, Done don
     QNetworkRequest request(url);
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, context, [reply, file] { file->write(reply->readAll()); });
-    finish(reply, context, [reply, file] {
-        file->write(reply->readAll());
-        return file->commit() ? QString() : QStringLiteral("the file cannot be written");
-    }, done);
+    // Whatever the reply says of its length, the bytes that come are counted.
+    auto received = std::make_shared<qint64>(0);
+    const auto take = [reply, file, received, maxBytes] {
+        const QByteArray chunk = reply->readAll();
+        *received += chunk.size();
+        if (*received > maxBytes)
+            return reply->abort();
+        file->write(chunk);
+    };
+    // A reply whose taker has gone is not read on into memory.
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::readyRead, context, take);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, file, received, maxBytes, take, done] {
+        if (*received <= maxBytes && reply->error() == QNetworkReply::NoError)
+            take();
+        if (*received > maxBytes)
+            return done(QStringLiteral("the file is larger than %1 bytes").arg(maxBytes));
+        if (reply->error() != QNetworkReply::NoError)
+            return done(reply->errorString());
+        done(file->commit() ? QString() : QStringLiteral("the file cannot be written"));
+    });
 }
 
 void upload(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers, const QString &path,

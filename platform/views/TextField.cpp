@@ -69,17 +69,18 @@ TextField::TextField(const QRectF &frame, QWidget *parent) : TextInput(frame, pa
     m_lineEdit->setFrame(false);
     m_lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    m_lineEdit->setValidator(new ChangeGate(m_lineEdit, [this](const QString &after) {
-        if (m_settingText)
-            return true;
-        if (m_outsidePadRefused && bringsInOutsidePad(m_accepted, after, padCharacters(m_keyboardType))) {
-            refuseOutsidePad();
-            return false;
-        }
-        return allowsEdit(m_accepted, after, selectionBeforeEdit());
-    }));
+    m_lineEdit->setValidator(new ChangeGate(m_lineEdit, [this](const QString &after) { return m_settingText || admits(after); }));
     // The line edit's own text: a change made while it tells of an edit comes before the edit's textChanged.
-    connect(m_lineEdit, &QLineEdit::textChanged, this, [this] { m_accepted = m_lineEdit->text(); });
+    // A change it does not tell of as typed, made through accessibility, is the member's all the same.
+    connect(m_lineEdit, &QLineEdit::textChanged, this, [this] {
+        const QString now = m_lineEdit->text();
+        if (m_settingText || now == m_accepted)
+            return void(m_accepted = now);
+        if (!admits(now))
+            return setText(m_accepted);
+        m_accepted = now;
+        notifyTextChanged();
+    });
     m_lineEdit->show();
     setEditor(m_lineEdit);
     // textEdited comes before textChanged: the text is taken here, so that text() is current when told.
@@ -116,6 +117,15 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TextInput::eventFilter(watched, event);
+}
+
+bool TextField::admits(const QString &after)
+{
+    if (m_outsidePadRefused && bringsInOutsidePad(m_accepted, after, padCharacters(m_keyboardType))) {
+        refuseOutsidePad();
+        return false;
+    }
+    return allowsEdit(m_accepted, after, selectionBeforeEdit());
 }
 
 void TextField::refuseOutsidePad()

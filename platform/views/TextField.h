@@ -11,7 +11,8 @@ class QLineEdit;
 // The number, decimal and phone pads have only digits, digits and ".", and
 // digits, "*", "#" and "+": typed keys outside the pad are dropped. Pasted
 // text and text set by the code are kept as they are, unless the field
-// refuses what lies outside its pad (setOutsidePadRefused).
+// refuses what lies outside its pad (setOutsidePadRefused). Text set through
+// accessibility is the member's edit, as typing is: asked about and told.
 class TextField : public TextInput {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the member's edit that makes `after` of the text is taken: the pad and shouldChangeText decide.
+    bool admits(const QString &after);
     void refuseOutsidePad();
 
     QLineEdit *m_lineEdit;

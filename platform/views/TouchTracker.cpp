@@ -4,6 +4,7 @@
 #include "platform/views/View.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 
 namespace {
@@ -83,6 +84,27 @@ bool TouchTracker::isRepeat(const QMouseEvent *event)
     return same;
 }
 
+bool TouchTracker::wouldReach(GestureRecognizer &recognizer, View &touched)
+{
+    View *owner = recognizer.view();
+    if (!recognizer.isEnabled() || !owner || !touched.isDescendantOf(owner))
+        return false;
+    for (View *inside = &touched; inside != owner; inside = inside->superview())
+        if (!inside->allowsGestureRecognizer(recognizer))
+            return false;
+    return recognizer.receivesTouchOn(touched);
+}
+
+void TouchTracker::tap(View *window, const QPointF &windowPos)
+{
+    const Touch touch{windowPos, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0};
+    if (m_active)
+        cancel(touch);
+    begin(window, touch);
+    if (m_active)
+        end(touch);
+}
+
 void TouchTracker::begin(View *window, const Touch &touch)
 {
     m_touch = touch;
@@ -93,15 +115,10 @@ void TouchTracker::begin(View *window, const Touch &touch)
     m_active = m_view != nullptr;
     if (!m_view)
         return;
-    for (View *owner = m_view; owner; owner = owner->superview()) {
-        for (GestureRecognizer *recognizer : owner->gestureRecognizers()) {
-            bool allowed = recognizer->isEnabled();
-            for (View *inside = m_view; allowed && inside != owner; inside = inside->superview())
-                allowed = inside->allowsGestureRecognizer(*recognizer);
-            if (allowed && recognizer->receivesTouchOn(*m_view))
+    for (View *owner = m_view; owner; owner = owner->superview())
+        for (GestureRecognizer *recognizer : owner->gestureRecognizers())
+            if (wouldReach(*recognizer, *m_view))
                 m_recognizers.append(recognizer);
-        }
-    }
     for (const auto &recognizer : m_recognizers)
         recognizer->m_tracking = true;
     for (GestureRecognizer *recognizer : participants()) {

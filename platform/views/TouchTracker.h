@@ -27,6 +27,12 @@ public:
     void cancelTouchesInTarget();
     // A recogniser failed: the ones waiting for it may go on.
     void recognizerFailed();
+    // Whether a touch landing on `touched` would reach `recognizer`: it is
+    // enabled, the views between leave the touch to it and it takes it.
+    bool wouldReach(GestureRecognizer &recognizer, View &touched);
+    // A tap at `windowPos` of `window`, as a press and a release there
+    // without moving.
+    void tap(View *window, const QPointF &windowPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

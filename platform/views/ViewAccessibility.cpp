@@ -1,8 +1,13 @@
 #include "platform/views/ViewAccessibility.h"
 
+#include "platform/views/TapGesture.h"
+#include "platform/views/TouchTracker.h"
 #include "platform/views/View.h"
 
 #include <QAccessibleWidget>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -27,28 +32,54 @@ bool outsideWindow(const View *view)
     return !view->convertRect(view->bounds(), nullptr).intersects(window->bounds());
 }
 
-// Whether a touch could land on `view` now: at some point of it, the window's
-// hit-test finds the view or one inside it. A view that is hidden, takes no
-// touches, sits in one that does not, or is covered there, is not reached.
-bool reachableByTouch(View *view)
+// A point of `view`, in its window's coordinates, where a touch would land
+// on a view that `takes` now: of a grid over the view, its centre first, the
+// first point whose hit-test `takes`. A view that is hidden, takes no touches,
+// sits in one that does not, or is covered everywhere, has none.
+std::optional<QPointF> touchPoint(View *view, const std::function<bool(View &hit)> &takes)
 {
     auto *window = qobject_cast<View *>(view->window());
     if (!window)
-        return false;
+        return std::nullopt;
     constexpr int kSteps = 5;
     const QSizeF size = view->bounds().size();
     for (int row = 0; row < kSteps; ++row) {
         for (int column = 0; column < kSteps; ++column) {
-            // A grid over the view, its centre first.
             const int y = (row + kSteps / 2) % kSteps;
             const int x = (column + kSteps / 2) % kSteps;
             const QPointF at((x + 0.5) * size.width() / kSteps, (y + 0.5) * size.height() / kSteps);
-            const View *hit = window->hitTest(view->convertPoint(at, nullptr));
-            if (hit && hit->isDescendantOf(view))
-                return true;
+            const QPointF inWindow = view->convertPoint(at, nullptr);
+            if (View *hit = window->hitTest(inWindow); hit && takes(*hit))
+                return inWindow;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// The tap recogniser that makes a view tappable, if any.
+TapGesture *tapOf(const View *view)
+{
+    for (GestureRecognizer *recognizer : view->gestureRecognizers())
+        if (auto *tap = qobject_cast<TapGesture *>(recognizer); tap && tap->isEnabled())
+            return tap;
+    return nullptr;
+}
+
+// A press as a touch makes it: a control's own action when a touch could
+// reach the control, a tap where a touch would reach the view's tap
+// recogniser. A disabled view takes neither.
+void press(View *view)
+{
+    if (!view->isEnabled())
+        return;
+    if (view->accessibilityActivatable()) {
+        if (touchPoint(view, [view](View &hit) { return hit.isDescendantOf(view); }))
+            view->accessibilityActivate();
+    } else if (TapGesture *tap = tapOf(view)) {
+        const auto at = touchPoint(view, [tap](View &hit) { return TouchTracker::instance().wouldReach(*tap, hit); });
+        if (at)
+            TouchTracker::instance().tap(qobject_cast<View *>(view->window()), *at);
+    }
 }
 
 class ViewInterface : public QAccessibleWidget {
@@ -84,7 +115,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (view()->accessibilityActivatable())
+        if (view()->accessibilityActivatable() || tapOf(view()))
             names.prepend(pressAction());
         return names;
     }
@@ -93,8 +124,8 @@ public:
     {
         if (action != pressAction())
             QAccessibleWidget::doAction(action);
-        else if (view()->isEnabled() && reachableByTouch(view()))
-            view()->accessibilityActivate();
+        else
+            press(view());
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Makes Qt's accessibility describe our views by their own role and label
-// (View::accessibilityRole / accessibilityLabel), and press buttons.
+// (View::accessibilityRole / accessibilityLabel), and press controls and
+// views made tappable by a tap recogniser, where a touch would reach them.
 namespace ViewAccessibility {
 
 // Installs the interface factory once; every View constructor calls it.

@@ -293,3 +293,33 @@ TEST(UserManagerOnARefusingBus, AnArchivedSessionStaysInTheArchiveUntilItMoves)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// A keyring that refuses the session's secrets: the record says so in the
+// log, without the secrets, and stops naming them as kept. In a process of
+// its own, whose session bus is the refusing one from the start.
+TEST(UserManagerOnARefusingBus, ASecretTheKeychainDidNotKeepIsSaidAndNotNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RefusingBus bus;
+            testing_support::clearStoredState();
+            UserManager::resetForTesting();
+            bool held = bus.listening() && testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); });
+            LogCapture log;
+            UserManager::sharedUser()->setGuid(QStringLiteral("g-secret"));
+            UserManager::sharedUser()->setSessionToken(QStringLiteral("tok-secret"));
+            held &= testing_support::waitUntil([&] {
+                const QString all = log.lines().join('\n');
+                return all.contains(QStringLiteral("keychain did not keep the guid"))
+                    && all.contains(QStringLiteral("keychain did not keep the SessionToken"));
+            });
+            const QString all = log.lines().join('\n');
+            held &= !all.contains(QStringLiteral("g-secret")) && !all.contains(QStringLiteral("tok-secret"));
+            const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));
+            held &= archived && archived->value(QStringLiteral("inKeychain")).toStringList().isEmpty();
+            held &= UserManager::sharedUser()->guid() == QStringLiteral("g-secret");  // kept for this run
+            std::_Exit(held ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

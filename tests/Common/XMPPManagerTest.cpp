@@ -241,6 +241,21 @@ TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
     EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
 }
 
+// A chat host given by its name is looked up after the log-in has returned,
+// off the main thread; a name that is not found is reported as the
+// connection's failure.
+TEST_F(XMPPManagerTest, AHostNameIsLookedUpAfterTheLogInReturnsAndAnUnknownOneIsReported)
+{
+    AppState::shared()->IP = QStringLiteral("no-such-host.invalid");
+    QStringList results;
+    chat()->loginWithUserName(member(QStringLiteral("named")), QStringLiteral("pw"), QStringLiteral("5"), &owner,
+                              [&results](const QString &text) { results.append(text); });
+    EXPECT_TRUE(results.isEmpty()) << "looked up inside the call";
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results, QStringList{QStringLiteral("连接错误")});
+    EXPECT_FALSE(chat()->isConnectIM());
+}
+
 TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
 {
     const QString me = member(QStringLiteral("me"));

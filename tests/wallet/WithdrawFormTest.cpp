@@ -10,7 +10,11 @@
 #include "wallet/withdrawCashVC.h"
 #include "wallet/withdrawCashView.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QLineEdit>
+
+#include <functional>
 
 using namespace wallet_testing;
 using wallet_replies::amountPath;
@@ -90,6 +94,36 @@ TEST_F(WithdrawFormTest, TypingIsCappedAtTheBalanceAndLeavingAboveItWarns)
     pressOk();
     EXPECT_EQ(amount->text(), QStringLiteral("9999")) << "the text stays and may still be sent";
 
+}
+
+// A screen reader's text goes through the amount's filters as typing does,
+// and the amount sent is the filtered one.
+TEST_F(WithdrawFormTest, AnAmountSetThroughAccessibilityIsCappedAsTypingIsAndSentSo)
+{
+    withdrawCashVC *form = openForm();
+    TextField *amount = form->tixianView->quField;
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(amount->lineEdit());
+    ASSERT_TRUE(line && line->editableTextInterface());
+    struct Case {
+        const char *name;
+        std::function<void()> set;
+    } cases[] = {
+        {"the whole text", [line] { line->setText(QAccessible::Value, QStringLiteral("99999999999")); }},
+        {"text inserted", [line] { line->editableTextInterface()->insertText(0, QStringLiteral("99999999999")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        amount->setText(QString());
+        c.set();
+        EXPECT_EQ(amount->text(), QStringLiteral("1234"));
+        EXPECT_EQ(line->text(QAccessible::Value), QStringLiteral("1234"));
+    }
+    QAccessible::queryAccessibleInterface(form->tixianView->tiField->lineEdit())
+        ->setText(QAccessible::Value, QStringLiteral("pw"));
+    ASSERT_TRUE(view_testing::pressByAccessibility(form->tixianView->confirmBtn));
+    ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 1));
+    EXPECT_EQ(sent(drawMoneyPath, "drawmoney"), QStringLiteral("1234"));
+    EXPECT_EQ(sent(drawMoneyPath, "password"), QStringLiteral("pw"));
 }
 
 // A key or a paste the number pad has no key for changes nothing and says why; the keys after it go nowhere.

@@ -41,10 +41,11 @@ void CustomerServiceFixture::SetUp()
 
 CustomerServiceClient::Options CustomerServiceFixture::options() { return ServiceDesk::clientOptions(*server); }
 
-std::unique_ptr<CustomerServiceClient> CustomerServiceFixture::started(CustomerServiceRecorder *recorder)
+std::unique_ptr<CustomerServiceClient> CustomerServiceFixture::started(CustomerServiceRecorder *recorder,
+                                                                       const CustomerServiceClient::Options &with)
 {
     auto client = std::make_unique<CustomerServiceClient>();
-    EXPECT_TRUE(client->initializeSDK(options()).isNull());
+    EXPECT_TRUE(client->initializeSDK(with).isNull());
     if (recorder)
         client->addChatManagerDelegate(recorder);
     return client;

@@ -46,7 +46,8 @@ protected:
 
     static CustomerServiceClient::Options options();
     // A started client that tells `recorder` what arrives.
-    static std::unique_ptr<CustomerServiceClient> started(CustomerServiceRecorder *recorder = nullptr);
+    static std::unique_ptr<CustomerServiceClient> started(CustomerServiceRecorder *recorder = nullptr,
+                                                          const CustomerServiceClient::Options &with = options());
     static QString unique(const QString &stem);
     // A visitor signed up and logged in.
     static QString loggedIn(CustomerServiceClient &client);

@@ -1,6 +1,7 @@
 // The customer-service client's messages: sending, receipts and markers,
 // history pages, edits, images going up and files coming down.
 #include "platform/outside/CustomerServiceClient.h"
+#include "platform/outside/CustomerServiceFiles.h"
 
 #include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
@@ -523,6 +524,53 @@ TEST_F(CustomerServiceMessagingTest, DownloadsFetchHttpIntoFilesTheClientNamesAn
     EXPECT_FALSE(QFileInfo::exists(QDir(AppCachesFolder::path()).filePath("named-by-message")));
     for (const QString &name : QDir(folder).entryList(QDir::Files))
         EXPECT_FALSE(name.contains("named-by-message")) << qPrintable(name);
+}
+
+// A file from the desk above the client's bound is cut off and not kept,
+// a voice as a file; one at the bound is kept.
+TEST_F(CustomerServiceMessagingTest, ADownloadAboveTheBoundFailsAndLeavesNoFile)
+{
+    const QByteArray png = pngBytes(32);
+    struct Case {
+        const char *name;
+        qint64 bound;
+        int kind;
+        int status;
+    } cases[] = {
+        {"a file at the bound", png.size(), 6, Message::Downloaded},
+        {"a file above it", png.size() - 1, 6, Message::DownloadFailed},
+        {"a voice above it", png.size() - 1, 5, Message::DownloadFailed},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerServiceRecorder recorder;
+        CustomerServiceClient::Options bounded = options();
+        bounded.maxDownloadBytes = c.bound;
+        auto client = started(&recorder, bounded);
+        const QString user = loggedIn(*client);
+        const Message up = client->imageMessage(png, QStringLiteral("image"), service);
+        ASSERT_TRUE(sent(*client, up).error.isNull());
+        const QString id = QStringLiteral("bounded-%1").arg(index++);
+        ASSERT_TRUE(desk().write(QJsonObject{
+            {"to", user}, {"kind", c.kind}, {"id", id}, {"url", atDesk(desk(), up.messageId).value("url")}}));
+        ASSERT_TRUE(waitUntil([&] { return !recorder.received.isEmpty(); }));
+        Outcome outcome;
+        client->downloadAttachment(recorder.received.last(), nullptr, outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }));
+        EXPECT_EQ(outcome.message->body.downloadStatus, c.status);
+        EXPECT_EQ(stored(*client, id)->body.downloadStatus, c.status);
+        const QString target = CustomerServiceFiles::path(id, QStringLiteral("attachment"));
+        if (c.status == Message::Downloaded) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), png);
+        } else {
+            EXPECT_TRUE(outcome.error.contains(QStringLiteral("larger than"))) << qPrintable(outcome.error);
+            EXPECT_TRUE(outcome.message->body.localPath.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
 }
 
 TEST_F(CustomerServiceMessagingTest, TheWelcomeRouteAnswersOnlyTheDesksTenantAndTheVisitorsToken)

@@ -8,6 +8,7 @@
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/SystemAlert.h"
+#include "platform/views/TapGesture.h"
 #include "platform/views/TextField.h"
 #include "platform/views/TextView.h"
 #include "platform/views/Window.h"
@@ -119,6 +120,54 @@ TEST(Accessibility, APressReachesOnlyAButtonATouchWouldReach)
         c.set(button, holder, cover);
         EXPECT_TRUE(view_testing::pressByAccessibility(button));
         EXPECT_EQ(presses, c.pressed ? 1 : 0);
+    }
+}
+
+// A view made tappable by a tap recogniser offers the press, and the press
+// is the tap a touch at it would make, under the same rule as a button's.
+TEST(Accessibility, APressRunsTheTapOfAViewATouchWouldReach)
+{
+    struct Case {
+        const char *name;
+        std::function<void(View *card, TapGesture *tap, View *cover)> set;
+        bool offered;
+        bool tapped;
+    };
+    const QList<Case> cases{
+        {"as it is", [](View *, TapGesture *, View *) {}, true, true},
+        {"its middle a button of its own",
+         [](View *card, TapGesture *, View *) {
+             auto *inside = new Button(QRectF(20, 10, 40, 20));
+             inside->setAction([] { ADD_FAILURE() << "the press went to the button inside"; });
+             card->addSubview(inside);
+         },
+         true, true},
+        {"covered", [](View *, TapGesture *, View *cover) { cover->setFrame(QRectF(0, 0, 200, 100)); }, true, false},
+        {"hidden", [](View *card, TapGesture *, View *) { card->setHidden(true); }, true, false},
+        {"busy", [](View *card, TapGesture *, View *) { card->setUserInteractionEnabled(false); }, true, false},
+        {"disabled", [](View *card, TapGesture *, View *) { card->setEnabled(false); }, true, false},
+        {"its recogniser off", [](View *, TapGesture *tap, View *) { tap->setEnabled(false); }, false, false},
+        {"its recogniser refusing the touch",
+         [](View *, TapGesture *tap, View *) {
+             tap->setShouldReceiveTouch([](GestureRecognizer &, View &) { return false; });
+         },
+         true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        auto *card = new View(QRectF(10, 10, 80, 40));
+        window.addSubview(card);
+        auto *cover = new View(QRectF(0, 200, 10, 10));
+        window.addSubview(cover);
+        QList<QPointF> taps;
+        auto *tap = new TapGesture([&](GestureRecognizer &recognizer) { taps.append(recognizer.locationInView(card)); });
+        card->addGestureRecognizer(tap);
+        c.set(card, tap, cover);
+        EXPECT_EQ(view_testing::pressByAccessibility(card), c.offered);
+        ASSERT_EQ(taps.size(), c.tapped ? 1 : 0);
+        if (c.tapped)
+            EXPECT_TRUE(card->bounds().contains(taps.first()));
     }
 }
 
