@@ -315,23 +315,35 @@ TEST_F(MemberPageTest, TheAvatarSheetOffersTheAlbumAndClosesOnCancel)
     EXPECT_FALSE(page->tishiView);
 }
 
-TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)
+// Puts a picture, red on the left half and blue on the right, in the album.
+void putPictureInTheAlbum(const PicturesFolder &pictures)
 {
-    PicturesFolder pictures;
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QPainter(&picture).fillRect(150, 0, 150, 200, Qt::blue);
     QDir().mkpath(pictures.album());
     ASSERT_TRUE(picture.save(QDir(pictures.album()).filePath("picked.png")));
-    member_replies::serveUploadAndLogout(server);
-    showPage();
+}
 
+// Taps the avatar, the album and the album's first picture.
+void pickTheAlbumsFirstPicture(MineViewController *page, NavigationController *navigation)
+{
     ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("相册"))));
     auto *picker = qobject_cast<ImagePickerController *>(navigation->presentedViewController());
     ASSERT_TRUE(picker);
     picker->collectionView()->layoutIfNeeded();
     ASSERT_TRUE(view_testing::tap(picker->collectionView()->cellForItem(IndexPath{0, 0})));
+}
+
+TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    member_replies::serveUploadAndLogout(server);
+    showPage();
+
+    pickTheAlbumsFirstPicture(page, navigation);
 
     ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
     const RecordedRequest upload = server.requests(member_replies::postPicPath).value(0);
@@ -351,6 +363,42 @@ TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAd
     // The next appearance keeps the picture just chosen; the one after loads the address.
     appearAgain();
     EXPECT_TRUE(page->huoquIma);
+}
+
+// The page outlives a sign-out: what it asked for one member never reaches the next.
+TEST_F(MemberPageTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    showPage();
+    const QStringList rows = rowTitles();
+    const QString groupType = AppState::shared()->grouptype.get();
+    // Held until the next member has surely signed in.
+    server.on("POST", member_replies::postPicPath,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"user_logo", "/upload/A.jpg"}}}}).delayed(400));
+    server.on("GET", member_replies::amountPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 777}}).delayed(400));
+    server.on("GET", "/api/User/GetUserGroupType", FakeReply::json(QJsonObject{{"flag", 1}, {"grouptype", 2}}).delayed(400));
+    const qsizetype amounts = server.requests(member_replies::amountPath).size();
+    const qsizetype groupTypes = server.requests("/api/User/GetUserGroupType").size();
+
+    // The picker going uncovers the page, which asks the balance and the group type again.
+    pickTheAlbumsFirstPicture(page, navigation);
+    ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
+    ASSERT_TRUE(server.waitForRequests(member_replies::amountPath, int(amounts + 1)));
+    ASSERT_TRUE(server.waitForRequests("/api/User/GetUserGroupType", int(groupTypes + 1)));
+    Common::loginQuit();
+    UserManager *user = UserManager::sharedUser();
+    user->setMemberid(QStringLiteral("20002"));
+    user->setGuid(QStringLiteral("g-B"));
+    user->setSessionToken(QStringLiteral("s-B"));
+    user->setUserlogo(QStringLiteral("http://pictures.example/B.jpg"));
+    ASSERT_TRUE(waitUntilAnswered());
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+
+    EXPECT_EQ(user->userlogo(), QStringLiteral("http://pictures.example/B.jpg"));
+    EXPECT_EQ(view_testing::findLabel(QStringLiteral("777 元宝")), nullptr);
+    EXPECT_EQ(AppState::shared()->grouptype.get(), groupType);
+    EXPECT_EQ(rowTitles(), rows);
 }
 
 }  // namespace
