@@ -11,11 +11,15 @@
 #include "agency/VipEarnings.h"
 #include "agency/backwaterVC.h"
 #include "betting/recordVC.h"
+#include "chatroom/views/BettingPanel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/views/Button.h"
+#include "platform/views/TextField.h"
 #include "prizes/LotteryViewController.h"
 #include "tests/account/MemberTesting.h"
+#include "tests/chatroom/BettingRoomFake.h"
+#include "tests/chatroom/PanelOdds.h"
 #include "tests/platform/media/PicturesFolder.h"
 #include "ui/Mytable.h"
 #include "wallet/purseVC.h"
@@ -399,6 +403,58 @@ TEST_F(MemberPageTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
     EXPECT_EQ(view_testing::findLabel(QStringLiteral("777 元宝")), nullptr);
     EXPECT_EQ(AppState::shared()->grouptype.get(), groupType);
     EXPECT_EQ(rowTitles(), rows);
+}
+
+// A bet is the member's: answered once its room has gone, the balance the page
+// shows follows it, and a refusal is told on the window.
+TEST_F(MemberPageTest, ABetAnsweredAfterItsRoomHasGoneMovesTheBalanceShownAndARefusalIsTold)
+{
+    const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
+    const struct {
+        const char *name;
+        QJsonObject reply;
+        QString balance;  // on the page afterwards
+        QString refusal;  // on the window afterwards; none for a placed bet
+    } cases[] = {
+        {"placed", QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 959}}, QStringLiteral("959.00 元宝"), {}},
+        {"refused", QJsonObject{{"flag", 0}, {"msg", "本期已封盘"}, {"leftmoney", 969}}, QStringLiteral("969.00 元宝"),
+         QStringLiteral("本期已封盘")},
+    };
+    showPage();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BettingRoomFake room;
+        auto *roomScreen = new ViewController;
+        navigation->pushViewController(roomScreen, false);
+        auto *panel = new BettingPanel(room);
+        roomScreen->view()->addSubview(panel);
+        panel_odds::fill(panel);
+        panel->touZhuBtnClick();
+        ASSERT_TRUE(panel->isOpen());
+        // Answered once the room has surely gone.
+        server.on("GET", orderPath, FakeReply::json(c.reply).delayed(400));
+        // The page asks its balance again when it shows; that answer stays out.
+        server.on("GET", member_replies::amountPath, FakeReply::hang());
+        const int orders = int(server.requests(orderPath).size());
+        panel->textField()->setText(QStringLiteral("10"));
+        ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
+        ASSERT_TRUE(server.waitForRequests(orderPath, orders + 1));
+        const QPointer<ViewController> left = roomScreen;
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
+
+        EXPECT_TRUE(waitUntil([&] { return page->moneyLab->text() == c.balance; })) << page->moneyLab->text().toStdString();
+        if (c.refusal.isEmpty()) {
+            // The balance comes with the answer: an alert of it would stand by now.
+            ASSERT_TRUE(testing_support::waitForQueuedWork());
+            EXPECT_EQ(alert_testing::alertLabels(), QStringList());
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return alert_testing::alertLabels().contains(c.refusal); }))
+                << alert_testing::alertLabels().join(u'|').toStdString();
+        }
+        EXPECT_TRUE(room.cards.isEmpty()) << "no card goes to a room that has gone";
+        closePopUps();
+    }
 }
 
 }  // namespace
