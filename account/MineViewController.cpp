@@ -150,7 +150,7 @@ void MineViewController::showHeaderTexts()
     if (logo.isEmpty())
         return;
     QPointer<MineViewController> self(this);
-    ImageCache::shared().load(QUrl(logo), this, [self](const QImage &image) {
+    ImageCache::shared().load(QUrl(logo), MemberRequests::forScreen(this), [self](const QImage &image) {
         if (self && !image.isNull() && self->huoquIma)
             self->showAvatar(image);
     }, mineFaceBtn->bounds().size().toSize());
