@@ -4,6 +4,7 @@
 #include "Common/AppSettings.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "platform/core/Strings.h"
 
@@ -133,7 +134,7 @@ void AFHttpRequestManager::get(const QString &url, const QVariantMap &params, co
                                QObject *context, Success success, Failure failed)
 {
     HttpSession::get(
-        url, params, options, context,
+        url, params, options, MemberRequests::forScreen(context),
         [success](const QJsonValue &reply) {
             handleEnvelope(Method::Get, reply);
             if (success)
@@ -150,7 +151,7 @@ void AFHttpRequestManager::post(const QString &url, const QVariantMap &params, c
 {
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
-        url, params, options, context,
+        url, params, options, MemberRequests::forScreen(context),
         [self, success](const QJsonValue &reply) {
             handleEnvelope(Method::Post, reply);
             if (self && success)
@@ -171,7 +172,7 @@ void AFHttpRequestManager::HttpPostImgManager(const QString &url, const QVariant
         file = HttpFilePart{*formData, fileName, QStringLiteral("aaa.png"), QStringLiteral("png")};
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::postMultipart(
-        url, params, file, WPHTTPSessionManager::sharedClient(), context,
+        url, params, file, WPHTTPSessionManager::sharedClient(), MemberRequests::forScreen(context),
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(reply);
@@ -188,7 +189,7 @@ void AFHttpRequestManager::httpPostRegistOldHXUser(const QString &userName, QObj
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::post(
         GetIPUtil::getIP() + QStringLiteral("/api/user/HuanXinRegister"), {{QStringLiteral("username"), userName}},
-        sentOnce(WPHTTPSessionManager::sharedClient()), context,
+        sentOnce(WPHTTPSessionManager::sharedClient()), MemberRequests::forScreen(context),
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(Strings::textForm(reply.toObject().value(QStringLiteral("flag"))));

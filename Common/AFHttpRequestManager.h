@@ -14,8 +14,9 @@
 // Every reply reaches the success block, whatever its flag; transport
 // failures reach the failure block with a text for the member.
 //
-// Each request belongs to `context` (the screen that asks): when that goes
-// first, the request is aborted and no block runs. GET replies reach their
+// Each request belongs to `context` (the screen that asks) and to the member
+// signed in when it was made: when either goes first, the request is aborted
+// and no block runs. GET replies reach their
 // blocks even after this object is gone, so a caller may make one client per
 // request; POST and upload replies only while this object lives too, so a
 // caller keeps it until the reply arrives. Each request keeps its own blocks:

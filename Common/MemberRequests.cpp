@@ -1,5 +1,7 @@
 #include "Common/MemberRequests.h"
 
+#include "Common/UserManager.h"
+
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +23,19 @@ public:
     }
 };
 
+// The member's context while one of its owners lives: one for each owner.
+class OwnedContext : public MemberContext {
+public:
+    OwnedContext(QObject *owner, MemberContext *member) : MemberContext(member), m_owner(owner)
+    {
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
+    }
+    const QObject *owner() const { return m_owner; }
+
+private:
+    const QObject *m_owner;
+};
+
 QPointer<MemberContext> current;
 
 }  // namespace
@@ -36,9 +51,20 @@ QObject *context()
 
 QObject *contextWhile(QObject *owner)
 {
-    auto *inner = new MemberContext(context());
-    QObject::connect(owner, &QObject::destroyed, inner, [inner] { delete inner; });
-    return inner;
+    auto *member = static_cast<MemberContext *>(context());
+    for (QObject *child : member->children())
+        if (auto *owned = dynamic_cast<OwnedContext *>(child); owned && owned->owner() == owner)
+            return owned;
+    return new OwnedContext(owner, member);
+}
+
+QObject *forScreen(QObject *screen)
+{
+    if (!screen || dynamic_cast<MemberContext *>(screen))
+        return screen;
+    if (UserManager::sharedUser()->memberid().isEmpty())
+        return screen;
+    return contextWhile(screen);
 }
 
 void memberChanged()

@@ -13,6 +13,10 @@ namespace MemberRequests {
 QObject *context();
 // A context that goes with the member's, or with `owner` if that goes first.
 QObject *contextWhile(QObject *owner);
+// The context for a request `screen` makes: while a member is signed in,
+// it goes with the screen or with that member, whichever goes first; a
+// member's context stays as it is; without a member, the screen itself.
+QObject *forScreen(QObject *screen);
 // The signed-in member changed: the requests made for the one before are dropped.
 void memberChanged();
 

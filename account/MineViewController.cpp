@@ -4,6 +4,8 @@
 #include "Common/AppState.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberBalance.h"
+#include "Common/MemberRequests.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
@@ -68,6 +70,7 @@ void MineViewController::viewDidLoad()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("checkNetworkStatus"), [this](const QVariant &) { getAmount(); });
     center.addObserver(this, QStringLiteral("reloadTab"), [this](const QVariant &) { reloadTab(); });
+    MemberBalance::observe(this, [this](const QString &balance) { updataMoneyWithStr(balance); });
 }
 
 void MineViewController::addTableHeaderView()
@@ -147,7 +150,7 @@ void MineViewController::showHeaderTexts()
     if (logo.isEmpty())
         return;
     QPointer<MineViewController> self(this);
-    ImageCache::shared().load(QUrl(logo), this, [self](const QImage &image) {
+    ImageCache::shared().load(QUrl(logo), MemberRequests::forScreen(this), [self](const QImage &image) {
         if (self && !image.isNull() && self->huoquIma)
             self->showAvatar(image);
     }, mineFaceBtn->bounds().size().toSize());
@@ -169,7 +172,7 @@ void MineViewController::getAmount()
     }
     showWalletText(fetchingText);
     HttpSession::get(
-        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), this,
+        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this),
         [this](const QJsonValue &reply) {
             const QJsonObject answer = reply.toObject();
             const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));

@@ -1,6 +1,7 @@
 #include "account/safePassVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "account/AccountApi.h"
 #include "account/FieldPatterns.h"
@@ -121,21 +122,30 @@ void safePassVC::exeAction()
                    normalImage());
     const QString address = queren ? AccountApi::setPayPassword(safePassField->text(), nPassword->text())
                                    : AccountApi::changePayPassword(safePassField->text());
-    m_http->httpGetOnce(address, {}, this, [this](const QJsonValue &reply) { answered(reply); },
-                        [this](const QString &) { m_guard->release(); });
+    // The password is set whether or not the member stays on the screen: the
+    // request is the member's and its outcome shows on the window.
+    QPointer<safePassVC> self(this);
+    m_http->httpGetOnce(address, {}, MemberRequests::context(),
+                        [self, changing = queren](const QJsonValue &reply) { answered(self, reply, changing); },
+                        [self](const QString &) {
+                            if (self)
+                                self->m_guard->release();
+                        });
 }
 
-void safePassVC::answered(const QJsonValue &reply)
+void safePassVC::answered(const QPointer<safePassVC> &self, const QJsonValue &reply, bool changing)
 {
-    setBtn->setBackgroundImage(Images::named(normalImage()));
-    if (!queren)
-        stishiLab->setHidden(true);
+    if (self) {
+        self->setBtn->setBackgroundImage(Images::named(self->normalImage()));
+        if (!changing)
+            self->stishiLab->setHidden(true);
+    }
     const QJsonObject answer = reply.toObject();
     const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));
     const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
     if (flag == QLatin1String("1")) {
         UserManager::sharedUser()->setIsSetPass(QStringLiteral("1"));
-        tip(queren ? QStringLiteral("修改成功") : message, [this] { popScreen(); });
+        tip(self, changing ? QStringLiteral("修改成功") : message, [self] { self->popScreen(); });
         return;
     }
     if (flag == QLatin1String("-2")) {
@@ -144,7 +154,7 @@ void safePassVC::answered(const QJsonValue &reply)
     }
     // The client shows the other sign-out codes' pop-ups; an alert of ours would wait over the rebuilt root.
     if (!AFHttpRequestManager::signsOut(reply))
-        tip(message, [this] { setBtn->setUserInteractionEnabled(true); });
+        tip(self, message, [self] { self->setBtn->setUserInteractionEnabled(true); });
 }
 
 void safePassVC::activateButton() { m_guard->activateButton(); }

@@ -2,6 +2,7 @@
 #include "account/AccountScreen.h"
 
 #include <QJsonValue>
+#include <QPointer>
 
 class AFHttpRequestManager;
 class Button;
@@ -42,7 +43,7 @@ private:
     // The first failing check's text, or empty when the form may be sent.
     QString changeRefusal() const;
     QString firstSetRefusal() const;
-    void answered(const QJsonValue &reply);
+    static void answered(const QPointer<safePassVC> &self, const QJsonValue &reply, bool changing);
 
     AFHttpRequestManager *m_http;
     SubmitGuard *m_guard = nullptr;

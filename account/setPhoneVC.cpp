@@ -1,6 +1,7 @@
 #include "account/setPhoneVC.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "account/AccountApi.h"
 #include "account/CodeButton.h"
@@ -78,20 +79,27 @@ void setPhoneVC::bindingPhone()
     view()->endEditing();
     m_guard->hold(QStringLiteral("img_xgzl_bangding_hui"), QStringLiteral("img_xgzl_bangding"));
     const QString number = setPhoneField->text();
-    m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
-                           [this, number](const QJsonValue &reply) { bindAnswered(reply, number); },
-                           [this](const QString &) { m_guard->release(); });
+    // The number is bound whether or not the member stays on the screen: the
+    // request is the member's and its outcome shows on the window.
+    QPointer<setPhoneVC> self(this);
+    m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, MemberRequests::context(),
+                        [self, number](const QJsonValue &reply) { bindAnswered(self, reply, number); },
+                        [self](const QString &) {
+                            if (self)
+                                self->m_guard->release();
+                        });
 }
 
-void setPhoneVC::bindAnswered(const QJsonValue &reply, const QString &sentNumber)
+void setPhoneVC::bindAnswered(const QPointer<setPhoneVC> &self, const QJsonValue &reply, const QString &sentNumber)
 {
-    m_guard->release();
+    if (self)
+        self->m_guard->release();
     const QJsonObject answer = reply.toObject();
     const QString flag = Strings::textForm(answer.value(QStringLiteral("flag")));
     const QString message = Strings::textForm(answer.value(QStringLiteral("msg")));
     if (flag == QLatin1String("1")) {
         UserManager::sharedUser()->setPhone(sentNumber);
-        tip(message, [this] { popScreen(); });
+        tip(self, message, [self] { self->popScreen(); });
         return;
     }
     if (flag == QLatin1String("-2")) {
@@ -100,7 +108,7 @@ void setPhoneVC::bindAnswered(const QJsonValue &reply, const QString &sentNumber
     }
     // The client shows the other sign-out codes' pop-ups; an alert of ours would wait over the rebuilt root.
     if (!AFHttpRequestManager::signsOut(reply))
-        tip(message);
+        tip(self, message);
 }
 
 void setPhoneVC::activateButton() { m_guard->activateButton(); }

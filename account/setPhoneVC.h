@@ -2,6 +2,7 @@
 #include "account/AccountScreen.h"
 
 #include <QJsonValue>
+#include <QPointer>
 
 class AFHttpRequestManager;
 class Button;
@@ -36,7 +37,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void bindAnswered(const QJsonValue &reply, const QString &sentNumber);
+    static void bindAnswered(const QPointer<setPhoneVC> &self, const QJsonValue &reply, const QString &sentNumber);
 
     AFHttpRequestManager *m_http;
     CodeButton *m_code = nullptr;

@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/Common.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "agency/AgencyRequests.h"
 #include "agency/InvitationSharing.h"
@@ -127,7 +128,7 @@ QString ShareViewController::qrImageAddress(const QString &shareqrcode)
 void ShareViewController::loadQrImage(const QString &address)
 {
     zhenErwei->setImageNamed(QStringLiteral("img_erweima_morenfenxiang"));
-    ImageCache::shared().load(QUrl(address), this, [this](const QImage &image) {
+    ImageCache::shared().load(QUrl(address), MemberRequests::forScreen(this), [this](const QImage &image) {
         if (!image.isNull())
             zhenErwei->setImage(image);
         downBut->setHidden(false);

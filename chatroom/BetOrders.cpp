@@ -2,6 +2,8 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/Common.h"
+#include "Common/MemberBalance.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "chatroom/BetChecks.h"
 #include "chatroom/BettingRoom.h"
@@ -10,6 +12,8 @@
 #include "Common/XMPPManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/UncertainOutcome.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -23,12 +27,43 @@ void betRechargeAlert(const QString &markup)
 }
 
 // The order may have reached the server: the member is told where to check, and the balance is asked again.
-void betOutcomeUnknown(BettingRoom &room)
+void betOutcomeUnknown(const QPointer<BetOrders> &orders)
 {
-    UncertainOutcome::tell(UncertainOutcome::betRecords, [&room] { room.reloadRemain(); }, QStringLiteral("网络不给力"));
+    UncertainOutcome::tell(
+        UncertainOutcome::betRecords,
+        [orders] {
+            if (orders)
+                orders->room().reloadRemain();
+        },
+        QStringLiteral("网络不给力"));
 }
 
 QString yuanBao(const QString &amount) { return QStringLiteral("%1 元宝").arg(amount); }
+
+// The balance a bet's answer brought: in the room while it is open, and on every other screen showing it.
+void showBalance(const QPointer<BetOrders> &orders, const QString &leftMoney)
+{
+    if (orders)
+        orders->room().setRemainText(yuanBao(leftMoney));
+    MemberBalance::answered(leftMoney);
+}
+
+void showAccepted(const QPointer<BetOrders> &orders, const BetOrder &order, const BetReply &reply)
+{
+    showBalance(orders, reply.leftMoney);
+    if (orders)
+        orders->room().sendTouZhu(order.card());
+}
+
+void showRefusal(const QPointer<BetOrders> &orders, const BetReply &reply)
+{
+    if (reply.refusalCarriesBalance())
+        showBalance(orders, reply.leftMoney);
+    if (reply.asksForRecharge())
+        betRechargeAlert(reply.refusalText());
+    else
+        betAlert(reply.refusalText());
+}
 
 }  // namespace
 
@@ -50,28 +85,34 @@ void BetOrders::send(const BetOrder &order, std::function<void(const BetReply &)
 {
     if (!XMPPManager::sharedManager()->isConnectIM())
         m_room.againConectXmpp();
+    // The order is the member's: its answer counts even once the room has gone.
     m_http->httpGetOnce(
-        order.url(), {}, this, [answered](const QJsonValue &reply) { answered(BetReply::from(reply)); },
+        order.url(), {}, MemberRequests::context(), [answered](const QJsonValue &reply) { answered(BetReply::from(reply)); },
         [failed](const QString &) { failed(); });
 }
 
 void BetOrders::sendBet(const BetOrder &order)
 {
+    QPointer<BetOrders> self(this);
     send(
         order,
-        [this, order](const BetReply &reply) {
-            emit betAnswered();
+        [self, order](const BetReply &reply) {
+            if (self)
+                emit self->betAnswered();
             if (reply.accepted()) {
-                showAccepted(order, reply);
-                emit betAccepted();
+                showAccepted(self, order, reply);
+                if (self)
+                    emit self->betAccepted();
             } else {
-                showRefusal(reply);
+                showRefusal(self, reply);
             }
         },
-        [this] {
-            emit betAnswered();
-            emit betFailed();
-            betOutcomeUnknown(m_room);
+        [self] {
+            if (self) {
+                emit self->betAnswered();
+                emit self->betFailed();
+            }
+            betOutcomeUnknown(self);
         });
 }
 
@@ -112,33 +153,18 @@ void BetOrders::genTouZhu(const MessageModel &message, const QList<QList<PlayMod
     values.issue = card->issue;
     values.playId = rule.playId;
     const BetOrder order = orderFor(values);
+    QPointer<BetOrders> self(this);
     send(
         order,
-        [this, order](const BetReply &reply) {
+        [self, order](const BetReply &reply) {
             CustomAlertView::sharedAlert()->gentouDismiss();
             if (reply.accepted())
-                showAccepted(order, reply);
+                showAccepted(self, order, reply);
             else
-                showRefusal(reply);
+                showRefusal(self, reply);
         },
-        [this] {
+        [self] {
             CustomAlertView::sharedAlert()->gentouDismiss();
-            betOutcomeUnknown(m_room);
+            betOutcomeUnknown(self);
         });
-}
-
-void BetOrders::showAccepted(const BetOrder &order, const BetReply &reply)
-{
-    m_room.setRemainText(yuanBao(reply.leftMoney));
-    m_room.sendTouZhu(order.card());
-}
-
-void BetOrders::showRefusal(const BetReply &reply)
-{
-    if (reply.refusalCarriesBalance())
-        m_room.setRemainText(yuanBao(reply.leftMoney));
-    if (reply.asksForRecharge())
-        betRechargeAlert(reply.refusalText());
-    else
-        betAlert(reply.refusalText());
 }

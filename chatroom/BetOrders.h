@@ -12,8 +12,9 @@ class MessageModel;
 
 // Sends the room's bet orders and follow-bets and shows their answers: the
 // new balance, the member's own bet card with the issue that was sent, or
-// the server's refusal. Replies that come after this object (and so the
-// room) has gone do nothing.
+// the server's refusal. An order belongs to the member who placed it: an
+// answer that comes after this object (and so the room) has gone still
+// shows its balance wherever the balance shows, and its refusal.
 class BetOrders : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     // The order `values` as the room would send it now (lottery, room and member filled in).
     BetOrder orderFor(BetOrder values) const;
 
+    BettingRoom &room() const { return m_room; }
+
 signals:
     // A panel order was answered, accepted or not.
     void betAnswered();
@@ -39,8 +42,6 @@ signals:
 private:
     void send(const BetOrder &order, std::function<void(const BetReply &)> answered,
               std::function<void()> failed);
-    void showAccepted(const BetOrder &order, const BetReply &reply);
-    void showRefusal(const BetReply &reply);
 
     BettingRoom &m_room;
     AFHttpRequestManager *m_http;

@@ -2,6 +2,8 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppHooks.h"
+#include "Common/MemberBalance.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
 #include "betting/ServerRecord.h"
@@ -13,6 +15,7 @@
 RoomAccount::RoomAccount(RoomHeader &header, AFHttpRequestManager &httpManger, qint64 lotteryID, QObject *parent)
     : QObject(parent), m_header(header), m_http(httpManger), m_lotteryID(lotteryID)
 {
+    MemberBalance::observe(this, [this](const QString &balance) { updataMoneyWithStr(balance); });
 }
 
 RoomAccount::~RoomAccount() = default;
@@ -27,7 +30,7 @@ void RoomAccount::getAmountClick()
 void RoomAccount::getAmount()
 {
     HttpSession::get(
-        RoomApi::getUserAmount(UserManager::sharedUser()->guid()), {}, WPHTTPSessionManager::memberClient(), this,
+        RoomApi::getUserAmount(UserManager::sharedUser()->guid()), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this),
         [this](const QJsonValue &reply) {
             const QJsonObject object = reply.toObject();
             const QString flag = Strings::textForm(object.value(QStringLiteral("flag")));

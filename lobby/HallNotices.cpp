@@ -3,6 +3,7 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/AppState.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "lobby/UnreadChecks.h"
@@ -62,7 +63,7 @@ void HallViewController::getIsHaveNotice()
     };
     HttpSession::get(
         QStringLiteral("%1/api/user/GetTopMessage?guid=%2").arg(GetIPUtil::getIP(), guidQuery()), {},
-        getAHTTPSessionManager(), this,
+        getAHTTPSessionManager(), MemberRequests::forScreen(this),
         [acknowledged, close](const QJsonValue &reply) {
             const QJsonObject notice = reply.toObject();
             const QString ctype = Strings::textForm(notice.value(QStringLiteral("ctype")));

@@ -1,6 +1,8 @@
 #include "lobby/MenueCoverView.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "Common/MemberBalance.h"
+#include "Common/MemberRequests.h"
 #include "Common/TabBarRoot.h"
 #include "Common/UserManager.h"
 #include "Common/WPHTTPSessionManager.h"
@@ -68,6 +70,7 @@ MenueCoverView::MenueCoverView(const QRectF &frame) : View(frame), m_http(new AF
     buildCloseControls();
     buildContent();
     getAmount();
+    MemberBalance::observe(this, [this](const QString &balance) { updataMoneyWithStr(balance); });
     getmessage();
     auto *swipe = new SwipeGesture([this](GestureRecognizer &recognizer) { swipedGesture(recognizer); });
     swipe->setDirection(SwipeGesture::Direction::Up);
@@ -217,7 +220,7 @@ void MenueCoverView::getAmount()
 {
     yuanbaoLab->setText(QStringLiteral("获取中..."));
     HttpSession::get(
-        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), this,
+        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this),
         [this](const QJsonValue &reply) {
             const QJsonObject answer = reply.toObject();
             if (Strings::textForm(answer.value(QStringLiteral("flag"))) == QLatin1String("1"))

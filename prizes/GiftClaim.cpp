@@ -2,6 +2,7 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/GetIPUtil.h"
+#include "Common/MemberRequests.h"
 #include "Common/UserManager.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
@@ -27,7 +28,7 @@ void send(const QString &giftid, QObject *context, std::function<void(bool accep
     };
     HttpSession::post(
         GetIPUtil::getIP() + QStringLiteral("/api/User/PullGiftCallback"), {{QStringLiteral("giftid"), giftid}},
-        options, context,
+        options, MemberRequests::forScreen(context),
         [done](const QJsonValue &reply) {
             AFHttpRequestManager::handleSignOutCodes(reply);
             done(Strings::integerValue(reply.toObject().value(QStringLiteral("flag"))) == 1);

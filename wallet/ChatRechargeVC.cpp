@@ -126,7 +126,7 @@ void ChatRechargeVC::leftMenuBtnClick()
 void ChatRechargeVC::getAmount()
 {
     moneyLab->setText(QStringLiteral("获取中..."));
-    HttpSession::get(WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), this, [this](const QJsonValue &reply) {
+    HttpSession::get(WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this), [this](const QJsonValue &reply) {
         const QJsonObject object = reply.toObject();
         if (Strings::textForm(object.value(QLatin1String("flag"))) == QLatin1String("1"))
             updataMoneyWithStr(Strings::textForm(object.value(QLatin1String("result"))));

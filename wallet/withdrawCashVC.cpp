@@ -148,7 +148,7 @@ void withdrawCashVC::getAmount()
 {
     tixianView->balanceLab->setText(QStringLiteral("你的余额为 (获取中...)"));
     HttpSession::get(
-        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), this,
+        WalletApi::userAmount(), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this),
         [this](const QJsonValue &reply) {
             const QJsonObject answer = reply.toObject();
             if (flagOf(answer) != QLatin1String("1"))
@@ -163,7 +163,7 @@ void withdrawCashVC::getAmount()
 void withdrawCashVC::getTixianNumb()
 {
     HttpSession::get(
-        WalletApi::drawTimes(), {}, WPHTTPSessionManager::memberClient(), this,
+        WalletApi::drawTimes(), {}, WPHTTPSessionManager::memberClient(), MemberRequests::forScreen(this),
         [this](const QJsonValue &reply) { updataWithDict(reply.toObject()); }, {});
 }
 

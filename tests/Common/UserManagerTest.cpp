@@ -18,6 +18,29 @@
 
 namespace {
 
+// Without a bus address the probe answers at once, through the event queue;
+// the keychain keeps the bus connection it has.
+class BusAddressHidden {
+public:
+    BusAddressHidden()
+    {
+        for (const char *name : names)
+            saved << qgetenv(name);
+        for (const char *name : names)
+            qunsetenv(name);
+    }
+    ~BusAddressHidden()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (!saved.at(i).isNull())
+                qputenv(names[i], saved.at(i));
+    }
+
+private:
+    static constexpr const char *names[2] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+    QList<QByteArray> saved;
+};
+
 class UserManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -322,4 +345,24 @@ TEST(UserManagerOnARefusingBus, ASecretTheKeychainDidNotKeepIsSaidAndNotNamed)
             std::_Exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A token set once the keychain is being read is the one kept, not the one the read finds.
+TEST_F(UserManagerTest, ATokenSetWhileTheKeychainIsReadIsKeptOverTheOneRead)
+{
+    UserManager::sharedUser()->setValuesForKeys(signInReply());
+    UserManager::resetForTesting();
+    UserManager *user = nullptr;
+    {
+        const BusAddressHidden hidden;
+        user = UserManager::sharedUser();
+        ASSERT_FALSE(user->isRestored());
+        // Queued behind the probe's answer, which starts the read, and ahead of the read's result.
+        QMetaObject::invokeMethod(user, [user] { user->setSessionToken(QStringLiteral("sess-new")); }, Qt::QueuedConnection);
+        ASSERT_TRUE(testing_support::waitUntil([user] { return user->isRestored(); }));
+    }
+    EXPECT_EQ(user->SessionToken(), QStringLiteral("sess-new"));
+    EXPECT_EQ(user->guid(), QStringLiteral("g-77")) << "the fields not set meanwhile are read";
+    restart();
+    EXPECT_EQ(UserManager::sharedUser()->SessionToken(), QStringLiteral("sess-new"));
 }

@@ -11,11 +11,15 @@
 #include "agency/VipEarnings.h"
 #include "agency/backwaterVC.h"
 #include "betting/recordVC.h"
+#include "chatroom/views/BettingPanel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/views/Button.h"
+#include "platform/views/TextField.h"
 #include "prizes/LotteryViewController.h"
 #include "tests/account/MemberTesting.h"
+#include "tests/chatroom/BettingRoomFake.h"
+#include "tests/chatroom/PanelOdds.h"
 #include "tests/platform/media/PicturesFolder.h"
 #include "ui/Mytable.h"
 #include "wallet/purseVC.h"
@@ -315,23 +319,35 @@ TEST_F(MemberPageTest, TheAvatarSheetOffersTheAlbumAndClosesOnCancel)
     EXPECT_FALSE(page->tishiView);
 }
 
-TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)
+// Puts a picture, red on the left half and blue on the right, in the album.
+void putPictureInTheAlbum(const PicturesFolder &pictures)
 {
-    PicturesFolder pictures;
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QPainter(&picture).fillRect(150, 0, 150, 200, Qt::blue);
     QDir().mkpath(pictures.album());
     ASSERT_TRUE(picture.save(QDir(pictures.album()).filePath("picked.png")));
-    member_replies::serveUploadAndLogout(server);
-    showPage();
+}
 
+// Taps the avatar, the album and the album's first picture.
+void pickTheAlbumsFirstPicture(MineViewController *page, NavigationController *navigation)
+{
     ASSERT_TRUE(view_testing::tap(page->mineFaceBtn));
     ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("相册"))));
     auto *picker = qobject_cast<ImagePickerController *>(navigation->presentedViewController());
     ASSERT_TRUE(picker);
     picker->collectionView()->layoutIfNeeded();
     ASSERT_TRUE(view_testing::tap(picker->collectionView()->cellForItem(IndexPath{0, 0})));
+}
+
+TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAddressIsKept)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    member_replies::serveUploadAndLogout(server);
+    showPage();
+
+    pickTheAlbumsFirstPicture(page, navigation);
 
     ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
     const RecordedRequest upload = server.requests(member_replies::postPicPath).value(0);
@@ -351,6 +367,94 @@ TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAd
     // The next appearance keeps the picture just chosen; the one after loads the address.
     appearAgain();
     EXPECT_TRUE(page->huoquIma);
+}
+
+// The page outlives a sign-out: what it asked for one member never reaches the next.
+TEST_F(MemberPageTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    showPage();
+    const QStringList rows = rowTitles();
+    const QString groupType = AppState::shared()->grouptype.get();
+    // Held until the next member has surely signed in.
+    server.on("POST", member_replies::postPicPath,
+              FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"user_logo", "/upload/A.jpg"}}}}).delayed(400));
+    server.on("GET", member_replies::amountPath, FakeReply::json(QJsonObject{{"flag", 1}, {"result", 777}}).delayed(400));
+    server.on("GET", "/api/User/GetUserGroupType", FakeReply::json(QJsonObject{{"flag", 1}, {"grouptype", 2}}).delayed(400));
+    const qsizetype amounts = server.requests(member_replies::amountPath).size();
+    const qsizetype groupTypes = server.requests("/api/User/GetUserGroupType").size();
+
+    // The picker going uncovers the page, which asks the balance and the group type again.
+    pickTheAlbumsFirstPicture(page, navigation);
+    ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
+    ASSERT_TRUE(server.waitForRequests(member_replies::amountPath, int(amounts + 1)));
+    ASSERT_TRUE(server.waitForRequests("/api/User/GetUserGroupType", int(groupTypes + 1)));
+    Common::loginQuit();
+    UserManager *user = UserManager::sharedUser();
+    user->setMemberid(QStringLiteral("20002"));
+    user->setGuid(QStringLiteral("g-B"));
+    user->setSessionToken(QStringLiteral("s-B"));
+    user->setUserlogo(QStringLiteral("http://pictures.example/B.jpg"));
+    ASSERT_TRUE(waitUntilAnswered());
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+
+    EXPECT_EQ(user->userlogo(), QStringLiteral("http://pictures.example/B.jpg"));
+    EXPECT_EQ(view_testing::findLabel(QStringLiteral("777 元宝")), nullptr);
+    EXPECT_EQ(AppState::shared()->grouptype.get(), groupType);
+    EXPECT_EQ(rowTitles(), rows);
+}
+
+// A bet is the member's: answered once its room has gone, the balance the page
+// shows follows it, and a refusal is told on the window.
+TEST_F(MemberPageTest, ABetAnsweredAfterItsRoomHasGoneMovesTheBalanceShownAndARefusalIsTold)
+{
+    const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
+    const struct {
+        const char *name;
+        QJsonObject reply;
+        QString balance;  // on the page afterwards
+        QString refusal;  // on the window afterwards; none for a placed bet
+    } cases[] = {
+        {"placed", QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 959}}, QStringLiteral("959.00 元宝"), {}},
+        {"refused", QJsonObject{{"flag", 0}, {"msg", "本期已封盘"}, {"leftmoney", 969}}, QStringLiteral("969.00 元宝"),
+         QStringLiteral("本期已封盘")},
+    };
+    showPage();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BettingRoomFake room;
+        auto *roomScreen = new ViewController;
+        navigation->pushViewController(roomScreen, false);
+        auto *panel = new BettingPanel(room);
+        roomScreen->view()->addSubview(panel);
+        panel_odds::fill(panel);
+        panel->touZhuBtnClick();
+        ASSERT_TRUE(panel->isOpen());
+        // Answered once the room has surely gone.
+        server.on("GET", orderPath, FakeReply::json(c.reply).delayed(400));
+        // The page asks its balance again when it shows; that answer stays out.
+        server.on("GET", member_replies::amountPath, FakeReply::hang());
+        const int orders = int(server.requests(orderPath).size());
+        panel->textField()->setText(QStringLiteral("10"));
+        ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
+        ASSERT_TRUE(server.waitForRequests(orderPath, orders + 1));
+        const QPointer<ViewController> left = roomScreen;
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
+
+        EXPECT_TRUE(waitUntil([&] { return page->moneyLab->text() == c.balance; })) << page->moneyLab->text().toStdString();
+        if (c.refusal.isEmpty()) {
+            // The balance comes with the answer: an alert of it would stand by now.
+            ASSERT_TRUE(testing_support::waitForQueuedWork());
+            EXPECT_EQ(alert_testing::alertLabels(), QStringList());
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return alert_testing::alertLabels().contains(c.refusal); }))
+                << alert_testing::alertLabels().join(u'|').toStdString();
+        }
+        EXPECT_TRUE(room.cards.isEmpty()) << "no card goes to a room that has gone";
+        closePopUps();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "account/alertInfoVC.h"
 #include "account/alterPassVC.h"
+#include "account/safePassVC.h"
+#include "account/setPhoneVC.h"
 #include "tests/account/AccountForms.h"
 #include "tests/fixtures/WalletReplies.h"
 #include "tests/support/LogCapture.h"
@@ -61,6 +63,26 @@ QList<LeftForm> leftForms()
              EXPECT_EQ(UserManager::sharedUser()->nick_name(), QStringLiteral("新昵称"));
              EXPECT_EQ(UserManager::sharedUser()->signature(), QStringLiteral("新签名"));
          }},
+        {"withdrawal password", "GET", account_replies::changePayPasswordPath, QStringLiteral("设置成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new safePassVC;
+             navigation->pushViewController(screen, false);
+             screen->safePassField->setText(QStringLiteral("Ab12c3"));
+             screen->nPassword->setText(QStringLiteral("Ab12c3"));
+             screen->exeAction();
+             return screen;
+         },
+         [] { EXPECT_EQ(UserManager::sharedUser()->IsSetPass(), QStringLiteral("1")); }},
+        {"phone binding", "GET", account_replies::changeMobilePath, QStringLiteral("绑定成功"),
+         [](NavigationController *navigation) -> ViewController * {
+             auto *screen = new setPhoneVC;
+             navigation->pushViewController(screen, false);
+             screen->setPhoneField->setText(QStringLiteral("13812345678"));
+             screen->yanzhengmaText->setText(QStringLiteral("123456"));
+             screen->bindingPhone();
+             return screen;
+         },
+         [] { EXPECT_EQ(UserManager::sharedUser()->phone(), QStringLiteral("13812345678")); }},
         {"withdrawal", "GET", wallet_replies::drawMoneyPath, QStringLiteral("提现成功"),
          [](NavigationController *navigation) -> ViewController * {
              auto *screen = new withdrawCashVC;
@@ -118,6 +140,8 @@ void signInAnotherMember()
     user->setPassword(QStringLiteral("B-pw"));
     user->setNick_name(QStringLiteral("B的昵称"));
     user->setSignature(QStringLiteral("B的签名"));
+    user->setPhone(QStringLiteral("13900000002"));
+    user->setIsSetPass({});
 }
 
 }  // namespace
@@ -145,6 +169,8 @@ TEST_F(OutlivedRequestsTest, AnAnswerAfterItsMemberSignedOutAndAnotherSignedInCh
         EXPECT_EQ(user->password(), QStringLiteral("B-pw"));
         EXPECT_EQ(user->nick_name(), QStringLiteral("B的昵称"));
         EXPECT_EQ(user->signature(), QStringLiteral("B的签名"));
+        EXPECT_EQ(user->phone(), QStringLiteral("13900000002"));
+        EXPECT_EQ(user->IsSetPass(), QString());
         EXPECT_EQ(navigation->viewControllers().size(), 1);
         EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("dropping 1 answer"))) << qPrintable(log.lines().join('\n'));
         closeAlerts();

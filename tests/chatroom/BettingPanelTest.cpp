@@ -14,6 +14,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/betting/BettingScreens.h"
 #include "tests/chatroom/BettingRoomFake.h"
+#include "tests/chatroom/PanelOdds.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CTTextDisplayView.h"
@@ -30,26 +31,6 @@ namespace {
 
 const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
 
-QJsonObject panelEntry(const QStringList &names, const QList<QJsonValue> &odds, int playId)
-{
-    QJsonArray rules;
-    for (int i = 0; i < names.size(); ++i)
-        rules.append(QJsonObject{{"Id", QString::number(playId * 100 + i)},
-                                 {"Name", names.at(i)},
-                                 {"Odds", odds.value(i, 2)},
-                                 {"WinNumber", QStringLiteral("14,15,16")},
-                                 {"PlayId", playId}});
-    return QJsonObject{{"OddsList", rules}};
-}
-
-QStringList sums()
-{
-    QStringList names;
-    for (int i = 0; i < 28; ++i)
-        names << QString::number(i);
-    return names;
-}
-
 // The room's screen with the panel over it, its pickers filled, the fake
 // operator as the server and member 1001 signed in.
 class BettingPanelTest : public BettingScreenTest {
@@ -61,11 +42,7 @@ protected:
         push(screen);
         panel = new BettingPanel(room);
         screen->view()->addSubview(panel);
-        panel->danShuangImgView()->sendPlayOdds(
-            panelEntry({"大", "小", "单", "双", "极大", "极小", "小单", "大单", "小双", "大双"},
-                       {1.98, 1.98, 2, 2, 15, 4.2, 4.6, 4.6, 4.2, 15}, 1));
-        panel->shuZiImgView()->sendShuZiPlayOdds(panelEntry(sums(), {}, 2));
-        panel->teShuImgView()->sendTeShuPlayOdds(panelEntry({"红", "绿", "蓝", "豹子"}, {2, 3, 3.15, 50}, 3));
+        panel_odds::fill(panel);
     }
     void TearDown() override
     {
@@ -433,6 +410,41 @@ TEST_F(BettingPanelTest, FollowsOfTheCurrentIssueOnlyAndOfCardsThatRead)
     EXPECT_EQ(room.cards.size(), 1);
 }
 
+// A follow goes while the balance covers its amount, the whole balance included.
+TEST_F(BettingPanelTest, AFollowOfTheWholeBalanceGoesAndOneAboveItAsksForARecharge)
+{
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 0}}));
+    const QString body = QStringLiteral("880001@大@100@1@2.0@100");
+    const struct {
+        QString remain;
+        bool sent;
+    } cases[] = {
+        {QStringLiteral("100 元宝"), true},
+        {QStringLiteral("100.00 元宝"), true},
+        {QStringLiteral("100.01 元宝"), true},
+        {QStringLiteral("99.99 元宝"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.remain.toStdString());
+        const int before = int(server.requests(orderPath).size());
+        room.remain = c.remain;
+        CustomAlertView::sharedAlert()->followWithModel({QStringLiteral("张三"), body}, [](const QString &) {});
+        panel->genTouZhu(card(body));
+        if (c.sent) {
+            ASSERT_TRUE(server.waitForRequests(orderPath, before + 1));
+            EXPECT_EQ(value(server.requests(orderPath).last(), "money"), QStringLiteral("100"));
+            ASSERT_TRUE(testing_support::waitUntil([&] { return room.remain == QStringLiteral("0.00 元宝"); }));
+            continue;
+        }
+        ASSERT_NE(shownRichText(), nullptr) << "the recharge pop-up";
+        EXPECT_EQ(shownRichText()->text(), BetChecks::rechargeMarkup());
+        CustomAlertView::sharedAlert()->DetermineTishi();
+        ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        EXPECT_EQ(server.requests(orderPath).size(), before) << "nothing was placed";
+    }
+}
+
 TEST_F(BettingPanelTest, AFollowConfirmedAfterTheClockMovedOnIsRefusedAsThePanelRefuses)
 {
     answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 700}}));
@@ -467,8 +479,8 @@ TEST_F(BettingPanelTest, AFollowConfirmedAfterTheClockMovedOnIsRefusedAsThePanel
     EXPECT_EQ(server.requests(orderPath).size(), 1);
 }
 
-// The order's reply belongs to the panel: once the panel has gone, it changes nothing.
-TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneDoesNothing)
+// Once the panel (and so the room) has gone, an order's reply leaves the room alone.
+TEST_F(BettingPanelTest, ABetReplyAfterThePanelHasGoneLeavesTheRoomAlone)
 {
     answerOrders(FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "ok"}, {"leftmoney", 1}}).delayed(300));
     panel->touZhuBtnClick();

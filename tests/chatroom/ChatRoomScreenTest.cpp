@@ -79,6 +79,15 @@ QJsonObject totalInfoReply(qint64 second)
     };
 }
 
+// The combined issue reply of an open issue whose three picker pages each offer 大 at 2.
+QJsonObject totalInfoWithOneRule()
+{
+    QJsonObject reply = totalInfoReply(200);
+    const QJsonObject kind{{"OddsList", QJsonArray{QJsonObject{{"Id", 1}, {"Name", "大"}, {"Odds", 2}, {"PlayId", 1}}}}};
+    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{kind, kind, kind}}});
+    return reply;
+}
+
 class ChatRoomScreenTest : public RoomServersTest {
 protected:
     void SetUp() override
@@ -855,10 +864,7 @@ TEST_F(ChatRoomScreenTest, TheChatGuideShowsOnTheFirstVisitOfADayUntilTapped)
 
 TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKeyboard)
 {
-    QJsonObject reply = totalInfoReply(200);
-    const QJsonObject kind{{"OddsList", QJsonArray{QJsonObject{{"Id", 1}, {"Name", "大"}, {"Odds", 2}, {"PlayId", 1}}}}};
-    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", QJsonArray{kind, kind, kind}}});
-    server.on("GET", totalInfo, FakeReply::json(reply));
+    server.on("GET", totalInfo, FakeReply::json(totalInfoWithOneRule()));
     ChatRoomViewController *screen = enter();
     ASSERT_TRUE(screen->room()->isGetPlayOddsSucc());
     ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
@@ -893,6 +899,28 @@ TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKe
     QTest::keyClick(amount->editor(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !amount->isFirstResponder(); }));
     EXPECT_EQ(screen->touZhuPanel->touZhuBottomView()->translation(), QPointF(0, 0));
+}
+
+// A bet is the member's: answered after the member has left the room, its refusal is still told.
+TEST_F(ChatRoomScreenTest, ABetAnsweredAfterTheRoomWasLeftIsStillTold)
+{
+    server.on("GET", totalInfo, FakeReply::json(totalInfoWithOneRule()));
+    ChatRoomViewController *screen = enter();
+    const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
+    // Answered once the room has surely gone.
+    server.on("GET", orderPath,
+              FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "本期已封盘"}, {"leftmoney", 969}}).delayed(400));
+    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+    ASSERT_TRUE(waitUntil([&] { return screen->touZhuPanel->isOpen(); }));
+    screen->touZhuPanel->textField()->setText(QStringLiteral("10"));
+    ASSERT_TRUE(view_testing::tap(screen->touZhuPanel->touZhuButton()));
+    ASSERT_TRUE(server.waitForRequests(orderPath, 1));
+    const QPointer<ChatRoomViewController> left = screen;
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); }));
+
+    EXPECT_TRUE(waitUntil([] { return alert_testing::alertLabels().contains(QStringLiteral("本期已封盘")); }))
+        << alert_testing::alertLabels().join(u'|').toStdString();
 }
 
 // The odds sheet's link, as the room's own panel wires it, opens the rebate rules on the room's navigation.

@@ -168,3 +168,31 @@ TEST_F(HallGifts, AcceptOpensTheWheelOnTheSameListAndRefuseOnlyCloses)
     EXPECT_EQ(wheel->dataArr.get(), hall->LdataArr.get()) << "the home screen's list itself";
     EXPECT_FALSE(invitationShown(hall));
 }
+
+TEST_F(HallGifts, ALateAnswerForAMemberWhoSignedOutShowsNothingToTheNext)
+{
+    signIn();
+    AppState::shared()->enabled = 0;
+    // Held until the next member has surely signed in.
+    server.on("GET", giftPath, FakeReply::json(giftReply({gift("gA", 2)}, 1, "A")).delayed(400));
+    ReloadTabs reloads;
+    HallViewController *hall = showHallWith();
+    ASSERT_TRUE(server.waitForRequests(giftPath, 1));
+    Common::loginQuit();
+    UserManager::sharedUser()->setMemberid(QStringLiteral("20002"));
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-B"));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+
+    EXPECT_EQ(giftids(hall->LdataArr), QStringList());
+    EXPECT_FALSE(invitationShown(hall));
+    EXPECT_EQ(AppState::shared()->enabled, 0);
+    EXPECT_EQ(reloads.enabled, QList<int>());
+
+    // The next member's own request is answered.
+    server.on("GET", giftPath, FakeReply::json(giftReply({gift("gB", 1)}, 1, "B")));
+    NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
+    ASSERT_TRUE(waitForGiftAnswers(2));
+    EXPECT_EQ(server.requests(giftPath).last().query.queryItemValue("memberid"), QStringLiteral("20002"));
+    EXPECT_EQ(giftids(hall->LdataArr), QStringList{"gB"});
+}

@@ -265,3 +265,25 @@ TEST_F(RechargeHubTest, TheServiceButtonOpensTheServiceChatThroughTheSharedEntry
     EXPECT_TRUE(waitUntil([this] { return qobject_cast<KeFuViewController *>(navigation->topViewController()); }));
     EXPECT_TRUE(waitUntil([hub] { return hub->lianxikefu->isUserInteractionEnabled(); }));
 }
+
+// The hub outlives a sign-out: the account state and channels asked for one member never reach the next.
+TEST_F(RechargeHubTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
+{
+    // Held until the next member has surely signed in.
+    server.on("GET", payStatePath, FakeReply::json(channelList(mixedChannels())).delayed(400));
+    server.on("GET", accountStatePath, FakeReply::json(QJsonObject{{"flag", 1}, {"state", 1}}).delayed(400));
+    server.on("GET", noticePath, FakeReply::json(QJsonObject{{"flag", 0}}));
+    auto *hub = new RechargeVC;
+    hub->enterType = 2;
+    navigation->pushViewController(hub, false);
+    ASSERT_TRUE(server.waitForRequests(payStatePath, 1) && server.waitForRequests(accountStatePath, 1));
+    Common::loginQuit();
+    const int signedOutState = AppState::shared()->state;
+    UserManager::sharedUser()->setMemberid(QStringLiteral("20002"));
+    UserManager::sharedUser()->setGuid(QStringLiteral("g-B"));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+
+    EXPECT_EQ(AppState::shared()->state, signedOutState);
+    EXPECT_TRUE(hub->tabelView->isHidden()) << "no channels of the member before";
+}
