@@ -14,6 +14,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -122,7 +123,9 @@ void safePassVC::exeAction()
     const QString address = queren ? AccountApi::setPayPassword(safePassField->text(), nPassword->text())
                                    : AccountApi::changePayPassword(safePassField->text());
     m_http->httpGetOnce(address, {}, this, [this](const QJsonValue &reply) { answered(reply); },
-                        [this](const QString &) { m_guard->release(); });
+                        [this](const QString &) {
+                            UncertainOutcome::tell(UncertainOutcome::withdrawalPassword, {}, {}, m_guard->releaseLater());
+                        });
 }
 
 void safePassVC::answered(const QJsonValue &reply)

@@ -14,6 +14,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -80,7 +81,9 @@ void setPhoneVC::bindingPhone()
     const QString number = setPhoneField->text();
     m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, this,
                            [this, number](const QJsonValue &reply) { bindAnswered(reply, number); },
-                           [this](const QString &) { m_guard->release(); });
+                           [this](const QString &) {
+                               UncertainOutcome::tell(UncertainOutcome::phoneBinding, {}, {}, m_guard->releaseLater());
+                           });
 }
 
 void setPhoneVC::bindAnswered(const QJsonValue &reply, const QString &sentNumber)

@@ -130,10 +130,10 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
         {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "金额有误"}}), QStringLiteral("金额有误"), false},
         {"refused as text", FakeReply::json(QJsonObject{{"flag", "2"}}), QString(), false},
         {"transport failure", FakeReply::json(QJsonObject{}, 503),
-         UncertainOutcome::text(UncertainOutcome::rechargeRecords), false, false},
-        {"connection broken", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::rechargeRecords), false,
+         UncertainOutcome::text(UncertainOutcome::transferRecords), false, false},
+        {"connection broken", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::transferRecords), false,
          false},
-        {"not JSON", FakeReply::raw("<html>", "text/html"), UncertainOutcome::text(UncertainOutcome::rechargeRecords),
+        {"not JSON", FakeReply::raw("<html>", "text/html"), UncertainOutcome::text(UncertainOutcome::transferRecords),
          false, false},
     };
     for (const Case &c : cases) {
