@@ -3,7 +3,9 @@
 #include "account/alterPassVC.h"
 #include "account/safePassVC.h"
 #include "account/setPhoneVC.h"
+#include "Common/GetIPUtil.h"
 #include "platform/core/ManualClock.h"
+#include "platform/net/HttpSession.h"
 #include "tests/account/AccountForms.h"
 
 #include <functional>
@@ -23,6 +25,17 @@ struct HeldForm {
 
 class HeldSubmitTest : public AccountFormTest {
 protected:
+    // A connection kept from an earlier request, as the app has one: a change
+    // not sent once would go again over it when it breaks.
+    void keepAConnection()
+    {
+        QObject owner;
+        bool answered = false;
+        HttpSession::get(
+            GetIPUtil::getIP() + account_replies::aboutPath, {}, {}, &owner,
+            [&answered](const QJsonValue &) { answered = true; }, [&answered](const HttpFailure &) { answered = true; });
+        ASSERT_TRUE(testing_support::waitUntil([&answered] { return answered; }));
+    }
     QList<HeldForm> forms()
     {
         return {
@@ -107,8 +120,10 @@ TEST_F(HeldSubmitTest, ALostRequestArrivesOnceSaysWhereToLookAndGivesTheButtonBa
     ManualClock clock;
     for (const HeldForm &form : forms()) {
         SCOPED_TRACE(form.name);
+        account_replies::serve(server, account_replies::dataSet());
         server.on(form.method, form.path, FakeReply::drop());
         Button *button = form.fill(navigation);
+        keepAConnection();
         ASSERT_TRUE(view_testing::pressByAccessibility(button));
         ASSERT_TRUE(waitForAlert());
         EXPECT_EQ(alertText(), UncertainOutcome::text(form.check));

@@ -157,6 +157,7 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
             pressAlertOk();
         }
         EXPECT_EQ(submitTakesTouches(form), c.buttonBack);
+        EXPECT_EQ(server.requests(OfflineWalletDesk::submitPath).size(), 1) << "the network layer sent it no second time";
         EXPECT_EQ(form->nickText->text().isEmpty(), c.accepted);
         EXPECT_EQ(form->fangshiText->text().isEmpty(), c.accepted);
         EXPECT_EQ(DepositorNames::read(QStringLiteral("10001")).contains(QStringLiteral("李四")), c.accepted);
