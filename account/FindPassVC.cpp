@@ -13,6 +13,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -127,7 +128,9 @@ void FindPassVC::findPass()
     const QString name = userName->text();
     m_http->httpGetOnce(AccountApi::findPassword(name, phoneText->text(), yamText->text(), newpassText->text()),
                            {}, this, [this, name](const QJsonValue &reply) { recoveryAnswered(reply, name); },
-                           [this](const QString &) { m_guard->release(); });
+                           [this](const QString &) {
+                               UncertainOutcome::tell(UncertainOutcome::loginPassword, {}, {}, m_guard->releaseLater());
+                           });
 }
 
 void FindPassVC::recoveryAnswered(const QJsonValue &reply, const QString &sentUserName)

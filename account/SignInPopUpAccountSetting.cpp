@@ -18,6 +18,7 @@
 #include "platform/views/TextField.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -104,7 +105,7 @@ void SignInPopUp::newUserReg()
                                                                        self->removeCZBD();
                                                                });
         },
-        [restore](const QString &) { restore(); });
+        [restore](const QString &failure) { UncertainOutcome::tell(UncertainOutcome::newAccount, {}, failure, restore); });
 }
 
 void SignInPopUp::removeCZBD()

@@ -3,7 +3,6 @@
 #include "account/SignInPopUp.h"
 
 #include "Common/AppState.h"
-#include "Common/Common.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
 #include "account/RegistProtocolVC.h"
@@ -21,6 +20,7 @@
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,8 +152,11 @@ void SignInPopUp::regist()
             tugologinWith();
         },
         [this](const HttpFailure &) {
-            restoreRegisterButton();
-            Common::showLoginSuccView(QStringLiteral("请检查您的网络"));
+            UncertainOutcome::tell(UncertainOutcome::newAccount, {}, QStringLiteral("请检查您的网络"),
+                                   [self = QPointer(this)] {
+                                       if (self)
+                                           self->restoreRegisterButton();
+                                   });
         });
 }
 

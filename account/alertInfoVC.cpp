@@ -15,6 +15,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,8 +85,10 @@ void alertInfoVC::alterBtnClick()
         sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
         [self, nickName, signature](const QByteArray &body) { changeAnswered(self, body, nickName, signature); },
         [self](const HttpFailure &) {
-            if (self)
-                self->restoreButton();
+            UncertainOutcome::tell(UncertainOutcome::profile, {}, {}, [self] {
+                if (self)
+                    self->restoreButton();
+            });
         });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/views/Screen.h"
 #include "platform/views/TextField.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -73,8 +74,12 @@ void alterPassVC::alterAction()
         AccountApi::changePwd(oldPassField->text(), newPassword, confirmPassField->text()), {},
         sentOnce(WPHTTPSessionManager::memberClient()), MemberRequests::context(),
         [self, newPassword](const QJsonValue &reply) { changeAnswered(self, reply, newPassword); },
-        // A failure gives the button back, as an answer without a message does.
-        [self](const HttpFailure &) { changeAnswered(self, QJsonValue(), QString()); });
+        [self](const HttpFailure &) {
+            UncertainOutcome::tell(UncertainOutcome::loginPassword, {}, {}, [self] {
+                if (self)
+                    self->activateButton();
+            });
+        });
 }
 
 void alterPassVC::refuse(const QString &message)

@@ -15,6 +15,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -128,8 +129,8 @@ void safePassVC::exeAction()
     m_http->httpGetOnce(address, {}, MemberRequests::context(),
                         [self, changing = queren](const QJsonValue &reply) { answered(self, reply, changing); },
                         [self](const QString &) {
-                            if (self)
-                                self->m_guard->release();
+                            UncertainOutcome::tell(UncertainOutcome::withdrawalPassword, {}, {},
+                                                   self ? self->m_guard->releaseLater() : std::function<void()>{});
                         });
 }
 

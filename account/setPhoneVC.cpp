@@ -15,6 +15,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
 #include "ui/SubmitGuard.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 
@@ -85,8 +86,8 @@ void setPhoneVC::bindingPhone()
     m_http->httpGetOnce(AccountApi::changeMobile(number, yanzhengmaText->text()), {}, MemberRequests::context(),
                         [self, number](const QJsonValue &reply) { bindAnswered(self, reply, number); },
                         [self](const QString &) {
-                            if (self)
-                                self->m_guard->release();
+                            UncertainOutcome::tell(UncertainOutcome::phoneBinding, {}, {},
+                                                   self ? self->m_guard->releaseLater() : std::function<void()>{});
                         });
 }
 

@@ -24,6 +24,7 @@
 #include "platform/views/TapGesture.h"
 #include "platform/views/TextField.h"
 #include "ui/CustomAlertView.h"
+#include "ui/UncertainOutcome.h"
 
 
 namespace {
@@ -134,10 +135,11 @@ void DelegateUserViewController::queding()
     AFHttpRequestManager().httpGetOnce(
         url, {}, MemberRequests::context(),
         [button](const QJsonValue &reply) { registered(button, AgencyRequests::topText(reply, QStringLiteral("msg"))); },
-        [button](const QString &failure) {
-            if (button)
-                Common::activateButton(button, QStringLiteral("img_daili_queding"));
-            Common::showNoNetWorkView(failure);
+        [button, check = m_type == 1 ? UncertainOutcome::agentsMembers : UncertainOutcome::newAccount](const QString &failure) {
+            UncertainOutcome::tell(check, {}, failure, [button] {
+                if (button)
+                    Common::activateButton(button, QStringLiteral("img_daili_queding"));
+            });
         });
 }
 

@@ -207,7 +207,6 @@ void LotteryViewController::requestLottery()
         [this](const std::optional<QList<LotteryModel>> &gifts) {
             if (gifts && !gifts->isEmpty()) {
                 dataArr->append(*gifts);
-                money = dataArr->first().money();
                 setSpinEnabled(true);
             }
             countDown(gifts.has_value());
@@ -235,8 +234,6 @@ void LotteryViewController::askGiftsUntilTheyArrive()
                 return retry();
             m_askingGiftsAgain = false;
             dataArr->replaceWith(*gifts);
-            if (!dataArr->isEmpty())
-                money = dataArr->first().money();
             setSpinEnabled(!dataArr->isEmpty());
             bao->giftsAskedAgain(true);
         },
@@ -352,7 +349,8 @@ void LotteryViewController::tanchuhongbao()
 void LotteryViewController::prentVC()
 {
     auto *sheet = new GViewController;
-    sheet->moneyStr = money;
+    // The amount of the claim that opened the packet.
+    sheet->moneyStr = bao ? bao->claimedMoney() : QString();
     QPointer<GViewController> shown(sheet);
     presentViewController(sheet, false, [this, shown] {
         if (shown)
@@ -394,8 +392,6 @@ void LotteryViewController::popView()
 void LotteryViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (!dataArr->isEmpty())
-        money = dataArr->first().money();
-    else
+    if (dataArr->isEmpty())
         eview->btn->setSelected(true);
 }

@@ -49,7 +49,6 @@ public:
     EView *eview = nullptr;
     // The packet; the screen owns it, and it goes with the screen.
     QPointer<hongbao> bao;
-    QString money;
     QString hongbaoti;
     QPointer<Label> text;
     QPointer<ScrollView> scView;

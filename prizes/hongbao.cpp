@@ -16,6 +16,7 @@
 #include "prizes/GiftClaim.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <numbers>
 #include <utility>
 
@@ -157,12 +158,15 @@ void hongbao::tijiaohongbao()
 
 void hongbao::sendClaim()
 {
-    const std::shared_ptr<GiftList> gifts = dataArr.lock();
-    if (!gifts || gifts->isEmpty()) {
+    if (m_gift.giftid().isEmpty()) {
+        if (const std::shared_ptr<GiftList> gifts = dataArr.lock())
+            m_gift = gifts->first();
+    }
+    if (m_gift.giftid().isEmpty()) {
         m_claim = Claim::Failed;
         return;
     }
-    const QString giftid = gifts->first().giftid();
+    const QString giftid = m_gift.giftid();
     GiftClaim::send(giftid, this, [this, giftid](bool accepted) { claimAnswered(giftid, accepted); });
 }
 
@@ -173,15 +177,29 @@ void hongbao::claimAnswered(const QString &giftid, bool accepted)
     if (!accepted) {
         m_claim = Claim::Failed;
         m_giftsInDoubt = true;
-        m_failedGift = giftid;
         if (claimFailed)
             claimFailed();
         return;
     }
     m_claim = Claim::Accepted;
     getResouce = true;
+    m_claimedMoney = m_gift.money();
     if (const std::shared_ptr<GiftList> gifts = dataArr.lock())
         gifts->removeGift(giftid);
+}
+
+void hongbao::claimedMeanwhile()
+{
+    // The coin turns on into its last turn, or starts it when it had stopped.
+    const bool turning = m_claim != Claim::None;
+    m_claim = Claim::Accepted;
+    getResouce = true;
+    m_claimedMoney = m_gift.money();
+    btnImg->setUserInteractionEnabled(false);
+    failLab->setHidden(true);
+    closeBtn->setHidden(true);
+    if (!turning)
+        lastTurn();
 }
 
 void hongbao::giftsAskedAgain(bool arrived)
@@ -195,9 +213,13 @@ void hongbao::giftsAskedAgain(bool arrived)
     }
     m_giftsInDoubt = false;
     const std::shared_ptr<GiftList> gifts = dataArr.lock();
-    if (!gifts || gifts->isEmpty() || gifts->first().giftid() != m_failedGift) {
+    const auto held = [&gifts](const QString &giftid) {
+        return gifts && std::any_of(gifts->gifts().cbegin(), gifts->gifts().cend(),
+                                    [&giftid](const LotteryModel &gift) { return gift.giftid() == giftid; });
+    };
+    if (!m_gift.giftid().isEmpty() && !held(m_gift.giftid())) {
         if (superview())
-            closePacket();
+            claimedMeanwhile();
         return;
     }
     if (deferred)
@@ -312,4 +334,5 @@ void hongbao::closePacket()
     failLab->setHidden(true);
     closeBtn->setHidden(true);
     m_claim = Claim::None;
+    m_gift = LotteryModel();
 }

@@ -11,15 +11,16 @@ class Label;
 
 // The red packet over the whole window: the member's picture and nickname,
 // the level line and the packet line on an envelope with a gold coin. A tap
-// on the coin claims the first gift of the list; the coin turns in
+// on the coin claims the gift first in the list when the packet is first
+// tapped, and every later tap of that showing claims the same gift; the coin turns in
 // half-turns until the server has answered. Accepted, it makes a last turn,
 // the coin sound plays, "motai" is posted and the envelope flies apart;
 // then the packet leaves the window and puts every part back for the next
 // gift. Refused (or not reached), the coin stops, a line says so, and the
 // member taps the coin to try again or closes the packet. The server may have
 // credited the gift all the same, so no claim goes out before the wheel
-// screen has the gift list again: a gift still first is claimed again, a
-// gift gone from there closes the packet.
+// screen has the gift list again: a gift still there is claimed again, a
+// gift gone from there was credited, and the packet opens as if accepted.
 //
 // The wheel screen makes one packet, owns it, and attaches it to the window
 // for each gift.
@@ -49,6 +50,8 @@ public:
     int typeNum = 0;
     // The claim of the gift being opened was accepted.
     bool getResouce = false;
+    // The amount of the gift whose claim was last accepted.
+    QString claimedMoney() const { return m_claimedMoney; }
 
     // The envelope card, 280 × 375 points centred on the screen; its view
     // spans the screen so that the parts fly beyond the card when it opens.
@@ -87,6 +90,8 @@ private:
     void closePacket();
     void sendClaim();
     void claimAnswered(const QString &giftid, bool accepted);
+    // The gift was credited though its answer was lost.
+    void claimedMeanwhile();
 
     // Places `view` of `size` centred at the card point `centre`.
     void placeOnCard(View *view, const QPointF &centre, const QSizeF &size) const;
@@ -97,7 +102,9 @@ private:
     Claim m_claim = Claim::None;
     // A claim failed and the list has not been had again since.
     bool m_giftsInDoubt = false;
-    QString m_failedGift;
+    // The gift this showing claims, from its first tap until the packet closes.
+    LotteryModel m_gift;
+    QString m_claimedMoney;
     // A tap came while the list was in doubt: its claim waits for the list.
     bool m_claimDeferred = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/views/TextField.h"
 #include "ui/CardFrames.h"
 #include "ui/CardStage.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,7 +91,14 @@ void NicknamePopup::submit()
         GetIPUtil::getIP() + QStringLiteral("/Api/User/ChangeUserInfo"), body, options,
         MemberRequests::contextWhile(m_card),
         [this, nickname](const QByteArray &reply) { answer(reply, nickname); },
-        [this](const HttpFailure &) { restoreButton(); });
+        [this](const HttpFailure &) {
+            // The card stands over the pop-ups: its own line says the change may have arrived.
+            restoreButton();
+            if (!m_card)
+                return;
+            m_card->tishiLab->setText(UncertainOutcome::text(UncertainOutcome::profile));
+            m_card->tishiLab->setHidden(false);
+        });
 }
 
 void NicknamePopup::restoreButton()

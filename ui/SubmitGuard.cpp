@@ -4,6 +4,8 @@
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 
+#include <QPointer>
+
 SubmitGuard::SubmitGuard(Button *button) : QObject(button), m_button(button) {}
 
 void SubmitGuard::hold(const QString &greyImage, const QString &normalImage)
@@ -19,3 +21,11 @@ void SubmitGuard::activateButton()
 }
 
 void SubmitGuard::release() { activateButton(); }
+
+std::function<void()> SubmitGuard::releaseLater()
+{
+    return [guard = QPointer<SubmitGuard>(this)] {
+        if (guard)
+            guard->release();
+    };
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class Button;
 
@@ -21,6 +22,9 @@ public:
     void activateButton();
     // The request answered or failed: the button works again at once.
     void release();
+    // A block that releases the button when it runs, and does nothing once
+    // the guard has gone with its button.
+    std::function<void()> releaseLater();
 
 private:
     Button *m_button;

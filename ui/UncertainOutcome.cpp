@@ -4,15 +4,20 @@
 
 namespace UncertainOutcome {
 
-QString text(const QString &records)
+QString text(const QString &check)
 {
-    return QStringLiteral("本次请求可能已送达服务器，请先到「%1」查看结果，勿重复提交").arg(records);
+    return QStringLiteral("本次请求可能已送达服务器，请先%1，勿重复提交").arg(check);
 }
 
-void tell(const QString &records, const std::function<void()> &askBalance, const QString &lead)
+void tell(const QString &check, const std::function<void()> &askBalance, const QString &lead,
+          std::function<void()> told)
 {
-    const QString words = lead.isEmpty() ? text(records) : lead + QLatin1Char('\n') + text(records);
-    CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), words, {});
+    const QString words = lead.isEmpty() ? text(check) : lead + QLatin1Char('\n') + text(check);
+    CustomAlertView::sharedAlert()->alertViewWithTitle(QStringLiteral("提示"), words,
+                                                       [told = std::move(told)](const QString &) {
+                                                           if (told)
+                                                               told();
+                                                       });
     if (askBalance)
         askBalance();
 }

@@ -213,11 +213,13 @@ void ChatRechargeVC::readDatazhifuWith(Button *sender)
             orderArrived(self, reply, fillPage);
         },
         [self, button](const QString &) {
-            setBusy(button, false);
-            UncertainOutcome::tell(UncertainOutcome::rechargeRecords, [self] {
-                if (self)
-                    self->getAmount();
-            });
+            UncertainOutcome::tell(
+                UncertainOutcome::accountRecords,
+                [self] {
+                    if (self)
+                        self->getAmount();
+                },
+                {}, [button] { setBusy(button, false); });
         });
 }
 

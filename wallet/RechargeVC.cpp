@@ -64,9 +64,10 @@ Label *sectionTitle(const QString &text)
     return title;
 }
 
-Button *imageButton(const QRectF &frame, const QString &image, const QString &pressed)
+Button *imageButton(const QRectF &frame, const QString &image, const QString &pressed, const QString &name)
 {
     auto *button = new Button(frame);
+    button->setAccessibleName(name);
     button->setBackgroundImage(Images::named(image), Button::State::Normal);
     button->setBackgroundImage(Images::named(pressed), Button::State::Highlighted);
     return button;
@@ -107,7 +108,7 @@ void RechargeVC::viewDidLoad()
     tabelView->setTableFooterView(makeFooter());
 
     zhifuBut = imageButton(QRectF((Screen::width() - 248) / 2, 20, 248, 36), QStringLiteral("img_cz_quzhifu"),
-                           QStringLiteral("img_cz_quzhifu_an"));
+                           QStringLiteral("img_cz_quzhifu_an"), QStringLiteral("去支付"));
     zhifuBut->setAction([this] { gozhifuAction(); });
 
     if (enterType != 0) {
@@ -129,11 +130,11 @@ View *RechargeVC::makeFooter()
     auto *footer = new View(QRectF(0, 0, Screen::width(), 60));
     const qreal middle = Screen::width() / 2;
     Button *records = imageButton(QRectF(middle - 80 - 59, 10, 118, 40), QStringLiteral("img_cz_chakanjilu"),
-                                  QStringLiteral("img_cz_chakanjilu_an"));
+                                  QStringLiteral("img_cz_chakanjilu_an"), QStringLiteral("查看记录"));
     records->setAction([this] { jiluAction(); });
     footer->addSubview(records);
     lianxikefu = imageButton(QRectF(middle + 80 - 59, 10, 118, 40), QStringLiteral("img_cz_lianxikefu"),
-                             QStringLiteral("img_cz_lianxikefu_an"));
+                             QStringLiteral("img_cz_lianxikefu_an"), QStringLiteral("联系客服"));
     lianxikefu->setAction([this] { kefuActionWith(lianxikefu); });
     footer->addSubview(lianxikefu);
     return footer;

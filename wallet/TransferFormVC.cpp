@@ -224,7 +224,7 @@ void TransferFormVC::submitReport(const QString &url, std::function<void()> reco
                 });
         },
         // The report may have arrived: the button stays grey while the form lasts.
-        [](const QString &) { UncertainOutcome::tell(UncertainOutcome::rechargeRecords, {}); });
+        [](const QString &) { UncertainOutcome::tell(UncertainOutcome::transferRecords, {}); });
 }
 
 void TransferFormVC::giveSubmitBack() { Common::activateButton(submitButton, submitImage); }

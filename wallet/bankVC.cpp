@@ -1,3 +1,4 @@
+#include "ui/UncertainOutcome.h"
 #include "wallet/bankVC.h"
 
 #include "Common/AFHttpRequestManager.h"
@@ -269,8 +270,10 @@ void bankVC::bindingBank()
                                                   bankAddressField->text(), passField->text()),
                         {}, MemberRequests::context(), [self](const QJsonValue &reply) { changeAnswered(self, reply); },
                         [self](const QString &) {
-                            if (self)
-                                self->m_guard->release();
+                            UncertainOutcome::tell(UncertainOutcome::bankCard, {}, {}, [self] {
+                                if (self)
+                                    self->m_guard->release();
+                            });
                         });
 }
 

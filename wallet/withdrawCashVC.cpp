@@ -259,12 +259,17 @@ void withdrawCashVC::confirmBtnClick()
         WalletApi::drawMoney(tixianView->tiField->text(), amount), {}, MemberRequests::context(),
         [self](const QJsonValue &reply) { drawmoneyAnswered(self, reply); },
         [self](const QString &) {
-            if (self)
-                self->m_guard->release();
-            UncertainOutcome::tell(UncertainOutcome::withdrawalRecords, [self] {
-                if (self)
-                    self->getAmount();
-            });
+            UncertainOutcome::tell(
+                UncertainOutcome::accountRecords,
+                [self] {
+                    if (self)
+                        self->getAmount();
+                },
+                {},
+                [self] {
+                    if (self)
+                        self->m_guard->release();
+                });
         });
 }
 

@@ -20,6 +20,7 @@
 #include "tests/ui/AlertTesting.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
+#include "ui/UncertainOutcome.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,17 @@
 #include "tests/account/MemberTesting.h"
 #include "tests/chatroom/BettingRoomFake.h"
 #include "tests/chatroom/PanelOdds.h"
+#include "tests/fixtures/WalletReplies.h"
+#include "tests/fixtures/account/AccountReplies.h"
+#include "tests/fixtures/local/LocalLedger.h"
+#include "tests/fixtures/local/LocalRooms.h"
+#include "tests/fixtures/local/LocalWallet.h"
 #include "tests/platform/media/PicturesFolder.h"
 #include "ui/Mytable.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/purseVC.h"
+#include "wallet/withdrawCashVC.h"
+#include "wallet/withdrawCashView.h"
 
 #include <QDir>
 #include <QImage>
@@ -458,3 +466,36 @@ TEST_F(MemberPageTest, ABetAnsweredAfterItsRoomHasGoneMovesTheBalanceShownAndARe
 }
 
 }  // namespace
+
+// A withdrawal whose answer is lost: its notice sends the member to the
+// member page's 帐变记录, which lists it as the server booked it.
+TEST_F(MemberPageTest, ALostWithdrawalIsListedUnderTheAccountChangesTheNoticeNames)
+{
+    const auto ledger = std::make_shared<LocalLedger>(1288.5, QJsonArray{}, QStringLiteral("trial01"), QStringLiteral("10001"));
+    QJsonObject account = account_replies::dataSet();
+    account.insert(QStringLiteral("payPassword"), QStringLiteral("123456"));
+    account_replies::Member member;
+    member.accountChanges = [ledger](int page, int pageSize) { return ledger->page(page, pageSize); };
+    const std::shared_ptr<const account_replies::Desk> desk = account_replies::serve(server, account, member);
+    local_wallet::serve(server, local_rooms::readDataSet(local_wallet::defaultDataSetFile()),
+                        [desk] { return desk->payPassword; }, ledger);
+    server.loseAnswers(wallet_replies::drawMoneyPath);
+
+    auto *form = new withdrawCashVC;
+    navigation->pushViewController(form, false);
+    ASSERT_TRUE(waitUntil([form] { return !form->tixianView->tishiLab->text().isEmpty(); }));
+    form->tixianView->quField->setText(QStringLiteral("100"));
+    form->tixianView->tiField->setText(QStringLiteral("123456"));
+    ASSERT_TRUE(view_testing::pressByAccessibility(form->tixianView->confirmBtn));
+    ASSERT_TRUE(waitUntil([] { return !alert_testing::alertLabels().isEmpty(); }));
+    EXPECT_TRUE(view_testing::findLabel(UncertainOutcome::text(UncertainOutcome::accountRecords)));
+    tapAlertOk();
+    EXPECT_EQ(ledger->balanceText(), QStringLiteral("1188.50")) << "the server took the withdrawal";
+
+    backToRoot();
+    showPage();
+    ASSERT_TRUE(tapRow(QStringLiteral("帐变记录")));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<AccountViewController *>(top()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return view_testing::findLabel(QStringLiteral("-100.00")) != nullptr; }))
+        << "the lost withdrawal, as the server booked it";
+}

@@ -106,7 +106,8 @@ TEST_F(PasswordFormsTest, LoginPasswordRepliesAreJudgedByTheirMessage)
         {"signed in elsewhere", FakeReply::json(QJsonObject{{"flag", "-4"}, {"msg", "账号在别处登录"}}),
          QStringLiteral("账号在别处登录"), false, false, true},
         {"no message", FakeReply::json(QJsonObject{{"flag", 1}}), {}, false, false},
-        {"not JSON", FakeReply::raw("<html>busy</html>", "text/html"), {}, false, false},
+        {"not JSON", FakeReply::raw("<html>busy</html>", "text/html"),
+         UncertainOutcome::text(UncertainOutcome::loginPassword), false, false},
     };
     for (const ReplyCase &reply : cases) {
         SCOPED_TRACE(reply.name);

@@ -145,15 +145,17 @@ TEST_F(PhoneFormsTest, BindingSendsEmptyValuesAndShowsWhatTheServerSays)
     EXPECT_EQ(UserManager::sharedUser()->phone(), QString());
 }
 
-TEST_F(PhoneFormsTest, ALostBindComesBackAtOnceAndADroppedOneShowsOnlyTheNotice)
+TEST_F(PhoneFormsTest, ALostBindSaysWhereToLookAndADroppedOneShowsOnlyTheNotice)
 {
     server.on("GET", account_replies::changeMobilePath, FakeReply::drop());
     auto *screen = open(new setPhoneVC);
     ASSERT_TRUE(view_testing::tap(screen->bindButton));
     lastRequest(account_replies::changeMobilePath);
-    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertText(), UncertainOutcome::text(UncertainOutcome::phoneBinding));
+    EXPECT_FALSE(screen->bindButton->isUserInteractionEnabled()) << "back once the member has read it";
+    pressOk();
     EXPECT_TRUE(screen->bindButton->isUserInteractionEnabled());
-    EXPECT_EQ(alertText(), QString());
 
     server.on("GET", account_replies::changeMobilePath, FakeReply::json(QJsonObject{{"flag", -2}, {"msg", "掉线"}}));
     ASSERT_TRUE(view_testing::tap(screen->bindButton));

@@ -103,7 +103,7 @@ TEST_F(ProfileTest, EveryReplyEndsWithTheButtonUsableOrTheScreenClosed)
          false, true},
         {"signed in elsewhere", FakeReply::json(QJsonObject{{"flag", -4}, {"msg", "账号在别处登录"}}),
          QStringLiteral("账号在别处登录"), false, true},
-        {"lost", FakeReply::drop(), {}, false},
+        {"lost", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::profile), false},
     };
     for (const Case &reply : cases) {
         SCOPED_TRACE(reply.name);

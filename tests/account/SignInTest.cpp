@@ -7,6 +7,7 @@
 #include "platform/web/WebView.h"
 #include "tests/account/SignInFixture.h"
 #include "tests/support/PostedNotifications.h"
+#include "ui/UncertainOutcome.h"
 
 namespace {
 
@@ -279,4 +280,42 @@ TEST_F(SignInTest, AgreementPageShowsTheImageServersPage)
     EXPECT_EQ(page->webView()->url(), QUrl(GetIPUtil::getImgIP() + QStringLiteral("/wap/xy.html")));
     EXPECT_EQ(server.requests(QStringLiteral("/wap/xy.html")).value(0).port, server.imagePort());
     common_testing::rootNavigation()->popViewController(false);
+}
+
+// A new account whose answer is lost: it went once, the member is told to
+// try signing in with it, and the button comes back once that has been read.
+TEST_F(SignInTest, ALostNewAccountWentOnceAndSaysHowToCheckIt)
+{
+    const struct {
+        const char *name;
+        QString path;
+        bool weChat;  // the account setting of a WeChat member, or a registration
+        QString lead;  // the form's own words for the failure
+    } cases[] = {
+        {"registration", registerPath, false, QStringLiteral("请检查您的网络")},
+        {"account setting", QStringLiteral("/api/Oauth/ChangeUserInfo"), true, QStringLiteral("网络不给力,请检查网络")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", c.path, FakeReply::drop());
+        registerView *panel = nullptr;
+        if (c.weChat) {
+            popUp->tanchuNewUserReg();
+            panel = popUp->weiXinregView;
+        } else {
+            openSignInFromTab(1);
+            popUp->zhuceFromLogin();
+            panel = popUp->regView;
+        }
+        panel->acountField->setText(QStringLiteral("erin001"));
+        panel->passField->setText(QStringLiteral("erin002"));
+        panel->pass2Field->setText(QStringLiteral("erin002"));
+        ASSERT_TRUE(view_testing::pressByAccessibility(panel->trueRegisterBtn));
+        ASSERT_TRUE(alertSays(c.lead + QLatin1Char('\n') + UncertainOutcome::text(UncertainOutcome::newAccount)));
+        EXPECT_EQ(server.requests(c.path).size(), 1);
+        EXPECT_FALSE(panel->trueRegisterBtn->isUserInteractionEnabled()) << "not back before the notice is read";
+        EXPECT_TRUE(alert_testing::pressOk());
+        EXPECT_TRUE(panel->trueRegisterBtn->isUserInteractionEnabled());
+        EXPECT_TRUE(server.requests(loginPath).isEmpty());
+    }
 }

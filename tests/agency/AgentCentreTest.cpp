@@ -10,6 +10,7 @@
 #include "tests/agency/AgencyScreens.h"
 #include "tests/platform/media/QrDecoding.h"
 #include "tests/support/LogCapture.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonDocument>
 
@@ -106,34 +107,43 @@ TEST_F(AgentCentreTest, RegisterSendsTheAccountAndOnePasswordEscapedWithTheMembe
         EXPECT_FALSE(line.contains(QStringLiteral("password")) || line.contains(QStringLiteral("a&b"))) << line.toStdString();
 }
 
-TEST_F(AgentCentreTest, TheConfirmButtonComesBackAfterEachOutcome)
+TEST_F(AgentCentreTest, TheConfirmButtonComesBackOnceEachOutcomeHasBeenRead)
 {
+    const QString lostLead = QStringLiteral("提示|网络不给力,请检查网络\n");
     struct Case {
         QString name;
+        int type;
         FakeReply reply;
-        QString alert;  // empty: none
-        bool onBeforeOk;
+        QString alert;
     };
     const QList<Case> cases{
-        {"success", FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "开户成功"}}), "提示|开户成功", false},
-        {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "用户名已存在"}}), "提示|用户名已存在", false},
-        {"lost", FakeReply::drop(), {}, true},
+        {"success", 1, FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "开户成功"}}), "提示|开户成功"},
+        {"refused", 1, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "用户名已存在"}}), "提示|用户名已存在"},
+        {"lost", 1, FakeReply::drop(), lostLead + UncertainOutcome::text(UncertainOutcome::agentsMembers)},
+        {"lost, sharing mode", 2, FakeReply::drop(), lostLead + UncertainOutcome::text(UncertainOutcome::newAccount)},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         server.on("GET", agency_replies::registerPath, c.reply);
-        DelegateUserViewController *centre = openCentre(1);
+        const qsizetype before = server.requests(agency_replies::registerPath).size();
+        DelegateUserViewController *centre = openCentre(c.type);
         fillForm(centre, QStringLiteral("agent01"), QStringLiteral("secret"), QStringLiteral("secret"));
-        centre->queding();
-        ASSERT_TRUE(testing_support::waitUntil([&] {
-            return backgroundOf(centre->quedingBut) == QLatin1String("img_daili_queding");
-        })) << c.name.toStdString();
-        EXPECT_EQ(alertText().section('|', 0, 1), c.alert) << c.name.toStdString();
-        EXPECT_EQ(centre->quedingBut->isUserInteractionEnabled(), c.onBeforeOk) << c.name.toStdString();
-        if (c.onBeforeOk)
-            EXPECT_TRUE(view_testing::findLabel(QStringLiteral("网络不给力,请检查网络"))) << "the client's failure text";
+        ASSERT_TRUE(view_testing::pressByAccessibility(centre->quedingBut));
+        ASSERT_TRUE(testing_support::waitUntil([] { return !alertText().isEmpty(); }));
+        EXPECT_EQ(alertText().section('|', 0, 1), c.alert);
+        EXPECT_EQ(server.requests(agency_replies::registerPath).size(), before + 1) << "sent once";
+        EXPECT_FALSE(centre->quedingBut->isUserInteractionEnabled()) << "not back before the outcome is read";
+        view_testing::pressByAccessibility(centre->quedingBut);
         closeAlerts();
-        EXPECT_TRUE(centre->quedingBut->isUserInteractionEnabled()) << c.name.toStdString();
+        EXPECT_TRUE(centre->quedingBut->isUserInteractionEnabled());
+        EXPECT_EQ(backgroundOf(centre->quedingBut), QLatin1String("img_daili_queding"));
         EXPECT_EQ(centre->userText->text(), "agent01") << "the form keeps its texts";
+        // The press the notice covered sent nothing: the next is the second request.
+        ASSERT_TRUE(view_testing::pressByAccessibility(centre->quedingBut));
+        ASSERT_TRUE(server.waitForRequests(agency_replies::registerPath, int(before) + 2));
+        ASSERT_TRUE(testing_support::waitUntil([] { return !alertText().isEmpty(); }));
+        EXPECT_EQ(server.requests(agency_replies::registerPath).size(), before + 2);
+        closeAlerts();
         navigation->popViewController(false);
     }
 }

@@ -175,10 +175,10 @@ TEST_F(Packet, AfterAFailedClaimNothingIsClaimedBeforeTheGiftsAreAskedAgain)
         const qsizetype claimsBefore = server.requests(claimPath).size();
         answerClaims([](const QString &) { return FakeReply::drop(); });
         server.on("GET", giftPath, FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "繁忙"}}));
-        LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
+        LotteryViewController *wheel = popPacket(gifts({gift("g1", 2, "88.00"), gift("g2", 5, "2.50")}));
         hongbao *packet = wheel->bao;
         tapCoinAndAnswer(packet, 200);
-        // The coin turns on until the failure has come through (a dropped claim may be sent twice).
+        // The coin turns on until the failure has come through.
         ASSERT_TRUE(testing_support::waitUntil([&] {
             clock.advance(430);
             return view_testing::isShown(packet->failLab);
@@ -208,6 +208,13 @@ TEST_F(Packet, AfterAFailedClaimNothingIsClaimedBeforeTheGiftsAreAskedAgain)
         for (const LotteryModel &g : wheel->dataArr->gifts())
             left << g.giftid();
         EXPECT_EQ(left, QStringList{"g2"}) << "the first gift credited before, or claimed now";
+        if (c.credited && c.tapCoinAgain) {
+            EXPECT_TRUE(packet->getResouce) << "the tapped packet's gift was credited: it opens";
+            clock.advance(2000);
+            ASSERT_TRUE(shownSheet());
+            EXPECT_EQ(shownSheet()->moneyStr, QStringLiteral("88.00"));
+            closeSheet();
+        }
         if (c.credited) {
             EXPECT_FALSE(packetShown(wheel)) << "the gift is gone: the packet closes";
             ASSERT_TRUE(wheel->eview->btn->isUserInteractionEnabled());
@@ -356,4 +363,53 @@ TEST_F(Packet, ThePacketAndTheLockGoWithTheWheelScreen)
     testing_support::waitUntil([&packet] { return packet.isNull(); });
     EXPECT_TRUE(packet.isNull());
     EXPECT_TRUE(view_testing::findViews([](View *view) { return qobject_cast<hongbao *>(view) != nullptr; }).isEmpty());
+}
+
+// The server credited the gift but its answer was lost, and the coin is
+// pressed again at once: the packet claims only its own gift and shows the
+// amount of that gift, never the next one's.
+TEST_F(Packet, ACoinPressedAgainAfterALostClaimClaimsOnlyItsOwnGiftAndShowsItsAmount)
+{
+    const struct {
+        const char *what;
+        bool byScreenReader;
+    } cases[] = {
+        {"pressed by touch", false},
+        {"pressed by a screen reader", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clear();
+        server.on("GET", rulesPath, FakeReply::json(rulesReply()));
+        auto held = std::make_shared<QJsonArray>(QJsonArray{gift("g1", 2, "88.00"), gift("g2", 5, "2.50")});
+        auto claims = std::make_shared<int>(0);
+        answerClaims([held, claims](const QString &giftid) {
+            for (qsizetype i = 0; i < held->size(); ++i)
+                if (held->at(i).toObject().value("giftid").toString() == giftid)
+                    held->removeAt(i--);
+            return (*claims)++ == 0 ? FakeReply::drop() : FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "领取成功"}});
+        });
+        server.on("GET", giftPath, [held](const RecordedRequest &) { return FakeReply::json(giftReply(*held)); });
+        LotteryViewController *wheel = popPacket(gifts(*held));
+        hongbao *packet = wheel->bao;
+        ASSERT_TRUE(view_testing::tap(packet->btnImg));
+        ASSERT_TRUE(server.waitForRequests(claimPath, 1));
+        ASSERT_TRUE(server.waitForRequests(giftPath, 1)) << "the failure makes the wheel ask the list again";
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
+        clock.advance(50);
+        if (c.byScreenReader)
+            view_testing::pressByAccessibility(packet->btnImg);
+        else
+            view_testing::tap(packet->btnImg);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            clock.advance(100);
+            return shownSheet() != nullptr;
+        }));
+        EXPECT_EQ(shownSheet()->moneyStr, QStringLiteral("88.00"));
+        EXPECT_EQ(claimedGiftids(), QStringList{"g1"}) << "one claim, of the packet's own gift";
+        ASSERT_EQ(wheel->dataArr->size(), 1);
+        EXPECT_EQ(wheel->dataArr->first().giftid(), QStringLiteral("g2"));
+        closeSheet();
+        navigation->popViewController(false);
+    }
 }

@@ -116,7 +116,7 @@ TEST_F(SheetAndRecord, TheWheelRevealsTheSheetsPartsAfterItsCounter)
         NotificationCenter::defaultCenter().post(QStringLiteral("motai"));
         GViewController *sheet = shownSheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->moneyStr, QStringLiteral("8.5"));
+        EXPECT_EQ(sheet->moneyStr, QString()) << "no claim opened the packet: the sheet names no gift's amount";
         const QList<View *> parts{sheet->topImg, sheet->guanbi, sheet->photoImg, sheet->lab};
         clock.advance(c.revealMs - 10);
         for (View *part : parts)

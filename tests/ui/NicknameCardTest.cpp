@@ -3,6 +3,7 @@
 #include "platform/views/TextField.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/ui/AlertTesting.h"
+#include "ui/UncertainOutcome.h"
 
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -87,18 +88,23 @@ TEST_F(NicknameCard, RefusalsKeepTheCardOpenWithAWorkingButton)
 
     const struct {
         FakeReply reply;
-        const char *shown;
+        QString shown;
     } cases[] = {
         {FakeReply::raw("oops", "text/plain"), ""},
         {FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "昵称已存在"}}), "昵称已存在"},
-        {FakeReply::drop(), "昵称已存在"},  // no reply: nothing changes
+        // No answer: the change may have arrived, and it went once.
+        {FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::profile)},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
         server.on("POST", nicknamePath, c.reply);
+        const qsizetype before = server.requests(nicknamePath).size();
         submit(QStringLiteral("小明"));
         EXPECT_FALSE(alert()->nickView()->querenBut->isUserInteractionEnabled());
-        ASSERT_TRUE(testing_support::waitUntil([this] { return confirmUsable(); })) << c.shown;
-        EXPECT_EQ(alert()->nickView()->tishiLab->text(), QString::fromUtf8(c.shown));
+        ASSERT_TRUE(testing_support::waitUntil([this] { return confirmUsable(); }));
+        EXPECT_EQ(alert()->nickView()->tishiLab->text(), c.shown);
+        EXPECT_TRUE(c.shown.isEmpty() || view_testing::isShown(alert()->nickView()->tishiLab));
+        EXPECT_EQ(server.requests(nicknamePath).size(), before + 1);
     }
     EXPECT_TRUE(ran.isEmpty());
     EXPECT_TRUE(UserManager::sharedUser()->nick_name().isEmpty());

@@ -6,6 +6,7 @@
 #include "platform/views/TextField.h"
 #include "tests/support/LogCapture.h"
 #include "tests/wallet/WalletTesting.h"
+#include "ui/UncertainOutcome.h"
 #include "wallet/bankVC.h"
 
 using namespace wallet_testing;
@@ -251,13 +252,19 @@ TEST_F(BankCardTest, TheButtonStaysBusyUntilTheChangeAnswersOrFails)
     navigation->popViewController(false);
     EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "leaving the form does not end the change";
     ASSERT_TRUE(testing_support::waitUntilAnswered(40000)) << "its time limit does";
+    EXPECT_EQ(shownAlertText(), UncertainOutcome::text(UncertainOutcome::bankCard))
+        << "the member learns where to look though the screen has gone";
+    pressOk();
     screen = openCard(2);
     screen->passField->setText(QStringLiteral("pw"));
     ASSERT_TRUE(view_testing::tap(screen->confirmBtn));
     ASSERT_TRUE(server.waitForRequests(changeBankCardPath, 2));
-    EXPECT_TRUE(testing_support::waitUntil([screen] { return screen->confirmBtn->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlertText().isEmpty(); }));
+    EXPECT_EQ(alertText(), UncertainOutcome::text(UncertainOutcome::bankCard)) << "the change may have gone through";
+    EXPECT_FALSE(screen->confirmBtn->isUserInteractionEnabled()) << "back once the member has read it";
+    pressOk();
+    EXPECT_TRUE(screen->confirmBtn->isUserInteractionEnabled());
     EXPECT_EQ(look(screen), QStringLiteral("img_xgzl_queding"));
-    EXPECT_EQ(alertText(), QString()) << "a transport failure shows nothing";
 }
 
 TEST_F(BankCardTest, TheSuccessAlertOutlivingItsScreenPopsNothing)

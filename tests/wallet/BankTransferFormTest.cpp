@@ -130,10 +130,10 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
         {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "金额有误"}}), QStringLiteral("金额有误"), false},
         {"refused as text", FakeReply::json(QJsonObject{{"flag", "2"}}), QString(), false},
         {"transport failure", FakeReply::json(QJsonObject{}, 503),
-         UncertainOutcome::text(UncertainOutcome::rechargeRecords), false, false},
-        {"connection broken", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::rechargeRecords), false,
+         UncertainOutcome::text(UncertainOutcome::transferRecords), false, false},
+        {"connection broken", FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::transferRecords), false,
          false},
-        {"not JSON", FakeReply::raw("<html>", "text/html"), UncertainOutcome::text(UncertainOutcome::rechargeRecords),
+        {"not JSON", FakeReply::raw("<html>", "text/html"), UncertainOutcome::text(UncertainOutcome::transferRecords),
          false, false},
     };
     for (const Case &c : cases) {
@@ -157,6 +157,7 @@ TEST_F(BankTransferFormTest, TheSubmitButtonComesBackAfterEveryAnswer)
             pressAlertOk();
         }
         EXPECT_EQ(submitTakesTouches(form), c.buttonBack);
+        EXPECT_EQ(server.requests(OfflineWalletDesk::submitPath).size(), 1) << "the network layer sent it no second time";
         EXPECT_EQ(form->nickText->text().isEmpty(), c.accepted);
         EXPECT_EQ(form->fangshiText->text().isEmpty(), c.accepted);
         EXPECT_EQ(DepositorNames::read(QStringLiteral("10001")).contains(QStringLiteral("李四")), c.accepted);

@@ -81,33 +81,44 @@ TEST_F(MoneyPressesTest, ABrokenRequestArrivesOnceAndSaysWhereToLook)
         const char *name;
         Button *(MoneyPressesTest::*open)();
         QString path;
-        QString records;  // where the notice sends the member; none for a change of no money
+        QString check;  // where the notice sends the member
         bool asksBalance;
         bool buttonBack;
     };
     const QList<Case> cases{
-        {"withdrawal", &MoneyPressesTest::withdrawal, wallet_replies::drawMoneyPath, UncertainOutcome::withdrawalRecords,
+        {"withdrawal", &MoneyPressesTest::withdrawal, wallet_replies::drawMoneyPath, UncertainOutcome::accountRecords,
          true, true},
-        {"bank card", &MoneyPressesTest::cardChange, wallet_replies::changeBankCardPath, {}, false, true},
+        {"bank card", &MoneyPressesTest::cardChange, wallet_replies::changeBankCardPath, UncertainOutcome::bankCard,
+         false, true},
         {"transfer report", &MoneyPressesTest::transferReport, OfflineWalletDesk::submitPath,
-         UncertainOutcome::rechargeRecords, false, false},
+         UncertainOutcome::transferRecords, false, false},
         {"recharge order", &MoneyPressesTest::rechargeOrder, recharge_replies::rechargePath,
-         UncertainOutcome::rechargeRecords, true, true},
+         UncertainOutcome::accountRecords, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.on("GET", c.path, FakeReply::drop().delayed(300));
         Button *button = (this->*c.open)();
         const qsizetype balanceAsked = server.requests(wallet_replies::amountPath).size();
+        // A second press while the request is out, and another once its failure is on screen.
         ASSERT_TRUE(view_testing::pressByAccessibility(button));
         ASSERT_TRUE(view_testing::pressByAccessibility(button));
         ASSERT_TRUE(server.waitForRequests(c.path, 1));
-        EXPECT_EQ(alertText(), c.records.isEmpty() ? QString() : UncertainOutcome::text(c.records));
-        EXPECT_EQ(server.requests(c.path).size(), 1) << "sent once, by one press";
+        ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlertText().isEmpty(); }));
+        EXPECT_EQ(alertText(), UncertainOutcome::text(c.check));
+        EXPECT_FALSE(button->isUserInteractionEnabled()) << "not back before the member has read the notice";
+        view_testing::pressByAccessibility(button);
         EXPECT_EQ(server.requests(wallet_replies::amountPath).size() > balanceAsked, c.asksBalance);
-        if (!c.records.isEmpty())
-            pressOk();
+        pressOk();
         EXPECT_EQ(button->isUserInteractionEnabled(), c.buttonBack);
+        if (c.buttonBack) {
+            // A press now is the member's choice, and it is the second request.
+            ASSERT_TRUE(view_testing::pressByAccessibility(button));
+            ASSERT_TRUE(server.waitForRequests(c.path, 2));
+            ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlertText().isEmpty(); }));
+            alert_testing::closeAlerts();
+        }
+        EXPECT_EQ(server.requests(c.path).size(), c.buttonBack ? 2 : 1) << "sent once for each press the member chose";
         navigation->popToRootViewController(false);
     }
 }

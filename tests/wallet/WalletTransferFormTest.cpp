@@ -294,7 +294,7 @@ TEST_F(WalletTransferFormTest, ALongPressOnThePicturesOffersTheSaveAndCopiesGoTo
     form->jineText->setText(QStringLiteral("300"));
     submit(form);
     EXPECT_EQ(reports().size(), 1);
-    EXPECT_TRUE(alertShows(UncertainOutcome::text(UncertainOutcome::rechargeRecords)));
+    EXPECT_TRUE(alertShows(UncertainOutcome::text(UncertainOutcome::transferRecords)));
     pressAlertOk();
     EXPECT_FALSE(form->submitButton->isUserInteractionEnabled()) << "the report may have arrived: it stays sent";
     EXPECT_EQ(Images::nameOf(form->submitButton->backgroundImage()), TransferFormVC::submitGreyImage);

@@ -226,16 +226,19 @@ TEST_F(WithdrawFormTest, TheConfirmButtonStaysBusyUntilTheWithdrawalAnswersOrFai
     navigation->popViewController(false);
     EXPECT_EQ(testing_support::requestsUnderWay(), 1) << "leaving the form does not end the withdrawal";
     ASSERT_TRUE(testing_support::waitUntilAnswered(40000)) << "its time limit does";
-    EXPECT_EQ(shownAlertText(), UncertainOutcome::text(UncertainOutcome::withdrawalRecords))
+    EXPECT_EQ(shownAlertText(), UncertainOutcome::text(UncertainOutcome::accountRecords))
         << "the member learns where to look though the form has gone";
     pressOk();
     form = openForm();
     confirm(form, QStringLiteral("100"), QStringLiteral("drop"));
     ASSERT_TRUE(server.waitForRequests(drawMoneyPath, 2));
-    EXPECT_TRUE(testing_support::waitUntil([form] { return form->tixianView->confirmBtn->isUserInteractionEnabled(); }));
-    EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian"));
-    EXPECT_EQ(alertText(), UncertainOutcome::text(UncertainOutcome::withdrawalRecords))
+    ASSERT_TRUE(testing_support::waitUntil([] { return !shownAlertText().isEmpty(); }));
+    EXPECT_EQ(alertText(), UncertainOutcome::text(UncertainOutcome::accountRecords))
         << "the withdrawal may have gone through";
+    EXPECT_FALSE(form->tixianView->confirmBtn->isUserInteractionEnabled()) << "back once the member has read it";
+    pressOk();
+    EXPECT_TRUE(form->tixianView->confirmBtn->isUserInteractionEnabled());
+    EXPECT_EQ(confirmLook(form), QStringLiteral("img_tx_querentixian"));
 }
 
 TEST_F(WithdrawFormTest, ARefusalShowsItsMessageAndASignOutCodeOnlyTheClientsPopUp)
