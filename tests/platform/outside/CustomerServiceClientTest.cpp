@@ -144,6 +144,27 @@ TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFr
     EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("您好"));
 }
 
+// A log-in kept where the client left no store (a start that never used the
+// service leaves the keychain unread): the first call that needs it reads it,
+// and it signs in.
+TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAndSignsIn)
+{
+    const QString user = unique(QStringLiteral("kept"));
+    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(Keychain::setPassword(QStringLiteral("customerService.login"),
+                                      QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(user)));
+    auto client = started();
+    ASSERT_FALSE(client->hasBeenUsed());
+    QObject context;
+    bool read = false;
+    client->whenKeptLoginRead(&context, [&] { read = true; });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+    EXPECT_TRUE(client->isLoggedInBefore());
+    EXPECT_EQ(client->currentUsername(), user);
+    ASSERT_TRUE(waitUntil([&] { return client->isSignedIn(); }));
+    EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
+}
+
 TEST_F(CustomerServiceClientTest, ALogInInForceConnectsAgainAfterADrop)
 {
     Recorder recorder;
