@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QNetworkInformation>
 #include <QThreadPool>
 
@@ -35,6 +36,11 @@ int statusOf(const QNetworkInformation &information)
 bool systemMonitorRuns()
 {
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // Without a system bus there is no NetworkManager to ask, and no D-Bus
+    // connection to start for it.
+    if (!qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS") &&
+        !QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket")))
+        return false;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return false;
