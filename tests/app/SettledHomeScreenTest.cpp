@@ -41,13 +41,13 @@ QList<const char *> librariesOfScreensNotShown()
 }  // namespace
 
 // Once a first launch has settled on the home screen (the deferred launch
-// work done, the home screen's requests and the public address's lookup
-// answered), the process maps no library that only a screen not shown uses:
-// with no conversation stored, the service client leaves its kept log-in in
-// the keychain until it is used; the public address's HTTPS service, whose
-// name does not resolve, loads no TLS; the network monitor loads Qt's plugins
-// only when the network manager it asks runs. In a process of its own: no
-// earlier test has loaded one.
+// work done, the home screen's requests answered), the process maps no
+// library that only a screen not shown uses: on a device that never used the
+// service, the service client leaves its kept log-in in the keychain until it
+// is used; the public address's HTTPS service, whose name does not resolve,
+// loads no TLS; the network monitor loads Qt's plug-ins only when the
+// network manager it asks runs. In a process of its own: no earlier test has
+// loaded one.
 TEST(SettledHomeScreen, MapsNoLibraryOfAScreenNotShown)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

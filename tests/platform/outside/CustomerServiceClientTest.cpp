@@ -165,6 +165,23 @@ TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAn
     EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
 }
 
+// A log-in made before anything asked for the kept one is not undone by that
+// read coming after it.
+TEST_F(CustomerServiceClientTest, ALogInBeforeTheKeptOneIsReadStaysInForce)
+{
+    const QString kept = unique(QStringLiteral("kept"));
+    ASSERT_TRUE(desk().addAccount(kept, QStringLiteral("pw")));
+    ASSERT_TRUE(Keychain::setPassword(QStringLiteral("customerService.login"),
+                                      QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(kept)));
+    auto client = started();
+    const QString user = unique(QStringLiteral("member"));
+    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(client->login(user, QStringLiteral("pw")).isNull());
+    EXPECT_TRUE(client->isSignedIn());
+    EXPECT_EQ(client->currentUsername(), user);
+    EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
+}
+
 TEST_F(CustomerServiceClientTest, ALogInInForceConnectsAgainAfterADrop)
 {
     Recorder recorder;
