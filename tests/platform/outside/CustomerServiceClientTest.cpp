@@ -27,7 +27,20 @@ namespace {
 
 using Recorder = CustomerServiceRecorder;
 
-class CustomerServiceClientTest : public CustomerServiceFixture {};
+class CustomerServiceClientTest : public CustomerServiceFixture {
+protected:
+    // A desk account whose log-in is kept in the keychain, as an earlier run
+    // that left no store kept it; empty when it cannot be made.
+    static QString keptInTheKeychainOnly()
+    {
+        const QString user = unique(QStringLiteral("kept"));
+        const QString secret = QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(user);
+        if (!desk().addAccount(user, QStringLiteral("pw")) ||
+            !Keychain::setPassword(QStringLiteral("customerService.login"), secret))
+            return {};
+        return user;
+    }
+};
 
 }  // namespace
 
@@ -149,10 +162,8 @@ TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFr
 // and it signs in.
 TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAndSignsIn)
 {
-    const QString user = unique(QStringLiteral("kept"));
-    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
-    ASSERT_TRUE(Keychain::setPassword(QStringLiteral("customerService.login"),
-                                      QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(user)));
+    const QString user = keptInTheKeychainOnly();
+    ASSERT_FALSE(user.isEmpty());
     auto client = started();
     ASSERT_FALSE(client->hasBeenUsed());
     QObject context;
@@ -169,10 +180,8 @@ TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAn
 // read coming after it.
 TEST_F(CustomerServiceClientTest, ALogInBeforeTheKeptOneIsReadStaysInForce)
 {
-    const QString kept = unique(QStringLiteral("kept"));
-    ASSERT_TRUE(desk().addAccount(kept, QStringLiteral("pw")));
-    ASSERT_TRUE(Keychain::setPassword(QStringLiteral("customerService.login"),
-                                      QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(kept)));
+    const QString kept = keptInTheKeychainOnly();
+    ASSERT_FALSE(kept.isEmpty());
     auto client = started();
     const QString user = unique(QStringLiteral("member"));
     ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
