@@ -4,6 +4,7 @@
 #include "platform/core/Strings.h"
 #include "platform/net/HttpSession.h"
 
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -102,7 +103,17 @@ void Common::deviceWANIPAdress(QObject *context, const std::function<void(const 
     const QString info = QStringLiteral("https://%1/get_ip_info.php").arg(AppSettings::value(QStringLiteral("publicIpInfoHost")));
     const QPointer<QObject> owner(context);
     askScriptService(city, QStringLiteral("var returnCitySN = "), context, deliver, [owner, info, deliver] {
-        askScriptService(info, QStringLiteral("var returnInfo = "), owner, deliver,
-                         [owner, deliver] { askQueryService(owner, deliver); });
+        const auto third = [owner, deliver] { askQueryService(owner, deliver); };
+        // The HTTPS service's name is looked up first: a name that does not
+        // resolve fails over without loading the TLS libraries for a request
+        // that cannot go.
+        if (!owner)
+            return;
+        QHostInfo::lookupHost(QUrl(info).host(), owner, [owner, info, deliver, third](const QHostInfo &host) {
+            if (host.error() != QHostInfo::NoError)
+                third();
+            else
+                askScriptService(info, QStringLiteral("var returnInfo = "), owner, deliver, third);
+        });
     });
 }

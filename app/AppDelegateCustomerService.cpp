@@ -85,6 +85,10 @@ void AppDelegate::unregisterNotifications()
 {
     CustomerServiceClient &client = CustomerServiceClient::shared();
     client.removeChatManagerDelegate(this);
+    // Nothing is unread on a device that never used the service; its kept
+    // log-in is then read when the service is first used.
+    if (!client.hasBeenUsed())
+        return;
     client.whenKeptLoginRead(this, [this, &client] {
         if (client.unreadMessagesCount(serviceAccount) > 0)
             announceServiceMessage();

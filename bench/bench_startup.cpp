@@ -14,6 +14,7 @@
 #include "tests/fixtures/FakeOperator.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -79,8 +81,22 @@ Memory memoryOf(qint64 pid)
     return memory;
 }
 
+// The CPU time a child has used so far, every thread's, in ms.
+double cpuMsOf(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double nanoseconds = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (schedstat.open(QIODevice::ReadOnly))
+            nanoseconds += schedstat.readAll().split(' ').value(0).toDouble();
+    }
+    return nanoseconds / 1e6;
+}
+
 struct Start {
     double milliseconds = -1;
+    double cpuMs = 0;  // to the first frame
     Memory atFirstFrame;
     Memory settled;
 };
@@ -95,6 +111,7 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
         if (child.readAllStandardOutput().contains(QByteArray(FirstPaint::line))) {
             start.milliseconds = clock.nsecsElapsed() / 1e6;
+            start.cpuMs = cpuMsOf(child.processId());
             start.atFirstFrame = memoryOf(child.processId());
             QTimer::singleShot(settleMs, &loop, [&] {
                 start.settled = memoryOf(child.processId());
@@ -115,11 +132,14 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     return start;
 }
 
-double median(QList<double> values)
+// The value below which `fraction` of `values` lie (nearest rank).
+double quantile(QList<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[std::min(values.size() - 1, qsizetype(fraction * values.size()))];
 }
+
+double median(const QList<double> &values) { return quantile(values, 0.5); }
 
 }  // namespace
 
@@ -141,7 +161,6 @@ int main(int argc, char **argv)
 
     const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
     const int runs = bench::size(20, 3);
-    QList<double> appTimes, bareTimes;
     QList<Start> appStarts, bareStarts;
     for (int i = 0; i < runs; ++i) {
         const Start app = timeOneStart(QCoreApplication::applicationFilePath(), {QString::fromLatin1(appFlag)});
@@ -150,31 +169,46 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench_startup: run %d painted no frame\n", i + 1);
             return 1;
         }
-        appTimes << app.milliseconds;
-        bareTimes << bare.milliseconds;
         appStarts << app;
         bareStarts << bare;
     }
-    std::sort(appTimes.begin(), appTimes.end());
-    std::printf("bench_startup: process start to first frame of the tab root, %d runs: "
-                "min %.1f ms, median %.1f ms, max %.1f ms (aim: 150 ms)\n",
-                runs, appTimes.first(), median(appTimes), appTimes.last());
-    std::printf("bench_startup: bare window with one label: median %.1f ms; "
-                "ratio app/bare %.2f (aim: 1.3, never over 1.5)\n",
-                median(bareTimes), median(appTimes) / median(bareTimes));
-    const auto report = [](const char *moment, const QList<Start> &app, const QList<Start> &bare, Memory Start::*at) {
+    // A figure of every start, and the median of the app's over the bare
+    // window's beside the median of each pair's ratio (a pair ran side by
+    // side, under the same load).
+    const auto values = [](const QList<Start> &starts, const std::function<double(const Start &)> &of) {
+        QList<double> figures;
+        for (const Start &start : starts)
+            figures << of(start);
+        return figures;
+    };
+    const auto compare = [&](const char *what, const char *unit, const std::function<double(const Start &)> &of) {
+        const QList<double> app = values(appStarts, of), bare = values(bareStarts, of);
+        QList<double> ratios;
+        for (qsizetype i = 0; i < app.size(); ++i)
+            ratios << app[i] / bare[i];
+        std::printf("bench_startup: %s, %d pairs: app median %.1f %s (min %.1f, max %.1f), bare window %.1f %s; "
+                    "ratio of medians %.2f, median of pair ratios %.2f (quartiles %.2f-%.2f)\n",
+                    what, runs, median(app), unit, *std::min_element(app.begin(), app.end()),
+                    *std::max_element(app.begin(), app.end()), median(bare), unit, median(app) / median(bare),
+                    median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75));
+    };
+    compare("process start to first frame of the tab root (aim: ratio 1.3)", "ms",
+            [](const Start &start) { return start.milliseconds; });
+    compare("CPU to the first frame, every thread", "ms", [](const Start &start) { return start.cpuMs; });
+    const auto report = [&](const char *moment, Memory Start::*at) {
         const auto of = [at](const QList<Start> &starts, double Memory::*kind) {
-            QList<double> values;
+            QList<double> figures;
             for (const Start &start : starts)
-                values << start.*at.*kind;
-            return median(values);
+                figures << start.*at.*kind;
+            return median(figures);
         };
         std::printf("bench_startup: memory %s: app %.1f MB own + %.1f MB mapped files (peak %.1f MB); "
                     "bare window %.1f MB own + %.1f MB mapped files (peak %.1f MB)\n",
-                    moment, of(app, &Memory::own), of(app, &Memory::files), of(app, &Memory::peak),
-                    of(bare, &Memory::own), of(bare, &Memory::files), of(bare, &Memory::peak));
+                    moment, of(appStarts, &Memory::own), of(appStarts, &Memory::files), of(appStarts, &Memory::peak),
+                    of(bareStarts, &Memory::own), of(bareStarts, &Memory::files), of(bareStarts, &Memory::peak));
+        compare(QByteArray("memory (own + mapped files) ").append(moment).constData(), "MB", [at](const Start &start) { return (start.*at).own + (start.*at).files; });
     };
-    report("at the first frame", appStarts, bareStarts, &Start::atFirstFrame);
-    report("settled, 1 s on", appStarts, bareStarts, &Start::settled);
+    report("at the first frame", &Start::atFirstFrame);
+    report("settled, 1 s on (aim: ratio 1.5)", &Start::settled);
     return 0;
 }

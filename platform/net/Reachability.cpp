@@ -2,9 +2,15 @@
 
 #include "platform/core/Dispatch.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFileInfo>
 #include <QNetworkInformation>
+#include <QThreadPool>
 
 namespace {
+
+constexpr int busDeadlineMs = 5000;
 
 int statusOf(const QNetworkInformation &information)
 {
@@ -23,6 +29,32 @@ int statusOf(const QNetworkInformation &information)
     return Reachability::Unknown;
 }
 
+// Qt's backend on Linux asks NetworkManager on the system bus and has nothing
+// to tell without it; its plugins, and GLib's network monitor that Qt loads
+// beside them, are loaded only when NetworkManager runs. Blocks on the bus:
+// not on the main thread.
+bool systemMonitorRuns()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // Without a system bus there is no NetworkManager to ask, and no D-Bus
+    // connection to start for it.
+    if (!qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS") &&
+        !QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket")))
+        return false;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << QStringLiteral("org.freedesktop.NetworkManager");
+    const QDBusMessage answer = bus.call(ask, QDBus::Block, busDeadlineMs);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 Reachability &Reachability::shared()
@@ -39,13 +71,27 @@ void Reachability::setStatusChangeHandler(std::function<void(int status)> handle
 void Reachability::startMonitoring()
 {
     stopMonitoring();
-    QNetworkInformation *information = QNetworkInformation::instance();
-    if (!information && QNetworkInformation::loadDefaultBackend())
-        information = QNetworkInformation::instance();
-    if (!information) {
-        reportStatus(Unknown);
+    if (QNetworkInformation::instance()) {
+        watch();
         return;
     }
+    const quint64 start = m_starts;
+    QThreadPool::globalInstance()->start([this, start] {
+        const bool backendCanAnswer = systemMonitorRuns();
+        dispatch::mainAsync(this, [this, start, backendCanAnswer] {
+            if (start != m_starts)
+                return;  // stopped or started again meanwhile
+            if (backendCanAnswer && QNetworkInformation::loadDefaultBackend())
+                watch();
+            else
+                reportStatus(Unknown);
+        });
+    });
+}
+
+void Reachability::watch()
+{
+    QNetworkInformation *information = QNetworkInformation::instance();
     m_connections = {
         connect(information, &QNetworkInformation::reachabilityChanged, this, &Reachability::reportCurrent),
         connect(information, &QNetworkInformation::transportMediumChanged, this, &Reachability::reportCurrent),
@@ -55,6 +101,7 @@ void Reachability::startMonitoring()
 
 void Reachability::stopMonitoring()
 {
+    ++m_starts;
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();

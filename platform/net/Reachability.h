@@ -13,7 +13,7 @@ public:
 
     void setStatusChangeHandler(std::function<void(int status)> handler);
     // Reports the current status once, then every change. Without a backend (headless
-    // machines) it reports Unknown once and nothing else.
+    // machines, no network manager running) it reports Unknown once and nothing else.
     void startMonitoring();
     void stopMonitoring();
     // Reports a status as if the system had.
@@ -21,8 +21,10 @@ public:
 
 private:
     Reachability() = default;
+    void watch();
     void reportCurrent();
 
     std::function<void(int)> m_handler;
     QList<QMetaObject::Connection> m_connections;
+    quint64 m_starts = 0;  // a start's answer from the bus counts only while no stop came after it
 };

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QUuid>
 #include <QJsonDocument>
@@ -79,6 +80,10 @@ void CustomerServiceClient::shutDown()
     // Their completions went with the connection.
     m_sending.clear();
     m_initialized = false;
+    // Nothing reads the kept log-in any more: no reader waits for it.
+    QMutexLocker locker(&m_lock);
+    m_keptLoginRead = true;
+    m_keptLoginAsked = true;
 }
 
 QString CustomerServiceClient::initializeSDK(const Options &options)
@@ -106,12 +111,12 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     m_thread->start();
     m_initialized = true;
 
-    {
-        QMutexLocker locker(&m_lock);
-        m_keptLoginRead = false;
-    }
-    // The keychain may not answer for seconds: it is read on the client's thread.
-    QMetaObject::invokeMethod(m_connection, [this] { resumeKeptLogin(); });
+    QMutexLocker locker(&m_lock);
+    m_keptLoginRead = false;
+    m_keptLoginAsked = false;
+    // A member who logged in before hears the desk from the start.
+    if (hasBeenUsed())
+        askForKeptLogin();
     return {};
 }
 
@@ -147,8 +152,25 @@ void CustomerServiceClient::resumeKeptLogin()
     });
 }
 
+bool CustomerServiceClient::hasBeenUsed() const
+{
+    QMutexLocker locker(&m_storeLock);
+    return m_store || (!m_storePath.isEmpty() && QFile::exists(m_storePath));
+}
+
+void CustomerServiceClient::askForKeptLogin() const
+{
+    if (m_keptLoginAsked || !m_connection)
+        return;
+    m_keptLoginAsked = true;
+    // The keychain may not answer for seconds: it is read on the client's thread.
+    QMetaObject::invokeMethod(
+        m_connection, [this] { const_cast<CustomerServiceClient *>(this)->resumeKeptLogin(); }, Qt::QueuedConnection);
+}
+
 void CustomerServiceClient::awaitKeptLogin() const
 {
+    askForKeptLogin();
     while (!m_keptLoginRead)
         m_keptLoginReadDone.wait(&m_lock);
 }
@@ -158,6 +180,7 @@ void CustomerServiceClient::whenKeptLoginRead(QObject *context, std::function<vo
     {
         QMutexLocker locker(&m_lock);
         if (!m_keptLoginRead) {
+            askForKeptLogin();
             m_readWaiters.append({QPointer<QObject>(context), std::move(work)});
             return;
         }
@@ -233,6 +256,12 @@ QString CustomerServiceClient::blocking(
         return QStringLiteral("client is not initialized");
     if (QThread::currentThread() == m_thread.get())
         return QStringLiteral("called on the client's own thread");
+    {
+        // An operation comes after the kept log-in's read, which would
+        // otherwise undo a log-in or log-out made before it.
+        QMutexLocker locker(&m_lock);
+        awaitKeptLogin();
+    }
     auto outcome = std::make_shared<Outcome>();
     const int timeoutMs = m_timeoutMs;
     QMetaObject::invokeMethod(m_connection, [connection = m_connection, operation, outcome, timeoutMs] {
@@ -337,6 +366,9 @@ QString CustomerServiceClient::updatePushDisplayStyle(int style)
 
 void CustomerServiceClient::keepLogin(const QString &user, const QString &password)
 {
+    // Opened from the first log-in on: a later start that finds the store
+    // resumes the kept log-in at once.
+    messageStore();
     const QJsonObject secret{{QStringLiteral("user"), user}, {QStringLiteral("password"), password}};
     if (!Keychain::setPassword(loginItem, QString::fromUtf8(QJsonDocument(secret).toJson(QJsonDocument::Compact))))
         qWarning("customer service: the log-in cannot be kept in the keychain");

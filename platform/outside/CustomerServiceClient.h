@@ -23,10 +23,13 @@ class ServiceMessageStore;
 // over the app's XMPP stack (the wire format is in CustomerServiceWire.h), on
 // a thread of its own. The account operations block the calling thread, which
 // may be any thread but the client's own; errors are texts, a null text means
-// success. A log-in is kept in the keychain only, and resumed when the client
-// starts, until logout; the state readers below wait until the kept log-in
-// has been read (off the main thread, as the keychain may not answer for
-// seconds). Messages come only from the server's service account;
+// success. A log-in is kept in the keychain only, until logout. It is read
+// and resumed when the client starts if the client was used before (its
+// store is made at the first log-in), otherwise at the first call that needs
+// it, so that a start on a device that never used the service loads no
+// keychain; the state readers below wait until the kept
+// log-in has been read (off the main thread, as the keychain may not answer
+// for seconds). Messages come only from the server's service account;
 // they are stored (ServiceMessageStore) and handed to the delegates on the
 // main thread.
 class CustomerServiceClient {
@@ -76,12 +79,17 @@ public:
     CustomerServiceClient(const CustomerServiceClient &) = delete;
     CustomerServiceClient &operator=(const CustomerServiceClient &) = delete;
 
-    // Starts the client: its thread, its store, and the kept log-in, which
-    // is read and then signs in on the client's thread. Main thread.
+    // Starts the client: its thread, its store, and, when it was used before,
+    // the kept log-in, which is read and then signs in on the
+    // client's thread. Main thread.
     QString initializeSDK(const Options &options);
-    // Runs `work` on the main thread once the kept log-in has been read, at
-    // once when it has, unless `context` has gone. Main thread.
+    // Runs `work` on the main thread once the kept log-in has been read
+    // (reading it if no one has asked yet), at once when it has, unless
+    // `context` has gone. Main thread.
     void whenKeptLoginRead(QObject *context, std::function<void()> work);
+    // A log-in was made, or a message stored, before (the store is there):
+    // without either no log-in is kept and nothing is unread.
+    bool hasBeenUsed() const;
     bool isInitialized() const { return m_initialized; }
 
     // Chat kit: the pattern that marks an emoji in a text, and the emoji table.
@@ -181,7 +189,9 @@ private:
     QString blocking(const std::function<void(CustomerServiceConnection &, std::function<void(QString)>)> &operation);
     // On the client's thread: reads the kept log-in, then signs it in.
     void resumeKeptLogin();
-    // Holding m_lock: until the kept log-in has been read.
+    // Holding m_lock: has the client's thread read the kept log-in, once.
+    void askForKeptLogin() const;
+    // Holding m_lock: until the kept log-in has been read (asked for first).
     void awaitKeptLogin() const;
     static void runWaiters(Waiters &waiters);
     void keepLogin(const QString &user, const QString &password);
@@ -222,6 +232,7 @@ private:
     bool m_loggedIn = false;
     bool m_signedIn = false;  // with the desk's token, in this run
     bool m_keptLoginRead = true;
+    mutable bool m_keptLoginAsked = true;
     mutable QWaitCondition m_keptLoginReadDone;
     // What waits for the sign-in, and for the kept log-in's read (main thread).
     Waiters m_signInWaiters;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonObject>
 
 namespace {
@@ -76,6 +77,22 @@ TEST_F(PublicIpLookupTest, EmptyUnparsableOrAddresslessRepliesGiveTheFallback)
     server.on("GET", "/cityjson", FakeReply::raw("var returnCitySN = {broken};", "text/html"));
     EXPECT_EQ(lookUp(), QStringLiteral("123.123.123.123")) << "a taken reply that does not parse ends the lookup";
     EXPECT_TRUE(server.requests("/query/").isEmpty());
+}
+
+// The HTTPS service's name is looked up before its request: one that does not
+// resolve fails over to the third service with no TLS library loaded.
+TEST_F(PublicIpLookupTest, AnHttpsServiceWhoseNameDoesNotResolveLoadsNoTls)
+{
+    const auto tlsMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/tls/");
+    };
+    if (tlsMapped())
+        GTEST_SKIP() << "an earlier case in this process loaded TLS";
+    qputenv("TAVORAN_publicIpInfoHost", "ip.info.invalid");
+    server.on("GET", "/query/", FakeReply::raw("{\"ip\": \"198.51.100.5\"}", "text/html"));
+    EXPECT_EQ(lookUp(), QStringLiteral("198.51.100.5"));
+    EXPECT_FALSE(tlsMapped());
 }
 
 TEST_F(PublicIpLookupTest, AServiceThatNeverAnswersTimesOut)

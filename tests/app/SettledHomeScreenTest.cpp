@@ -1,8 +1,9 @@
 #include "app/AppDelegate.h"
-#include "platform/outside/CustomerServiceClient.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -19,12 +20,33 @@ QByteArray mappedFiles()
     return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
 }
 
+// Whether NetworkManager answers on the system bus, as the network monitor asks.
+bool networkManagerRuns()
+{
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager"));
+}
+
+// The service chat's message store, the web pages, sounds, the room chat,
+// the keychain, TLS and, without a network manager, the network monitor.
+QList<const char *> librariesOfScreensNotShown()
+{
+    QList<const char *> libraries{"libsqlite3.so", "libQt6WebEngineCore.so", "libQt6Multimedia.so",
+                                  "libstrophe.so",  "libsecret-1.so",         "plugins/tls/"};
+    if (!networkManagerRuns())
+        libraries << "plugins/networkinformation/";
+    return libraries;
+}
+
 }  // namespace
 
 // Once a first launch has settled on the home screen (the deferred launch
-// work done, the service client's kept log-in read and the unread check run,
-// the home screen's requests answered), the process maps no library that only
-// a screen not shown uses. In a process of its own: no earlier test has
+// work done, the home screen's requests answered), the process maps no
+// library that only a screen not shown uses: on a device that never used the
+// service, the service client leaves its kept log-in in the keychain until it
+// is used; the public address's HTTPS service, whose name does not resolve,
+// loads no TLS; the network monitor loads Qt's plug-ins only when the
+// network manager it asks runs. In a process of its own: no earlier test has
 // loaded one.
 TEST(SettledHomeScreen, MapsNoLibraryOfAScreenNotShown)
 {
@@ -35,11 +57,7 @@ TEST(SettledHomeScreen, MapsNoLibraryOfAScreenNotShown)
             testing_support::clearStoredState();
             QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
             AppDelegate::shared()->didFinishLaunchingWithOptions();
-            bool keptLoginRead = false;
-            QObject context;
             bool settled = finished.wait(15000);
-            CustomerServiceClient::shared().whenKeptLoginRead(&context, [&] { keptLoginRead = true; });
-            settled &= testing_support::waitUntil([&] { return keptLoginRead; });
             settled &= testing_support::waitUntilAnswered();
             if (!settled) {
                 std::fputs("the launch did not settle\n", stderr);
@@ -47,9 +65,7 @@ TEST(SettledHomeScreen, MapsNoLibraryOfAScreenNotShown)
             }
             const QByteArray maps = mappedFiles();
             bool sound = maps.contains("libQt6Widgets.so");  // the maps were read right
-            // The service chat's message store, the web pages, sounds and the room chat.
-            for (const char *library :
-                 {"libsqlite3.so", "libQt6WebEngineCore.so", "libQt6Multimedia.so", "libstrophe.so"}) {
+            for (const char *library : librariesOfScreensNotShown()) {
                 if (maps.contains(library)) {
                     std::fprintf(stderr, "mapped: %s\n", library);
                     sound = false;

@@ -25,6 +25,7 @@
 #include "ui/WPNumberLab.h"
 #include "wallet/RechargeVC.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -201,9 +202,9 @@ TEST(Startup, HomeScreenForgetsARegistrationWelcomeThatWasNeverShown)
 // With a session bus that never answers, the first frame waits for no
 // keychain call, and the member's record is not taken for signed out while
 // its secrets are unread: the archive still names them. The service client
-// reads its kept log-in off the main thread: the launch finishes before that
-// read gives up. In a process of its own, whose session bus is the hung one
-// from the start.
+// reads its kept log-in (at launch, as the service was used before) off the main
+// thread: the launch finishes before that read gives up. In a process of its
+// own, whose session bus is the hung one from the start.
 TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -216,6 +217,9 @@ TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
                 QStringLiteral("usermanager"),
                 KeyedArchive::archive({{QStringLiteral("memberid"), QStringLiteral("5")},
                                        {QStringLiteral("inKeychain"), QStringList{QStringLiteral("guid")}}}));
+            QFile serviceStore(AppDataFolder::file(QStringLiteral("customer-service.sqlite")));
+            serviceStore.open(QIODevice::WriteOnly);
+            serviceStore.close();
             LogCapture log;
             QObject context;
             std::optional<QStringList> linesAtFirstFrame;

@@ -271,7 +271,11 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
             // The hint stands in for the send: nothing was stored to go.
             EXPECT_TRUE(stored().isEmpty());
         } else {
-            ASSERT_TRUE(waitUntil([&] { return deskGot("2").size() == 1; }, 20000));
+            // Ten million bytes go up through the chat server's HTTP upload,
+            // whose scripted server takes most of the time: on a loaded
+            // machine that passes 20 s, so the wait is as long as the
+            // upload's own transfer limit.
+            ASSERT_TRUE(waitUntil([&] { return deskGot("2").size() == 1; }, 60000));
         }
     }
 }

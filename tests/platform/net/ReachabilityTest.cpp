@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QNetworkInformation>
 #include <QThreadPool>
 
 using testing_support::waitUntil;
 
 namespace {
+
+bool networkInformationPluginMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/networkinformation/");
+}
 
 struct Report {
     int status;
@@ -42,6 +52,35 @@ TEST_F(ReachabilityTest, StartReportsTheCurrentStatusOnce)
     EXPECT_TRUE(QList<int>({Reachability::NotReachable, Reachability::ReachableViaWWAN,
                             Reachability::ReachableViaWiFi, Reachability::Unknown})
                     .contains(reports[0].status));
+}
+
+// Qt's backend has nothing to tell without NetworkManager: its plugins, and
+// the GLib monitor loaded beside them, stay unloaded.
+TEST_F(ReachabilityTest, WithoutANetworkManagerTheStartReportsUnknownAndLoadsNoPlugIn)
+{
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.NetworkManager")))
+        GTEST_SKIP() << "NetworkManager runs on this machine";
+    if (networkInformationPluginMapped())
+        GTEST_SKIP() << "an earlier case in this process loaded the plug-ins";
+    Reachability::shared().startMonitoring();
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports[0].status, Reachability::Unknown);
+    EXPECT_FALSE(networkInformationPluginMapped());
+}
+
+// A stop before the bus has answered a start leaves nothing to report.
+TEST_F(ReachabilityTest, AStopBeforeTheStartHasAnsweredReportsNothing)
+{
+    if (QNetworkInformation::instance())
+        GTEST_SKIP() << "a backend is loaded: a start answers at once";
+    Reachability::shared().startMonitoring();
+    Reachability::shared().stopMonitoring();
+    // The start's answer comes before this later report.
+    QThreadPool::globalInstance()->waitForDone();
+    Reachability::shared().reportStatus(Reachability::ReachableViaWiFi);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty() && reports.last().status == Reachability::ReachableViaWiFi; }));
+    ASSERT_EQ(reports.size(), 1);
 }
 
 TEST_F(ReachabilityTest, ReportedStatusesReachTheHandlerOnTheMainThreadInOrder)

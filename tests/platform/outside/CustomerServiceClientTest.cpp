@@ -27,7 +27,20 @@ namespace {
 
 using Recorder = CustomerServiceRecorder;
 
-class CustomerServiceClientTest : public CustomerServiceFixture {};
+class CustomerServiceClientTest : public CustomerServiceFixture {
+protected:
+    // A desk account whose log-in is kept in the keychain, as an earlier run
+    // that left no store kept it; empty when it cannot be made.
+    static QString keptInTheKeychainOnly()
+    {
+        const QString user = unique(QStringLiteral("kept"));
+        const QString secret = QStringLiteral("{\"user\":\"%1\",\"password\":\"pw\"}").arg(user);
+        if (!desk().addAccount(user, QStringLiteral("pw")) ||
+            !Keychain::setPassword(QStringLiteral("customerService.login"), secret))
+            return {};
+        return user;
+    }
+};
 
 }  // namespace
 
@@ -142,6 +155,40 @@ TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFr
     desk().write(text(user, QStringLiteral("您好")));
     ASSERT_TRUE(waitUntil([&] { return recorder.received.size() == 1; }));
     EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("您好"));
+}
+
+// A log-in kept where the client left no store (a start that never used the
+// service leaves the keychain unread): the first call that needs it reads it,
+// and it signs in.
+TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAndSignsIn)
+{
+    const QString user = keptInTheKeychainOnly();
+    ASSERT_FALSE(user.isEmpty());
+    auto client = started();
+    ASSERT_FALSE(client->hasBeenUsed());
+    QObject context;
+    bool read = false;
+    client->whenKeptLoginRead(&context, [&] { read = true; });
+    ASSERT_TRUE(waitUntil([&] { return read; }));
+    EXPECT_TRUE(client->isLoggedInBefore());
+    EXPECT_EQ(client->currentUsername(), user);
+    ASSERT_TRUE(waitUntil([&] { return client->isSignedIn(); }));
+    EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
+}
+
+// A log-in made before anything asked for the kept one is not undone by that
+// read coming after it.
+TEST_F(CustomerServiceClientTest, ALogInBeforeTheKeptOneIsReadStaysInForce)
+{
+    const QString kept = keptInTheKeychainOnly();
+    ASSERT_FALSE(kept.isEmpty());
+    auto client = started();
+    const QString user = unique(QStringLiteral("member"));
+    ASSERT_TRUE(desk().addAccount(user, QStringLiteral("pw")));
+    ASSERT_TRUE(client->login(user, QStringLiteral("pw")).isNull());
+    EXPECT_TRUE(client->isSignedIn());
+    EXPECT_EQ(client->currentUsername(), user);
+    EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
 }
 
 TEST_F(CustomerServiceClientTest, ALogInInForceConnectsAgainAfterADrop)

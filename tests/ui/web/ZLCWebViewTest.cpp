@@ -14,6 +14,11 @@ using testing_support::waitUntil;
 
 namespace {
 
+// Every step waits on the web engine's own processes (a load, a click's
+// script, the back navigation); the first also waits for the engine to
+// start. On a loaded machine that can take far past the usual 15 s.
+constexpr int engineDeadlineMs = 60000;
+
 // Logs what the wrapper tells its delegate.
 class RecordingWrapperDelegate : public ZLCWebViewDelegate {
 public:
@@ -62,7 +67,7 @@ protected:
     {
         delegate.log.clear();
         wrapper.loadURLString(pageUrl(path));
-        return waitUntil([this] { return delegate.ended(); }, 15000);
+        return waitUntil([this] { return delegate.ended(); }, engineDeadlineMs);
     }
 
     FakeOperator server;
@@ -139,19 +144,20 @@ TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper
 
     delegate.log.clear();
     web_testing::clickElement(*wrapper.wkWebView(), QStringLiteral("pay"));
-    ASSERT_TRUE(waitUntil([this] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !opened.isEmpty(); }, engineDeadlineMs));
     EXPECT_EQ(wrapper.wkWebView()->url().path(), QStringLiteral("/pay.html"));
 
     // The next load shows that the payment link left no load of its own.
     web_testing::clickElement(*wrapper.wkWebView(), QStringLiteral("popup"));
-    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, 15000));
+    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
     EXPECT_EQ(opened, QStringList{"alipays://platformapi/startapp?appId=1"});
     EXPECT_EQ(delegate.log, QStringList({"should start " + pageUrl(QStringLiteral("/popup.html")), "start",
                                          "finish /popup.html"}));
     EXPECT_EQ(wrapper.wkWebView()->title(), QStringLiteral("Popup"));
     EXPECT_TRUE(wrapper.isCanBack());
     wrapper.goback();
-    EXPECT_TRUE(waitUntil([this] { return wrapper.wkWebView()->url().path() == QLatin1String("/pay.html"); }));
+    EXPECT_TRUE(waitUntil([this] { return wrapper.wkWebView()->url().path() == QLatin1String("/pay.html"); },
+                          engineDeadlineMs));
 }
 
 TEST_F(ZLCWebViewTest, TheLoadBarFillsWithTheLoadThenFadesAndEmpties)
