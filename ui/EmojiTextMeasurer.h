@@ -7,4 +7,5 @@ class EmojiTextMeasurer : public TextMeasurer {
 public:
     qreal width(const QString &text, qreal pointSize) const override;
     QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const override;
+    MeasuredText measured(const QString &text, qreal pointSize, qreal wrapWidth) const override;
 };
