@@ -17,7 +17,14 @@ TextLayout emojiLayout(const AttributedString &text, qreal wrapWidth)
 
 qreal EmojiTextMeasurer::width(const QString &text, qreal pointSize) const
 {
-    return emojiLayout(EmojiText::attributed(text, pointSize), TextLayout::kUnlimited).usedWidth();
+    const std::pair<qreal, QString> key(pointSize, text);
+    if (const auto kept = m_widths.constFind(key); kept != m_widths.cend())
+        return *kept;
+    if (m_widths.size() >= kWidthsKept)
+        m_widths.clear();
+    const qreal width = emojiLayout(EmojiText::attributed(text, pointSize), TextLayout::kUnlimited).usedWidth();
+    m_widths.insert(key, width);
+    return width;
 }
 
 QSizeF EmojiTextMeasurer::size(const QString &text, qreal pointSize, qreal wrapWidth) const

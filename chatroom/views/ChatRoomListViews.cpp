@@ -124,6 +124,8 @@ void ChatRoomViewController::applyRows()
         chatTableView->reloadData();
         return;
     }
+    // The drop and the addition are laid out once.
+    chatTableView->beginUpdates();
     if (dropped > 0) {
         QList<IndexPath> gone;
         for (int i = 0; i < dropped; ++i)
@@ -143,6 +145,7 @@ void ChatRoomViewController::applyRows()
         m_shownCount = kept + added;
         chatTableView->insertRows(fresh);
     }
+    chatTableView->endUpdates();
 }
 
 void ChatRoomViewController::scrollViewDidScroll(ScrollView &scrollView)
