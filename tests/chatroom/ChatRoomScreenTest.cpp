@@ -228,6 +228,22 @@ TEST(EmojiTextMeasurerTest, AKnownEmojiNameMeasuresAsItsPictureAndOtherTextAsTyp
     EXPECT_EQ(measurer.size({}, 13.5, 100), QSizeF(0, 0));
 }
 
+// A room's senders' names recur: each is laid out once, and later measures give the same width.
+TEST(EmojiTextMeasurerTest, ARecurringNameIsLaidOutOnceAndKeepsItsWidth)
+{
+    const EmojiTextMeasurer measurer;
+    const QStringList names{QStringLiteral("会员1"), QStringLiteral("会员2[笑1]"), QStringLiteral("m3")};
+    QList<qreal> widths;
+    for (const QString &name : names)
+        widths.append(measurer.width(name, 11));
+    const quint64 before = TextLayout::linesLaidOut();
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(measurer.width(names.at(i), 11), widths.at(i)) << qPrintable(names.at(i));
+    EXPECT_EQ(TextLayout::linesLaidOut(), before);
+    EXPECT_NE(measurer.width(names.first(), 13.5), widths.first()) << "each size has its own width";
+}
+
 namespace {
 
 // History, messages from the chat server and the room's own notices: one row of every kind.
