@@ -46,6 +46,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QElapsedTimer>
+
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <QTest>
@@ -499,6 +503,7 @@ TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
     XMPPManager::sharedManager()->disconnect();
     ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
     ASSERT_TRUE(send(screen, QStringLiteral("bye")));
+    ASSERT_TRUE(waitUntil([&] { return rows(screen) == list.count(); }));
     const int failed = rows(screen) - 1;
     ASSERT_EQ(list.arrMessageModel().at(failed).messageContent(), QStringLiteral("bye"));
     RoomRowView *view = rowView(screen, failed);
@@ -743,6 +748,30 @@ TEST_F(ChatRoomScreenTest, MessagesOfOneTurnReachTheTableAsOneUpdate)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->rowSerial(), list.arrModelData().last().serial);
     }
+}
+
+// Messages that trickle in, one a turn, reach the table at most once a frame (each update asks
+// the count once for the rows it drops and once for those it adds).
+TEST_F(ChatRoomScreenTest, MessagesThatTrickleInReachTheTableAtMostOnceAFrame)
+{
+    ChatRoomViewController *screen = enter();
+    ChatRoom *room = screen->room();
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    CountingRowSource counting(screen);
+    constexpr int messages = 100;
+    int sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer feeder;
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        if (sent < messages)
+            room->accepNewMeassge(roomText(sent++));
+    });
+    feeder.start(0);
+    ASSERT_TRUE(waitUntil([&] { return sent == messages && rows(screen) == room->list().count(); }));
+    const qint64 elapsedMs = clock.elapsed();
+    EXPECT_LE(counting.updates, 2 * (elapsedMs / 16 + 1)) << messages << " messages in " << elapsedMs << " ms";
+    EXPECT_EQ(room->list().arrMessageModel().last().messageContent(), QStringLiteral("第%1条").arg(messages - 1));
 }
 
 class ChatRoomLongHistoryTest : public ChatRoomScreenTest {
