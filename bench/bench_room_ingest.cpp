@@ -309,9 +309,11 @@ void sendRoomMessages(XmppStream &sender)
 }
 
 // The reference through prosody: a bare client in room 12 on the main thread, as the app's chat
-// is, that only counts the room's messages; the rate from the first to the last of them.
+// is, that only counts the room's messages; the rate from the first to the last of them. The
+// main loop turns under the same heartbeat as in the room's rounds.
 double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<void()> &feed)
 {
+    const Heartbeat heartbeat;
     XmppStream bare;
     int received = 0;
     QElapsedTimer clock;
