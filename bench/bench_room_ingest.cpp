@@ -3,10 +3,10 @@
 // model, the room's dispatch, its list and the screen's table. A loopback
 // server of the benchmark's own plays the chat server and writes pre-built
 // stanzas as fast as the client reads them; as many texts go through
-// prosody, from a member's app, as a second figure. Then the longest pause
-// of the main thread while the screen takes a burst of 1,000 messages in one
-// turn and a history reply of 10,000 items. Prints lines that begin
-// "room ingest:".
+// prosody, from a member's app, as a second figure, beside what a bare client
+// in the room receives from the same prosody as its reference. Then the longest pause of the main thread while
+// the screen takes a burst of 1,000 messages in one turn and a history reply
+// of 10,000 items. Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -290,6 +290,49 @@ void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
     XMPPManager::sharedManager()->disconnect();
 }
 
+// The room's messages as members' apps write them to prosody: texts and bet cards by turns.
+// Texts only: the room refuses a bet card from a member's app.
+void sendRoomMessages(XmppStream &sender)
+{
+    for (int i = 0; i < messageCount(); ++i)
+        sender.send(XmlElement(QStringLiteral("message"))
+                        .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
+                        .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
+                        .setAttribute(QStringLiteral("roomid"), roomID)
+                        .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
+                        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
+                        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
+                        .addChild(XmlElement(QStringLiteral("body"))
+                                      .addText(QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
+}
+
+// The reference through prosody: a bare client in room 12 on the main thread, as the app's chat
+// is, that only counts the room's messages; the rate from the first to the last of them. The
+// main loop turns under the same heartbeat as in the room's rounds.
+double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<void()> &feed)
+{
+    const Heartbeat heartbeat;
+    XmppStream bare;
+    int received = 0;
+    QElapsedTimer clock;
+    QObject::connect(&bare, &XmppStream::received, [&](const XmlElement &stanza) {
+        const QString type = stanza.attribute(QStringLiteral("messagetype"));
+        if (stanza.name() != QLatin1String("message") || (type != QLatin1String("1") && type != QLatin1String("2")))
+            return;
+        if (received++ == 0)
+            clock.start();
+    });
+    bare.open(QStringLiteral("bare@127.0.0.1/") + roomID, QStringLiteral("pw"), prosody.host(), prosody.port(),
+              prosody.certificateFile());
+    bench::waitMs("room ingest", "the bare client's sign-in", [&] { return bare.isSignedIn(); });
+    feed();
+    bench::waitMs("room ingest", "the bare client's messages", [&] { return received >= messageCount(); }, 120);
+    const double perSecond = received / (clock.nsecsElapsed() / 1e9);
+    bare.close();
+    bench::waitMs("room ingest", "the bare client to close", [&] { return !bare.isOpen(); });
+    return perSecond;
+}
+
 void report(const char *what, const Run &run)
 {
     std::printf("room ingest: %.0f messages/s, %.1f µs of the main thread's CPU each%s\n", run.perSecond, run.mainCpuUs, what);
@@ -345,19 +388,25 @@ int main(int argc, char **argv)
     for (int i = 0; i < messageCount(); ++i)
         stanzas.append(stanza(i));
     // The room without its screen first, as the reference of the same run; a loopback server serves one client.
+    double alonePerSecond = 0;
     for (const Taker taker : {Taker::RoomAlone, Taker::Screen}) {
         auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
         loopback->moveToThread(&serverThread);
-        report(taker == Taker::Screen ? "" : " by the room without its screen (reference)",
-               ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
-                   QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
-               }));
+        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
+            QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
+        });
+        report(taker == Taker::Screen ? "" : " by the room without its screen (reference)", run);
+        if (taker == Taker::RoomAlone)
+            alonePerSecond = run.perSecond;
+        else
+            std::printf("room ingest: with its screen %.2f of the rate of the room without it\n", run.perSecond / alonePerSecond);
         QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
     }
     serverThread.quit();
     serverThread.wait();
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
+    prosody.addAccount(QStringLiteral("bare"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
     // The sender lives on a thread of its own, so that its writing is not timed as the room's reading.
     QThread senderThread;
@@ -378,25 +427,15 @@ int main(int argc, char **argv)
         onSenderThread([&] { signedIn = sender->isSignedIn(); });
         return signedIn;
     });
-    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), [&] {
-        QMetaObject::invokeMethod(&senderHome, [sender] {
-            // Texts only: the room refuses a bet card from a member's app.
-            for (int i = 0; i < messageCount(); ++i)
-                sender->send(XmlElement(QStringLiteral("message"))
-                                 .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
-                                 .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
-                                 .setAttribute(QStringLiteral("roomid"), roomID)
-                                 .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
-                                 .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
-                                 .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
-                                 .addChild(XmlElement(QStringLiteral("body"))
-                                               .addText(QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
-        });
-    });
+    const auto feed = [&] { QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); }); };
+    const double bare = bareClientPerSecond(prosody, feed);
+    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed);
     onSenderThread([&] { delete sender; });
     senderThread.quit();
     senderThread.wait();
+    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference)\n", bare);
     report(" through prosody", through);
+    std::printf("room ingest: through prosody %.2f of the rate of a bare client\n", through.perSecond / bare);
     pauses(api, *navigation, prosody.port());
     return 0;
 }

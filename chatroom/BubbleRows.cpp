@@ -34,15 +34,16 @@ QStringList RowBuilder::betCardFields(const QString &body)
     return fields;
 }
 
-std::pair<QRectF, QSizeF> RowBuilder::assembleMessageAtIndex(const QString &text) const
+RowBuilder::TextContainer RowBuilder::assembleMessageAtIndex(const QString &text) const
 {
-    const QSizeF fitted = m_measurer.size(text, bubbleTextPointSize, std::floor(0.6 * m_width));
+    MeasuredText measured = m_measurer.measured(text, bubbleTextPointSize, std::floor(0.6 * m_width));
+    const QSizeF fitted = measured.size;
     QRectF label(5, 5, fitted.width(), fitted.height());
     if (label.width() < 20) {
         label.moveLeft(label.x() + (20 - label.width()) / 2);
         label.setWidth(20);
     }
-    return {label, QSizeF(label.width() + 8, label.height() + 10)};
+    return {label, QSizeF(label.width() + 8, label.height() + 10), std::move(measured.text)};
 }
 
 NameLabelLayout RowBuilder::creatFromMeMyLabel(const QString &name, const QRectF &frame, const QString &grade) const
@@ -95,8 +96,9 @@ void RowBuilder::placeOwnSide(RoomRow &row, qreal b, qreal rowHeight) const
 RoomRow RowBuilder::bubbleView(const QString &text, bool own, const MessageModel &message, const QString &myGrade) const
 {
     RoomRow row = chatRow(RoomRow::Kind::Text, own, message);
-    const auto [label, container] = assembleMessageAtIndex(text);
+    auto [label, container, shown] = assembleMessageAtIndex(text);
     row.text = {label, text, {}};
+    row.shownText = std::move(shown);
     const qreal b = container.width() + 20;
     if (own) {
         row.content = QRectF(QPointF(106, 48), container);
@@ -129,8 +131,9 @@ RoomRow RowBuilder::bubbleXiTongView(const QString &text) const
 {
     RoomRow row;
     row.kind = RoomRow::Kind::SystemBubble;
-    const auto [label, container] = assembleMessageAtIndex(text);
+    auto [label, container, shown] = assembleMessageAtIndex(text);
     row.text = {label, text, {}};
+    row.shownText = std::move(shown);
     const qreal b = container.width() + 20;
     row.content = QRectF(QPointF(67, 27), container);
     row.bubble = QRectF(58, 26, b, container.height() + 4);

@@ -1,5 +1,6 @@
 #pragma once
 #include "chatroom/GradeBadges.h"
+#include "platform/views/AttributedString.h"
 
 #include <QList>
 #include <QRectF>
@@ -49,6 +50,7 @@ struct RoomRow {
     std::optional<NameLabelLayout> name;
     QRectF content;        // the text container, the card or the GIF view
     RowText text;          // the text label inside the container
+    AttributedString shownText;  // that label's text as it was measured and is drawn
     QList<RowText> card;   // the bet card's issue, rule and amount labels
     QRectF cardIcon;
     QString gifName;

@@ -32,8 +32,13 @@ public:
     // The draw result of `lastLottery`; `sizingText` only sizes its box.
     RoomRow systemShowKaiJiangView(const QString &sizingText, const Lottery10Model &lastLottery) const;
 
-    // The text container of a text bubble: the label's frame inside it and the container's size.
-    std::pair<QRectF, QSizeF> assembleMessageAtIndex(const QString &text) const;
+    // The text container of a text bubble: the label's frame inside it, the container's size and the label's text.
+    struct TextContainer {
+        QRectF label;
+        QSizeF size;
+        AttributedString text;
+    };
+    TextContainer assembleMessageAtIndex(const QString &text) const;
     NameLabelLayout creatFromMeMyLabel(const QString &name, const QRectF &frame, const QString &grade) const;
     NameLabelLayout creatMyLabel(const QString &name, const QRectF &frame, const QString &grade) const;
     qreal getHeightWithAttributedString(const QString &text) const;

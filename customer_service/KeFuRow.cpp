@@ -53,8 +53,10 @@ KeFuRow layout(const QString &text, bool own, const QSizeF &labelSize, qreal scr
 KeFuRow bubbleRow(const QString &text, bool own, const MessageModel &message, const TextMeasurer &measurer,
                   qreal screenWidth)
 {
-    const QSizeF size = measurer.size(text, textPointSize, labelWidth(screenWidth));
+    MeasuredText measured = measurer.measured(text, textPointSize, labelWidth(screenWidth));
+    const QSizeF size = measured.size;
     KeFuRow row = layout(text, own, QSizeF(std::ceil(size.width()), std::ceil(size.height())), screenWidth);
+    row.shownText = std::move(measured.text);
     row.messageTime = timeText(message.messageDate());
     row.face = message.messageFace();
     row.name = message.messageFrom();

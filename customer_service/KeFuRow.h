@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/views/AttributedString.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -11,6 +13,7 @@ class TextMeasurer;
 // screen's edge, the agent's on the left under the sender's name.
 struct KeFuRow {
     QString text;
+    AttributedString shownText;  // the label's text as it was measured and is drawn
     bool own = false;
     QString messageTime;  // "yyyy-MM-dd HH:mm" in GMT+8
     QString face;         // own rows: the avatar's address

@@ -6,7 +6,6 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
-#include "ui/EmojiText.h"
 
 #include <QUrl>
 
@@ -54,7 +53,7 @@ View *KeFuRowView::assembleMessageAtIndex(const KeFuRow &row)
     label->setNumberOfLines(0);
     label->setLineBreakMode(Label::LineBreak::CharWrap);
     label->setBackgroundColor(Color::clear());
-    label->setAttributedText(EmojiText::attributed(row.text, KeFuRows::textPointSize));
+    label->setAttributedText(row.shownText);
     holder->addSubview(label);
     return holder;
 }

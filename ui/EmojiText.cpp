@@ -5,14 +5,27 @@
 #include "platform/views/Images.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
+#include <QHash>
+#include <QStringView>
+
+#include <optional>
 
 namespace {
 
-const QRegularExpression &emojiNamePattern()
+// A character an emoji's name may hold between its brackets.
+bool isNameCharacter(QChar c)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\[[a-zA-Z0-9\\x{4e00}-\\x{9fa5}]+\\]"));
-    return pattern;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        || (c >= QChar(0x4e00) && c <= QChar(0x9fa5));
+}
+
+// Where the bracketed name that starts at `from` ends, past its "]"; `from` when none starts there.
+qsizetype nameEnd(const QString &text, qsizetype from)
+{
+    qsizetype at = from + 1;
+    while (at < text.size() && isNameCharacter(text.at(at)))
+        ++at;
+    return at > from + 1 && at < text.size() && text.at(at) == u']' ? at + 1 : from;
 }
 
 // The character that keeps an emoji's place: drawn transparent, widened to the picture. Not
@@ -37,23 +50,40 @@ const QMap<QString, QString> &EmojiText::faceMap()
 AttributedString EmojiText::attributed(const QString &text, qreal pointSize)
 {
     const QFont font = Font::system(pointSize);
-    const TextAttributes plain{.font = font};
+    const SharedTextAttributes plain(TextAttributes{.font = font});
     const QMap<QString, QString> &map = faceMap();
     const QFontMetricsF metrics(font);
     const qreal side = metrics.ascent() + metrics.descent();
+    // Each name's attributes are made once and shared by every run of its picture; none for a name
+    // the map does not know.
+    QHash<QStringView, std::optional<SharedTextAttributes>> pictures;
+    const auto pictureOf = [&](QStringView name) -> const std::optional<SharedTextAttributes> & {
+        auto known = pictures.find(name);
+        if (known != pictures.end())
+            return *known;
+        const QString picture = map.value(name.toString());
+        std::optional<SharedTextAttributes> attributes;
+        if (!picture.isEmpty())
+            attributes = SharedTextAttributes(
+                {.font = font,
+                 .inlineObject = InlineObject{metrics.ascent(), metrics.descent(), side, Images::named(picture)}});
+        return *pictures.insert(name, std::move(attributes));
+    };
     // One pass: the text between pictures and each picture's character go on the end.
     AttributedString result;
     qsizetype copied = 0;
-    for (auto it = emojiNamePattern().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString picture = map.value(match.captured());
-        if (picture.isEmpty())
+    for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at)) {
+        const qsizetype end = nameEnd(text, at);
+        if (end == at) {
+            ++at;
             continue;
-        result.append(text.mid(copied, match.capturedStart() - copied), plain);
-        result.append(emojiPlaceholder(),
-                      {.font = font,
-                       .inlineObject = InlineObject{metrics.ascent(), metrics.descent(), side, Images::named(picture)}});
-        copied = match.capturedEnd();
+        }
+        if (const std::optional<SharedTextAttributes> &picture = pictureOf(QStringView(text).mid(at, end - at))) {
+            result.append(text.mid(copied, at - copied), plain);
+            result.append(emojiPlaceholder(), *picture);
+            copied = end;
+        }
+        at = end;
     }
     result.append(text.mid(copied), plain);
     return result;

@@ -5,25 +5,39 @@
 
 namespace {
 
-TextLayout emojiLayout(const QString &text, qreal pointSize, qreal wrapWidth)
+TextLayout emojiLayout(const AttributedString &text, qreal wrapWidth)
 {
     TextLayout::Options options;
     options.width = wrapWidth;
     options.wrap = TextLayout::Wrap::Characters;
-    return TextLayout(EmojiText::attributed(text, pointSize), options);
+    return TextLayout(text, options);
 }
 
 }  // namespace
 
 qreal EmojiTextMeasurer::width(const QString &text, qreal pointSize) const
 {
-    return emojiLayout(text, pointSize, TextLayout::kUnlimited).usedWidth();
+    const std::pair<qreal, QString> key(pointSize, text);
+    if (const auto kept = m_widths.constFind(key); kept != m_widths.cend())
+        return *kept;
+    if (m_widths.size() >= kWidthsKept)
+        m_widths.clear();
+    const qreal width = emojiLayout(EmojiText::attributed(text, pointSize), TextLayout::kUnlimited).usedWidth();
+    m_widths.insert(key, width);
+    return width;
 }
 
 QSizeF EmojiTextMeasurer::size(const QString &text, qreal pointSize, qreal wrapWidth) const
 {
-    if (text.isEmpty())
-        return {0, 0};
-    const TextLayout layout = emojiLayout(text, pointSize, wrapWidth);
-    return {layout.usedWidth(), layout.height()};
+    return measured(text, pointSize, wrapWidth).size;
+}
+
+MeasuredText EmojiTextMeasurer::measured(const QString &text, qreal pointSize, qreal wrapWidth) const
+{
+    MeasuredText measured{EmojiText::attributed(text, pointSize), {0, 0}};
+    if (!text.isEmpty()) {
+        const TextLayout layout = emojiLayout(measured.text, wrapWidth);
+        measured.size = {layout.usedWidth(), layout.height()};
+    }
+    return measured;
 }

@@ -5,6 +5,11 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+MeasuredText TextMeasurer::measured(const QString &text, qreal pointSize, qreal wrapWidth) const
+{
+    return {AttributedString(text, {.font = Font::system(pointSize)}), size(text, pointSize, wrapWidth)};
+}
+
 // Metrics are made once per size: looking the font up is most of a measurement's cost.
 const QFontMetricsF &FontTextMeasurer::metrics(qreal pointSize) const
 {

@@ -1,8 +1,16 @@
 #pragma once
+#include "platform/views/AttributedString.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSizeF>
 #include <QString>
+
+// A text as its label draws it, with the size it needs.
+struct MeasuredText {
+    AttributedString text;
+    QSizeF size;
+};
 
 // Measures texts in the system font for the row builders, so that their
 // layout maths can be checked without a screen. The room's views give the
@@ -14,6 +22,8 @@ public:
     virtual qreal width(const QString &text, qreal pointSize) const = 0;
     // The size the text needs when wrapped at character boundaries within `wrapWidth`.
     virtual QSizeF size(const QString &text, qreal pointSize, qreal wrapWidth) const = 0;
+    // The text made once for its label, in `pointSize` of the system font, and its size as size() gives it.
+    virtual MeasuredText measured(const QString &text, qreal pointSize, qreal wrapWidth) const;
 };
 
 // Measures with the system font's metrics. Main thread only.

@@ -6,6 +6,8 @@
 #include "platform/views/Label.h"
 #include "ui/Mytable.h"
 
+#include <QTimer>
+
 int ChatRoomViewController::numberOfRows(TableView &table, int section)
 {
     Q_UNUSED(table);
@@ -83,17 +85,19 @@ void ChatRoomViewController::scrollToLastRow(bool animated)
     queueListUpdate();
 }
 
-// Whatever the list took in one turn of the main queue reaches the table as one update and one scroll.
+// Whatever the list took since the table's last update reaches it as one update and one scroll:
+// on the next turn, or when messages trickle in, a frame after the last update.
 void ChatRoomViewController::queueListUpdate()
 {
     if (m_updateQueued)
         return;
     m_updateQueued = true;
     QPointer<ChatRoomViewController> self(this);
-    QMetaObject::invokeMethod(this, [self] {
+    const auto update = [self] {
         if (!self)
             return;
         self->m_updateQueued = false;
+        self->m_sinceListUpdate.start();
         self->applyRows();
         if (!self->m_scrollWanted)
             return;
@@ -103,7 +107,13 @@ void ChatRoomViewController::queueListUpdate()
         self->chatTableView->layoutIfNeeded();
         self->chatTableView->scrollToRow({0, self->m_shownCount - 1}, TableView::ScrollPosition::None,
                                          self->m_scrollAnimated);
-    }, Qt::QueuedConnection);
+    };
+    constexpr qint64 frameMs = 16;
+    const qint64 sinceLast = m_sinceListUpdate.isValid() ? m_sinceListUpdate.elapsed() : frameMs;
+    if (sinceLast >= frameMs)
+        QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(int(frameMs - sinceLast), this, update);
 }
 
 // The list only appends and drops its oldest rows: the table inserts and
@@ -124,6 +134,8 @@ void ChatRoomViewController::applyRows()
         chatTableView->reloadData();
         return;
     }
+    // The drop and the addition are laid out once.
+    chatTableView->beginUpdates();
     if (dropped > 0) {
         QList<IndexPath> gone;
         for (int i = 0; i < dropped; ++i)
@@ -143,6 +155,7 @@ void ChatRoomViewController::applyRows()
         m_shownCount = kept + added;
         chatTableView->insertRows(fresh);
     }
+    chatTableView->endUpdates();
 }
 
 void ChatRoomViewController::scrollViewDidScroll(ScrollView &scrollView)

@@ -9,6 +9,7 @@
 #include "platform/views/ViewController.h"
 #include "ui/Mytable.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -188,6 +189,8 @@ private:
     int m_shownCount = 0;
     quint64 m_paomavSerial = 0;
     bool m_updateQueued = false;
+    // Since the table's last update: messages that trickle in reach it at most once a frame.
+    QElapsedTimer m_sinceListUpdate;
     bool m_rowsBehind = false;
     bool m_scrollWanted = false;
     bool m_scrollAnimated = false;

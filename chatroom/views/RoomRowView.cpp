@@ -1,6 +1,5 @@
 #include "chatroom/views/RoomRowView.h"
 
-#include "ui/EmojiText.h"
 #include "chatroom/views/FaceImageView.h"
 #include "platform/views/ActivityIndicator.h"
 #include "platform/views/Button.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr qreal rowBubbleTextPointSize = 13.5;
 constexpr qreal rowNoticePointSize = 13;
 constexpr int rowTextViewTag = 1;
 constexpr int rowGifViewTag = 3000;
@@ -100,7 +98,7 @@ void RoomRowView::buildChatBubble(const RoomRow &row, const RoomRowActions &acti
         auto *label = new Label(row.text.frame);
         label->setNumberOfLines(0);
         label->setLineBreakMode(Label::LineBreak::CharWrap);
-        label->setAttributedText(EmojiText::attributed(row.text.text, rowBubbleTextPointSize));
+        label->setAttributedText(row.shownText);
         container->addSubview(label);
         m_body->addSubview(container);
         if (row.own)

@@ -48,6 +48,18 @@ bool TextAttributes::sameValue(TextAttribute attribute, const TextAttributes &ot
     return false;
 }
 
+SharedTextAttributes::SharedTextAttributes(const TextAttributes &attributes)
+    : m_value(std::make_shared<TextAttributes>(attributes))
+{
+}
+
+TextAttributes &SharedTextAttributes::edit()
+{
+    if (m_value.use_count() > 1)
+        m_value = std::make_shared<TextAttributes>(*m_value);
+    return *m_value;
+}
+
 AttributedString::AttributedString(const QString &text, const TextAttributes &attributes) : m_string(text)
 {
     if (!text.isEmpty())
@@ -87,6 +99,11 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
 }
 
 void AttributedString::append(const QString &text, const TextAttributes &attributes)
+{
+    append(text, SharedTextAttributes(attributes));
+}
+
+void AttributedString::append(const QString &text, const SharedTextAttributes &attributes)
 {
     if (text.isEmpty())
         return;
@@ -130,7 +147,7 @@ TextAttributes AttributedString::attributesAt(qsizetype index, TextRange *effect
     const Run &run = m_runs.at(runIndexAt(index));
     if (effectiveRange)
         *effectiveRange = run.range;
-    return run.attributes;
+    return *run.attributes;
 }
 
 TextRange AttributedString::effectiveRange(TextAttribute attribute, qsizetype index) const
@@ -138,12 +155,12 @@ TextRange AttributedString::effectiveRange(TextAttribute attribute, qsizetype in
     if (index < 0 || index >= length())
         return {std::clamp<qsizetype>(index, 0, length()), 0};
     const qsizetype at = runIndexAt(index);
-    const TextAttributes &value = m_runs.at(at).attributes;
+    const TextAttributes &value = *m_runs.at(at).attributes;
     qsizetype first = at;
-    while (first > 0 && m_runs.at(first - 1).attributes.sameValue(attribute, value))
+    while (first > 0 && m_runs.at(first - 1).attributes->sameValue(attribute, value))
         --first;
     qsizetype last = at;
-    while (last + 1 < m_runs.size() && m_runs.at(last + 1).attributes.sameValue(attribute, value))
+    while (last + 1 < m_runs.size() && m_runs.at(last + 1).attributes->sameValue(attribute, value))
         ++last;
     const qsizetype location = m_runs.at(first).range.location;
     return {location, m_runs.at(last).range.end() - location};
@@ -154,9 +171,9 @@ QList<TextRange> AttributedString::rangesOf(TextAttribute attribute) const
     QList<TextRange> ranges;
     for (qsizetype i = 0; i < m_runs.size(); ++i) {
         const Run &run = m_runs.at(i);
-        if (!run.attributes.has(attribute))
+        if (!run.attributes->has(attribute))
             continue;
-        if (i > 0 && m_runs.at(i - 1).attributes.sameValue(attribute, run.attributes))
+        if (i > 0 && m_runs.at(i - 1).attributes->sameValue(attribute, *run.attributes))
             ranges.last().length += run.range.length;
         else
             ranges.append(run.range);
@@ -179,7 +196,7 @@ void AttributedString::changeAttributes(TextRange range, const std::function<voi
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
     for (qsizetype i = first; i < last; ++i)
-        change(m_runs[i].attributes);
+        change(m_runs[i].attributes.edit());
     normalise();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A stretch of UTF-16 code units.
@@ -56,6 +57,27 @@ struct TextAttributes {
     bool operator==(const TextAttributes &) const = default;
 };
 
+// Attributes that runs hold: copies share one value until one of them is changed, so that
+// runs of the same attributes (a picture that recurs, a text's one font) cost one value.
+class SharedTextAttributes {
+public:
+    SharedTextAttributes(const TextAttributes &attributes = {});
+
+    const TextAttributes &operator*() const { return *m_value; }
+    const TextAttributes *operator->() const { return m_value.get(); }
+    operator const TextAttributes &() const { return *m_value; }
+    // The value for a change of this copy alone.
+    TextAttributes &edit();
+
+    bool operator==(const SharedTextAttributes &other) const
+    {
+        return m_value == other.m_value || *m_value == *other.m_value;
+    }
+
+private:
+    std::shared_ptr<TextAttributes> m_value;
+};
+
 // A text with attributes over ranges of it. Every character belongs to
 // exactly one run of equal attributes; neighbouring runs differ. Ranges
 // reaching outside the text are cut to it.
@@ -63,7 +85,7 @@ class AttributedString {
 public:
     struct Run {
         TextRange range;
-        TextAttributes attributes;
+        SharedTextAttributes attributes;
 
         bool operator==(const Run &) const = default;
     };
@@ -82,6 +104,7 @@ public:
     // The same with a text that brings its own attributes.
     void replaceCharacters(TextRange range, const AttributedString &text);
     // Adds `text` with `attributes` at the end, in time of its own length.
+    void append(const QString &text, const SharedTextAttributes &attributes);
     void append(const QString &text, const TextAttributes &attributes);
     // The characters of `range` (cut to the text) with their attributes.
     AttributedString attributedSubstring(TextRange range) const;

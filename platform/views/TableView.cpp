@@ -271,6 +271,8 @@ void TableView::insertRows(const QList<IndexPath> &rows, RowAnimation animation)
     for (int s = 0; s < numberOfSections(); ++s)
         if (m_dataSource && m_dataSource->numberOfRows(*this, s) != numberOfRows(s))
             return reloadData();
+    if (deferLayout(animation))
+        return;
     const QHash<TableViewCell *, QRectF> shownAt = visibleFrames();
     placeSections();
     layoutVisibleRows();
@@ -321,6 +323,8 @@ void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
                 m_cells.keepForReuse(cell);
             return reloadData();
         }
+    if (deferLayout(animation))
+        return;
     const QHash<TableViewCell *, QRectF> shownAt = visibleFrames();
     placeSections();
     layoutVisibleRows();
@@ -329,6 +333,25 @@ void TableView::deleteRows(const QList<IndexPath> &rows, RowAnimation animation)
     for (TableViewCell *cell : leaving)
         animateOut(cell, animation);
     moveFromWhereTheyStood(shownAt);
+}
+
+void TableView::beginUpdates() { ++m_updates; }
+
+void TableView::endUpdates()
+{
+    if (m_updates == 0 || --m_updates > 0 || !m_layoutDeferred)
+        return;
+    m_layoutDeferred = false;
+    placeSections();
+    layoutVisibleRows();
+}
+
+bool TableView::deferLayout(RowAnimation animation)
+{
+    if (m_updates == 0 || animation != RowAnimation::None)
+        return false;
+    m_layoutDeferred = true;
+    return true;
 }
 
 QHash<TableViewCell *, QRectF> TableView::visibleFrames() const
@@ -443,4 +466,8 @@ void TableView::layoutSubviews()
     layoutVisibleRows();
 }
 
-void TableView::contentOffsetChanged() { layoutVisibleRows(); }
+void TableView::contentOffsetChanged()
+{
+    if (!deferLayout(RowAnimation::None))
+        layoutVisibleRows();
+}

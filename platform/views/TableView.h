@@ -82,6 +82,10 @@ public:
     void reloadRows(const QList<IndexPath> &rows);
     void insertRows(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
     void deleteRows(const QList<IndexPath> &rows, RowAnimation animation = RowAnimation::None);
+    // Rows inserted and deleted without animation until the matching endUpdates, and the offset
+    // set meanwhile, are laid out once, there.
+    void beginUpdates();
+    void endUpdates();
 
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRows(int section) const;
@@ -122,6 +126,8 @@ private:
     void loadSection(int index);
     void placeSections();
     void layoutVisibleRows();
+    // Inside beginUpdates and endUpdates a change without animation waits for endUpdates: true then.
+    bool deferLayout(RowAnimation animation);
     void replaceTableView(QPointer<View> &slot, View *view);
     void rowTapped();
     // Moves the visible cells and the selection after rows were inserted or deleted in `section` at `row`.
@@ -144,5 +150,7 @@ private:
     bool m_allowsSelection = true;
     bool m_loaded = false;
     bool m_laying = false;
+    int m_updates = 0;
+    bool m_layoutDeferred = false;
     TapGesture *m_tap;
 };

@@ -289,7 +289,7 @@ void TextLayout::layOut(const QString &shown, const Options &options)
                 qreal height = baseMetrics.height();
                 bool first = true;
                 for (qsizetype at = firstRun; at < runs.size() && runs.at(at).range.location < range.end(); ++at) {
-                    const std::optional<QFont> &font = runs.at(at).attributes.font;
+                    const std::optional<QFont> &font = runs.at(at).attributes->font;
                     const QFontMetricsF metrics(font ? scaledFont(*font, options.fontScale) : baseFont);
                     height = first ? metrics.height() : qMax(height, metrics.height());
                     descent = first ? metrics.descent() : qMax(descent, metrics.descent());
@@ -353,7 +353,7 @@ void TextLayout::collectRuns() const
             endedX = to;
             m_runs.append({shared, index,
                            QRectF(qMin(from, to), line.band.top(), std::abs(to - from), line.band.height()),
-                           line.baseline, &runs.at(at).attributes});
+                           line.baseline, &*runs.at(at).attributes});
         }
     }
     s_runsCollected.fetch_add(quint64(m_runs.size()), std::memory_order_relaxed);

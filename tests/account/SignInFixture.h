@@ -145,7 +145,7 @@ protected:
     {
         QList<TextRange> ranges;
         for (const AttributedString::Run &run : label->attributedText().runs())
-            if (run.attributes.foregroundColor == QColor(59, 133, 255))
+            if (run.attributes->foregroundColor == QColor(59, 133, 255))
                 ranges << run.range;
         return ranges;
     }

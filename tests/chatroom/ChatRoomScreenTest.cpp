@@ -46,6 +46,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QElapsedTimer>
+
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <QTest>
@@ -235,6 +239,22 @@ TEST(EmojiTextMeasurerTest, AKnownEmojiNameMeasuresAsItsPictureAndOtherTextAsTyp
     EXPECT_LE(wrapped.width(), 100);
     EXPECT_GT(wrapped.height(), measurer.size(QStringLiteral("一"), 13.5, 100).height() * 1.5);
     EXPECT_EQ(measurer.size({}, 13.5, 100), QSizeF(0, 0));
+}
+
+// A room's senders' names recur: each is laid out once, and later measures give the same width.
+TEST(EmojiTextMeasurerTest, ARecurringNameIsLaidOutOnceAndKeepsItsWidth)
+{
+    const EmojiTextMeasurer measurer;
+    const QStringList names{QStringLiteral("会员1"), QStringLiteral("会员2[笑1]"), QStringLiteral("m3")};
+    QList<qreal> widths;
+    for (const QString &name : names)
+        widths.append(measurer.width(name, 11));
+    const quint64 before = TextLayout::linesLaidOut();
+    for (int round = 0; round < 3; ++round)
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(measurer.width(names.at(i), 11), widths.at(i)) << qPrintable(names.at(i));
+    EXPECT_EQ(TextLayout::linesLaidOut(), before);
+    EXPECT_NE(measurer.width(names.first(), 13.5), widths.first()) << "each size has its own width";
 }
 
 namespace {
@@ -492,6 +512,7 @@ TEST_F(ChatRoomScreenTest, SendingShowsTheOwnRowAndAFailedSendIsMarkedAndResent)
     XMPPManager::sharedManager()->disconnect();
     ASSERT_TRUE(waitUntil([] { return !XMPPManager::sharedManager()->isConnectIM(); }));
     ASSERT_TRUE(send(screen, QStringLiteral("bye")));
+    ASSERT_TRUE(waitUntil([&] { return rows(screen) == list.count(); }));
     const int failed = rows(screen) - 1;
     ASSERT_EQ(list.arrMessageModel().at(failed).messageContent(), QStringLiteral("bye"));
     RoomRowView *view = rowView(screen, failed);
@@ -736,6 +757,30 @@ TEST_F(ChatRoomScreenTest, MessagesOfOneTurnReachTheTableAsOneUpdate)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->rowSerial(), list.arrModelData().last().serial);
     }
+}
+
+// Messages that trickle in, one a turn, reach the table at most once a frame (each update asks
+// the count once for the rows it drops and once for those it adds).
+TEST_F(ChatRoomScreenTest, MessagesThatTrickleInReachTheTableAtMostOnceAFrame)
+{
+    ChatRoomViewController *screen = enter();
+    ChatRoom *room = screen->room();
+    ASSERT_TRUE(testing_support::waitForQueuedWork());
+    CountingRowSource counting(screen);
+    constexpr int messages = 100;
+    int sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer feeder;
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        if (sent < messages)
+            room->accepNewMeassge(roomText(sent++));
+    });
+    feeder.start(0);
+    ASSERT_TRUE(waitUntil([&] { return sent == messages && rows(screen) == room->list().count(); }));
+    const qint64 elapsedMs = clock.elapsed();
+    EXPECT_LE(counting.updates, 2 * (elapsedMs / 16 + 1)) << messages << " messages in " << elapsedMs << " ms";
+    EXPECT_EQ(room->list().arrMessageModel().last().messageContent(), QStringLiteral("第%1条").arg(messages - 1));
 }
 
 class ChatRoomLongHistoryTest : public ChatRoomScreenTest {

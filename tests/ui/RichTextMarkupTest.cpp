@@ -50,12 +50,12 @@ QString described(const AttributedString &text, const CTTextStyleModel &style)
     for (const AttributedString::Run &run : text.runs()) {
         const QString shown = text.string().mid(run.range.location, run.range.length);
         QStringList marks;
-        if (const QString colour = colourName(run.attributes.foregroundColor, style); !colour.isEmpty())
+        if (const QString colour = colourName(run.attributes->foregroundColor, style); !colour.isEmpty())
             marks << colour;
-        if (run.attributes.underline.value_or(false))
+        if (run.attributes->underline.value_or(false))
             marks << QStringLiteral("u");
-        if (run.attributes.key)
-            marks << *run.attributes.key;
+        if (run.attributes->key)
+            marks << *run.attributes->key;
         out += marks.isEmpty() ? shown : QStringLiteral("«%1|%2»").arg(shown, marks.join(u'|'));
     }
     return out;

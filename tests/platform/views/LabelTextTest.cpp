@@ -297,3 +297,49 @@ TEST(LabelTextTest, APaintLaysOutTheLinesThatShowOnceUntilTheTextWidthOrFontChan
     label.setNumberOfLines(2);
     EXPECT_LT(linesLaidOutBy([&] { label.grab(); }), 40u) << "the line count bounds it too";
 }
+
+// A label whose text needs more lines than it shows draws the lines that fit from the head, the
+// last of them cut short with an ellipsis when its mode truncates: what a label of just that
+// text draws.
+TEST(LabelTextTest, ALabelDrawsTheLinesThatFitWithTheLastOneCutAsItsModeSays)
+{
+    const QFont font = Font::system(15);
+    constexpr qreal width = 160;
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi");
+    // The tail of a two-line label: its second line as one line, cut to the width.
+    TextLayout::Options oneLine;
+    oneLine.font = font;
+    const QString cutTail = TextFitting::elided(AttributedString(words), width, Qt::ElideRight, oneLine).string();
+    ASSERT_TRUE(cutTail.endsWith(QChar(0x2026)));
+
+    struct Case {
+        const char *name;
+        Label::LineBreak mode;
+        int lines;
+        QString text;
+        QString shown;  // the text whose label draws the same
+        bool sizedToShown = false;  // as high as `shown` needs; else room for more lines than it shows
+    };
+    const QList<Case> cases{
+        {"word wrap, the lines its height holds", Label::LineBreak::WordWrap, 0,
+         QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), QStringLiteral("one\ntwo\nthree"), true},
+        {"clipped, the lines its height holds", Label::LineBreak::Clip, 0,
+         QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), QStringLiteral("one\ntwo"), true},
+        {"the tail cut on the last of two lines", Label::LineBreak::TruncateTail, 2,
+         QStringLiteral("head\n") + words, QStringLiteral("head\n") + cutTail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto label = [&](const QString &text, qreal height) {
+            auto made = std::make_unique<Label>(QRectF(0, 0, width, height));
+            made->setFont(font);
+            made->setLineBreakMode(c.mode);
+            made->setNumberOfLines(c.lines);
+            made->setText(text);
+            return made;
+        };
+        const qreal height = c.sizedToShown ? label(c.shown, 0)->sizeThatFits(QSizeF(width, 0)).height() : 200;
+        const QImage expected = label(c.shown, height)->grab().toImage();
+        EXPECT_EQ(label(c.text, height)->grab().toImage(), expected);
+    }
+}

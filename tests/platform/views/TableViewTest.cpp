@@ -21,6 +21,7 @@ public:
     int numberOfRows(TableView &, int) override { return int(titles.size()); }
     TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override
     {
+        ++cellsAsked;
         TableViewCell *cell = table.dequeueReusableCell(QStringLiteral("row"));
         if (!cell) {
             cell = new TableViewCell(QStringLiteral("row"));
@@ -40,6 +41,7 @@ public:
     std::map<int, int> heightAsked;
     std::vector<int> selected;
     int made = 0;
+    int cellsAsked = 0;
 };
 
 class TableViewTest : public ::testing::Test {
@@ -170,6 +172,39 @@ TEST_F(TableViewTest, InsertingAndDeletingRowsKeepsCellsWithTheirRows)
     table->insertRows({{0, 4}});
     EXPECT_EQ(table->numberOfRows(0), 6);
     EXPECT_EQ(titleAt(5), QStringLiteral("y"));
+}
+
+// A list that drops its oldest rows as it appends, read in its middle: between beginUpdates and
+// endUpdates the rows shown stay in their cells, none is made for a row shown only between the
+// changes, and the rows stand where the whole change puts them.
+TEST_F(TableViewTest, ChangesBetweenBeginAndEndUpdatesAreLaidOutOnceAtTheEnd)
+{
+    load(100);
+    table->setContentOffset(QPointF(0, 1500));
+    const QList<IndexPath> shown = table->indexPathsForVisibleRows();
+    QStringList titles;
+    for (const IndexPath &row : shown)
+        titles << titleAt(row.row);
+    const qreal droppedHeight = table->rectForRow({0, 1}).bottom();
+    const int asked = rows->cellsAsked;
+
+    table->beginUpdates();
+    rows->titles.erase(rows->titles.begin(), rows->titles.begin() + 2);
+    table->deleteRows({{0, 0}, {0, 1}});
+    table->setContentOffset(table->contentOffset() - QPointF(0, droppedHeight));
+    rows->titles.push_back(QStringLiteral("new 1"));
+    rows->titles.push_back(QStringLiteral("new 2"));
+    table->insertRows({{0, 98}, {0, 99}});
+    table->endUpdates();
+
+    EXPECT_EQ(rows->cellsAsked, asked) << "no row was shown but those shown before";
+    QStringList titlesAfter;
+    for (const IndexPath &row : table->indexPathsForVisibleRows())
+        titlesAfter << titleAt(row.row);
+    EXPECT_EQ(titlesAfter, titles);
+    table->scrollToRow({0, 99}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_EQ(titleAt(99), QStringLiteral("new 2"));
+    EXPECT_EQ(table->rectForRow({0, 99}).bottom(), table->contentSize().height());
 }
 
 TEST_F(TableViewTest, ADeletedRowSlidesOutLeftAndItsCellIsReusedOnlyAfterwards)

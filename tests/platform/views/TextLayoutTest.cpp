@@ -7,6 +7,11 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
 namespace {
 
 QFont textFont() { return Font::system(15); }
@@ -360,4 +365,65 @@ TEST(TextLayoutTest, ALongTextOfSurrogatePairsBreaksAsQtBreaksItFromEachLinesSta
             << "line at " << line.range.location;
     }
     EXPECT_EQ(next, faces.size());
+}
+
+// The height bound holds the lines' bands less the spacing above the first line, as a label
+// sized to the lines measures them: a bound of exactly that holds every one of them.
+TEST(TextLayoutTest, AHeightBoundOfTheLinesLessTheFirstSpacingHoldsThemAll)
+{
+    const AttributedString text(QStringLiteral("one\ntwo\nthree\nfour\nfive"));
+    for (const qreal spacing : {0.0, 3.0, 10.0}) {
+        SCOPED_TRACE(spacing);
+        TextLayout::Options options = charactersIn(200);
+        options.lineSpacing = spacing;
+        const TextLayout whole(text, options);
+        ASSERT_EQ(whole.lines().size(), 5);
+        const qreal threeLines = whole.lines().at(2).band.bottom() - spacing;
+        options.maximumHeight = threeLines;
+        const TextLayout bounded(text, options);
+        EXPECT_EQ(bounded.lines().size(), 3);
+        EXPECT_TRUE(bounded.isTruncated());
+        options.maximumHeight = threeLines - 1;
+        EXPECT_EQ(TextLayout(text, options).lines().size(), 2);
+    }
+}
+
+namespace {
+
+// Lays `text` out on a thread of its own and gives its line lengths, or nothing when the
+// layout does not end within a generous deadline.
+std::optional<QList<qsizetype>> lineLengthsWithin(const AttributedString &text, const TextLayout::Options &options)
+{
+    auto result = std::make_shared<std::promise<QList<qsizetype>>>();
+    std::future<QList<qsizetype>> lengths = result->get_future();
+    std::thread([result, text, options] { result->set_value(lineLengths(TextLayout(text, options))); }).detach();
+    if (lengths.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+        return std::nullopt;
+    return lengths.get();
+}
+
+}  // namespace
+
+// A line longer than the stretch of text that Qt is given at first is laid out whole, however
+// many times longer it is.
+TEST(TextLayoutTest, ALineLongerThanAnyStretchGivenToQtIsLaidOutWhole)
+{
+    const QString line(70000, QChar(u'a'));
+    struct Case {
+        const char *name;
+        TextLayout::Wrap wrap;
+        qreal width;
+    };
+    const Case cases[] = {{"unwrapped in a bounded width", TextLayout::Wrap::None, 143},
+                          {"in an unlimited width", TextLayout::Wrap::Characters, TextLayout::kUnlimited},
+                          {"words in an unlimited width", TextLayout::Wrap::Words, TextLayout::kUnlimited}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayout::Options options = charactersIn(c.width);
+        options.wrap = c.wrap;
+        const std::optional<QList<qsizetype>> lengths =
+            lineLengthsWithin(AttributedString(QStringLiteral("ab\n") + line + QStringLiteral("\ncd")), options);
+        ASSERT_TRUE(lengths) << "the layout did not end";
+        EXPECT_EQ(*lengths, (QList<qsizetype>{3, line.size() + 1, 2}));
+    }
 }
