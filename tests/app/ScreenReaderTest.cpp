@@ -162,13 +162,13 @@ TEST_F(ScreenReader, TheRechargeHubGoesPastItsNoticeGuide)
 
     ASSERT_TRUE(press(named(QStringLiteral("充值"), QAccessible::Button)));
     ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("充值优惠"), QAccessible::StaticText) != nullptr; }));
-    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0 && named(QStringLiteral("img_cz_quzhifu"), QAccessible::Button); }));
-    ASSERT_TRUE(press(named(QStringLiteral("img_cz_quzhifu"), QAccessible::Button))) << "offered beneath the guide";
+    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0 && named(QStringLiteral("去支付"), QAccessible::Button); }));
+    ASSERT_TRUE(press(named(QStringLiteral("去支付"), QAccessible::Button))) << "offered beneath the guide";
 
     ASSERT_TRUE(press(pressableInTheMiddle()));
     ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("充值优惠"), QAccessible::StaticText) == nullptr; }));
 
-    ASSERT_TRUE(press(named(QStringLiteral("img_cz_quzhifu"), QAccessible::Button)));
+    ASSERT_TRUE(press(named(QStringLiteral("去支付"), QAccessible::Button)));
     ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRechargeVC *>(app_testing::rootNavigation()->topViewController()); }));
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     const QList<ViewController *> screens = app_testing::rootNavigation()->viewControllers();
