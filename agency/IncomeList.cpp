@@ -5,10 +5,10 @@
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
-IncomeList::IncomeList(QObject *parent) : PagedList(pageSize, parent)
+IncomeList::IncomeList(QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<IncomeModel>, parent)
 {
     connect(this, &PagedList::asking, this, [this] {
         m_replied = false;
@@ -34,23 +34,21 @@ QString IncomeList::pageUrl() const
              QString::number(page()));
 }
 
-std::optional<int> IncomeList::applyReply(const QJsonValue &reply)
+std::optional<int> IncomeList::applyPage(const QJsonObject &envelope, QList<IncomeModel> rows, int count)
 {
     m_replied = true;
-    const QJsonObject envelope = reply.toObject();
     if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1) {
         failedPage();
         return 0;
     }
-    const QJsonArray result = envelope.value(QStringLiteral("result")).toArray();
-    if (result.isEmpty()) {
+    if (count == 0) {
         if (page() == 1)
             m_hint = QStringLiteral("暂无数据");
         return 0;
     }
     m_hint.clear();
-    m_dataArr += ServerRecord::listOf<IncomeModel>(result);
-    return int(result.size());
+    m_dataArr.append(std::move(rows));
+    return count;
 }
 
 void IncomeList::failedPage()

@@ -1,6 +1,6 @@
 #pragma once
 #include "agency/IncomeModel.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +8,7 @@
 // An agent's income, ten periods a page (PagedList): a pull-up asks the next
 // page only after a full one. Replies are appended; a page lost in transport
 // is asked again by the next pull-up.
-class IncomeList : public PagedList {
+class IncomeList : public RowPages<IncomeModel> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 10;
@@ -26,7 +26,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<IncomeModel> rows, int count) override;
 
 private:
     // On page 1 a failure shows in the hint; later pages fail silently.

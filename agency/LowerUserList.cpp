@@ -5,10 +5,10 @@
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
-LowerUserList::LowerUserList(QObject *parent) : PagedList(pageSize, parent)
+LowerUserList::LowerUserList(QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<LowerDeleModel>, parent)
 {
     connect(this, &PagedList::asking, this, [this] { m_emptyPicture = false; });
 }
@@ -29,25 +29,21 @@ QString LowerUserList::pageUrl() const
              QString::number(page()));
 }
 
-std::optional<int> LowerUserList::applyReply(const QJsonValue &reply)
+std::optional<int> LowerUserList::applyPage(const QJsonObject &envelope, QList<LowerDeleModel> rows, int count)
 {
-    const QJsonObject envelope = reply.toObject();
-    const QJsonArray result = envelope.value(QStringLiteral("result")).toArray();
     if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1) {
         if (page() == 1)
             m_hint = QStringLiteral("获取失败");
         return 0;
     }
-    if (result.isEmpty()) {
+    if (count == 0) {
         if (page() == 1) {
             m_emptyPicture = true;
             m_hint = QStringLiteral("亲,该时间段内您没有发展新用户");
         }
         return 0;
     }
-    if (page() == 1)
-        m_dataArr.clear();
     m_hint.clear();
-    m_dataArr += ServerRecord::listOf<LowerDeleModel>(result);
-    return int(result.size());
+    takeRows(m_dataArr, std::move(rows));
+    return count;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "agency/LowerDeleModel.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,7 @@
 // months), ten a page (PagedList); the screen asks the next page on every
 // pull-up: pages past the last come back empty and change nothing. Page 1
 // with rows replaces the list.
-class LowerUserList : public PagedList {
+class LowerUserList : public RowPages<LowerDeleModel> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 10;
@@ -33,7 +33,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<LowerDeleModel> rows, int count) override;
 
 private:
     QString m_year;

@@ -5,10 +5,12 @@
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
-RebateRecordList::RebateRecordList(int level, QObject *parent) : PagedList(pageSize, parent), m_level(level) {}
+RebateRecordList::RebateRecordList(int level, QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<FanshuiModel>, parent), m_level(level)
+{
+}
 
 QString RebateRecordList::pageUrl() const
 {
@@ -17,19 +19,12 @@ QString RebateRecordList::pageUrl() const
              QString::number(page()), QString::number(m_level));
 }
 
-std::optional<int> RebateRecordList::applyReply(const QJsonValue &reply)
+std::optional<int> RebateRecordList::applyPage(const QJsonObject &envelope, QList<FanshuiModel> rows, int count)
 {
-    const QJsonObject envelope = reply.toObject();
     if (Strings::textForm(envelope.value(QStringLiteral("flag"))) != QLatin1String("1"))
         return 0;
-    if (page() == 1)
-        m_records.clear();
-    const QJsonValue result = envelope.value(QStringLiteral("result"));
-    if (Strings::textForm(envelope.value(QStringLiteral("pages"))) == QLatin1String("0")) {
-        m_state = RecordsState::NoRecords;
-    } else {
-        m_records += ServerRecord::listOf<FanshuiModel>(result);
-        m_state = RecordsState::Records;
-    }
-    return int(result.toArray().size());
+    const bool none = Strings::textForm(envelope.value(QStringLiteral("pages"))) == QLatin1String("0");
+    takeRows(m_records, none ? QList<FanshuiModel>() : std::move(rows));
+    m_state = none ? RecordsState::NoRecords : RecordsState::Records;
+    return count;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "agency/FanshuiModel.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 
@@ -8,7 +8,7 @@
 // level), ten a page (PagedList). Page 1 replaces the records; a reply with
 // "pages" "0" leaves none. A refused page leaves the records as they were
 // and ends the paging until the next pull-down.
-class RebateRecordList : public PagedList {
+class RebateRecordList : public RowPages<FanshuiModel> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 10;
@@ -23,7 +23,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<FanshuiModel> rows, int count) override;
 
 private:
     const int m_level;

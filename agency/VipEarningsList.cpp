@@ -3,10 +3,10 @@
 #include "Common/GetIPUtil.h"
 #include "agency/AgencyRequests.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
-VipEarningsList::VipEarningsList(QObject *parent) : PagedList(pageSize, parent)
+VipEarningsList::VipEarningsList(QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<VipEmode>, parent)
 {
     connect(this, &PagedList::asking, this, [this] { m_answer = Answer::Lost; });
 }
@@ -17,14 +17,13 @@ QString VipEarningsList::pageUrl() const
         .arg(GetIPUtil::getIP(), AgencyRequests::memberQueryValue(), QString::number(page()));
 }
 
-std::optional<int> VipEarningsList::applyReply(const QJsonValue &reply)
+std::optional<int> VipEarningsList::applyPage(const QJsonObject &envelope, QList<VipEmode> rows, int count)
 {
-    if (!AgencyRequests::flagIsOne(reply)) {
+    if (!AgencyRequests::flagIsOne(envelope)) {
         m_answer = Answer::Refused;
         return 0;
     }
     m_answer = Answer::Rows;
-    const QJsonValue result = reply.toObject().value(QStringLiteral("result"));
-    m_records << ServerRecord::listOf<VipEmode>(result);
-    return int(result.toArray().size());
+    m_records.append(std::move(rows));
+    return count;
 }

@@ -1,13 +1,13 @@
 #pragma once
 #include "agency/VipEmode.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 
 // The members that the signed-in member's VIP sharing brought in, with the
 // earning from each, ten a page, appended page after page. A refused page
 // counts as an empty one: the list asks no further page after it.
-class VipEarningsList : public PagedList {
+class VipEarningsList : public RowPages<VipEmode> {
     Q_OBJECT
 public:
     // What the last request came to.
@@ -21,7 +21,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<VipEmode> rows, int count) override;
 
 private:
     QList<VipEmode> m_records;

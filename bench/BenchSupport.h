@@ -2,10 +2,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QObject>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace bench {
 
@@ -40,5 +46,80 @@ inline void runFor(int ms)
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// The main thread's longest pause while it watches: the longest time the
+// main thread left a question unanswered. A thread of its own posts the main
+// thread a question about every millisecond and times each answer; a
+// question still open when the pause is read counts up to then, so a turn
+// that holds the main thread to the end is counted whole. Made, read and
+// destroyed on the main thread.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        m_clock.start();
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~Watchdog() { stop(); }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+    // Stops watching; the longest pause in ms, the open question's included.
+    double longestMs()
+    {
+        stop();
+        std::lock_guard lock(m_mutex);
+        if (m_asking)
+            m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+        m_asking = false;
+        return m_longestNs / 1e6;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (!m_asking) {
+                m_asking = true;
+                m_askedNs = m_clock.nsecsElapsed();
+                QMetaObject::invokeMethod(&m_answerer, [this] { answer(); }, Qt::QueuedConnection);
+            } else {
+                m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+
+    void answer()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_asking)
+            return;
+        m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+        m_asking = false;
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    QObject m_answerer;  // lives on the main thread, which answers through it
+    QElapsedTimer m_clock;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    bool m_asking = false;
+    qint64 m_askedNs = 0;
+    qint64 m_longestNs = 0;
+    std::thread m_thread;
+};
 
 }  // namespace bench

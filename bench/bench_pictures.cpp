@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,29 +48,16 @@ const Picture pictures[] = {{"5600x5600 JPEG", big_pictures::poster, "JPEG", "jp
                             {"48 MP JPEG", big_pictures::photo, "JPEG", "jpg"}};
 
 // Runs the event loop from `start` until `done` (or the deadline) and
-// returns the longest time the main thread went without turning it, in ms.
+// returns the main thread's longest pause, in ms.
 double longestPause(const std::function<void()> &start, const std::function<bool()> &done, int deadline = deadlineMs)
 {
     QElapsedTimer clock;
     clock.start();
-    qint64 last = clock.nsecsElapsed();
-    qint64 longest = 0;
-    const auto tick = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = qMax(longest, now - last);
-        last = now;
-    };
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(1);
-    QObject::connect(&beat, &QTimer::timeout, tick);
-    beat.start();
+    bench::Watchdog watchdog;
     start();
-    tick();
     while (!done() && clock.elapsed() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    tick();
-    return longest / 1e6;
+    return watchdog.longestMs();
 }
 
 // Whether every picture so far showed or was picked.

@@ -78,27 +78,6 @@ double residentMegabytes()
     return 0;
 }
 
-// The longest turn of the main loop while it lives: the gap between two
-// turns of a timer that fires whenever the loop comes round.
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longestMs = std::max(m_longestMs, m_since.nsecsElapsed() / 1e6);
-            m_since.restart();
-        });
-        m_since.start();
-        m_timer.start(0);
-    }
-    double longestMs() const { return std::max(m_longestMs, m_since.nsecsElapsed() / 1e6); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_longestMs = 0;
-};
-
 // The room screen of room 12, pushed and signed in to the chat.
 ChatRoomViewController *openRoom(NavigationController &navigation)
 {
@@ -140,14 +119,14 @@ bool showsNewest(ChatRoomViewController *screen)
 // table shows the newest row.
 double longestPause(ChatRoomViewController *screen, const char *what, std::function<void()> work)
 {
-    Heartbeat heartbeat;
+    bench::Watchdog watchdog;
     bool done = false;
     QMetaObject::invokeMethod(screen, [&] {
         work();
         done = true;
     }, Qt::QueuedConnection);
     bench::waitMs("room ingest", what, [&] { return done && showsNewest(screen); });
-    return heartbeat.longestMs();
+    return watchdog.longestMs();
 }
 
 struct Run {
@@ -203,7 +182,7 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         if (int(appends.size()) == messageCount())
             done.quit();
     });
-    Heartbeat heartbeat;
+    bench::Watchdog watchdog;
     feed();
     QTimer::singleShot(120000, &done, &QEventLoop::quit);
     done.exec();
@@ -216,7 +195,7 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
     const double seconds = clock.nsecsElapsed() / 1e9;
     run.mainCpuUs = (threadCpuUs() - mainCpuStart) / appends.size();
-    run.longestPauseMs = heartbeat.longestMs();
+    run.longestPauseMs = watchdog.longestMs();
     run.memoryEndMb = residentMegabytes();
     run.rows = room.list().count();
     run.perSecond = appends.size() / seconds;
@@ -268,10 +247,10 @@ void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
     }
     double historyMs = 0;
     {
-        Heartbeat heartbeat;
+        bench::Watchdog watchdog;
         bench::waitMs("room ingest", "the history's newest row",
                       [&] { return room.list().count() == std::min<qsizetype>(items, RoomMessageList::capacity) && showsNewest(screen); });
-        historyMs = heartbeat.longestMs();
+        historyMs = watchdog.longestMs();
     }
     std::printf("room ingest: longest main-thread pause %.1f ms for a history of %d items\n", historyMs, items);
     // The burst's messages as the chat hands them over: texts and bet cards by turns.

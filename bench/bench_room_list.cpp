@@ -1,9 +1,10 @@
-// A long room list through its screen: the room list asks the fake operator
-// (on a thread of its own) for 200,000 rooms, about 6 MB of JSON, and fills
-// its table. Reports the longest time the main thread was held while the
-// reply came in (the longest gap between the ticks of a 1 ms timer), the
-// time from the request to the rows, and the resident memory around it.
-// Prints lines that begin "bench_room_list:".
+// Long lists through their screens: the room list asks the fake operator
+// (on a thread of its own) for 200,000 rooms, about 6 MB of JSON, and the
+// recharge records screen for 100,000 records in one reply; each fills its
+// table. Reports the main thread's longest pause while the reply came in (a
+// watchdog's), beside the time the same reply takes to parse on the main
+// thread, the time from the request to the rows, and the resident memory
+// around it. Prints lines that begin "bench_room_list:".
 #include "bench/BenchSupport.h"
 #include "lobby/HouseListViewController.h"
 #include "platform/core/AppDataFolder.h"
@@ -11,21 +12,24 @@
 #include "platform/views/Window.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "ui/Mytable.h"
+#include "wallet/RechargeRecordVC.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 const int roomCount = bench::size(200000, 20000);
+const int recordCount = bench::size(100000, 10000);
 
 QByteArray roomsReply()
 {
@@ -34,6 +38,19 @@ QByteArray roomsReply()
         if (i)
             body += ',';
         body += R"({"id":)" + QByteArray::number(i) + R"(,"title":"房)" + QByteArray::number(i) + R"("})";
+    }
+    return body + "]}";
+}
+
+// Offline transfers, bank and wallet ones in turn.
+QByteArray recordsReply()
+{
+    QByteArray body = R"({"flag":1,"msg":"","pages":1,"result":[)";
+    for (int i = 0; i < recordCount; ++i) {
+        if (i)
+            body += ',';
+        body += R"({"id":)" + QByteArray::number(i) + R"(,"payment_id":)" + QByteArray::number(1 + i % 2) +
+                R"(,"amount":)" + QByteArray::number(100 + i) + R"(,"status":1,"real_name":"张三"})";
     }
     return body + "]}";
 }
@@ -65,9 +82,11 @@ int main(int argc, char **argv)
     auto *server = new FakeOperator;
     server->moveToThread(&serverThread);
     const QByteArray reply = roomsReply();
+    const QByteArray recordsJson = recordsReply();
     bool listening = false;
     QMetaObject::invokeMethod(server, [&] {
         server->on("GET", "/Api/Room/GetRoomByParentID", FakeReply::raw(reply, "application/json"));
+        server->on("GET", "/api/user/GetTransRecordList", FakeReply::raw(recordsJson, "application/json"));
         listening = server->listen();
         server->useAsServer();
     }, Qt::BlockingQueuedConnection);
@@ -81,31 +100,37 @@ int main(int argc, char **argv)
     Window::key()->makeKeyAndVisible();
     bench::runFor(300);
 
-    const double before = megabytes("VmRSS");
-    qint64 longestGapNs = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
-        sinceTick.start();
-    });
-    ticks.start(1);
-    sinceTick.start();
+    // Pushes `screen`, waits for `rows` rows of `table`, and prints what it took.
+    const auto measure = [&](const char *what, ViewController *screen, const std::function<TableView *()> &table,
+                             int rows, const QByteArray &json) {
+        const double before = megabytes("VmRSS");
+        bench::Watchdog watchdog;
+        QElapsedTimer clock;
+        clock.start();
+        navigation->pushViewController(screen, false);
+        bench::waitMs("bench_room_list", what, [&] { return table() && table()->numberOfRows(0) == rows; });
+        const double toRows = clock.nsecsElapsed() / 1e6;
+        const double pause = watchdog.longestMs();
+        clock.restart();
+        const bool parsed = !QJsonDocument::fromJson(json).isNull();
+        const double parseMs = clock.nsecsElapsed() / 1e6;
+        std::printf("bench_room_list: %s (%.1f MB of JSON): rows after %.0f ms; main thread's longest pause %.0f ms, "
+                    "the same reply parsed on the main thread %.0f ms%s (ratio %.2f)\n",
+                    what, json.size() / 1e6, toRows, pause, parseMs, parsed ? "" : " (not JSON)", pause / parseMs);
+        std::printf("bench_room_list: %s: resident memory %.0f MB before, %.0f MB after, peak %.0f MB\n", what, before,
+                    megabytes("VmRSS"), megabytes("VmHWM"));
+    };
 
     auto *list = new HouseListViewController;
     list->setLotteryID(3);
     list->setParentID(35);
-    QElapsedTimer clock;
-    clock.start();
-    navigation->pushViewController(list, false);
-    bench::waitMs("bench_room_list", "the rooms", [&] { return list->myTableView()->numberOfRows(0) == (roomCount + 1) / 2; });
-    const double toRows = clock.nsecsElapsed() / 1e6;
-    ticks.stop();
+    measure(qPrintable(QStringLiteral("%1 rooms").arg(roomCount)), list, [list] { return list->myTableView(); },
+            (roomCount + 1) / 2, reply);
+    navigation->popToRootViewController(false);
 
-    std::printf("bench_room_list: %d rooms (%.1f MB of JSON): rows after %.0f ms; main thread held at most %.0f ms\n",
-                roomCount, reply.size() / 1e6, toRows, longestGapNs / 1e6);
-    std::printf("bench_room_list: resident memory %.0f MB before, %.0f MB after, peak %.0f MB\n", before,
-                megabytes("VmRSS"), megabytes("VmHWM"));
+    auto *records = new RechargeRecordVC;
+    measure(qPrintable(QStringLiteral("%1 recharge records").arg(recordCount)), records,
+            [records] { return records->recordTable(); }, recordCount, recordsJson);
 
     Window::key()->setRootViewController(nullptr);
     QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);

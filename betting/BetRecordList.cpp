@@ -15,7 +15,10 @@ const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
-BetRecordList::BetRecordList(QObject *parent) : PagedList(pageSize, parent) {}
+BetRecordList::BetRecordList(QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<ResultModel>, parent)
+{
+}
 
 QDateTime BetRecordList::getPriousorLaterDateFromDate(const QDateTime &date, int month)
 {
@@ -42,17 +45,14 @@ QString BetRecordList::pageUrl() const
              FormEncoding::encodedText(UserManager::sharedUser()->memberid()), FormEncoding::encodedText(m_startTime), FormEncoding::encodedText(m_endTime));
 }
 
-std::optional<int> BetRecordList::applyReply(const QJsonValue &reply)
+std::optional<int> BetRecordList::applyPage(const QJsonObject &envelope, QList<ResultModel> rows, int count)
 {
-    if (page() == 1)
-        m_dataArr.clear();
-    const QJsonObject envelope = reply.toObject();
-    if (Strings::textForm(envelope.value(QStringLiteral("flag"))) != QLatin1String("1")) {
+    const bool accepted = Strings::textForm(envelope.value(QStringLiteral("flag"))) == QLatin1String("1");
+    takeRows(m_dataArr, accepted ? std::move(rows) : QList<ResultModel>());
+    if (!accepted) {
         m_statusText = QStringLiteral("查询失败");
         return std::nullopt;
     }
-    const QJsonValue result = envelope.value(QStringLiteral("result"));
-    m_dataArr += ServerRecord::listOf<ResultModel>(result);
     m_statusText = m_dataArr.isEmpty() ? QStringLiteral("暂无游戏数据") : QString();
-    return int(result.toArray().size());
+    return count;
 }

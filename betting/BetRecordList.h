@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 #include "betting/ResultModel.h"
 
 #include <QDateTime>
@@ -9,7 +9,7 @@
 // The member's bet records of one lottery (0 for all) between two days, ten
 // a page (PagedList): page 1 replaces the records, a further page appends
 // to them.
-class BetRecordList : public PagedList {
+class BetRecordList : public RowPages<ResultModel> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 10;
@@ -38,7 +38,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<ResultModel> rows, int count) override;
 
 private:
     qint64 m_lottreyID = 0;

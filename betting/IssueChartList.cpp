@@ -3,10 +3,12 @@
 #include "Common/GetIPUtil.h"
 #include "platform/core/Strings.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
-IssueChartList::IssueChartList(QObject *parent) : PagedList(pageSize, parent) {}
+IssueChartList::IssueChartList(QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<Lottery10Model>, parent)
+{
+}
 
 QString IssueChartList::pageUrl() const
 {
@@ -14,16 +16,12 @@ QString IssueChartList::pageUrl() const
         .arg(GetIPUtil::getIP(), QString::number(m_lotteryID), QString::number(page()), QString::number(pageSize));
 }
 
-std::optional<int> IssueChartList::applyReply(const QJsonValue &reply)
+std::optional<int> IssueChartList::applyPage(const QJsonObject &envelope, QList<Lottery10Model> rows, int count)
 {
-    const QJsonObject envelope = reply.toObject();
     const qint64 flag = Strings::integerValue(envelope.value(QStringLiteral("flag")));
     m_signInDropped = flag == -2;
     if (flag != 1)
         return std::nullopt;
-    if (page() == 1)
-        m_dataArr.clear();
-    const QJsonValue result = envelope.value(QStringLiteral("result"));
-    m_dataArr += ServerRecord::listOf<Lottery10Model>(result);
-    return int(result.toArray().size());
+    takeRows(m_dataArr, std::move(rows));
+    return count;
 }

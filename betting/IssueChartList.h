@@ -1,13 +1,13 @@
 #pragma once
 #include "betting/Lottery10Model.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 
 // The past draws of one lottery for the trend chart, fifteen a page
 // (PagedList): page 1 replaces the draws, a further page appends to them. A
 // reply the server refuses changes nothing.
-class IssueChartList : public PagedList {
+class IssueChartList : public RowPages<Lottery10Model> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 15;
@@ -25,7 +25,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<Lottery10Model> rows, int count) override;
 
 private:
     qint64 m_lotteryID = 0;

@@ -13,16 +13,24 @@ namespace ServerRecord {
 // object leave the field empty.
 QString fieldText(const QJsonValue &value);
 
-// The records of a list reply's array, in order; elements that are not
-// objects make no record, and anything but an array gives none.
-template <typename Record>
-QList<Record> listOf(const QJsonValue &array)
+// The records of a list reply's array, in order, each made by `make`;
+// elements that are not objects make no record, and anything but an array
+// gives none.
+template <typename Record, typename Make>
+QList<Record> listOf(const QJsonValue &array, Make make)
 {
     QList<Record> records;
     for (const QJsonValue &element : array.toArray())
         if (element.isObject())
-            records.append(Record::withDictionary(element));
+            records.append(make(element));
     return records;
+}
+
+// The same, each record made by its withDictionary.
+template <typename Record>
+QList<Record> listOf(const QJsonValue &array)
+{
+    return listOf<Record>(array, &Record::withDictionary);
 }
 
 }  // namespace ServerRecord

@@ -1,12 +1,24 @@
 #include "chatroom/JinYanList.h"
 
 #include "Common/GetIPUtil.h"
+#include "betting/ServerRecord.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
-JinYanList::JinYanList(QObject *parent) : PagedList(pageSize, parent) {}
+namespace {
+
+// The muted members of the reply's array.
+QList<JinYanModel> mutedOf(const QJsonValue &array)
+{
+    return ServerRecord::listOf<JinYanModel>(array, &JinYanModel::initWithUrlModel);
+}
+
+}  // namespace
+
+JinYanList::JinYanList(QObject *parent) : RowPages(pageSize, QStringLiteral("result"), &mutedOf, parent) {}
 
 QString JinYanList::pageUrl() const
 {
@@ -14,23 +26,22 @@ QString JinYanList::pageUrl() const
         .arg(GetIPUtil::getIP(), QString::number(page()), QString::number(pageSize));
 }
 
-std::optional<int> JinYanList::applyReply(const QJsonValue &reply)
+std::optional<int> JinYanList::applyPage(const QJsonObject &envelope, QList<JinYanModel> rows, int count)
 {
-    const QJsonObject envelope = reply.toObject();
     m_lastReplyAccepted = Strings::integerValue(envelope.value(QStringLiteral("flag"))) == 1;
     if (!m_lastReplyAccepted)
         return std::nullopt;
     if (page() == 1)
-        m_dataArr.clear();
-    const QJsonArray members = envelope.value(QStringLiteral("result")).toArray();
-    for (const QJsonValue &element : members) {
-        if (!element.isObject())
-            continue;
-        JinYanModel model = JinYanModel::initWithUrlModel(element);
-        if (!isListed(model.memberid))
+        dispatch::releaseOffMain(m_dataArr);
+    QSet<QString> listed;
+    for (const JinYanModel &model : std::as_const(m_dataArr))
+        listed.insert(model.memberid);
+    for (JinYanModel &model : rows)
+        if (!listed.contains(model.memberid)) {
+            listed.insert(model.memberid);
             m_dataArr.append(std::move(model));
-    }
-    return int(members.size());
+        }
+    return count;
 }
 
 int JinYanList::removeMember(const QString &memberid)
@@ -41,10 +52,4 @@ int JinYanList::removeMember(const QString &memberid)
             return row;
         }
     return -1;
-}
-
-bool JinYanList::isListed(const QString &memberid) const
-{
-    return std::any_of(m_dataArr.cbegin(), m_dataArr.cend(),
-                       [&memberid](const JinYanModel &model) { return model.memberid == memberid; });
 }

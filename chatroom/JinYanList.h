@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 #include "chatroom/JinYanModel.h"
 
 #include <QList>
@@ -8,7 +8,7 @@
 // further page appends to it, leaving out members already listed (a mute
 // or a release between two pages shifts the server's pages). A reply the
 // server refuses changes nothing.
-class JinYanList : public PagedList {
+class JinYanList : public RowPages<JinYanModel> {
     Q_OBJECT
 public:
     static constexpr int pageSize = 10;
@@ -25,11 +25,9 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<JinYanModel> rows, int count) override;
 
 private:
-    bool isListed(const QString &memberid) const;
-
     QList<JinYanModel> m_dataArr;
     bool m_lastReplyAccepted = false;
 };

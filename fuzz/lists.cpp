@@ -22,12 +22,12 @@ namespace {
 class RechargePages : public RecordPages<RechargeRecordModel> {
 public:
     using RecordPages::RecordPages;
-    using RecordPages::applyReply;
+    using RecordPages::reading;
 };
 
 class BetRecords : public BetRecordList {
 public:
-    using BetRecordList::applyReply;
+    using BetRecordList::reading;
 };
 
 void readChannels(const QJsonArray &result)
@@ -48,12 +48,12 @@ void readRecords(const QJsonValue &reply)
 {
     for (const auto flagTest : {RechargePages::FlagTest::Integer, RechargePages::FlagTest::Text}) {
         RechargePages pages(flagTest, [](int) { return QString(); });
-        const std::optional<int> rows = pages.applyReply(reply);
+        const std::optional<int> rows = pages.reading()(reply)();
         if (rows && *rows < pages.records().size())
             __builtin_trap();
     }
     BetRecords bets;
-    if (bets.applyReply(reply))
+    if (bets.reading()(reply)())
         for (const ResultModel &model : bets.dataArr())
             RecordRowContent::withModel(model);
 }

@@ -6,6 +6,7 @@
 #include "lobby/HouseListCell.h"
 #include "lobby/LobbyApi.h"
 #include "lobby/OverlaidRequest.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -27,7 +28,6 @@ void HouseListViewController::viewDidLoad()
     FatherViewController::viewDidLoad();
     setNavTitleImg(QStringLiteral("houselist_title"));
     setNavLeftMenuBtn(QStringLiteral("back"));
-    m_dataArr.reserve(10);
     httpManger = new AFHttpRequestManager(this);
 
     const qreal top = Screen::isTallScreen() ? 98 : 74;
@@ -54,28 +54,51 @@ void HouseListViewController::leftMenuBtnClick()
 void HouseListViewController::requestHouseListData()
 {
     // Each request ends its own overlay: a pull while one is on its way leaves none behind.
+    const int asked = ++m_roomsAsked;
     m_hud = getUnderOverlay(
         *httpManger, this, LobbyApi::getRoomByParentID(m_parentID, m_lotteryID),
-        [this](const QJsonObject &reply) {
+        [this, asked](const QJsonObject &reply) {
             m_header->endRefreshing();
-            applyRooms(reply);
+            applyRooms(reply, asked);
         },
         [this] { m_header->endRefreshing(); });
 }
 
-void HouseListViewController::applyRooms(const QJsonObject &reply)
+namespace {
+
+// The rooms of a reply's array.
+QList<HouseModel> roomsOf(const QJsonValue &array)
 {
-    if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
-        return;
-    m_dataArr.clear();
-    for (const QJsonValue &dictionary : reply.value(QStringLiteral("result")).toArray()) {
+    QList<HouseModel> rooms;
+    const QJsonArray elements = array.toArray();
+    rooms.reserve(elements.size());
+    for (const QJsonValue &dictionary : elements) {
         if (!dictionary.isObject())
             continue;
         HouseModel room;
         room.setValuesForKeysWithDictionary(dictionary);
-        m_dataArr.append(room);
+        rooms.append(std::move(room));
     }
-    m_myTableView->reloadData();
+    return rooms;
+}
+
+}  // namespace
+
+void HouseListViewController::applyRooms(const QJsonObject &reply, int asked)
+{
+    if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
+        return;
+    // The rooms are built on a worker; only those of the latest request are shown.
+    dispatch::globalAsync(
+        this, [reply] { return roomsOf(reply.value(QStringLiteral("result"))); },
+        [this, asked](QList<HouseModel> rooms) {
+            if (asked == m_roomsAsked) {
+                std::swap(m_dataArr, rooms);
+                m_myTableView->reloadData();
+            }
+            // The rooms let go, those shown before or a stale reply's, are freed off the main thread.
+            dispatch::releaseOffMain(rooms);
+        });
 }
 
 int HouseListViewController::numberOfRows(TableView &, int) { return int((m_dataArr.size() + 1) / 2); }

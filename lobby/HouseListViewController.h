@@ -46,11 +46,13 @@ private:
     int numberOfRows(TableView &table, int section) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
     TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
-    void applyRooms(const QJsonObject &reply);
+    // Shows the rooms of a reply to request `asked` unless a later one was made.
+    void applyRooms(const QJsonObject &reply, int asked);
 
     qint64 m_lotteryID = 0;
     qint64 m_parentID = 0;
     QList<HouseModel> m_dataArr;
+    int m_roomsAsked = 0;  // the serial of the latest rooms request
     AFHttpRequestManager *httpManger = nullptr;
     QPointer<LoadVeil> m_hud;
     Mytable *m_myTableView = nullptr;

@@ -3,10 +3,10 @@
 #include "Common/AFHttpRequestManager.h"
 #include "Common/GetIPUtil.h"
 #include "Common/UserManager.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -15,7 +15,8 @@ QString memberQueryValue() { return FormEncoding::encodedText(UserManager::share
 
 }  // namespace
 
-MessageList::MessageList(Kind kind, QObject *parent) : PagedList(pageSize, parent), m_kind(kind)
+MessageList::MessageList(Kind kind, QObject *parent)
+    : RowPages(pageSize, QStringLiteral("result"), &ServerRecord::listOf<MessageMode>, parent), m_kind(kind)
 {
     connect(this, &PagedList::asking, this, [this] { m_answer = Answer::Nothing; });
 }
@@ -49,10 +50,9 @@ QString MessageList::pageUrl() const
         .arg(GetIPUtil::getIP(), memberQueryValue(), QString::number(page()));
 }
 
-std::optional<int> MessageList::applyReply(const QJsonValue &reply)
+std::optional<int> MessageList::applyPage(const QJsonObject &envelope, QList<MessageMode> rows, int count)
 {
     m_answeredPage = page();
-    const QJsonObject envelope = reply.toObject();
     const QJsonValue flag = envelope.value(QStringLiteral("flag"));
     const bool accepted = m_kind == Kind::Notices ? Strings::integerValue(flag) == 1
                                                   : Strings::textForm(flag) == QLatin1String("1");
@@ -60,13 +60,14 @@ std::optional<int> MessageList::applyReply(const QJsonValue &reply)
         m_answer = Answer::Refused;
         return std::nullopt;
     }
-    const QList<MessageMode> rows = ServerRecord::listOf<MessageMode>(envelope.value(QStringLiteral("result")));
     m_answer = rows.isEmpty() ? Answer::NoRows : Answer::Rows;
-    if (!rows.isEmpty() && page() == 1)
-        clear();
-    for (const MessageMode &row : rows) {
-        m_records << row;
+    if (rows.isEmpty())
+        return count;
+    if (page() == 1)
+        dispatch::releaseOffMain(m_readFlags);
+    m_readFlags.reserve(m_readFlags.size() + rows.size());
+    for (const MessageMode &row : std::as_const(rows))
         m_readFlags << row.IsRead();
-    }
-    return int(envelope.value(QStringLiteral("result")).toArray().size());
+    takeRows(m_records, std::move(rows));
+    return count;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "lobby/MessageMode.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,7 +10,7 @@
 // and is appended otherwise; an empty page changes nothing, so an empty
 // refresh keeps the rows shown. Personal messages keep a read flag per
 // row: the record's IsRead, "1" once the member opens it.
-class MessageList : public PagedList {
+class MessageList : public RowPages<MessageMode> {
     Q_OBJECT
 public:
     enum class Kind { Notices, PersonalMessages };
@@ -38,7 +38,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<MessageMode> rows, int count) override;
 
 private:
     const Kind m_kind;

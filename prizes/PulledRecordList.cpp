@@ -8,7 +8,20 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-PulledRecordList::PulledRecordList(QObject *parent) : PagedList(0, parent)
+namespace {
+
+// A win for each element of the reply's array.
+QList<ChouModel> winsOf(const QJsonValue &array)
+{
+    QList<ChouModel> wins;
+    for (const QJsonValue &row : array.toArray())
+        wins.append(ChouModel::withDictionary(row));
+    return wins;
+}
+
+}  // namespace
+
+PulledRecordList::PulledRecordList(QObject *parent) : RowPages(0, QStringLiteral("results"), &winsOf, parent)
 {
     connect(this, &PagedList::asking, this, [this] { m_answer = Answer::Nothing; });
 }
@@ -20,22 +33,17 @@ QString PulledRecordList::pageUrl() const
              QString::number(page()));
 }
 
-std::optional<int> PulledRecordList::applyReply(const QJsonValue &reply)
+std::optional<int> PulledRecordList::applyPage(const QJsonObject &envelope, QList<ChouModel> rows, int count)
 {
-    const QJsonObject envelope = reply.toObject();
     if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1) {
         m_answer = Answer::Refused;
         return std::nullopt;
     }
-    const QJsonArray rows = envelope.value(QStringLiteral("results")).toArray();
-    if (rows.isEmpty()) {
+    if (count == 0) {
         m_answer = Answer::NoRows;
         return 0;
     }
     m_answer = Answer::Rows;
-    if (page() == 1)
-        m_records.clear();
-    for (const QJsonValue &row : rows)
-        m_records.append(ChouModel::withDictionary(row));
-    return int(rows.size());
+    takeRows(m_records, std::move(rows));
+    return count;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "prizes/ChouModel.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
 #include <QList>
 
@@ -8,7 +8,7 @@
 // server's, so every pull-up asks the next page; an empty page leaves the
 // counter on it, a failed one steps back. A page with rows replaces the
 // list when it is page 1 and is appended otherwise.
-class PulledRecordList : public PagedList {
+class PulledRecordList : public RowPages<ChouModel> {
     Q_OBJECT
 public:
     // What the last answer said; Nothing while a request is out or after a
@@ -22,7 +22,7 @@ public:
 
 protected:
     QString pageUrl() const override;
-    std::optional<int> applyReply(const QJsonValue &reply) override;
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<ChouModel> rows, int count) override;
 
 private:
     QList<ChouModel> m_records;

@@ -1,6 +1,7 @@
 #include "ui/PagedList.h"
 
 #include "Common/AFHttpRequestManager.h"
+#include "platform/core/Dispatch.h"
 
 PagedList::PagedList(int pageSize, QObject *parent) : QObject(parent), m_pageSize(pageSize) {}
 
@@ -30,12 +31,17 @@ void PagedList::requestPage()
     AFHttpRequestManager().httpGetManager(
         pageUrl(), {}, request,
         [this, request](const QJsonValue &reply) {
-            delete request;
-            if (const std::optional<int> count = applyReply(reply))
-                m_lastCount = *count;
-            else
-                stepBackFromFailedPage();
-            emit answered();
+            // A later request drops this one, whose reading then applies nothing.
+            dispatch::globalAsync(
+                request, [read = reading(), reply] { return read(reply); },
+                [this, request](const Applying &apply) {
+                    delete request;
+                    if (const std::optional<int> count = apply())
+                        m_lastCount = *count;
+                    else
+                        stepBackFromFailedPage();
+                    emit answered();
+                });
         },
         [this, request](const QString &) {
             delete request;

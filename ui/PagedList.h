@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A list that the server gives a page at a time. Page 1 comes on opening
@@ -11,7 +12,8 @@
 // A later page that fails (in transport or refused) leaves the counter on
 // the page before, so the next pull-up asks it again instead of skipping
 // it. A pull-down drops the request under way, and replies are dropped when
-// the list goes.
+// the list goes. A reply is read on a worker and only applied on the main
+// thread, so a long one never holds the main thread while its rows are built.
 class PagedList : public QObject {
     Q_OBJECT
 public:
@@ -41,9 +43,17 @@ protected:
     void setPage(int page) { m_page = page; }
     // The address of page `page`.
     virtual QString pageUrl() const = 0;
-    // Applies a reply to the list; gives the number of rows it held when the
-    // server accepted it, or nothing when it refused.
-    virtual std::optional<int> applyReply(const QJsonValue &reply) = 0;
+
+    // Applies what was read from a reply to the list, on the main thread;
+    // gives the number of rows the reply held when the server accepted it,
+    // or nothing when it refused.
+    using Applying = std::function<std::optional<int>()>;
+    // Reads a reply on a worker: builds what takes time (the rows' models)
+    // and hands back the step that applies it. It runs beside the main
+    // thread, so it reads nothing of the list but what it captured.
+    using Reading = std::function<Applying(const QJsonValue &reply)>;
+    // How this list reads its replies; asked on the main thread.
+    virtual Reading reading() = 0;
 
 private:
     void stepBackFromFailedPage();

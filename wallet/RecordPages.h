@@ -1,20 +1,19 @@
 #pragma once
 #include "betting/ServerRecord.h"
 #include "platform/core/Strings.h"
-#include "ui/PagedList.h"
+#include "ui/RowPages.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-// Records of one of the member's lists, ten a page (PagedList). A reply
+// Records of one of the member's lists, ten a page (RowPages). A reply
 // whose "flag" passes the list's test adds its rows (page 1 with rows
 // replaces them); any other reply adds nothing.
 template <typename Model>
-class RecordPages : public PagedList {
+class RecordPages : public RowPages<Model> {
 public:
     static constexpr int pageSize = 10;
     // How a list reads "flag": as an integer, or as text that must be "1".
@@ -25,7 +24,8 @@ public:
     using Address = std::function<QString(int page)>;
 
     RecordPages(FlagTest flagTest, Address address, QObject *parent = nullptr)
-        : PagedList(pageSize, parent), m_flagTest(flagTest), m_address(std::move(address))
+        : RowPages<Model>(pageSize, QStringLiteral("result"), &ServerRecord::listOf<Model>, parent),
+          m_flagTest(flagTest), m_address(std::move(address))
     {
         QObject::connect(this, &PagedList::asking, this, [this] { m_answer = Answer::Nothing; });
     }
@@ -36,11 +36,10 @@ public:
     const QString &pagesText() const { return m_pagesText; }
 
 protected:
-    QString pageUrl() const override { return m_address(page()); }
+    QString pageUrl() const override { return m_address(this->page()); }
 
-    std::optional<int> applyReply(const QJsonValue &reply) override
+    std::optional<int> applyPage(const QJsonObject &envelope, QList<Model> rows, int count) override
     {
-        const QJsonObject envelope = reply.toObject();
         const QJsonValue flag = envelope.value(QStringLiteral("flag"));
         const bool accepted = m_flagTest == FlagTest::Integer ? Strings::integerValue(flag) == 1
                                                               : Strings::textForm(flag) == QLatin1String("1");
@@ -50,12 +49,9 @@ protected:
         }
         m_answer = Answer::Accepted;
         m_pagesText = Strings::textForm(envelope.value(QStringLiteral("pages")));
-        const QJsonValue result = envelope.value(QStringLiteral("result"));
-        const QList<Model> rows = ServerRecord::listOf<Model>(result);
-        if (!rows.isEmpty() && page() == 1)
-            m_records.clear();
-        m_records += rows;
-        return int(result.toArray().size());
+        if (!rows.isEmpty())
+            this->takeRows(m_records, std::move(rows));
+        return count;
     }
 
 private:

@@ -42,6 +42,15 @@ void globalAsync(QObject *context, Work work, Done done)
     globalAsync(thenOnMain(context, std::move(work), std::move(done)));
 }
 
+// Lets `value` go on the global queue: a long list freed there does not hold
+// the main thread. `value` is left empty.
+template <typename T>
+void releaseOffMain(T &value)
+{
+    globalAsync([released = std::move(value)] {});
+    value = T();
+}
+
 // Runs its jobs one after the other, in the order given, on one thread of
 // its own (never the main thread). Destroying it waits for the jobs given.
 class SerialQueue {

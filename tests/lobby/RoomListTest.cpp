@@ -40,7 +40,19 @@ protected:
     }
     bool answered(int requests = 1)
     {
-        return server.waitForRequests(roomsPath, requests) && waitUntil([] { return overlaysLeft() == 0; });
+        return server.waitForRequests(roomsPath, requests) && waitUntil([] { return overlaysLeft() == 0; }) &&
+               waitUntilAnswered();
+    }
+    // Opens the list and pulls it down while its first request is on its way.
+    HouseListViewController *openAndPullAgain()
+    {
+        auto *list = new HouseListViewController;
+        list->setParentID(35);
+        navigation->pushViewController(list, false);
+        EXPECT_TRUE(server.waitForRequests(roomsPath, 1));
+        list->refreshHeader()->beginRefreshing();
+        EXPECT_TRUE(server.waitForRequests(roomsPath, 2));
+        return list;
     }
     static HouseListCell *rowCell(HouseListViewController *list, int row)
     {
@@ -145,14 +157,10 @@ TEST_F(RoomListTest, AMemberWithoutANicknameNamesHimselfFirstAndThenEntersWithou
 TEST_F(RoomListTest, APullWhileARequestIsOnItsWayLeavesNoOverlayAndAnOverlayGoesWithItsScreen)
 {
     server.on("GET", roomsPath, FakeReply::json(listReply(rooms(4))).delayed(600));
-    auto *list = new HouseListViewController;
-    list->setParentID(35);
-    navigation->pushViewController(list, false);
-    ASSERT_TRUE(server.waitForRequests(roomsPath, 1));
-    list->refreshHeader()->beginRefreshing();
-    ASSERT_TRUE(server.waitForRequests(roomsPath, 2));
+    HouseListViewController *list = openAndPullAgain();
     EXPECT_EQ(overlaysLeft(), 2) << "each request shows its own";
     ASSERT_TRUE(waitUntil([] { return overlaysLeft() == 0; })) << "both went";
+    ASSERT_TRUE(waitUntilAnswered());
     EXPECT_FALSE(list->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->dataArr().size(), 4);
 
@@ -188,7 +196,40 @@ TEST_F(RoomListTest, AFlagOneReplyReplacesTheRowsEvenWithNoRoomsAndEveryAnswerEn
         list->refreshHeader()->beginRefreshing();
         ASSERT_TRUE(server.waitForRequests(roomsPath, ++asked));
         ASSERT_TRUE(waitUntil([&] { return !list->refreshHeader()->isRefreshing() && overlaysLeft() == 0; }));
+        ASSERT_TRUE(waitUntilAnswered());
         EXPECT_EQ(list->dataArr().size(), c.roomsAfter);
         EXPECT_EQ(list->myTableView()->numberOfRows(0), (c.roomsAfter + 1) / 2);
     }
+}
+
+TEST_F(RoomListTest, EveryRoomOfALongReplyIsShownInItsPlace)
+{
+    const int count = 5001;
+    HouseListViewController *list = openList(rooms(count));
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(list->dataArr().size(), count);
+    ASSERT_EQ(list->myTableView()->numberOfRows(0), (count + 1) / 2);
+    for (const int index : {0, 1, 2500, count - 2, count - 1}) {
+        SCOPED_TRACE(index);
+        HouseListCell *cell = rowCell(list, index / 2);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->nameLabel(index % 2)->text(), QStringLiteral("房间%1").arg(index));
+        EXPECT_EQ(cell->peopleLabel(index % 2)->text(), QStringLiteral("在线 %1 人").arg(100 + index));
+    }
+    EXPECT_TRUE(rowCell(list, count / 2)->houseBtn->isHidden()) << "the odd last room stands alone";
+}
+
+TEST_F(RoomListTest, TheRoomsOfAnEarlierRequestThatAnswersLastAreDropped)
+{
+    int asked = 0;
+    server.on("GET", roomsPath, [&asked](const RecordedRequest &) {
+        return ++asked == 1 ? FakeReply::json(listReply(rooms(6))).delayed(800) : FakeReply::json(listReply(rooms(2)));
+    });
+    HouseListViewController *list = openAndPullAgain();
+    ASSERT_TRUE(waitUntil([&] { return list->dataArr().size() == 2; })) << "the later request's rooms";
+    ASSERT_TRUE(waitUntilAnswered());
+    EXPECT_EQ(overlaysLeft(), 0);
+    EXPECT_EQ(list->dataArr().size(), 2) << "the slow first answer came after and changed nothing";
+    EXPECT_EQ(list->myTableView()->numberOfRows(0), 1);
+    EXPECT_EQ(rowCell(list, 0)->nameLabel(1)->text(), QStringLiteral("房间1"));
 }

@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -62,10 +63,11 @@ bool waitForQueuedWork(int timeoutMs)
 
 bool waitUntilAnswered(int timeoutMs)
 {
+    // A reply may be read on the global queue before it is applied.
+    const auto settled = [] { return requestsAnswered() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
     const QDeadlineTimer deadline(timeoutMs);
-    while (waitUntil(requestsAnswered, int(deadline.remainingTime())) &&
-           waitForQueuedWork(int(deadline.remainingTime()))) {
-        if (requestsAnswered())
+    while (waitUntil(settled, int(deadline.remainingTime())) && waitForQueuedWork(int(deadline.remainingTime()))) {
+        if (settled())
             return true;
     }
     return false;

@@ -17,7 +17,8 @@ inline bool requestsAnswered() { return requestsUnderWay() == 0; }
 // Runs the event loop until the work queued on the main thread so far has run.
 bool waitForQueuedWork(int timeoutMs = 15000);
 // Runs the event loop until every request under way is answered and the work
-// its replies queued has run without asking more; false at the deadline.
+// its replies queued, on the global queue and then on the main thread, has
+// run without asking more; false at the deadline.
 bool waitUntilAnswered(int timeoutMs = 15000);
 // The temporary app data folder of this test process.
 QString dataFolder();

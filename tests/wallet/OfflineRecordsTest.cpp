@@ -65,6 +65,19 @@ const QList<RecordFamily> &families()
     return all;
 }
 
+// The amount a transfer's row shows, whichever cell it has.
+QString shownAmount(TableView *table, int row)
+{
+    table->scrollToRow({0, row}, TableView::ScrollPosition::Top, false);
+    table->layoutIfNeeded();
+    TableViewCell *cell = table->cellForRow({0, row});
+    if (auto *bank = qobject_cast<BankRecordCell *>(cell))
+        return bank->cunJine->text();
+    if (auto *wallet = qobject_cast<WeiRecordCell *>(cell))
+        return wallet->cunJine->text();
+    return {};
+}
+
 class OfflineRecordsTest : public OfflineWalletTest {
 protected:
     void pullUp(RecordListVC *list)
@@ -262,4 +275,57 @@ TEST_F(OfflineRecordsTest, TheRechargeListFromTheResultScreenGoesBackToTheRoot)
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("withdrawal_records")).isEmpty());
     ASSERT_TRUE(tapBack());
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(OfflineRecordsTest, ALongPageShowsEveryTransferAndTheNextPageAddsItsOwn)
+{
+    const int longPage = 3000;
+    const QJsonArray first = rows(longPage, [](int id) { return transfer(id, 1 + id % 2); });
+    const QJsonArray second = rows(12, [](int id) { return transfer(longPage + id, 1 + id % 2); });
+    server.on("GET", OfflineWalletDesk::transferRecordsPath, [&](const RecordedRequest &request) {
+        const bool firstPage = decoded(request, QStringLiteral("page")) == QLatin1String("1");
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"pages", 2}, {"result", firstPage ? first : second}});
+    });
+    auto *list = open(new RechargeRecordVC);
+    TableView *table = list->recordTable();
+    ASSERT_EQ(list->dataArray().size(), longPage);
+    ASSERT_EQ(table->numberOfRows(0), longPage);
+    for (const int row : {0, 1, longPage / 2, longPage - 1})
+        EXPECT_EQ(shownAmount(table, row), QStringLiteral("%1 元").arg(100 * (row + 1))) << row;
+    EXPECT_EQ(table->rectForRow({0, 0}).height(), 182) << "an odd id is a wallet transfer";
+    EXPECT_EQ(table->rectForRow({0, longPage - 1}).height(), 246) << "an even id is a bank transfer";
+
+    pullUp(list);
+    EXPECT_EQ(askedPages(OfflineWalletDesk::transferRecordsPath), QList<int>({1, 2}));
+    ASSERT_EQ(table->numberOfRows(0), longPage + 12);
+    EXPECT_EQ(shownAmount(table, longPage - 1), QStringLiteral("%1 元").arg(100 * longPage));
+    EXPECT_EQ(shownAmount(table, longPage + 11), QStringLiteral("%1 元").arg(100 * (longPage + 12)));
+}
+
+TEST_F(OfflineRecordsTest, APageStillBeingReadWhenAPullDownAsksAgainIsDropped)
+{
+    desk.transfers = rows(10, [](int id) { return transfer(id); });
+    auto *list = open(new RechargeRecordVC);
+    ASSERT_EQ(list->dataArray().size(), 10);
+    // Page 2 is long, so that it is still being read when the pull-down asks page 1 again.
+    server.on("GET", OfflineWalletDesk::transferRecordsPath, [this](const RecordedRequest &request) {
+        const bool firstPage = decoded(request, QStringLiteral("page")) == QLatin1String("1");
+        const int firstId = firstPage ? 500 : 11;
+        return FakeReply::json(QJsonObject{{"flag", 1},
+                                           {"pages", 2},
+                                           {"result", rows(firstPage ? 3 : 20000, [firstId](int id) {
+                                                return transfer(firstId + id - 1);
+                                            })}});
+    });
+    list->refreshFooter->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(OfflineWalletDesk::transferRecordsPath, 2));
+    ASSERT_TRUE(testing_support::waitUntil(testing_support::requestsAnswered));
+    list->refreshHeader->beginRefreshing();
+    settle();
+    EXPECT_EQ(askedPages(OfflineWalletDesk::transferRecordsPath), QList<int>({1, 2, 1}));
+    ASSERT_EQ(list->dataArray().size(), 3);
+    EXPECT_EQ(list->recordTable()->numberOfRows(0), 3);
+    EXPECT_EQ(shownAmount(list->recordTable(), 0), QStringLiteral("50000 元"));
+    EXPECT_EQ(list->loadVeil(), nullptr);
+    EXPECT_FALSE(list->refreshHeader->isRefreshing());
 }
