@@ -287,10 +287,10 @@ void sendRoomMessages(XmppStream &sender)
 
 // The reference through prosody: a bare client in room 12 on the main thread, as the app's chat
 // is, that only counts the room's messages; the rate from the first to the last of them. The
-// main loop turns under the same heartbeat as in the room's rounds.
+// main thread is watched as in the room's rounds.
 double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<void()> &feed)
 {
-    const Heartbeat heartbeat;
+    bench::Watchdog watchdog;
     XmppStream bare;
     int received = 0;
     QElapsedTimer clock;
