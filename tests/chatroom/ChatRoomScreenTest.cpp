@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <QElapsedTimer>
 
@@ -860,15 +861,34 @@ TEST_F(ChatRoomScreenTest, TheListFollowsTheNewestRowUntilTheMemberDragsAway)
         EXPECT_TRUE(showsNewestRow(screen)) << c.name;
     }
 
+    // The member moves away from the end by a wheel turned as a row comes, before the table
+    // takes it, or by dragging: rows that come after leave him on the row he reads.
     TableView *table = screen->chatTableView;
     const RoomMessageList &list = screen->room()->list();
+    auto readRow = [&] {
+        const QPointF readingAt(10, table->contentOffset().y() + 100);
+        return list.arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
+    };
+    screen->room()->accepNewMeassge(roomText(next++));
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(0, 2000), QPoint(0, 2000), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table, &wheel);
+    ASSERT_TRUE(list.isChatTableViewScrollNOBottom);
+    const quint64 wheeledTo = readRow();
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(readRow(), wheeledTo) << "the scroll the row queued is not run";
+
+    // His own message takes the list back to the end, which it follows again.
+    ASSERT_TRUE(send(screen, QStringLiteral("back")));
+    ASSERT_TRUE(waitUntil(settled));
+    ASSERT_TRUE(stream(5, 20, 1));
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_TRUE(showsNewestRow(screen));
     ASSERT_TRUE(dragFarAboveTheEnd(screen));
-    const QPointF readingAt(10, table->contentOffset().y() + 100);
-    const quint64 read = list.arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
+    const quint64 read = readRow();
     ASSERT_TRUE(stream(5, 40, 1));
     ASSERT_TRUE(waitUntil(settled));
-    const QPointF stillAt(10, table->contentOffset().y() + 100);
-    EXPECT_EQ(list.arrModelData().at(table->indexPathForRow(stillAt)->row).serial, read);
+    EXPECT_EQ(readRow(), read);
     EXPECT_FALSE(showsLastRow(screen));
 }
 
