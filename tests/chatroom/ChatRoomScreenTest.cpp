@@ -884,6 +884,21 @@ TEST_F(ChatRoomScreenTest, TheListFollowsTheNewestRowUntilTheMemberDragsAway)
     ASSERT_TRUE(stream(5, 20, 1));
     ASSERT_TRUE(waitUntil(settled));
     EXPECT_TRUE(showsNewestRow(screen));
+
+    // Rows that come while the member's finger holds the list near its end do not move it.
+    QWindow *window = Window::key()->windowHandle();
+    const QPoint held = table->convertRect(table->bounds(), nullptr).center().toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, held);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(window, held + QPoint(0, 20 * step));
+    ASSERT_TRUE(table->isDragging());
+    ASSERT_FALSE(list.isChatTableViewScrollNOBottom);
+    const qreal heldAt = table->contentOffset().y();
+    ASSERT_TRUE(stream(5, 4, 1));
+    EXPECT_EQ(table->contentOffset().y(), heldAt);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, held + QPoint(0, 100));
+    ASSERT_TRUE(waitUntil(settled));
+
     ASSERT_TRUE(dragFarAboveTheEnd(screen));
     const quint64 read = readRow();
     ASSERT_TRUE(stream(5, 40, 1));
