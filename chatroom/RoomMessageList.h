@@ -39,7 +39,8 @@ public:
     void rowStateChanged(quint64 serial);
 
     // The member reads more than 500 points above the end: new rows then
-    // leave the list where it is. Recomputed by the views as the list scrolls.
+    // leave the list where it is. Recomputed by the views as the member
+    // scrolls; cleared when they move the list to its end.
     bool isChatTableViewScrollNOBottom = false;
     void listScrolled(qreal offsetY, qreal visibleHeight, qreal bottomInset, qreal contentHeight);
     static bool isFarFromEnd(qreal offsetY, qreal visibleHeight, qreal bottomInset, qreal contentHeight);

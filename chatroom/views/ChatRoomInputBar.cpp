@@ -141,8 +141,7 @@ void ChatRoomViewController::moveBar(BarPosition position, qreal keyboardTop)
             board->setFrame(QRectF(0, position == BarPosition::Board ? height - boardHeight() : height, width,
                                    boardHeight()));
     });
-    if (m_shownCount > 0)
-        chatTableView->scrollToRow({0, m_shownCount - 1}, TableView::ScrollPosition::None, false);
+    showLastRow(false);
 }
 
 void ChatRoomViewController::keyboardWillShow(const QVariant &userInfo)

@@ -102,11 +102,11 @@ void ChatRoomViewController::queueListUpdate()
         if (!self->m_scrollWanted)
             return;
         self->m_scrollWanted = false;
-        if (self->m_shownCount == 0)
+        // The member's finger holds the list: it does not move under it.
+        if (self->chatTableView->isDragging())
             return;
         self->chatTableView->layoutIfNeeded();
-        self->chatTableView->scrollToRow({0, self->m_shownCount - 1}, TableView::ScrollPosition::None,
-                                         self->m_scrollAnimated);
+        self->showLastRow(self->m_scrollAnimated);
     };
     constexpr qint64 frameMs = 16;
     const qint64 sinceLast = m_sinceListUpdate.isValid() ? m_sinceListUpdate.elapsed() : frameMs;
@@ -158,11 +158,25 @@ void ChatRoomViewController::applyRows()
     chatTableView->endUpdates();
 }
 
+void ChatRoomViewController::showLastRow(bool animated)
+{
+    if (m_shownCount == 0)
+        return;
+    chatTableView->scrollToRow({0, m_shownCount - 1}, TableView::ScrollPosition::None, animated);
+    m_room->list().isChatTableViewScrollNOBottom = false;
+}
+
+// Only the member's own scrolling takes the list away from its end: the table's scroll to the
+// newest row lags behind the rows while they come fast, and must not count as reading above.
 void ChatRoomViewController::scrollViewDidScroll(ScrollView &scrollView)
 {
-    if (&scrollView != chatTableView)
+    if (&scrollView != chatTableView || !chatTableView->isMovedByMember())
         return;
+    RoomMessageList &list = m_room->list();
     const QRectF visible = scrollView.bounds();
-    m_room->list().listScrolled(scrollView.contentOffset().y(), visible.height(), scrollView.contentInset().bottom(),
-                                scrollView.contentSize().height());
+    list.listScrolled(scrollView.contentOffset().y(), visible.height(), scrollView.contentInset().bottom(),
+                      scrollView.contentSize().height());
+    // A scroll to the end queued before the member moved away is dropped.
+    if (list.isChatTableViewScrollNOBottom)
+        m_scrollWanted = false;
 }

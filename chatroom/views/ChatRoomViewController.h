@@ -139,6 +139,8 @@ private:
     void rowsChanged();
     void scrollToLastRow(bool animated);
     void queueListUpdate();
+    // Moves the table to its last row, which the list then follows again.
+    void showLastRow(bool animated);
     // Brings the table to the list's rows.
     void applyRows();
     // The list's index of a table row, or -1 once the list dropped it.

@@ -4,6 +4,7 @@
 #include "platform/views/Color.h"
 #include "platform/views/PanGesture.h"
 
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -42,7 +43,12 @@ ScrollView::ScrollView(const QRectF &frame, QWidget *parent)
     : View(frame, parent),
       m_content(new View(QRectF(QPointF(0, 0), frame.size()), this)),
       m_pan(new PanGesture),
-      m_glide([this](qreal t) { applyOffset(m_glideFrom + (m_glideTo - m_glideFrom) * t); }, [this] { glideEnded(); }),
+      m_glide(
+          [this](qreal t) {
+              const QScopedValueRollback byMember(m_movedByMember, m_glideDecelerates);
+              applyOffset(m_glideFrom + (m_glideTo - m_glideFrom) * t);
+          },
+          [this] { glideEnded(); }),
       m_verticalIndicator(new View),
       m_horizontalIndicator(new View),
       m_indicatorFade(new DispatchTimer(kIndicatorFadeMs, false, [this] { fadeIndicators(); }, this))
@@ -263,9 +269,11 @@ void ScrollView::panned()
         if (m_scrollDelegate)
             m_scrollDelegate->scrollViewWillBeginDragging(*this);
         [[fallthrough]];
-    case GestureRecognizer::State::Changed:
+    case GestureRecognizer::State::Changed: {
+        const QScopedValueRollback byMember(m_movedByMember, true);
         applyOffset(rubberBanded(m_dragStartOffset - alongAxes(m_pan->translationInView(this))));
         break;
+    }
     case GestureRecognizer::State::Ended:
     case GestureRecognizer::State::Cancelled:
         released();
@@ -353,6 +361,7 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     QPointF step = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 2 : QPointF(event->pixelDelta());
     if (room.y() <= 0 && step.x() == 0)
         step = QPointF(step.y(), 0);
+    const QScopedValueRollback byMember(m_movedByMember, true);
     setContentOffset(m_offset - step);
     event->accept();
 }

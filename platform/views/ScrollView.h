@@ -71,6 +71,9 @@ public:
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontalIndicator; }
     void setShowsHorizontalScrollIndicator(bool shows);
     bool isDragging() const { return m_dragging; }
+    // True while the offset changes because the member moves the content (a drag, the glide or
+    // spring-back after it, the wheel), false for every offset the app sets or animates.
+    bool isMovedByMember() const { return m_movedByMember; }
     // True while the content glides or springs back after a drag, or moves to an animated offset.
     bool isDecelerating() const;
     // Makes `rect` (content coordinates) visible, moving as little as needed.
@@ -140,6 +143,7 @@ private:
     bool m_showsVerticalIndicator = true;
     bool m_showsHorizontalIndicator = true;
     bool m_dragging = false;
+    bool m_movedByMember = false;
     View *m_verticalIndicator;
     View *m_horizontalIndicator;
     DispatchTimer *m_indicatorFade;

@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <QElapsedTimer>
 
@@ -213,6 +214,23 @@ protected:
         return testing_support::waitForQueuedWork();
     }
     static int rows(ChatRoomViewController *screen) { return screen->chatTableView->numberOfRows(0); }
+    // The member drags the list down, a few times at most, until he reads far above its end.
+    bool dragFarAboveTheEnd(ChatRoomViewController *screen)
+    {
+        TableView *table = screen->chatTableView;
+        const RoomMessageList &list = screen->room()->list();
+        const QRectF onScreen = table->convertRect(table->bounds(), nullptr);
+        for (int drags = 0; drags < 5 && !list.isChatTableViewScrollNOBottom; ++drags) {
+            view_testing::drag(QPointF(onScreen.center().x(), onScreen.top() + 20),
+                               QPointF(onScreen.center().x(), onScreen.bottom() - 20), 0.3, 10);
+            if (!waitUntil([&] {
+                    time.advance(20);
+                    return !table->isDecelerating();
+                }))
+                return false;
+        }
+        return list.isChatTableViewScrollNOBottom;
+    }
 
     ManualClock time{1772337600000};  // 2026-03-01 12:00:00 GMT+8
     QString account;
@@ -657,8 +675,7 @@ TEST_F(ChatRoomScreenTest, TheListKeepsTheNewestRowsAndLeavesAReaderWhereHeIs)
 
     // A member reading far above the end keeps reading the same rows as notices come and the oldest go.
     TableView *table = screen->chatTableView;
-    table->setContentOffset(QPointF(0, 5000));
-    ASSERT_TRUE(waitUntil([&] { return room->list().isChatTableViewScrollNOBottom; }));
+    ASSERT_TRUE(dragFarAboveTheEnd(screen));
     const QPointF readingAt(10, table->contentOffset().y() + 100);
     const quint64 read = room->list().arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
     for (int i = 0; i < 3; ++i)
@@ -781,6 +798,113 @@ TEST_F(ChatRoomScreenTest, MessagesThatTrickleInReachTheTableAtMostOnceAFrame)
     const qint64 elapsedMs = clock.elapsed();
     EXPECT_LE(counting.updates, 2 * (elapsedMs / 16 + 1)) << messages << " messages in " << elapsedMs << " ms";
     EXPECT_EQ(room->list().arrMessageModel().last().messageContent(), QStringLiteral("第%1条").arg(messages - 1));
+}
+
+namespace {
+
+// The table has taken every row of the list and shows the newest one in its cell.
+bool showsNewestRow(ChatRoomViewController *screen)
+{
+    const RoomMessageList &list = screen->room()->list();
+    if (screen->chatTableView->numberOfRows(0) != list.count() || !showsLastRow(screen))
+        return false;
+    auto *last = qobject_cast<ChatCell *>(screen->chatTableView->cellForRow({0, int(list.count()) - 1}));
+    auto *shown = last ? qobject_cast<RoomRowView *>(last->rowView()) : nullptr;
+    return shown && shown->rowSerial() == list.arrModelData().last().serial;
+}
+
+}  // namespace
+
+// However far the table's own animated scroll lags behind rows that come in bursts or a
+// stream, the list ends on the newest row; once the member drags it away from the end,
+// new rows leave him where he reads.
+TEST_F(ChatRoomScreenTest, TheListFollowsTheNewestRowUntilTheMemberDragsAway)
+{
+    ChatRoomViewController *screen = nullptr;
+    int next = 0;
+    constexpr qint64 frameMs = 20;
+    // `perTurn` messages a turn for `turns` turns, each turn's taken by the table, the clock
+    // moving on a frame every `turnsAFrame` turns: the table's scroll to the end lags behind.
+    auto stream = [&](int perTurn, int turns, int turnsAFrame) {
+        for (int turn = 1; turn <= turns; ++turn) {
+            for (int i = 0; i < perTurn; ++i)
+                screen->room()->accepNewMeassge(roomText(next++));
+            if (!waitUntil([&] { return rows(screen) == screen->room()->list().count(); }))
+                return false;
+            if (turn % turnsAFrame == 0)
+                time.advance(frameMs);
+        }
+        return true;
+    };
+    // The table has taken every row, and no scroll of its own moves it.
+    auto settled = [&] {
+        time.advance(frameMs);
+        return rows(screen) == screen->room()->list().count() && !screen->chatTableView->isDecelerating();
+    };
+    const struct {
+        const char *name;
+        int perTurn, turns, turnsAFrame;
+    } cases[] = {
+        {"bursts a frame apart", 300, 3, 1},
+        {"a stream", 5, 40, 1},
+        {"a trickle faster than frames", 1, 120, 4},
+    };
+    for (const auto &c : cases) {
+        if (screen) {
+            const QPointer<ChatRoomViewController> left = screen;
+            navigation->popViewController(false);
+            ASSERT_TRUE(waitUntil([&] { return left.isNull(); })) << c.name;  // its room has left the chat
+        }
+        screen = enter();
+        ASSERT_TRUE(stream(c.perTurn, c.turns, c.turnsAFrame)) << c.name;
+        EXPECT_TRUE(waitUntil(settled)) << c.name;
+        EXPECT_TRUE(showsNewestRow(screen)) << c.name;
+    }
+
+    // The member moves away from the end by a wheel turned as a row comes, before the table
+    // takes it, or by dragging: rows that come after leave him on the row he reads.
+    TableView *table = screen->chatTableView;
+    const RoomMessageList &list = screen->room()->list();
+    auto readRow = [&] {
+        const QPointF readingAt(10, table->contentOffset().y() + 100);
+        return list.arrModelData().at(table->indexPathForRow(readingAt)->row).serial;
+    };
+    screen->room()->accepNewMeassge(roomText(next++));
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(0, 2000), QPoint(0, 2000), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table, &wheel);
+    ASSERT_TRUE(list.isChatTableViewScrollNOBottom);
+    const quint64 wheeledTo = readRow();
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(readRow(), wheeledTo) << "the scroll the row queued is not run";
+
+    // His own message takes the list back to the end, which it follows again.
+    ASSERT_TRUE(send(screen, QStringLiteral("back")));
+    ASSERT_TRUE(waitUntil(settled));
+    ASSERT_TRUE(stream(5, 20, 1));
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_TRUE(showsNewestRow(screen));
+
+    // Rows that come while the member's finger holds the list near its end do not move it.
+    QWindow *window = Window::key()->windowHandle();
+    const QPoint held = table->convertRect(table->bounds(), nullptr).center().toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, held);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(window, held + QPoint(0, 20 * step));
+    ASSERT_TRUE(table->isDragging());
+    ASSERT_FALSE(list.isChatTableViewScrollNOBottom);
+    const qreal heldAt = table->contentOffset().y();
+    ASSERT_TRUE(stream(5, 4, 1));
+    EXPECT_EQ(table->contentOffset().y(), heldAt);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, held + QPoint(0, 100));
+    ASSERT_TRUE(waitUntil(settled));
+
+    ASSERT_TRUE(dragFarAboveTheEnd(screen));
+    const quint64 read = readRow();
+    ASSERT_TRUE(stream(5, 40, 1));
+    ASSERT_TRUE(waitUntil(settled));
+    EXPECT_EQ(readRow(), read);
+    EXPECT_FALSE(showsLastRow(screen));
 }
 
 class ChatRoomLongHistoryTest : public ChatRoomScreenTest {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWheelEvent>
+
+#include <functional>
+
 namespace {
 
 // A scroll view 300 points high on the window's top-left, with content of
@@ -179,4 +184,36 @@ TEST_F(ScrollRefreshTest, TheFooterLoadsMoreUntilThereIsNoMoreData)
     settle();
     pull(-200);
     EXPECT_EQ(loads, 3) << "a short list's footer is pulled from its rest";
+}
+
+// What the scroll view's listeners hear as the content moves: the member's
+// drag, its glide and the wheel are his moves; offsets the app sets, animated
+// or not, never are.
+TEST_F(ScrollRefreshTest, OnlyTheMembersDragGlideAndWheelAreMovesByTheMember)
+{
+    scroll->setContentSize(QSizeF(375, 3000));
+    QList<bool> heard;
+    QObject::connect(scroll, &ScrollView::didScroll, [&] { heard.append(scroll->isMovedByMember()); });
+    auto turnWheel = [&] {
+        QWheelEvent wheel(QPointF(180, 150), QPointF(180, 150), QPoint(0, 120), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll, &wheel);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> move;
+        bool byMember;
+    } cases[] = {
+        {"offset set", [&] { scroll->setContentOffset(QPointF(0, 1500)); }, false},
+        {"offset animated", [&] { scroll->setContentOffset(QPointF(0, 2000), true); settle(); }, false},
+        {"drag and its glide", [&] { pull(150); }, true},
+        {"wheel", turnWheel, true},
+        {"offset set after them", [&] { scroll->setContentOffset(QPointF(0, 100)); }, false},
+    };
+    for (const auto &c : cases) {
+        heard.clear();
+        c.move();
+        ASSERT_FALSE(heard.isEmpty()) << c.name;
+        EXPECT_EQ(heard.count(c.byMember), heard.size()) << c.name;
+    }
 }
