@@ -80,6 +80,8 @@ public:
     // The invitation is built when it first shows, so that its pictures
     // cost the home screen nothing until then.
     void requestLottery();
+    // Applies a gifts reply: its envelope and the gifts built from its list.
+    void applyGifts(const QJsonObject &envelope, QList<LotteryModel> gifts);
     void addLottery();
     void LotteryAnimationWithStr(const QString &title);
     void LotteryAction();
@@ -101,6 +103,7 @@ public:
     SharedGiftList LdataArr = std::make_shared<GiftList>();
     // Failed gift requests of this home screen's life; never reset.
     int requestLotterynum = 0;
+    int m_giftsAsked = 0;  // the serial of the latest gifts request
     // The invitation: the dim layer over the window and the card in it.
     QPointer<View> _backView;
     View *LotteryView = nullptr;
