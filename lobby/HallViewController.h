@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <optional>
 
 class AFHttpRequestManager;
 class Button;
@@ -43,6 +44,8 @@ public:
 
     // Banner: the request, then the carousel built from adObjArray.
     void requestADData();
+    // Shows the banners read from a reply (none when it was refused), then asks the marquee.
+    void bannersAnswered(std::optional<QList<ADModel>> banners = std::nullopt);
     void addScrollViewImg();
     // Marquee: the index messages, then the line showing them.
     void getNoticeData();
@@ -103,7 +106,8 @@ public:
     SharedGiftList LdataArr = std::make_shared<GiftList>();
     // Failed gift requests of this home screen's life; never reset.
     int requestLotterynum = 0;
-    int m_giftsAsked = 0;  // the serial of the latest gifts request
+    int m_giftsAsked = 0;    // the serial of the latest gifts request
+    int m_bannersAsked = 0;  // the serial of the latest banners request
     // The invitation: the dim layer over the window and the card in it.
     QPointer<View> _backView;
     View *LotteryView = nullptr;
