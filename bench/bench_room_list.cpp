@@ -64,9 +64,9 @@ QByteArray giftsReply()
     for (int i = 0; i < giftCount; ++i) {
         if (i)
             body += ',';
-        body += R"({"giftid":"g)" + QByteArray::number(i) + R"(","user_name":"会员)" + QByteArray::number(i) +
+        body += R"({"giftid":"g)" + QByteArray::number(i) + R"(","user_name":"m)" + QByteArray::number(i) +
                 R"(","money":")" + QByteArray::number(1 + i % 100) + R"(.5","level":)" + QByteArray::number(1 + i % 5) +
-                R"(,"time":"2026-12-15 09:12:30"})";
+                "}";
     }
     return body + "]}";
 }
