@@ -37,10 +37,11 @@ void readVipTiers(QObject *context, std::function<void(const std::optional<QList
 {
     AFHttpRequestManager().httpGetManager(
         GetIPUtil::getIP() + QStringLiteral("/api/User/GetWaterRateList?type=1"), {}, context,
-        [answered](const QJsonValue &reply) {
+        [context, answered](const QJsonValue &reply) {
             if (!flagIsOne(reply))
                 return answered(std::nullopt);
-            answered(ServerRecord::listOf<VipEmode>(reply.toObject().value(QStringLiteral("result"))));
+            ServerRecord::listOffMain<VipEmode>(context, reply.toObject().value(QStringLiteral("result")),
+                                                [answered](QList<VipEmode> tiers) { answered(std::move(tiers)); });
         },
         [answered](const QString &) { answered(std::nullopt); });
 }

@@ -165,13 +165,17 @@ void BackWaterRule::readTiers(int level)
         GetIPUtil::getIP() + QStringLiteral("/api/User/GetWaterRateList?type=%1").arg(rateListTypes[level - 1]), {},
         this,
         [this, level](const QJsonValue &reply) {
-            if (isAccepted(reply)) {
-                m_failures[level - 1].clear();
-                m_tiers[level - 1] += ServerRecord::listOf<VipEmode>(reply.toObject().value(QStringLiteral("result")));
-            } else if (level == 2) {
-                m_failures[level - 1] = tierFailure;
+            if (!isAccepted(reply)) {
+                if (level == 2)
+                    m_failures[level - 1] = tierFailure;
+                return readDataEnd();
             }
-            readDataEnd();
+            ServerRecord::listOffMain<VipEmode>(this, reply.toObject().value(QStringLiteral("result")),
+                                                [this, level](QList<VipEmode> tiers) {
+                                                    m_failures[level - 1].clear();
+                                                    m_tiers[level - 1] += std::move(tiers);
+                                                    readDataEnd();
+                                                });
         },
         [this, level](const QString &) {
             m_failures[level - 1] = tierFailure;

@@ -1,7 +1,7 @@
 // Long lists through their screens: the room list asks the fake operator
 // (on a thread of its own) for 200,000 rooms, about 6 MB of JSON, and the
-// recharge records screen for 100,000 records in one reply; each fills its
-// table. Reports the main thread's longest pause while the reply came in (a
+// recharge records screen for 100,000 records and the winners sheet for
+// 100,000 gifts in one reply each; each fills its table. Reports the main thread's longest pause while the reply came in (a
 // watchdog's), beside the time the same reply takes to parse on the main
 // thread, the time from the request to the rows, and the resident memory
 // around it. Prints lines that begin "bench_room_list:".
@@ -10,6 +10,7 @@
 #include "platform/core/AppDataFolder.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "prizes/GViewController.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "ui/Mytable.h"
 #include "wallet/RechargeRecordVC.h"
@@ -30,6 +31,7 @@ namespace {
 
 const int roomCount = bench::size(200000, 20000);
 const int recordCount = bench::size(100000, 10000);
+const int giftCount = bench::size(100000, 10000);
 
 QByteArray roomsReply()
 {
@@ -51,6 +53,20 @@ QByteArray recordsReply()
             body += ',';
         body += R"({"id":)" + QByteArray::number(i) + R"(,"payment_id":)" + QByteArray::number(1 + i % 2) +
                 R"(,"amount":)" + QByteArray::number(100 + i) + R"(,"status":1,"real_name":"张三"})";
+    }
+    return body + "]}";
+}
+
+// Gifts drawn by members, as the winners sheet lists them.
+QByteArray giftsReply()
+{
+    QByteArray body = R"({"flag":1,"msg":"","results":[)";
+    for (int i = 0; i < giftCount; ++i) {
+        if (i)
+            body += ',';
+        body += R"({"giftid":"g)" + QByteArray::number(i) + R"(","user_name":"m)" + QByteArray::number(i) +
+                R"(","money":")" + QByteArray::number(1 + i % 100) + R"(.5","level":)" + QByteArray::number(1 + i % 5) +
+                "}";
     }
     return body + "]}";
 }
@@ -83,10 +99,12 @@ int main(int argc, char **argv)
     server->moveToThread(&serverThread);
     const QByteArray reply = roomsReply();
     const QByteArray recordsJson = recordsReply();
+    const QByteArray giftsJson = giftsReply();
     bool listening = false;
     QMetaObject::invokeMethod(server, [&] {
         server->on("GET", "/Api/Room/GetRoomByParentID", FakeReply::raw(reply, "application/json"));
         server->on("GET", "/api/user/GetTransRecordList", FakeReply::raw(recordsJson, "application/json"));
+        server->on("GET", "/api/User/GetPulledGifts", FakeReply::raw(giftsJson, "application/json"));
         listening = server->listen();
         server->useAsServer();
     }, Qt::BlockingQueuedConnection);
@@ -131,6 +149,11 @@ int main(int argc, char **argv)
     auto *records = new RechargeRecordVC;
     measure(qPrintable(QStringLiteral("%1 recharge records").arg(recordCount)), records,
             [records] { return records->recordTable(); }, recordCount, recordsJson);
+    navigation->popToRootViewController(false);
+
+    auto *winners = new GViewController;
+    measure(qPrintable(QStringLiteral("%1 gifts").arg(giftCount)), winners, [winners] { return winners->table; },
+            giftCount, giftsJson);
 
     Window::key()->setRootViewController(nullptr);
     QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);

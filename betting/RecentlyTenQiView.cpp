@@ -64,25 +64,26 @@ void RecentlyTenQiView::readDataWithUrl()
     const QPointer<RecentlyTenQiView> panel = this;
     httpManger->httpGetManager(
         url, {}, m_requestOwner,
-        [panel, lastqi = m_lastqi](const QJsonValue &reply) {
+        [panel, owner = m_requestOwner, lastqi = m_lastqi](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return;
-            const QJsonArray draws = envelope.value(QStringLiteral("result")).toArray();
-            if (draws.isEmpty()) {
+            const QJsonValue draws = envelope.value(QStringLiteral("result"));
+            if (draws.toArray().isEmpty()) {
                 if (panel)
                     panel->m_lab->setText(QStringLiteral("获取失败。"));
                 return;
             }
-            const QList<Lottery10Model> read = ServerRecord::listOf<Lottery10Model>(draws);
-            if (panel) {
-                panel->m_dataArr += read;
-                panel->m_lab->setHidden(true);
-            }
-            if (*lastqi && !read.isEmpty())
-                (*lastqi)(read.first());
-            if (panel)
-                panel->m_myTableView->reloadData();
+            ServerRecord::listOffMain<Lottery10Model>(owner, draws, [panel, lastqi](QList<Lottery10Model> read) {
+                if (panel) {
+                    panel->m_dataArr += read;
+                    panel->m_lab->setHidden(true);
+                }
+                if (*lastqi && !read.isEmpty())
+                    (*lastqi)(read.first());
+                if (panel)
+                    panel->m_myTableView->reloadData();
+            });
         },
         [](const QString &) {});
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Dispatch.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
@@ -20,7 +22,9 @@ template <typename Record, typename Make>
 QList<Record> listOf(const QJsonValue &array, Make make)
 {
     QList<Record> records;
-    for (const QJsonValue &element : array.toArray())
+    const QJsonArray elements = array.toArray();
+    records.reserve(elements.size());
+    for (const QJsonValue &element : elements)
         if (element.isObject())
             records.append(make(element));
     return records;
@@ -31,6 +35,14 @@ template <typename Record>
 QList<Record> listOf(const QJsonValue &array)
 {
     return listOf<Record>(array, &Record::withDictionary);
+}
+
+// Builds the records of `array` on a worker, then hands them to `done` on the
+// main thread unless `context` has gone first. Called on the main thread.
+template <typename Record, typename Done>
+void listOffMain(QObject *context, QJsonValue array, Done done)
+{
+    dispatch::globalAsync(context, [array = std::move(array)] { return listOf<Record>(array); }, std::move(done));
 }
 
 }  // namespace ServerRecord

@@ -5,6 +5,7 @@
 #include "lobby/BannerTap.h"
 #include "lobby/HallGeometry.h"
 #include "lobby/LobbyBanner.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/views/Color.h"
 #include "platform/views/ImageView.h"
@@ -19,27 +20,44 @@ WPAdView *HallViewController::adView() const { return m_adView; }
 
 void HallViewController::requestADData()
 {
+    const int asked = ++m_bannersAsked;
     HttpSession::get(
         GetIPUtil::getIP() + QStringLiteral("/api/user/getad?Type=1&num=10"), {}, getAHTTPSessionManager(), this,
-        [this](const QJsonValue &reply) {
+        [this, asked](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
-            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) == 1) {
-                QList<ADModel> entries;
-                for (const QJsonValue &item : envelope.value(QStringLiteral("result")).toArray())
-                    entries.append(ADModel::initWithDictionary(item.toObject()));
-                adObjArray = entries;
-                LobbyBanner::store(entries);
-                if (adHoderImageView)
-                    adHoderImageView->deleteLater();
-                adHoderImageView.clear();
-                if (m_adView)
-                    m_adView->deleteLater();
-                addScrollViewImg();
-            }
-            getNoticeData();
-            titleBool = true;
+            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
+                return bannersAnswered();
+            // The banners are read on a worker; only the latest request's are shown.
+            dispatch::globalAsync(
+                this,
+                [items = envelope.value(QStringLiteral("result"))] {
+                    QList<ADModel> entries;
+                    for (const QJsonValue &item : items.toArray())
+                        entries.append(ADModel::initWithDictionary(item.toObject()));
+                    return entries;
+                },
+                [this, asked](QList<ADModel> entries) {
+                    if (asked == m_bannersAsked)
+                        bannersAnswered(std::move(entries));
+                });
         },
         {});
+}
+
+void HallViewController::bannersAnswered(std::optional<QList<ADModel>> banners)
+{
+    if (banners) {
+        adObjArray = std::move(*banners);
+        LobbyBanner::store(adObjArray);
+        if (adHoderImageView)
+            adHoderImageView->deleteLater();
+        adHoderImageView.clear();
+        if (m_adView)
+            m_adView->deleteLater();
+        addScrollViewImg();
+    }
+    getNoticeData();
+    titleBool = true;
 }
 
 void HallViewController::addScrollViewImg()
@@ -61,13 +79,19 @@ void HallViewController::getNoticeData()
     httpManager->httpGetManager(
         GetIPUtil::getIP() + QStringLiteral("/api/user/GetIndexMessageList"), {}, this,
         [this](const QJsonValue &reply) {
-            const QJsonArray items = reply.toObject().value(QStringLiteral("result")).toArray();
-            if (items.isEmpty())
+            const QJsonValue items = reply.toObject().value(QStringLiteral("result"));
+            if (items.toArray().isEmpty())
                 return;
-            QString text;
-            for (const QJsonValue &item : items)
-                text = QStringLiteral("%1\t%2").arg(text, Strings::textForm(item.toObject().value(QStringLiteral("Message"))));
-            updateUIFrame(text);
+            // The marquee's text is joined on a worker.
+            dispatch::globalAsync(
+                this,
+                [items] {
+                    QString text;
+                    for (const QJsonValue &item : items.toArray())
+                        text += QLatin1Char('\t') + Strings::textForm(item.toObject().value(QStringLiteral("Message")));
+                    return text;
+                },
+                [this](const QString &text) { updateUIFrame(text); });
         },
         {});
 }

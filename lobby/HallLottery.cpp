@@ -46,23 +46,22 @@ void HallViewController::requestLottery()
 {
     if (!Common::userIsLogin())
         return;
+    const int asked = ++m_giftsAsked;
     httpManager->httpGetManager(
         QStringLiteral("%1/api/User/GetGift?memberid=%2")
             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid())),
         {}, this,
-        [this](const QJsonValue &reply) {
-            const QJsonObject envelope = reply.toObject();
+        [this, asked](const QJsonValue &reply) {
+            QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return;
-            const bool enabled = Strings::integerValue(envelope.value(QStringLiteral("enabled"))) == 1;
-            const QList<LotteryModel> gifts = ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("gifts")));
-            AppState::shared()->enabled = enabled ? 1 : 0;
-            if (!gifts.isEmpty()) {
-                LdataArr->replaceWith(gifts);
-                if (enabled)
-                    LotteryAnimationWithStr(ServerRecord::fieldText(envelope.value(QStringLiteral("title"))));
-            }
-            NotificationCenter::defaultCenter().post(QStringLiteral("reloadTab"));
+            // The gifts are built on a worker; only the latest request's are applied.
+            ServerRecord::listOffMain<LotteryModel>(
+                this, envelope.take(QStringLiteral("gifts")),
+                [this, asked, envelope](QList<LotteryModel> gifts) {
+                    if (asked == m_giftsAsked)
+                        applyGifts(envelope, std::move(gifts));
+                });
         },
         [this](const QString &) {
             const bool retry = requestLotterynum < giftRetries;
@@ -70,6 +69,18 @@ void HallViewController::requestLottery()
             if (retry)
                 requestLottery();
         });
+}
+
+void HallViewController::applyGifts(const QJsonObject &envelope, QList<LotteryModel> gifts)
+{
+    const bool enabled = Strings::integerValue(envelope.value(QStringLiteral("enabled"))) == 1;
+    AppState::shared()->enabled = enabled ? 1 : 0;
+    if (!gifts.isEmpty()) {
+        LdataArr->replaceWith(std::move(gifts));
+        if (enabled)
+            LotteryAnimationWithStr(ServerRecord::fieldText(envelope.value(QStringLiteral("title"))));
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("reloadTab"));
 }
 
 void HallViewController::addLottery()

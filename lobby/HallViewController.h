@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <optional>
 
 class AFHttpRequestManager;
 class Button;
@@ -43,6 +44,8 @@ public:
 
     // Banner: the request, then the carousel built from adObjArray.
     void requestADData();
+    // Shows the banners read from a reply (none when it was refused), then asks the marquee.
+    void bannersAnswered(std::optional<QList<ADModel>> banners = std::nullopt);
     void addScrollViewImg();
     // Marquee: the index messages, then the line showing them.
     void getNoticeData();
@@ -80,6 +83,8 @@ public:
     // The invitation is built when it first shows, so that its pictures
     // cost the home screen nothing until then.
     void requestLottery();
+    // Applies a gifts reply: its envelope and the gifts built from its list.
+    void applyGifts(const QJsonObject &envelope, QList<LotteryModel> gifts);
     void addLottery();
     void LotteryAnimationWithStr(const QString &title);
     void LotteryAction();
@@ -101,6 +106,8 @@ public:
     SharedGiftList LdataArr = std::make_shared<GiftList>();
     // Failed gift requests of this home screen's life; never reset.
     int requestLotterynum = 0;
+    int m_giftsAsked = 0;    // the serial of the latest gifts request
+    int m_bannersAsked = 0;  // the serial of the latest banners request
     // The invitation: the dim layer over the window and the card in it.
     QPointer<View> _backView;
     View *LotteryView = nullptr;

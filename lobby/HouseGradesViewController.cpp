@@ -10,6 +10,7 @@
 #include "lobby/HouseListViewController.h"
 #include "lobby/LobbyApi.h"
 #include "lobby/OverlaidRequest.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -186,21 +187,37 @@ void HouseGradesViewController::requsetPeoNumData()
     if (AppState::shared()->isNotReachable())
         return;
     m_dataArr.clear();
+    const int asked = ++m_gradesAsked;
     const qint64 parentID = lotteryOf(m_lotteryID) == Lottery::Beijing ? 1 : 34;
-    getUnderOverlay(*httpManger, this, LobbyApi::getRoomByParentID(parentID, m_lotteryID), [this](const QJsonObject &reply) {
+    getUnderOverlay(*httpManger, this, LobbyApi::getRoomByParentID(parentID, m_lotteryID), [this, asked](const QJsonObject &reply) {
         const QJsonValue result = reply.value(QStringLiteral("result"));
-        if (result.isArray())
-            fillCards(result.toArray());
+        if (!result.isArray())
+            return;
+        // The grades are built on a worker; only the latest request's fill the cards.
+        dispatch::globalAsync(this, [result] { return gradesOf(result.toArray()); },
+                              [this, asked](QList<RoomModel> grades) {
+                                  if (asked == m_gradesAsked)
+                                      fillCards(std::move(grades));
+                              });
     });
 }
 
-void HouseGradesViewController::fillCards(const QJsonArray &grades)
+QList<RoomModel> HouseGradesViewController::gradesOf(const QJsonArray &array)
 {
-    for (const QJsonValue &dictionary : grades) {
+    QList<RoomModel> grades;
+    grades.reserve(array.size());
+    for (const QJsonValue &dictionary : array) {
         RoomModel grade;
         grade.setValuesForKeysWithDictionary(dictionary);
-        m_dataArr.append(grade);
+        grades.append(std::move(grade));
     }
+    return grades;
+}
+
+void HouseGradesViewController::fillCards(QList<RoomModel> grades)
+{
+    dispatch::releaseOffMain(m_dataArr);
+    m_dataArr = std::move(grades);
     for (int i = 0; i < kCards && i < m_dataArr.size(); ++i) {
         const RoomModel &grade = m_dataArr.at(i);
         m_houseNameLabArr.at(i)->setText(grade.title());

@@ -47,12 +47,16 @@ protected:
 private:
     void setNavgationView();
     void buildContentView();
-    void fillCards(const QJsonArray &grades);
+    // The grades of a reply's array, one for each element; runs on a worker.
+    static QList<RoomModel> gradesOf(const QJsonArray &array);
+    // Shows the grades of the latest reply on the cards.
+    void fillCards(QList<RoomModel> grades);
     // The people label as wide as its text, the icon just left of it.
     void fitPeopleLabel(int card);
 
     qint64 m_lotteryID = 0;
     QList<RoomModel> m_dataArr;
+    int m_gradesAsked = 0;  // the serial of the latest grades request
     AFHttpRequestManager *httpManger = nullptr;
     Mytable *m_table = nullptr;
     View *headerView = nullptr;

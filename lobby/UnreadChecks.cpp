@@ -6,6 +6,7 @@
 #include "Common/UserManager.h"
 #include "lobby/MessageMode.h"
 #include "lobby/ReadNoticeSet.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/net/FormEncoding.h"
 
@@ -53,9 +54,14 @@ void checkNewNotices(QObject *context)
         QStringLiteral("%1/api/user/GetMessageList?type=1&Isread=-1&page=1&pagesize=20").arg(GetIPUtil::getIP());
     AFHttpRequestManager().httpGetManager(
         url, {}, context,
-        [readIds](const QJsonValue &reply) {
-            if (hasUnreadRecentNotice(reply, readIds, MessageMode::today()))
-                TabBarRoot::setNumberLabHidden(false);
+        [context, readIds](const QJsonValue &reply) {
+            // The notices are read on a worker.
+            dispatch::globalAsync(
+                context, [reply, readIds, today = MessageMode::today()] { return hasUnreadRecentNotice(reply, readIds, today); },
+                [](bool unread) {
+                    if (unread)
+                        TabBarRoot::setNumberLabHidden(false);
+                });
         },
         {});
 }

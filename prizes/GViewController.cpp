@@ -128,12 +128,13 @@ void GViewController::getList()
             const QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return;
-            const QList<LotteryModel> winners =
-                ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("results")));
-            if (winners.isEmpty())
-                return;
-            dataArr.append(winners);
-            table->reloadData();
+            ServerRecord::listOffMain<LotteryModel>(this, envelope.value(QStringLiteral("results")),
+                                                    [this](QList<LotteryModel> winners) {
+                                                        if (winners.isEmpty())
+                                                            return;
+                                                        dataArr.append(std::move(winners));
+                                                        table->reloadData();
+                                                    });
         },
         {});
 }

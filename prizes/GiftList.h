@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Dispatch.h"
 #include "prizes/LotteryModel.h"
 
 #include <QList>
@@ -16,8 +17,13 @@ public:
     // The next gift; an empty record when there is none.
     LotteryModel first() const { return m_gifts.value(0); }
 
-    // The gifts of a reply's list, in its order, in place of the ones held.
-    void replaceWith(const QList<LotteryModel> &gifts) { m_gifts = gifts; }
+    // The gifts of a reply's list, in its order, in place of the ones held,
+    // which are freed off the main thread.
+    void replaceWith(QList<LotteryModel> gifts)
+    {
+        dispatch::releaseOffMain(m_gifts);
+        m_gifts = std::move(gifts);
+    }
     void append(const QList<LotteryModel> &gifts) { m_gifts.append(gifts); }
     // Takes out the gift of that id; nothing when it is no longer there.
     void removeGift(const QString &giftid);

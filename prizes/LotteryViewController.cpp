@@ -247,11 +247,12 @@ void LotteryViewController::getGifts(std::function<void(std::optional<QList<Lott
         QStringLiteral("%1/api/User/GetGift?memberid=%2")
             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid())),
         {}, this,
-        [answered](const QJsonValue &reply) {
+        [this, answered](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             if (!flagIsOne(envelope))
                 return answered(std::nullopt);
-            answered(ServerRecord::listOf<LotteryModel>(envelope.value(QStringLiteral("gifts"))));
+            ServerRecord::listOffMain<LotteryModel>(this, envelope.value(QStringLiteral("gifts")),
+                                                    [answered](QList<LotteryModel> gifts) { answered(std::move(gifts)); });
         },
         [failed](const QString &) { failed(); });
 }

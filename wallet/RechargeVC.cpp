@@ -7,6 +7,7 @@
 #include "Common/UserManager.h"
 #include "customer_service/KeFuEntry.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/views/Button.h"
@@ -182,19 +183,23 @@ void RechargeVC::askAccountState()
 void RechargeVC::getPayNumbType()
 {
     m_http->httpGetManager(WalletApi::payState(), {}, this, [this](const QJsonValue &reply) {
-        channelsArrived(reply);
+        const QJsonObject object = reply.toObject();
+        const QJsonValue result = object.value(QLatin1String("result"));
+        if (Strings::integerValue(object.value(QLatin1String("flag"))) != 1 || !result.isArray())
+            return channelsArrived(std::nullopt);
+        // The channels are read on a worker.
+        dispatch::globalAsync(this, [result] { return RechargeChannels::fromResult(result.toArray()); },
+                              [this](RechargeChannels channels) { channelsArrived(std::move(channels)); });
     }, {});
 }
 
-void RechargeVC::channelsArrived(const QJsonValue &reply)
+void RechargeVC::channelsArrived(std::optional<RechargeChannels> channels)
 {
     tishiLab->setHidden(true);
     tabelView->setHidden(false);
-    const QJsonObject object = reply.toObject();
-    const QJsonValue result = object.value(QLatin1String("result"));
-    if (Strings::integerValue(object.value(QLatin1String("flag"))) != 1 || !result.isArray())
+    if (!channels)
         return;
-    m_channels = RechargeChannels::fromResult(result.toArray());
+    m_channels = std::move(*channels);
     if (m_channels.onlineCount() > 0)
         selectOnline(0);
     tabelView->reloadData();

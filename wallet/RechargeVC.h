@@ -3,6 +3,8 @@
 #include "platform/views/TableView.h"
 #include "wallet/RechargeChannels.h"
 
+#include <optional>
+
 class AFHttpRequestManager;
 class Button;
 class Label;
@@ -74,7 +76,8 @@ protected:
 private:
     bool isOnlineSection(int section) const;
     void selectOnline(int row);
-    void channelsArrived(const QJsonValue &reply);
+    // Shows the channels read from a reply; nothing when it was refused.
+    void channelsArrived(std::optional<RechargeChannels> channels);
     void noticeArrived(const QJsonValue &reply);
     void askAccountState();
     // Runs `open` when the member's account state lets them recharge.

@@ -196,3 +196,38 @@ TEST_F(HallGifts, ALateAnswerForAMemberWhoSignedOutShowsNothingToTheNext)
     EXPECT_EQ(server.requests(giftPath).last().query.queryItemValue("memberid"), QStringLiteral("20002"));
     EXPECT_EQ(giftids(hall->LdataArr), QStringList{"gB"});
 }
+
+TEST_F(HallGifts, EveryGiftOfALongReplyIsHeldInItsOrder)
+{
+    const int count = 20001;
+    QJsonArray many;
+    QStringList expected;
+    for (int index = 0; index < count; ++index) {
+        many.append(gift(QStringLiteral("g%1").arg(index), 1 + index % 5));
+        expected << QStringLiteral("g%1").arg(index);
+    }
+    signIn();
+    server.on("GET", giftPath, FakeReply::json(giftReply(many, 1, "T")));
+    HallViewController *hall = showHallWith({"old"});
+    ASSERT_TRUE(waitForGiftAnswers(1));
+    EXPECT_EQ(giftids(hall->LdataArr), expected);
+    ASSERT_TRUE(invitationShown(hall));
+    EXPECT_EQ(hall->choujiangLab->text(), QStringLiteral("★ 您可以抽奖%1次 ★").arg(count));
+}
+
+TEST_F(HallGifts, TheGiftsOfAnEarlierRequestThatAnswersLastAreDropped)
+{
+    signIn();
+    int asked = 0;
+    server.on("GET", giftPath, [&asked](const RecordedRequest &) {
+        return ++asked == 1 ? FakeReply::json(giftReply({gift("slow1", 1), gift("slow2", 2)}, 1, "slow")).delayed(800)
+                            : FakeReply::json(giftReply({gift("fast", 3)}, 1, "fast"));
+    });
+    HallViewController *hall = showHallWith();
+    ASSERT_TRUE(server.waitForRequests(giftPath, 1));
+    NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
+    ASSERT_TRUE(waitUntil([hall] { return giftids(hall->LdataArr) == QStringList{"fast"}; })) << "the later request's";
+    ASSERT_TRUE(waitForGiftAnswers(2));
+    EXPECT_EQ(giftids(hall->LdataArr), QStringList{"fast"}) << "the slow first answer came after and changed nothing";
+    EXPECT_EQ(hall->tishiLab->text(), QStringLiteral("fast"));
+}

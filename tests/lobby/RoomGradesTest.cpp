@@ -25,7 +25,8 @@ protected:
     }
     bool answered(int requests = 1)
     {
-        return server.waitForRequests(roomsPath, requests) && waitUntil([] { return overlaysLeft() == 0; });
+        return server.waitForRequests(roomsPath, requests) && waitUntil([] { return overlaysLeft() == 0; }) &&
+               waitUntilAnswered();
     }
     static Button *cardWithTag(int tag)
     {
