@@ -4,8 +4,8 @@
 #include "platform/views/SystemAlert.h"
 
 #include <QList>
+#include <QSet>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -23,12 +23,20 @@ QList<Request> &requests()
     return queued;
 }
 
+// The accounts of those requests.
+QSet<QString> &askers()
+{
+    static QSet<QString> accounts;
+    return accounts;
+}
+
 void showFirst();
 
 // The request on screen is over, answered or not: the next one shows.
 Request takeShown()
 {
     Request shown = requests().takeFirst();
+    askers().remove(shown.from);
     if (!requests().isEmpty())
         showFirst();
     return shown;
@@ -53,11 +61,13 @@ void showFirst()
 void installFriendRequestPopUp()
 {
     requests().clear();
+    askers().clear();
     AppHooks::installed().friendRequest = [](const QString &from, std::function<void(bool accepted)> answer) {
         static quint64 serials = 0;
-        QList<Request> &queued = requests();
-        if (std::any_of(queued.cbegin(), queued.cend(), [&from](const Request &r) { return r.from == from; }))
+        if (askers().contains(from))
             return;
+        askers().insert(from);
+        QList<Request> &queued = requests();
         queued.append({++serials, from, std::move(answer)});
         if (queued.size() == 1)
             showFirst();
