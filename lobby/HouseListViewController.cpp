@@ -2,6 +2,7 @@
 
 #include "Common/AFHttpRequestManager.h"
 #include "Common/UserManager.h"
+#include "betting/ServerRecord.h"
 #include "chatroom/views/ChatRoomViewController.h"
 #include "lobby/HouseListCell.h"
 #include "lobby/LobbyApi.h"
@@ -66,20 +67,11 @@ void HouseListViewController::requestHouseListData()
 
 namespace {
 
-// The rooms of a reply's array.
-QList<HouseModel> roomsOf(const QJsonValue &array)
+HouseModel roomOf(const QJsonValue &dictionary)
 {
-    QList<HouseModel> rooms;
-    const QJsonArray elements = array.toArray();
-    rooms.reserve(elements.size());
-    for (const QJsonValue &dictionary : elements) {
-        if (!dictionary.isObject())
-            continue;
-        HouseModel room;
-        room.setValuesForKeysWithDictionary(dictionary);
-        rooms.append(std::move(room));
-    }
-    return rooms;
+    HouseModel room;
+    room.setValuesForKeysWithDictionary(dictionary);
+    return room;
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ void HouseListViewController::applyRooms(const QJsonObject &reply, int asked)
         return;
     // The rooms are built on a worker; only those of the latest request are shown.
     dispatch::globalAsync(
-        this, [reply] { return roomsOf(reply.value(QStringLiteral("result"))); },
+        this, [reply] { return ServerRecord::listOf<HouseModel>(reply.value(QStringLiteral("result")), roomOf); },
         [this, asked](QList<HouseModel> rooms) {
             if (asked == m_roomsAsked) {
                 std::swap(m_dataArr, rooms);
