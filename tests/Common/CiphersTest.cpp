@@ -1,6 +1,7 @@
 // Known answers were computed with the openssl command line, not with this code.
 #include "Common/Common.h"
 #include "Common/EncryptUtil.h"
+#include "platform/core/Crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,33 @@ TEST(CommonCiphers, DesDigestAndDesWithKeyAsIvMatchKnownAnswers)
 
 TEST(CommonCiphers, TheOlderCiphersStillWorkAfterAesWasUsedFirst)
 {
-    // AES needs none of the older ciphers' provider; asking for DES later loads it.
     EXPECT_EQ(EncryptUtil::decryptAES(EncryptUtil::encryptAES(QStringLiteral("127.0.0.1"), hostListKey), hostListKey),
               QStringLiteral("127.0.0.1"));
     EXPECT_EQ(Common::encryptUseDES(QStringLiteral("10.20.30.40"), QStringLiteral("Qr4%pZt!")),
               QStringLiteral("aD+eXySJ64IcAjRHn/pFCA=="));
     EXPECT_EQ(Common::encryptWithContent(QStringLiteral("hello"), 0, QStringLiteral("abcdefgh")),
               QStringLiteral("DGOaHDNuRm8="));
+}
+
+TEST(Crypto, PaddingIsCheckedAndAWeakDesKeyStillWorks)
+{
+    const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QByteArray iv = QByteArray::fromHex("0f0e0d0c0b0a09080706050403020100");
+    const auto decrypt = [&](const char *base64) {
+        return Crypto::cbc(Crypto::Cipher::Aes128, Crypto::Direction::Decrypt, key, iv, QByteArray::fromBase64(base64));
+    };
+    // Blocks enciphered without padding: ending in "\x02\x02", in "o\x02", in "p".
+    EXPECT_EQ(decrypt("wH/8wluU+FeA9UR14uWm5Q=="), QByteArray("abcdefghijklmn"));
+    EXPECT_EQ(decrypt("Vj+NcZetDFsHqoVYsgSqnQ=="), std::nullopt);
+    EXPECT_EQ(decrypt("mYSr+2m9KpnWYFZ7jzSOYQ=="), std::nullopt);
+    EXPECT_EQ(decrypt(""), std::nullopt);
+    EXPECT_EQ(decrypt("mYSr+2m9KpnWYFZ7jzSO"), std::nullopt);  // not a whole block
+    EXPECT_EQ(Crypto::cbc(Crypto::Cipher::Aes128, Crypto::Direction::Encrypt, key.left(8), iv, "x"), std::nullopt);
+
+    const QByteArray weak(8, '\x01');
+    const auto enciphered = Crypto::cbc(Crypto::Cipher::Des, Crypto::Direction::Encrypt, weak, "12345678", "weak key");
+    ASSERT_TRUE(enciphered);
+    EXPECT_EQ(enciphered->toBase64(), QByteArray("sOG7RvUJM/fwuBwFLGvREQ=="));
+    EXPECT_EQ(Crypto::cbc(Crypto::Cipher::Des, Crypto::Direction::Decrypt, weak, "12345678", *enciphered),
+              QByteArray("weak key"));
 }
