@@ -1,19 +1,14 @@
 // Start-up time: from process start to the first painted frame of the
 // four-tab root, headless, against the fake operator, beside a bare Qt window
-// of the same size with one CJK label (bench_bare_window, a program of its
-// own). The benchmark serves the fake operator and starts, alternately,
-// itself again as the app and the bare window; each child writes a line when
-// its first frame has painted.
-#include "app/AppDelegate.h"
-#include "app/CustomTabBarViewController.h"
+// of the same size with one CJK label (bare_window, a program of its own).
+// The benchmark serves the fake operator and starts, alternately, the app
+// (startup_app, built from the app's library alone) and the bare window; each
+// child writes a line when its first frame has painted.
 #include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
-#include "platform/core/AppCachesFolder.h"
-#include "platform/core/AppDataFolder.h"
-#include "platform/core/Keychain.h"
 #include "tests/fixtures/FakeOperator.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -29,27 +24,6 @@
 #include <functional>
 
 namespace {
-
-const char *const appFlag = "--app";
-
-
-int runApp(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the app does.
-    AppDelegate::prepareLaunch();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QTemporaryDir data;
-    AppDataFolder::setPath(data.path());
-    QTemporaryDir caches;  // every start finds no picture kept
-    AppCachesFolder::setPath(caches.path());
-    Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));
-    FirstPaint firstPaint;
-    AppDelegate::shared()->didFinishLaunchingWithOptions();
-    AppDelegate::shared()->customTabBar()->view()->installEventFilter(&firstPaint);
-    return app.exec();
-}
 
 // How long after its first frame a child is taken to have settled: the
 // work deferred past the first frame has run.
@@ -145,9 +119,6 @@ double median(const QList<double> &values) { return quantile(values, 0.5); }
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], appFlag) == 0)
-        return runApp(argc, argv);
-
     QCoreApplication app(argc, argv);
     FakeOperator server;
     if (!server.listen()) {
@@ -159,12 +130,15 @@ int main(int argc, char **argv)
               FakeReply::json(QJsonObject{{"flag", 1}, {"ios_version", "1.0"}}));
     server.useAsServer();
 
-    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bare_window");
+    const QString folder = QCoreApplication::applicationDirPath();
     const int runs = bench::size(20, 3);
     QList<Start> appStarts, bareStarts;
     for (int i = 0; i < runs; ++i) {
-        const Start app = timeOneStart(QCoreApplication::applicationFilePath(), {QString::fromLatin1(appFlag)});
-        const Start bare = timeOneStart(bareWindow);
+        // Every start is a first launch: no settings, no picture kept.
+        const QTemporaryDir data, caches;
+        const QString keychainService = QStringLiteral("Tavoran-bench-%1-%2").arg(QCoreApplication::applicationPid()).arg(i);
+        const Start app = timeOneStart(folder + QStringLiteral("/startup_app"), {data.path(), caches.path(), keychainService});
+        const Start bare = timeOneStart(folder + QStringLiteral("/bare_window"));
         if (app.milliseconds < 0 || bare.milliseconds < 0) {
             std::fprintf(stderr, "bench_startup: run %d painted no frame\n", i + 1);
             return 1;
