@@ -4,9 +4,12 @@
 // server of the benchmark's own plays the chat server and writes pre-built
 // stanzas as fast as the client reads them; as many texts go through
 // prosody, from a member's app, as a second figure, beside what a bare client
-// in the room receives from the same prosody as its reference. Then the longest pause of the main thread while
-// the screen takes a burst of 1,000 messages in one turn and a history reply
-// of 10,000 items. Prints lines that begin "room ingest:".
+// in the room receives from the same prosody as its reference. Each figure and
+// its reference run as pairs of rounds in turns, the reference first in one
+// pair and second in the next, so that the machine's load falls on both alike;
+// a ratio is the median of its pairs'. Then the longest pause of the main
+// thread while the screen takes a burst of 1,000 messages in one turn and a
+// history reply of 10,000 items. Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -46,6 +49,8 @@
 namespace {
 
 int messageCount() { return bench::size(10000, 1000); }
+// Pairs of rounds of a figure and its reference.
+int pairCount() { return bench::size(5, 1); }
 const QString roomID = QStringLiteral("12");
 
 QByteArray stanza(int i)
@@ -312,13 +317,49 @@ double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<vo
     return perSecond;
 }
 
-void report(const char *what, const Run &run)
+// The median of `values`; the upper one of an even count.
+double median(std::vector<double> values)
 {
-    std::printf("room ingest: %.0f messages/s, %.1f µs of the main thread's CPU each%s\n", run.perSecond, run.mainCpuUs, what);
-    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n", run.longestPauseMs, what);
-    std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One figure of each round.
+std::vector<double> each(const std::vector<Run> &runs, double Run::*figure)
+{
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(run.*figure);
+    return values;
+}
+
+// The rounds of one taker: the medians of their rates, CPU and p99, the worst of their pauses.
+void report(const char *what, const std::vector<Run> &runs)
+{
+    const std::vector<double> rates = each(runs, &Run::perSecond), pauses = each(runs, &Run::longestPauseMs),
+                              maxima = each(runs, &Run::maxMs);
+    const Run &last = runs.back();
+    std::printf("room ingest: %.0f messages/s (median of %d rounds, %.0f to %.0f), %.1f µs of the main thread's CPU each%s\n",
+                median(rates), int(runs.size()), *std::min_element(rates.begin(), rates.end()),
+                *std::max_element(rates.begin(), rates.end()), median(each(runs, &Run::mainCpuUs)), what);
+    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n",
+                *std::max_element(pauses.begin(), pauses.end()), what);
+    std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", median(each(runs, &Run::p99Ms)),
+                *std::max_element(maxima.begin(), maxima.end()), what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
-                run.memoryFullMb, run.memoryEndMb, messageCount(), qlonglong(run.rows), what);
+                last.memoryFullMb, last.memoryEndMb, messageCount(), qlonglong(last.rows), what);
+    std::fflush(stdout);
+}
+
+// The median of the pairs' ratios of `figure` to `reference`, with their range.
+void reportRatio(const char *what, const std::vector<double> &figure, const std::vector<double> &reference)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < figure.size(); ++i)
+        ratios.push_back(figure[i] / reference[i]);
+    std::printf("room ingest: %s %.2f (median of %d pairs of rounds, %.2f to %.2f)\n", what, median(ratios),
+                int(ratios.size()), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     std::fflush(stdout);
 }
 
@@ -366,21 +407,25 @@ int main(int argc, char **argv)
     QList<QByteArray> stanzas;
     for (int i = 0; i < messageCount(); ++i)
         stanzas.append(stanza(i));
-    // The room without its screen first, as the reference of the same run; a loopback server serves one client.
-    double alonePerSecond = 0;
-    for (const Taker taker : {Taker::RoomAlone, Taker::Screen}) {
-        auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
-        loopback->moveToThread(&serverThread);
-        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
-            QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
-        });
-        report(taker == Taker::Screen ? "" : " by the room without its screen (reference)", run);
-        if (taker == Taker::RoomAlone)
-            alonePerSecond = run.perSecond;
-        else
-            std::printf("room ingest: with its screen %.2f of the rate of the room without it\n", run.perSecond / alonePerSecond);
-        QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+    // A loopback server serves one client: one for each round.
+    std::vector<Run> alone, withScreen;
+    for (int pair = 0; pair < pairCount(); ++pair) {
+        const bool referenceFirst = pair % 2 == 0;
+        for (const Taker taker : {referenceFirst ? Taker::RoomAlone : Taker::Screen,
+                                  referenceFirst ? Taker::Screen : Taker::RoomAlone}) {
+            auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
+            loopback->moveToThread(&serverThread);
+            const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
+                QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
+            });
+            (taker == Taker::Screen ? withScreen : alone).push_back(run);
+            QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+        }
     }
+    report(" by the room without its screen (reference)", alone);
+    report("", withScreen);
+    reportRatio("with its screen, of the rate of the room without it:", each(withScreen, &Run::perSecond),
+                each(alone, &Run::perSecond));
     serverThread.quit();
     serverThread.wait();
 
@@ -406,15 +451,32 @@ int main(int argc, char **argv)
         onSenderThread([&] { signedIn = sender->isSignedIn(); });
         return signedIn;
     });
-    const auto feed = [&] { QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); }); };
-    const double bare = bareClientPerSecond(prosody, feed);
-    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed);
+    // Each round's messages come to a prosody that recorded no earlier round's.
+    const auto feed = [&] {
+        if (!prosody.clearInbound()) {
+            std::fprintf(stderr, "room ingest: prosody did not forget the messages of the last round\n");
+            std::exit(1);
+        }
+        QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); });
+    };
+    std::vector<double> bare;
+    std::vector<Run> through;
+    for (int pair = 0; pair < pairCount(); ++pair) {
+        if (pair % 2 == 0)
+            bare.push_back(bareClientPerSecond(prosody, feed));
+        through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed));
+        if (pair % 2 == 1)
+            bare.push_back(bareClientPerSecond(prosody, feed));
+    }
     onSenderThread([&] { delete sender; });
     senderThread.quit();
     senderThread.wait();
-    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference)\n", bare);
+    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference; median of %d rounds, "
+                "%.0f to %.0f)\n",
+                median(bare), int(bare.size()), *std::min_element(bare.begin(), bare.end()),
+                *std::max_element(bare.begin(), bare.end()));
     report(" through prosody", through);
-    std::printf("room ingest: through prosody %.2f of the rate of a bare client\n", through.perSecond / bare);
+    reportRatio("through prosody, of the rate of a bare client:", each(through, &Run::perSecond), bare);
     pauses(api, *navigation, prosody.port());
     return 0;
 }
