@@ -50,7 +50,7 @@ namespace {
 
 int messageCount() { return bench::size(10000, 1000); }
 // Pairs of rounds of a figure and its reference.
-int pairCount() { return bench::size(5, 1); }
+int pairCount() { return bench::size(7, 1); }
 const QString roomID = QStringLiteral("12");
 
 QByteArray stanza(int i)
@@ -167,8 +167,10 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
     }
     ChatRoom &room = screen ? *screen->room() : *alone;
+    // Read once: the timed callback reads no environment.
+    const int count = messageCount(), fullAt = std::min(2000, count);
     std::vector<double> appends;
-    appends.reserve(messageCount());
+    appends.reserve(count);
     Run run;
     QElapsedTimer clock;
     double mainCpuStart = 0;
@@ -182,17 +184,17 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         append.start();
         room.accepNewMeassge(message);
         appends.push_back(append.nsecsElapsed() / 1e6);
-        if (int(appends.size()) == std::min(2000, messageCount()))
+        if (int(appends.size()) == fullAt)
             run.memoryFullMb = residentMegabytes();
-        if (int(appends.size()) == messageCount())
+        if (int(appends.size()) == count)
             done.quit();
     });
     bench::Watchdog watchdog;
     feed();
     QTimer::singleShot(120000, &done, &QEventLoop::quit);
     done.exec();
-    if (int(appends.size()) < messageCount()) {
-        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), messageCount());
+    if (int(appends.size()) < count) {
+        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), count);
         std::exit(1);
     }
     // The table's update that the last messages queued.
@@ -297,24 +299,36 @@ double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<vo
 {
     bench::Watchdog watchdog;
     XmppStream bare;
+    const int count = messageCount();
     int received = 0;
     QElapsedTimer clock;
+    double seconds = 0;
+    // The main thread sleeps between the messages as it does in the room's rounds.
+    QEventLoop done;
     QObject::connect(&bare, &XmppStream::received, [&](const XmlElement &stanza) {
         const QString type = stanza.attribute(QStringLiteral("messagetype"));
         if (stanza.name() != QLatin1String("message") || (type != QLatin1String("1") && type != QLatin1String("2")))
             return;
         if (received++ == 0)
             clock.start();
+        if (received == count) {
+            seconds = clock.nsecsElapsed() / 1e9;
+            done.quit();
+        }
     });
     bare.open(QStringLiteral("bare@127.0.0.1/") + roomID, QStringLiteral("pw"), prosody.host(), prosody.port(),
               prosody.certificateFile());
     bench::waitMs("room ingest", "the bare client's sign-in", [&] { return bare.isSignedIn(); });
     feed();
-    bench::waitMs("room ingest", "the bare client's messages", [&] { return received >= messageCount(); }, 120);
-    const double perSecond = received / (clock.nsecsElapsed() / 1e9);
+    QTimer::singleShot(120000, &done, &QEventLoop::quit);
+    done.exec();
+    if (received < count) {
+        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages to the bare client\n", received, count);
+        std::exit(1);
+    }
     bare.close();
     bench::waitMs("room ingest", "the bare client to close", [&] { return !bare.isOpen(); });
-    return perSecond;
+    return received / seconds;
 }
 
 // The median of `values`; the upper one of an even count.
