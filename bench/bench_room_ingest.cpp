@@ -30,9 +30,11 @@
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,16 +54,18 @@ int messageCount() { return bench::size(10000, 1000); }
 // Pairs of rounds of a figure and its reference.
 int pairCount() { return bench::size(7, 1); }
 const QString roomID = QStringLiteral("12");
+// The members who write, each with a picture of its own.
+constexpr int memberCount = 50;
 
 QByteArray stanza(int i)
 {
     const bool card = i % 2 == 0;
     const QByteArray body = card ? QByteArray("9012") + QByteArray::number(i) + "@大单@100@1@2.0@12"
                                  : QByteArray("第") + QByteArray::number(i) + "条消息，大家好[笑1]";
+    const QByteArray member = QByteArray::number(i % memberCount);
     return "<message type='groupchat' to='bench@127.0.0.1/12' from='room12@127.0.0.1' roomid='12' memberid='" +
-           QByteArray::number(20000 + i % 50) + "' messagetype='" + (card ? "2" : "1") +
-           "' messagedirect='1' username='m" + QByteArray::number(i % 50) + "' nickname='会员" +
-           QByteArray::number(i % 50) + "' picurl='/face/" + QByteArray::number(i % 50) +
+           QByteArray::number(20000 + i % memberCount) + "' messagetype='" + (card ? "2" : "1") +
+           "' messagedirect='1' username='m" + member + "' nickname='会员" + member + "' picurl='/face/" + member +
            ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
            "</body></message>";
 }
@@ -71,6 +75,17 @@ double threadCpuUs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// A member's picture, as the image host serves it.
+QByteArray facePicture()
+{
+    QImage picture(90, 90, QImage::Format_RGB32);
+    picture.fill(QColor(120, 160, 200));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    return png.data();
 }
 
 double residentMegabytes()
@@ -225,7 +240,8 @@ QByteArray historyReply(int count)
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         const bool card = i % 2 == 0;
-        items.append(QJsonObject{{"memberid", QString::number(20000 + i % 50)}, {"nickname", QStringLiteral("会员%1").arg(i % 50)},
+        items.append(QJsonObject{{"memberid", QString::number(20000 + i % memberCount)},
+                                 {"nickname", QStringLiteral("会员%1").arg(i % memberCount)},
                                  {"messagetype", card ? 2 : 1}, {"roomid", roomID}, {"sendtime", 1772337600}, {"usergrade", i % 10},
                                  {"body", card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
                                                : QStringLiteral("第%1条消息，大家好[笑1]").arg(i)}});
@@ -403,6 +419,10 @@ int main(int argc, char **argv)
     api.on("GET", QStringLiteral("/api/room/GetRoomRule"),
            FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}}}}));
     api.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"), FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}}));
+    // The rows show the members' pictures, which load once, as a room's real ones do.
+    const QByteArray face = facePicture();
+    for (int member = 0; member < memberCount; ++member)
+        api.on("GET", QStringLiteral("/face/%1.png").arg(member), FakeReply::raw(face, "image/png"));
     auto *navigation = new NavigationController(new ViewController);
     Window::key()->setRootViewController(navigation);
     Window::key()->makeKeyAndVisible();
@@ -445,7 +465,8 @@ int main(int argc, char **argv)
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("bare"), QStringLiteral("pw"));
-    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
+    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"),
+                       {QStringLiteral("会员1"), QStringLiteral("/face/1.png"), QStringLiteral("1"), QStringLiteral("20001")});
     // The sender lives on a thread of its own, so that its writing is not timed as the room's reading.
     QThread senderThread;
     senderThread.start();
