@@ -70,6 +70,9 @@ QByteArray stanza(int i)
            "</body></message>";
 }
 
+// A text or a bet card: the kinds of message the rounds feed.
+bool isFed(const QString &messagetype) { return messagetype == QLatin1String("1") || messagetype == QLatin1String("2"); }
+
 double threadCpuUs()
 {
     timespec now{};
@@ -191,6 +194,12 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
     double mainCpuStart = 0;
     QEventLoop done;
     XMPPManager::sharedManager()->setAcceptGroup(&room, [&](const MessageModel &message) {
+        // Only the fed texts and bet cards are timed, as the bare client counts them: the
+        // operator's welcome to the room's sign-in is taken, not counted.
+        if (!isFed(message.messageType())) {
+            room.accepNewMeassge(message);
+            return;
+        }
         if (appends.empty()) {
             clock.start();
             mainCpuStart = threadCpuUs();
@@ -322,8 +331,7 @@ double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<vo
     // The main thread sleeps between the messages as it does in the room's rounds.
     QEventLoop done;
     QObject::connect(&bare, &XmppStream::received, [&](const XmlElement &stanza) {
-        const QString type = stanza.attribute(QStringLiteral("messagetype"));
-        if (stanza.name() != QLatin1String("message") || (type != QLatin1String("1") && type != QLatin1String("2")))
+        if (stanza.name() != QLatin1String("message") || !isFed(stanza.attribute(QStringLiteral("messagetype"))))
             return;
         if (received++ == 0)
             clock.start();
