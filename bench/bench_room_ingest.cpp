@@ -494,22 +494,26 @@ int main(int argc, char **argv)
         onSenderThread([&] { signedIn = sender->isSignedIn(); });
         return signedIn;
     });
-    // Each round's messages come to a prosody that recorded no earlier round's.
-    const auto feed = [&] {
+    const auto feed = [&] { QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); }); };
+    // Each round's messages come to a prosody that recorded no earlier round's; it is told so
+    // before the round, whose main thread is watched.
+    const auto forgetLastRound = [&] {
         if (!prosody.clearInbound()) {
             std::fprintf(stderr, "room ingest: prosody did not forget the messages of the last round\n");
             std::exit(1);
         }
-        QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); });
     };
     std::vector<double> bare;
     std::vector<Run> through;
     for (int pair = 0; pair < pairCount(); ++pair) {
-        if (pair % 2 == 0)
-            bare.push_back(bareClientPerSecond(prosody, feed));
-        through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed));
-        if (pair % 2 == 1)
-            bare.push_back(bareClientPerSecond(prosody, feed));
+        const bool referenceFirst = pair % 2 == 0;
+        for (const bool reference : {referenceFirst, !referenceFirst}) {
+            forgetLastRound();
+            if (reference)
+                bare.push_back(bareClientPerSecond(prosody, feed));
+            else
+                through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed));
+        }
     }
     onSenderThread([&] { delete sender; });
     senderThread.quit();
