@@ -3,6 +3,7 @@
 #include "Common/GetIPUtil.h"
 #include "platform/core/Strings.h"
 
+#include <QHash>
 #include <QUrl>
 
 namespace {
@@ -94,11 +95,11 @@ QVariantMap MessageModel::encodeWithCoder() const
 
 QString MessageModel::description() const { return QStringLiteral("name-->>%1").arg(m_messageContent); }
 
-QString MessageModel::pictureAddress(const QString &picurl)
+namespace {
+
+// `picurl` on the image host `base`: a path there, or an address of that host; `base` for any other.
+QString resolvedPictureAddress(const QString &base, const QString &picurl)
 {
-    const QString base = GetIPUtil::getImgIP();
-    if (picurl.isEmpty() || base.isEmpty())
-        return base;
     const QUrl baseUrl(base);
     const bool relative = QUrl(picurl).isRelative();
     const QString address =
@@ -107,5 +108,32 @@ QString MessageModel::pictureAddress(const QString &picurl)
     if (!resolved.isValid() || resolved.scheme() != baseUrl.scheme() || resolved.host() != baseUrl.host() ||
         resolved.port() != baseUrl.port() || !resolved.userInfo().isEmpty())
         return base;
+    return address;
+}
+
+}  // namespace
+
+QString MessageModel::pictureAddress(const QString &picurl)
+{
+    const QString base = GetIPUtil::getImgIP();
+    if (picurl.isEmpty() || base.isEmpty())
+        return base;
+    // A room's messages name its members' few pictures again and again: each thread keeps the
+    // addresses it made for the image host, a bounded number of short ones.
+    constexpr qsizetype keptCount = 1024, keptLength = 256;
+    thread_local QString keptBase;
+    thread_local QHash<QString, QString> kept;
+    if (keptBase != base) {
+        keptBase = base;
+        kept.clear();
+    }
+    if (const auto found = kept.constFind(picurl); found != kept.cend())
+        return *found;
+    const QString address = resolvedPictureAddress(base, picurl);
+    if (picurl.size() <= keptLength) {
+        if (kept.size() >= keptCount)
+            kept.clear();
+        kept.insert(picurl, address);
+    }
     return address;
 }

@@ -106,7 +106,11 @@ QString XMPPManager::streamBareJID() const { return ChatAddress::bare(m_jid); }
 
 QString XMPPManager::roomAddress(const QString &roomID) const
 {
-    return ChatAddress::make(QStringLiteral("room") + roomID, ChatAddress::domainPart(m_jid)).value_or(QString());
+    // Every room message asks for its room's address: the last one is kept for its log-in.
+    if (roomID != m_lastRoom.roomID || m_jid != m_lastRoom.jid)
+        m_lastRoom = {roomID, m_jid,
+                      ChatAddress::make(QStringLiteral("room") + roomID, ChatAddress::domainPart(m_jid)).value_or(QString())};
+    return m_lastRoom.address;
 }
 
 QString XMPPManager::streamResource() const

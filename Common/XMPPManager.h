@@ -116,6 +116,11 @@ private:
     QObject m_context;
     XmppStream *m_stream = nullptr;
     QString m_jid;  // full address of the last log-in
+    // The room address last made, and for which room and log-in.
+    struct RoomAddress {
+        QString roomID, jid, address;
+    };
+    mutable RoomAddress m_lastRoom;
     QString m_password;
     Bound<LoginBlock> m_loginSucc;
     Bound<AcceptBlock> m_accept;

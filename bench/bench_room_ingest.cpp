@@ -4,9 +4,12 @@
 // server of the benchmark's own plays the chat server and writes pre-built
 // stanzas as fast as the client reads them; as many texts go through
 // prosody, from a member's app, as a second figure, beside what a bare client
-// in the room receives from the same prosody as its reference. Then the longest pause of the main thread while
-// the screen takes a burst of 1,000 messages in one turn and a history reply
-// of 10,000 items. Prints lines that begin "room ingest:".
+// in the room receives from the same prosody as its reference. Each figure and
+// its reference run as pairs of rounds in turns, the reference first in one
+// pair and second in the next, so that the machine's load falls on both alike;
+// a ratio is the median of its pairs'. Then the longest pause of the main
+// thread while the screen takes a burst of 1,000 messages in one turn and a
+// history reply of 10,000 items. Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -27,9 +30,11 @@
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,26 +51,44 @@
 namespace {
 
 int messageCount() { return bench::size(10000, 1000); }
+// Pairs of rounds of a figure and its reference.
+int pairCount() { return bench::size(7, 1); }
 const QString roomID = QStringLiteral("12");
+// The members who write, each with a picture of its own.
+constexpr int memberCount = 50;
 
 QByteArray stanza(int i)
 {
     const bool card = i % 2 == 0;
     const QByteArray body = card ? QByteArray("9012") + QByteArray::number(i) + "@大单@100@1@2.0@12"
                                  : QByteArray("第") + QByteArray::number(i) + "条消息，大家好[笑1]";
+    const QByteArray member = QByteArray::number(i % memberCount);
     return "<message type='groupchat' to='bench@127.0.0.1/12' from='room12@127.0.0.1' roomid='12' memberid='" +
-           QByteArray::number(20000 + i % 50) + "' messagetype='" + (card ? "2" : "1") +
-           "' messagedirect='1' username='m" + QByteArray::number(i % 50) + "' nickname='会员" +
-           QByteArray::number(i % 50) + "' picurl='/face/" + QByteArray::number(i % 50) +
+           QByteArray::number(20000 + i % memberCount) + "' messagetype='" + (card ? "2" : "1") +
+           "' messagedirect='1' username='m" + member + "' nickname='会员" + member + "' picurl='/face/" + member +
            ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
            "</body></message>";
 }
+
+// A text or a bet card: the kinds of message the rounds feed.
+bool isFed(const QString &messagetype) { return messagetype == QLatin1String("1") || messagetype == QLatin1String("2"); }
 
 double threadCpuUs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// A member's picture, as the image host serves it.
+QByteArray facePicture()
+{
+    QImage picture(90, 90, QImage::Format_RGB32);
+    picture.fill(QColor(120, 160, 200));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    return png.data();
 }
 
 double residentMegabytes()
@@ -162,13 +185,21 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
     }
     ChatRoom &room = screen ? *screen->room() : *alone;
+    // Read once: the timed callback reads no environment.
+    const int count = messageCount(), fullAt = std::min(2000, count);
     std::vector<double> appends;
-    appends.reserve(messageCount());
+    appends.reserve(count);
     Run run;
     QElapsedTimer clock;
     double mainCpuStart = 0;
     QEventLoop done;
     XMPPManager::sharedManager()->setAcceptGroup(&room, [&](const MessageModel &message) {
+        // Only the fed texts and bet cards are timed, as the bare client counts them: the
+        // operator's welcome to the room's sign-in is taken, not counted.
+        if (!isFed(message.messageType())) {
+            room.accepNewMeassge(message);
+            return;
+        }
         if (appends.empty()) {
             clock.start();
             mainCpuStart = threadCpuUs();
@@ -177,17 +208,17 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         append.start();
         room.accepNewMeassge(message);
         appends.push_back(append.nsecsElapsed() / 1e6);
-        if (int(appends.size()) == std::min(2000, messageCount()))
+        if (int(appends.size()) == fullAt)
             run.memoryFullMb = residentMegabytes();
-        if (int(appends.size()) == messageCount())
+        if (int(appends.size()) == count)
             done.quit();
     });
     bench::Watchdog watchdog;
     feed();
     QTimer::singleShot(120000, &done, &QEventLoop::quit);
     done.exec();
-    if (int(appends.size()) < messageCount()) {
-        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), messageCount());
+    if (int(appends.size()) < count) {
+        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages\n", int(appends.size()), count);
         std::exit(1);
     }
     // The table's update that the last messages queued.
@@ -218,7 +249,8 @@ QByteArray historyReply(int count)
     QJsonArray items;
     for (int i = 0; i < count; ++i) {
         const bool card = i % 2 == 0;
-        items.append(QJsonObject{{"memberid", QString::number(20000 + i % 50)}, {"nickname", QStringLiteral("会员%1").arg(i % 50)},
+        items.append(QJsonObject{{"memberid", QString::number(20000 + i % memberCount)},
+                                 {"nickname", QStringLiteral("会员%1").arg(i % memberCount)},
                                  {"messagetype", card ? 2 : 1}, {"roomid", roomID}, {"sendtime", 1772337600}, {"usergrade", i % 10},
                                  {"body", card ? QStringLiteral("9012%1@大单@100@1@2.0@12").arg(i)
                                                : QStringLiteral("第%1条消息，大家好[笑1]").arg(i)}});
@@ -292,33 +324,80 @@ double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<vo
 {
     bench::Watchdog watchdog;
     XmppStream bare;
+    const int count = messageCount();
     int received = 0;
     QElapsedTimer clock;
+    double seconds = 0;
+    // The main thread sleeps between the messages as it does in the room's rounds.
+    QEventLoop done;
     QObject::connect(&bare, &XmppStream::received, [&](const XmlElement &stanza) {
-        const QString type = stanza.attribute(QStringLiteral("messagetype"));
-        if (stanza.name() != QLatin1String("message") || (type != QLatin1String("1") && type != QLatin1String("2")))
+        if (stanza.name() != QLatin1String("message") || !isFed(stanza.attribute(QStringLiteral("messagetype"))))
             return;
         if (received++ == 0)
             clock.start();
+        if (received == count) {
+            seconds = clock.nsecsElapsed() / 1e9;
+            done.quit();
+        }
     });
     bare.open(QStringLiteral("bare@127.0.0.1/") + roomID, QStringLiteral("pw"), prosody.host(), prosody.port(),
               prosody.certificateFile());
     bench::waitMs("room ingest", "the bare client's sign-in", [&] { return bare.isSignedIn(); });
     feed();
-    bench::waitMs("room ingest", "the bare client's messages", [&] { return received >= messageCount(); }, 120);
-    const double perSecond = received / (clock.nsecsElapsed() / 1e9);
+    QTimer::singleShot(120000, &done, &QEventLoop::quit);
+    done.exec();
+    if (received < count) {
+        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages to the bare client\n", received, count);
+        std::exit(1);
+    }
     bare.close();
     bench::waitMs("room ingest", "the bare client to close", [&] { return !bare.isOpen(); });
-    return perSecond;
+    return received / seconds;
 }
 
-void report(const char *what, const Run &run)
+// The median of `values`; the upper one of an even count.
+double median(std::vector<double> values)
 {
-    std::printf("room ingest: %.0f messages/s, %.1f µs of the main thread's CPU each%s\n", run.perSecond, run.mainCpuUs, what);
-    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n", run.longestPauseMs, what);
-    std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", run.p99Ms, run.maxMs, what);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One figure of each round.
+std::vector<double> each(const std::vector<Run> &runs, double Run::*figure)
+{
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(run.*figure);
+    return values;
+}
+
+// The rounds of one taker: the medians of their rates, CPU and p99, the worst of their pauses.
+void report(const char *what, const std::vector<Run> &runs)
+{
+    const std::vector<double> rates = each(runs, &Run::perSecond), pauses = each(runs, &Run::longestPauseMs),
+                              maxima = each(runs, &Run::maxMs);
+    const Run &last = runs.back();
+    std::printf("room ingest: %.0f messages/s (median of %d rounds, %.0f to %.0f), %.1f µs of the main thread's CPU each%s\n",
+                median(rates), int(runs.size()), *std::min_element(rates.begin(), rates.end()),
+                *std::max_element(rates.begin(), rates.end()), median(each(runs, &Run::mainCpuUs)), what);
+    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n",
+                *std::max_element(pauses.begin(), pauses.end()), what);
+    std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", median(each(runs, &Run::p99Ms)),
+                *std::max_element(maxima.begin(), maxima.end()), what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",
-                run.memoryFullMb, run.memoryEndMb, messageCount(), qlonglong(run.rows), what);
+                last.memoryFullMb, last.memoryEndMb, messageCount(), qlonglong(last.rows), what);
+    std::fflush(stdout);
+}
+
+// The median of the pairs' ratios of `figure` to `reference`, with their range.
+void reportRatio(const char *what, const std::vector<double> &figure, const std::vector<double> &reference)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < figure.size(); ++i)
+        ratios.push_back(figure[i] / reference[i]);
+    std::printf("room ingest: %s %.2f (median of %d pairs of rounds, %.2f to %.2f)\n", what, median(ratios),
+                int(ratios.size()), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     std::fflush(stdout);
 }
 
@@ -348,6 +427,10 @@ int main(int argc, char **argv)
     api.on("GET", QStringLiteral("/api/room/GetRoomRule"),
            FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonObject{{"minsinglebe", 10}, {"singlebet", 5000}}}}));
     api.on("GET", QStringLiteral("/Api/Room/GetRoomTop10Chats"), FakeReply::json(QJsonObject{{"flag", 1}, {"result", QJsonArray{}}}));
+    // The rows show the members' pictures, which load once, as a room's real ones do.
+    const QByteArray face = facePicture();
+    for (int member = 0; member < memberCount; ++member)
+        api.on("GET", QStringLiteral("/face/%1.png").arg(member), FakeReply::raw(face, "image/png"));
     auto *navigation = new NavigationController(new ViewController);
     Window::key()->setRootViewController(navigation);
     Window::key()->makeKeyAndVisible();
@@ -366,27 +449,32 @@ int main(int argc, char **argv)
     QList<QByteArray> stanzas;
     for (int i = 0; i < messageCount(); ++i)
         stanzas.append(stanza(i));
-    // The room without its screen first, as the reference of the same run; a loopback server serves one client.
-    double alonePerSecond = 0;
-    for (const Taker taker : {Taker::RoomAlone, Taker::Screen}) {
-        auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
-        loopback->moveToThread(&serverThread);
-        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
-            QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
-        });
-        report(taker == Taker::Screen ? "" : " by the room without its screen (reference)", run);
-        if (taker == Taker::RoomAlone)
-            alonePerSecond = run.perSecond;
-        else
-            std::printf("room ingest: with its screen %.2f of the rate of the room without it\n", run.perSecond / alonePerSecond);
-        QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+    // A loopback server serves one client: one for each round.
+    std::vector<Run> alone, withScreen;
+    for (int pair = 0; pair < pairCount(); ++pair) {
+        const bool referenceFirst = pair % 2 == 0;
+        for (const Taker taker : {referenceFirst ? Taker::RoomAlone : Taker::Screen,
+                                  referenceFirst ? Taker::Screen : Taker::RoomAlone}) {
+            auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
+            loopback->moveToThread(&serverThread);
+            const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
+                QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
+            });
+            (taker == Taker::Screen ? withScreen : alone).push_back(run);
+            QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+        }
     }
+    report(" by the room without its screen (reference)", alone);
+    report("", withScreen);
+    reportRatio("with its screen, of the rate of the room without it:", each(withScreen, &Run::perSecond),
+                each(alone, &Run::perSecond));
     serverThread.quit();
     serverThread.wait();
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("bare"), QStringLiteral("pw"));
-    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"));
+    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"),
+                       {QStringLiteral("会员1"), QStringLiteral("/face/1.png"), QStringLiteral("1"), QStringLiteral("20001")});
     // The sender lives on a thread of its own, so that its writing is not timed as the room's reading.
     QThread senderThread;
     senderThread.start();
@@ -407,14 +495,35 @@ int main(int argc, char **argv)
         return signedIn;
     });
     const auto feed = [&] { QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); }); };
-    const double bare = bareClientPerSecond(prosody, feed);
-    const Run through = ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed);
+    // Each round's messages come to a prosody that recorded no earlier round's; it is told so
+    // before the round, whose main thread is watched.
+    const auto forgetLastRound = [&] {
+        if (!prosody.clearInbound()) {
+            std::fprintf(stderr, "room ingest: prosody did not forget the messages of the last round\n");
+            std::exit(1);
+        }
+    };
+    std::vector<double> bare;
+    std::vector<Run> through;
+    for (int pair = 0; pair < pairCount(); ++pair) {
+        const bool referenceFirst = pair % 2 == 0;
+        for (const bool reference : {referenceFirst, !referenceFirst}) {
+            forgetLastRound();
+            if (reference)
+                bare.push_back(bareClientPerSecond(prosody, feed));
+            else
+                through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed));
+        }
+    }
     onSenderThread([&] { delete sender; });
     senderThread.quit();
     senderThread.wait();
-    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference)\n", bare);
+    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference; median of %d rounds, "
+                "%.0f to %.0f)\n",
+                median(bare), int(bare.size()), *std::min_element(bare.begin(), bare.end()),
+                *std::max_element(bare.begin(), bare.end()));
     report(" through prosody", through);
-    std::printf("room ingest: through prosody %.2f of the rate of a bare client\n", through.perSecond / bare);
+    reportRatio("through prosody, of the rate of a bare client:", each(through, &Run::perSecond), bare);
     pauses(api, *navigation, prosody.port());
     return 0;
 }

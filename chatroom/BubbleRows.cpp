@@ -6,6 +6,7 @@
 #include <QJsonValue>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -23,7 +24,16 @@ QString gradeOrOne(const QString &grade) { return grade.isEmpty() ? QStringLiter
 
 QString RowBuilder::messageTime(const QString &messageDate)
 {
-    return Gmt8::formatSeconds(Strings::integerValue(QJsonValue(messageDate)), QStringLiteral("yyyy-MM-dd HH:mm"));
+    const qint64 seconds = Strings::integerValue(QJsonValue(messageDate));
+    // Many messages come in a minute: the text of the last minute formatted is kept.
+    const qint64 minute = seconds / 60 - (seconds % 60 < 0 ? 1 : 0);
+    thread_local std::optional<qint64> keptMinute;
+    thread_local QString keptText;
+    if (minute != keptMinute) {
+        keptMinute = minute;
+        keptText = Gmt8::formatSeconds(seconds, QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return keptText;
 }
 
 QStringList RowBuilder::betCardFields(const QString &body)

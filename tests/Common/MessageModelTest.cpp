@@ -126,4 +126,14 @@ TEST_F(MessageModelTest, PictureIsAPathOnTheImageBaseAndNowhereElse)
         EXPECT_EQ(MessageModel::pictureAddress(picurl), address) << qPrintable(picurl);
     for (const auto &[picurl, address] : cases)
         EXPECT_EQ(QUrl(MessageModel::pictureAddress(picurl)).host(), QStringLiteral("127.0.0.1")) << qPrintable(picurl);
+
+    // The same picture on an image host that moved is on the new host.
+    const QByteArray port = qgetenv("TAVORAN_IMAGE_PORT");
+    qputenv("TAVORAN_IMAGE_PORT", "9999");
+    EXPECT_EQ(MessageModel::pictureAddress(QStringLiteral("/upload/1.png")), QStringLiteral("http://127.0.0.1:9999/upload/1.png"));
+    EXPECT_EQ(MessageModel::pictureAddress(QStringLiteral("http://127.0.0.1:8888/upload/2.png")), QStringLiteral("http://127.0.0.1:9999"));
+    if (port.isNull())
+        qunsetenv("TAVORAN_IMAGE_PORT");
+    else
+        qputenv("TAVORAN_IMAGE_PORT", port);
 }

@@ -362,9 +362,12 @@ TEST_F(XMPPManagerTest, RoomTrafficIsTakenOnlyFromTheRoomsAddress)
     };
     for (const auto &[type, messagetype] : forged)
         forger.sendDirect(to, type, claims(messagetype), QStringLiteral("forged ") + messagetype);
-    // The server itself, from an address that is not this room's.
+    // The server itself, from an address that is not this room's, right after that room's own message.
     QVariantMap otherRoom = claims(QStringLiteral("1"));
     otherRoom.insert(QStringLiteral("from"), QStringLiteral("room6@127.0.0.1"));
+    QVariantMap room6 = otherRoom;
+    room6.insert(QStringLiteral("roomid"), QStringLiteral("6"));
+    ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("room 6's own"), room6}));
     ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("another room's address"), otherRoom}));
     ASSERT_TRUE(server->sendMessage({to, QStringLiteral("groupchat"), QStringLiteral("operator"), claims(QStringLiteral("1"))}));
     // The room's own: what it relays and what it sends itself.
@@ -372,7 +375,7 @@ TEST_F(XMPPManagerTest, RoomTrafficIsTakenOnlyFromTheRoomsAddress)
     ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("relayed")); }));
     ASSERT_TRUE(server->sendRoomMessage(QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("the room's notice")));
     ASSERT_TRUE(waitUntil([&] { return room.contains(QStringLiteral("the room's notice")); }));
-    EXPECT_EQ(room, (QStringList{QStringLiteral("relayed"), QStringLiteral("the room's notice")}));
+    EXPECT_EQ(room, (QStringList{QStringLiteral("room 6's own"), QStringLiteral("relayed"), QStringLiteral("the room's notice")}));
     EXPECT_TRUE(service.isEmpty()) << qPrintable(service.join(','));
 }
 

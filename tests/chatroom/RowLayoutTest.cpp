@@ -71,6 +71,19 @@ TEST(RowLayoutTest, TextBubbleHeights)
     EXPECT_DOUBLE_EQ(other.avatar->frame.x(), 10);
 }
 
+// One after another, as messages come: each shows its own minute.
+TEST(RowLayoutTest, MessageTimesShowTheirMinuteInGmt8)
+{
+    const std::pair<const char *, const char *> times[] = {
+        {"1546300800", "2019-01-01 08:00"}, {"1546300859", "2019-01-01 08:00"}, {"1546300860", "2019-01-01 08:01"},
+        {"1546300800", "2019-01-01 08:00"}, {"1546304400", "2019-01-01 09:00"}, {"1546300800", "2019-01-01 08:00"},
+        {"0", "1970-01-01 08:00"},          {"-1", "1970-01-01 07:59"},         {"-60", "1970-01-01 07:59"},
+        {"-61", "1970-01-01 07:58"},        {"59", "1970-01-01 08:00"},
+    };
+    for (const auto &[seconds, shown] : times)
+        EXPECT_EQ(RowBuilder::messageTime(QString::fromLatin1(seconds)), QString::fromUtf8(shown)) << seconds;
+}
+
 TEST(RowLayoutTest, BadgesByGrade)
 {
     using Kind = GradeBadge::Kind;
