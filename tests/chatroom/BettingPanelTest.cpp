@@ -42,7 +42,7 @@ protected:
         push(screen);
         panel = new BettingPanel(room);
         screen->view()->addSubview(panel);
-        panel_odds::fill(panel);
+        ASSERT_TRUE(panel_odds::fill(panel));
     }
     void TearDown() override
     {

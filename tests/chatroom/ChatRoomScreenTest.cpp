@@ -175,6 +175,7 @@ protected:
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([screen] { return welcomed(screen->room()->list()); }));
         EXPECT_TRUE(testing_support::waitUntilAnswered());
+        EXPECT_TRUE(waitUntil([screen] { return !screen->touZhuPanel->isFillingPickers(); }));
     }
     // The row view that the cell of `row` shows, scrolling it into view first.
     static RoomRowView *rowView(ChatRoomViewController *screen, int row)
