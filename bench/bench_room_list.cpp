@@ -3,8 +3,8 @@
 // recharge records screen for 100,000 records and the winners sheet for
 // 100,000 gifts in one reply each; each fills its table. Then replies as
 // long as the reply limit lets them be: a room's odds of its three picker
-// pages, its odds sheet's rows (from the room and from the room grades) and
-// its history of bet cards. Reports the main thread's longest pause while the reply came in (a
+// pages (and leaving that room), its odds sheet's rows (from the room and
+// from the room grades) and its history of bet cards. Reports the main thread's longest pause while the reply came in (a
 // watchdog's), beside the time the same reply takes to parse on the main
 // thread, the time from the request to the rows, and the resident memory
 // around it. Prints lines that begin "bench_room_list:".
@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -287,7 +288,17 @@ int main(int argc, char **argv)
                    panel->teShuImgView()->dataArr().size() == perPage;
         });
         report(qPrintable(what), totalInfo, toRows, watchdog.longestMs());
+        // Leaving the room frees its rules.
+        bench::Watchdog leaving;
+        const QPointer<ChatRoomViewController> shown = room;
         navigation->popToRootViewController(false);
+        bench::waitMs("bench_room_list", "the room to go", [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
+            return shown.isNull();
+        });
+        bench::runFor(100);
+        std::printf("bench_room_list: %s: leaving the room, main thread's longest pause %.0f ms\n", qPrintable(what),
+                    leaving.longestMs());
     }
 
     // Its odds sheet, opened from the room once the room holds the rows.
