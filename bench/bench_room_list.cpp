@@ -3,8 +3,8 @@
 // recharge records screen for 100,000 records and the winners sheet for
 // 100,000 gifts in one reply each; each fills its table. Then replies as
 // long as the reply limit lets them be: a room's odds of its three picker
-// pages (and leaving that room), its odds sheet's rows (from the room and
-// from the room grades) and its history of bet cards. Reports the main thread's longest pause while the reply came in (a
+// pages and its odds sheet's rows (each room then left), the same rows in a
+// room grade's sheet (then closed) and a room's history of bet cards. Reports the main thread's longest pause while the reply came in (a
 // watchdog's), beside the time the same reply takes to parse on the main
 // thread, the time from the request to the rows, and the resident memory
 // around it. Prints lines that begin "bench_room_list:".
@@ -275,6 +275,20 @@ int main(int argc, char **argv)
         return toRows;
     };
 
+    // Pops `room`, which frees what it read, and prints the longest pause until it has gone.
+    const auto leaveRoom = [&](const QString &what, ChatRoomViewController *room) {
+        bench::Watchdog leaving;
+        const QPointer<ChatRoomViewController> shown = room;
+        navigation->popToRootViewController(false);
+        bench::waitMs("bench_room_list", "the room to go", [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
+            return shown.isNull();
+        });
+        bench::runFor(100);
+        std::printf("bench_room_list: %s: leaving the room, main thread's longest pause %.0f ms\n", qPrintable(what),
+                    leaving.longestMs());
+    };
+
     int perPage = 0;
     const QByteArray totalInfo = totalInfoReply(perPage);
     serve("/api/betting/GetTotalInfo", totalInfo);
@@ -288,17 +302,7 @@ int main(int argc, char **argv)
                    panel->teShuImgView()->dataArr().size() == perPage;
         });
         report(qPrintable(what), totalInfo, toRows, watchdog.longestMs());
-        // Leaving the room frees its rules.
-        bench::Watchdog leaving;
-        const QPointer<ChatRoomViewController> shown = room;
-        navigation->popToRootViewController(false);
-        bench::waitMs("bench_room_list", "the room to go", [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
-            return shown.isNull();
-        });
-        bench::runFor(100);
-        std::printf("bench_room_list: %s: leaving the room, main thread's longest pause %.0f ms\n", qPrintable(what),
-                    leaving.longestMs());
+        leaveRoom(what, room);
     }
 
     // Its odds sheet, opened from the room once the room holds the rows.
@@ -317,7 +321,7 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(room->touZhuPanel, [room] { room->touZhuPanel->gotoRecharge(); }, Qt::QueuedConnection);
         const double toRows = settle(qPrintable(what), [&] { return sheetShown(sheetRows); });
         report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
-        navigation->popToRootViewController(false);
+        leaveRoom(what, room);
     }
 
     // The same rows in the sheet of a room grade, asked by its odds button.
@@ -337,6 +341,17 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(grades, [grades, odds] { grades->peiLvIfoBtnClick(odds); }, Qt::QueuedConnection);
         const double toRows = settle(qPrintable(what), [&] { return sheetShown(sheetRows); });
         report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
+        // Its close button frees the rows.
+        bench::Watchdog closing;
+        QPointer<PeiLvInfoView> sheet = grades->view()->findChildren<PeiLvInfoView *>().value(0);
+        QMetaObject::invokeMethod(sheet, [sheet] { sheet->cancelBtnClick(); }, Qt::QueuedConnection);
+        bench::waitMs("bench_room_list", "the sheet to go", [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
+            return sheet.isNull();
+        });
+        bench::runFor(100);
+        std::printf("bench_room_list: %s: closing it, main thread's longest pause %.0f ms\n", qPrintable(what),
+                    closing.longestMs());
         navigation->popToRootViewController(false);
     }
 

@@ -1,6 +1,7 @@
 #include "betting/PeiLvInfoView.h"
 
 #include "betting/PeiLvCell.h"
+#include "platform/core/Dispatch.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -104,6 +105,8 @@ PeiLvInfoView::PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, cons
     close->setAction([this] { cancelBtnClick(); });
     titleBar->addSubview(close);
 }
+
+PeiLvInfoView::~PeiLvInfoView() { dispatch::releaseOffMain(m_daXiaoArr); }
 
 void PeiLvInfoView::show()
 {
