@@ -275,18 +275,21 @@ int main(int argc, char **argv)
         return toRows;
     };
 
-    // Pops `room`, which frees what it read, and prints the longest pause until it has gone.
-    const auto leaveRoom = [&](const QString &what, ChatRoomViewController *room) {
-        bench::Watchdog leaving;
-        const QPointer<ChatRoomViewController> shown = room;
-        navigation->popToRootViewController(false);
-        bench::waitMs("bench_room_list", "the room to go", [&] {
+    // Runs `close`, which lets `shown` go with what it read, and prints the longest pause until it has gone.
+    const auto measureGoing = [](const QString &what, const char *going, QPointer<QObject> shown,
+                                 const std::function<void()> &close) {
+        bench::Watchdog watchdog;
+        close();
+        bench::waitMs("bench_room_list", going, [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
             return shown.isNull();
         });
         bench::runFor(100);
-        std::printf("bench_room_list: %s: leaving the room, main thread's longest pause %.0f ms\n", qPrintable(what),
-                    leaving.longestMs());
+        std::printf("bench_room_list: %s: %s, main thread's longest pause %.0f ms\n", qPrintable(what), going,
+                    watchdog.longestMs());
+    };
+    const auto leaveRoom = [&](const QString &what, ChatRoomViewController *room) {
+        measureGoing(what, "leaving the room", room, [&] { navigation->popToRootViewController(false); });
     };
 
     int perPage = 0;
@@ -342,16 +345,8 @@ int main(int argc, char **argv)
         const double toRows = settle(qPrintable(what), [&] { return sheetShown(sheetRows); });
         report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
         // Its close button frees the rows.
-        bench::Watchdog closing;
-        QPointer<PeiLvInfoView> sheet = grades->view()->findChildren<PeiLvInfoView *>().value(0);
-        QMetaObject::invokeMethod(sheet, [sheet] { sheet->cancelBtnClick(); }, Qt::QueuedConnection);
-        bench::waitMs("bench_room_list", "the sheet to go", [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
-            return sheet.isNull();
-        });
-        bench::runFor(100);
-        std::printf("bench_room_list: %s: closing it, main thread's longest pause %.0f ms\n", qPrintable(what),
-                    closing.longestMs());
+        PeiLvInfoView *sheet = grades->view()->findChildren<PeiLvInfoView *>().value(0);
+        measureGoing(what, "closing the sheet", sheet, [sheet] { sheet->cancelBtnClick(); });
         navigation->popToRootViewController(false);
     }
 
