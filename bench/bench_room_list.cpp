@@ -4,7 +4,8 @@
 // 100,000 gifts in one reply each; each fills its table. Then replies as
 // long as the reply limit lets them be: a room's odds of its three picker
 // pages and its odds sheet's rows (each room then left), the same rows in a
-// room grade's sheet (then closed) and a room's history of bet cards. Reports the main thread's longest pause while the reply came in (a
+// room grade's sheet and in the sheet's table (each then closed) and a
+// room's history of bet cards. Reports the main thread's longest pause while the reply came in (a
 // watchdog's), beside the time the same reply takes to parse on the main
 // thread, the time from the request to the rows, and the resident memory
 // around it. Prints lines that begin "bench_room_list:".
@@ -19,6 +20,8 @@
 #include "lobby/HouseListViewController.h"
 #include "platform/net/HttpSession.h"
 #include "platform/views/Button.h"
+#include "platform/views/Screen.h"
+#include "platform/views/TableView.h"
 #include "platform/core/AppDataFolder.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
@@ -30,7 +33,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -348,6 +353,18 @@ int main(int argc, char **argv)
         PeiLvInfoView *sheet = grades->view()->findChildren<PeiLvInfoView *>().value(0);
         measureGoing(what, "closing the sheet", sheet, [sheet] { sheet->cancelBtnClick(); });
         navigation->popToRootViewController(false);
+    }
+
+    // The same rows in the sheet's table mode, which measures each row.
+    {
+        const QString what = QStringLiteral("an odds table of %1 rows").arg(sheetRows);
+        const QJsonArray rows = QJsonDocument::fromJson(ruleInfo).object().value(QStringLiteral("result")).toArray();
+        bench::Watchdog watchdog;
+        auto *sheet = new PeiLvInfoView(Screen::bounds(), rows, QString(), true);
+        sheet->show();
+        const double toRows = settle(qPrintable(what), [&] { return sheet->tableView()->numberOfRows(0) == sheetRows + 1; });
+        report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
+        measureGoing(what, "closing the sheet", sheet, [sheet] { sheet->cancelBtnClick(); });
     }
 
     // A history of bet cards only: the list keeps the newest, and no text before them gives the grade.

@@ -12,8 +12,9 @@ class Button;
 
 // The odds sheet "赔率说明": the room's explanation under "【特殊说明】" with
 // the link "查看回水规则", and in table mode an odds table of the room's
-// play rows above it. It makes no request; the opener hands it the rows
-// and the text, and the link's action.
+// play rows above it, shown once a worker has measured the rows' heights.
+// It makes no request; the opener hands it the rows and the text, and the
+// link's action.
 class PeiLvInfoView : public View,
                       public TableViewDataSource,
                       public TableViewDelegate,
@@ -69,6 +70,7 @@ private:
     View *explanationHeader();
 
     QList<QJsonObject> m_daXiaoArr;
+    QList<qreal> m_oddsRowHeights;  // of the table's rows, once measured
     QString m_descriptionStr;
     bool m_isHaveBiaoGe;
     QStringList m_titleArr;
