@@ -51,6 +51,8 @@ BetPickerPage::BetPickerPage(const QRectF &frame, const Look &look, QWidget *par
     addSubview(m_winnumber);
 }
 
+BetPickerPage::~BetPickerPage() { dispatch::releaseOffMain(m_dataArr); }
+
 Button *BetPickerPage::cellButton(int index) const
 {
     return index >= 0 && index < m_cellButtons.size() ? m_cellButtons.at(index).data() : nullptr;
@@ -91,20 +93,44 @@ void BetPickerPage::clearCells()
         delete button.data();
 }
 
-void BetPickerPage::fillFromEntry(const QJsonValue &entry) { fill(PlayModel::listOfEntry(entry)); }
+QObject *BetPickerPage::startFilling()
+{
+    delete m_filling.data();
+    m_filling = new QObject(this);
+    return m_filling;
+}
 
-void BetPickerPage::fillWithRules(const QJsonValue &rules) { fill(ServerRecord::listOf<PlayModel>(rules)); }
+void BetPickerPage::stopFilling(QObject *filling)
+{
+    if (m_filling == filling)
+        m_filling = nullptr;
+    filling->deleteLater();
+}
 
-void BetPickerPage::fill(const QList<PlayModel> &read)
+void BetPickerPage::fillFromEntry(const QJsonValue &entry)
+{
+    fillWithRules(entry.toObject().value(QStringLiteral("OddsList")), startFilling());
+}
+
+void BetPickerPage::fillWithRules(QJsonValue rules, QObject *filling)
+{
+    ServerRecord::listOffMain<PlayModel>(filling, std::move(rules), [this, filling](QList<PlayModel> read) {
+        stopFilling(filling);
+        fill(std::move(read));
+    });
+}
+
+void BetPickerPage::fill(QList<PlayModel> read)
 {
     if (read.isEmpty())
         return;
-    m_dataArr = read;
+    dispatch::releaseOffMain(m_dataArr);
+    m_dataArr = std::move(read);
     QStringList names;
     QStringList odds;
-    for (const PlayModel &rule : read) {
-        names << rule.Name();
-        odds << rule.cellOddsText(m_look.oddsDecimals);
+    for (qsizetype i = 0; i < m_dataArr.size() && i < m_look.cells; ++i) {
+        names << m_dataArr.at(i).Name();
+        odds << m_dataArr.at(i).cellOddsText(m_look.oddsDecimals);
     }
     makeCurrent(0, false);
     showRules(names, odds);
@@ -140,12 +166,15 @@ void BetPickerPage::getPlayWithUrl(const QString &playId)
     const QString url = QStringLiteral("%1/Api/Betting/GetruleList?playid=%2&roomid=%3")
                             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(playId),
                                  QString::number(m_roomID));
+    QObject *filling = startFilling();
     m_requestManager->httpGetManager(
-        url, {}, this,
-        [this](const QJsonValue &reply) {
+        url, {}, filling,
+        [this, filling](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) == 1)
-                fillWithRules(envelope.value(QStringLiteral("result")));
+                fillWithRules(envelope.value(QStringLiteral("result")), filling);
+            else
+                stopFilling(filling);
         },
-        {});
+        [this, filling](const QString &) { stopFilling(filling); });
 }

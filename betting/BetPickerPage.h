@@ -15,10 +15,14 @@ class Label;
 // What the three bet pickers of the betting panel share: the page's picture,
 // title, title icon and caption, its rules in cell order, the one highlight
 // and the block told of the rule that becomes current. Rule i is cell i.
+// A page's rules are read on a worker; a later fill (from the room's odds or
+// from a rule list) supersedes one still under way, whose rules are dropped.
 class BetPickerPage : public ImageView {
     Q_OBJECT
 public:
     using TouZhuBlock = std::function<void(const PlayModel &rule)>;
+    // The rules are freed off the main thread.
+    ~BetPickerPage() override;
 
     // The room's grade id, sent as roomid by getPlayWithUrl.
     void setRoomID(qint64 roomID) { m_roomID = roomID; }
@@ -26,6 +30,8 @@ public:
     void setTouZhuBlock(TouZhuBlock block) { touZhuBlock = std::move(block); }
 
     const QList<PlayModel> &dataArr() const { return m_dataArr; }
+    // A fill's rules are being read or asked for.
+    bool isFilling() const { return !m_filling.isNull(); }
     // The rule made current last (by the fill or a tap); none before.
     const std::optional<PlayModel> &currentRule() const { return m_current; }
     Label *winnumber() const { return m_winnumber; }
@@ -49,13 +55,14 @@ protected:
         QString titleIcon;
         QString captionFormat;  // "%1" is the rule's WinNumber
         int oddsDecimals = 1;
+        int cells = 0;  // the most rules the page shows
     };
     BetPickerPage(const QRectF &frame, const Look &look, QWidget *parent);
 
     // Fills the page from a play-kind entry's "OddsList".
     void fillFromEntry(const QJsonValue &entry);
-    void fillWithRules(const QJsonValue &rules);
-    // Shows the rules' names and odds texts (name texts are "%@" of Name).
+    // Shows the names and odds texts of the rules the page has cells for
+    // (name texts are "%@" of Name); dataArr() holds every rule.
     virtual void showRules(const QStringList &names, const QStringList &odds) = 0;
     // The caption for `rule`, made current by a tap when `tapped`.
     virtual QString captionFor(const PlayModel &rule, bool tapped) const;
@@ -74,7 +81,13 @@ protected:
     Label *m_winnumber = nullptr;
 
 private:
-    void fill(const QList<PlayModel> &read);
+    // The context of a new fill; the fill under way, if any, is dropped.
+    QObject *startFilling();
+    // The fill of `filling` has ended, with rules or without.
+    void stopFilling(QObject *filling);
+    // Reads the rules of `rules` on a worker and fills the page with them.
+    void fillWithRules(QJsonValue rules, QObject *filling);
+    void fill(QList<PlayModel> read);
     void makeCurrent(int index, bool tapped);
 
     Look m_look;
@@ -82,6 +95,7 @@ private:
     TouZhuBlock touZhuBlock;
     QList<PlayModel> m_dataArr;
     std::optional<PlayModel> m_current;
+    QPointer<QObject> m_filling;
     QPointer<ImageView> m_cellImg;
     QList<QPointer<Button>> m_cellButtons;
     QList<QPointer<View>> m_cellViews;

@@ -28,7 +28,7 @@ Label *danShuangCellLabel(View *cell, qreal top, qreal width)
 DanShuangImageView::DanShuangImageView(const QRectF &frame, QWidget *parent)
     : BetPickerPage(frame,
                     {QStringLiteral("img_fj_daxiaodanshuang_di"), QStringLiteral("大小单双"),
-                     QStringLiteral("img_cjf_danshuang_tb"), QStringLiteral("中奖和值:%1"), 1},
+                     QStringLiteral("img_cjf_danshuang_tb"), QStringLiteral("中奖和值:%1"), 1, cellCount},
                     parent)
 {
     const qreal width = pageWidth();

@@ -1,6 +1,7 @@
 #include "betting/PeiLvInfoView.h"
 
 #include "betting/PeiLvCell.h"
+#include "platform/core/Dispatch.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
@@ -88,6 +89,20 @@ PeiLvInfoView::PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, cons
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     body->addSubview(m_tableView);
+    if (m_isHaveBiaoGe)
+        dispatch::globalAsync(
+            this,
+            [rows = m_daXiaoArr] {
+                QList<qreal> heights;
+                heights.reserve(rows.size());
+                for (const QJsonObject &row : rows)
+                    heights.append(getCellHeightWithAttributedString(peiLvRowText(row, "name")));
+                return heights;
+            },
+            [this](QList<qreal> heights) {
+                m_oddsRowHeights = std::move(heights);
+                m_tableView->reloadData();
+            });
 
     auto *titleBar = new View(QRectF(0, 0, width, 38));
     titleBar->setBackgroundColor(peiLvTitleBarColor);
@@ -103,6 +118,12 @@ PeiLvInfoView::PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, cons
     close->setTitleColor(Color::white());
     close->setAction([this] { cancelBtnClick(); });
     titleBar->addSubview(close);
+}
+
+PeiLvInfoView::~PeiLvInfoView()
+{
+    dispatch::releaseOffMain(m_daXiaoArr);
+    dispatch::releaseOffMain(m_oddsRowHeights);
 }
 
 void PeiLvInfoView::show()
@@ -135,13 +156,13 @@ int PeiLvInfoView::numberOfSections(TableView &) { return m_isHaveBiaoGe ? 2 : 1
 
 int PeiLvInfoView::numberOfRows(TableView &, int section)
 {
-    return isOddsSection(section) ? int(m_daXiaoArr.size()) : 1;
+    return isOddsSection(section) ? int(m_oddsRowHeights.size()) : 1;
 }
 
 qreal PeiLvInfoView::heightForRow(TableView &, const IndexPath &indexPath)
 {
     if (isOddsSection(indexPath.section))
-        return getCellHeightWithAttributedString(peiLvRowText(m_daXiaoArr.value(indexPath.row), "name"));
+        return m_oddsRowHeights.value(indexPath.row);
     return getHeightWithAttributedString(m_descriptionStr, width() - 15) + kPeiLvExplanationExtra;
 }
 

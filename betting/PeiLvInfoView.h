@@ -12,8 +12,9 @@ class Button;
 
 // The odds sheet "赔率说明": the room's explanation under "【特殊说明】" with
 // the link "查看回水规则", and in table mode an odds table of the room's
-// play rows above it. It makes no request; the opener hands it the rows
-// and the text, and the link's action.
+// play rows above it, shown once a worker has measured the rows' heights.
+// It makes no request; the opener hands it the rows and the text, and the
+// link's action.
 class PeiLvInfoView : public View,
                       public TableViewDataSource,
                       public TableViewDelegate,
@@ -25,6 +26,8 @@ public:
     // `daxiao`: rows read through "name" and "Info"; `description`: plain text.
     PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, const QString &description, bool isHaveBiaoGe,
                   QWidget *parent = nullptr);
+    // The rows are freed off the main thread.
+    ~PeiLvInfoView() override;
 
     void setRoom_level(const QString &roomLevel) { m_room_level = roomLevel; }
     const QString &room_level() const { return m_room_level; }
@@ -67,6 +70,7 @@ private:
     View *explanationHeader();
 
     QList<QJsonObject> m_daXiaoArr;
+    QList<qreal> m_oddsRowHeights;  // of the table's rows, once measured
     QString m_descriptionStr;
     bool m_isHaveBiaoGe;
     QStringList m_titleArr;

@@ -2,6 +2,7 @@
 
 #include "Common/Common.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 #include <cmath>
@@ -14,25 +15,29 @@ PlayModel PlayModel::withDictionary(const QJsonValue &dictionary)
     return record;
 }
 
-QList<PlayModel> PlayModel::listOfEntry(const QJsonValue &entry)
-{
-    return ServerRecord::listOf<PlayModel>(entry.toObject().value(QStringLiteral("OddsList")));
-}
+namespace {
 
-bool PlayModel::entryHasOdds(const QJsonValue &entry)
-{
-    const QList<PlayModel> rules = listOfEntry(entry);
-    return std::any_of(rules.begin(), rules.end(), [](const PlayModel &rule) { return rule.odds().has_value(); });
-}
-
-std::optional<double> PlayModel::odds() const
+std::optional<double> oddsOf(const QString &odds)
 {
     bool ok = false;
-    const double value = m_Odds.trimmed().toDouble(&ok);
+    const double value = odds.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
+
+}  // namespace
+
+bool PlayModel::entryHasOdds(const QJsonValue &entry)
+{
+    // Reads only the odds, up to the first rule that has them.
+    const QJsonArray rules = entry.toObject().value(QStringLiteral("OddsList")).toArray();
+    return std::any_of(rules.begin(), rules.end(), [](const QJsonValue &rule) {
+        return rule.isObject() && oddsOf(ServerRecord::fieldText(rule.toObject().value(QStringLiteral("Odds"))));
+    });
+}
+
+std::optional<double> PlayModel::odds() const { return oddsOf(m_Odds); }
 
 std::optional<QString> PlayModel::oddsText(int decimals) const
 {

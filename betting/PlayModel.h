@@ -16,8 +16,6 @@ public:
 
     // From one rule dictionary; anything but an object gives an empty record.
     static PlayModel withDictionary(const QJsonValue &dictionary);
-    // The rules of a play-kind entry's "OddsList", in cell order.
-    static QList<PlayModel> listOfEntry(const QJsonValue &entry);
     // Whether a picker page can be filled from `entry`: some rule of it has odds.
     static bool entryHasOdds(const QJsonValue &entry);
 

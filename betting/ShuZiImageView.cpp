@@ -30,7 +30,7 @@ Label *shuZiCellLabel(View *cell, qreal top, qreal width, qreal fontSize, const 
 ShuZiImageView::ShuZiImageView(const QRectF &frame, QWidget *parent)
     : BetPickerPage(frame,
                     {QStringLiteral("img_fj_caishuzi_di"), QStringLiteral("猜数字"),
-                     QStringLiteral("img_cjf_caishuzi_tb"), QStringLiteral("中奖号码:%1"), 1},
+                     QStringLiteral("img_cjf_caishuzi_tb"), QStringLiteral("中奖号码:%1"), 1, cellCount},
                     parent)
 {
     const qreal width = pageWidth();
@@ -64,7 +64,8 @@ void ShuZiImageView::addTouZhuContentView(View *container, const QStringList &to
 
 void ShuZiImageView::showRules(const QStringList &names, const QStringList &odds)
 {
-    const qreal rows = std::ceil(names.size() / double(kShuZiColumns));
+    // The height counts every rule, those without a cell too.
+    const qreal rows = std::ceil(dataArr().size() / double(kShuZiColumns));
     m_contentScrollView->setContentSize(QSizeF(pageWidth(), kShuZiRowPitch * rows));
     clearCells();
     addTouZhuContentView(m_contentScrollView, names, odds);

@@ -29,7 +29,7 @@ const QString &TeShuImageView::tripleCaption()
 TeShuImageView::TeShuImageView(const QRectF &frame, QWidget *parent)
     : BetPickerPage(frame,
                     {QStringLiteral("img_fj_teshuwanfai_di"), QStringLiteral("特殊玩法"),
-                     QStringLiteral("img_cjf_teshuwanfai_tb"), QStringLiteral("中奖和值:%1"), 2},
+                     QStringLiteral("img_cjf_teshuwanfai_tb"), QStringLiteral("中奖和值:%1"), 2, cellCount},
                     parent)
 {
     m_winnumber->setFrame(QRectF(0, 47, pageWidth(), 15));

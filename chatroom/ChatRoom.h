@@ -66,8 +66,18 @@ public:
     // A message of the room's group chat.
     void accepNewMeassge(const MessageModel &message);
     void requestLastTenMessage();
-    // The rows of a history reply; the member's own by member id (`nickName` where an item has none).
-    void showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName);
+    // What a history reply gives the room: the items its list keeps, newest
+    // first, and the grade that the text before them gives; nothing unless
+    // the server accepted it.
+    struct HistoryRead {
+        bool accepted = false;
+        QList<MessageModel> shown;
+        std::optional<QString> gradeBefore;
+    };
+    // Reads a history reply from the newest item back, the older items not at all. Runs on a worker.
+    static HistoryRead readHistory(const QJsonValue &reply);
+    // The rows of a history read; the member's own by member id (`nickName` where an item has none).
+    void showHistory(HistoryRead read, const QString &memberID, const QString &nickName);
     void requsetPeiLuInfo();
     void requestClientJinYanState();
     void getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();

@@ -4,11 +4,37 @@
 #include "Common/UserManager.h"
 #include "chatroom/MessageKind.h"
 #include "chatroom/RoomApi.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Strings.h"
 
 #include <QJsonArray>
 
 #include <optional>
+
+// The rows the list keeps, then the text before them.
+ChatRoom::HistoryRead ChatRoom::readHistory(const QJsonValue &reply)
+{
+    HistoryRead read;
+    const QJsonObject object = reply.toObject();
+    read.accepted = Strings::integerValue(object.value(QStringLiteral("flag"))) == 1;
+    if (!read.accepted)
+        return read;
+    const QJsonArray items = object.value(QStringLiteral("result")).toArray();
+    for (qsizetype i = items.size() - 1; i >= 0 && !read.gradeBefore; --i) {
+        const QJsonValue item = items.at(i);
+        if (!item.isObject())
+            continue;
+        MessageModel message = MessageModel::initWithUrlModel(item.toObject());
+        const MessageKind kind = messageKind(message.type());
+        if (kind != MessageKind::Text && kind != MessageKind::BetCard)
+            continue;
+        if (read.shown.size() < RoomMessageList::capacity)
+            read.shown.append(std::move(message));
+        else if (kind == MessageKind::Text)
+            read.gradeBefore = message.userGrade();
+    }
+    return read;
+}
 
 void ChatRoom::accepNewMeassge(const MessageModel &message)
 {
@@ -69,40 +95,24 @@ void ChatRoom::requestLastTenMessage()
         RoomApi::getRoomTop10Chats(m_inputs.roomID), {}, this,
         [this, memberID, nickName](const QJsonValue &reply) {
             m_startUpReAsk.answered();
-            showHistory(reply, memberID, nickName);
-            settleHeldWelcome();
-            getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
+            dispatch::globalAsync(this, [reply] { return readHistory(reply); },
+                                  [this, memberID, nickName](HistoryRead read) {
+                                      showHistory(std::move(read), memberID, nickName);
+                                      settleHeldWelcome();
+                                      getSurplusDateDataAndLastQiDataAndPeiLuAndMoney();
+                                  });
         },
         [this](const QString &text) { startUpFailed([this] { requestLastTenMessage(); }, text); });
 }
 
-void ChatRoom::showHistory(const QJsonValue &reply, const QString &memberID, const QString &nickName)
+void ChatRoom::showHistory(HistoryRead read, const QString &memberID, const QString &nickName)
 {
-    const QJsonObject object = reply.toObject();
-    if (Strings::integerValue(object.value(QStringLiteral("flag"))) != 1)
+    if (!read.accepted)
         return;
-    const QJsonArray items = object.value(QStringLiteral("result")).toArray();
-    // From the newest back: the rows the list keeps, then the text before them, which gives
-    // the member's grade. Older items are not read at all.
-    QList<MessageModel> shown;  // newest first
-    std::optional<QString> gradeBefore;
-    for (qsizetype i = items.size() - 1; i >= 0 && !gradeBefore; --i) {
-        const QJsonValue item = items.at(i);
-        if (!item.isObject())
-            continue;
-        MessageModel message = MessageModel::initWithUrlModel(item.toObject());
-        const MessageKind kind = messageKind(message.type());
-        if (kind != MessageKind::Text && kind != MessageKind::BetCard)
-            continue;
-        if (shown.size() < RoomMessageList::capacity)
-            shown.append(std::move(message));
-        else if (kind == MessageKind::Text)
-            gradeBefore = message.userGrade();
-    }
-    if (gradeBefore)
-        m_myGrade = *gradeBefore;
+    if (read.gradeBefore)
+        m_myGrade = *read.gradeBefore;
     const RowBuilder builder = rows();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    for (auto it = read.shown.rbegin(); it != read.shown.rend(); ++it) {
         MessageModel &message = *it;
         const bool text = messageKind(message.type()) == MessageKind::Text;
         if (text)

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             XMPPManager::sharedManager()->receiveMessage(*stanza);
         break;
     case 1:
-        room->showHistory(QJsonDocument::fromJson(input).object(), QStringLiteral("10001"), QStringLiteral("小明"));
+        room->showHistory(ChatRoom::readHistory(QJsonDocument::fromJson(input).object()), QStringLiteral("10001"),
+                          QStringLiteral("小明"));
         break;
     case 2:
         room->clock().handleCurrentIssue(QJsonDocument::fromJson(input).object(), DrawClock::Form::Standalone);

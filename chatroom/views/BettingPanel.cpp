@@ -355,3 +355,8 @@ QList<QList<PlayModel>> BettingPanel::rulePages() const
 {
     return {m_danShuangImgView->dataArr(), m_shuZiImgView->dataArr(), m_teShuImgView->dataArr()};
 }
+
+bool BettingPanel::isFillingPickers() const
+{
+    return m_danShuangImgView->isFilling() || m_shuZiImgView->isFilling() || m_teShuImgView->isFilling();
+}

@@ -42,6 +42,8 @@ public:
     void genTouZhu(const MessageModel &card);
     // The rules of the three pickers, in page order.
     QList<QList<PlayModel>> rulePages() const;
+    // A picker's rules are still being read.
+    bool isFillingPickers() const;
 
     bool isOpen() const { return m_open; }
     int scrollIndex() const { return m_scrollIndex; }

@@ -45,7 +45,11 @@ void ChatRoomViewController::buildFaceBoard()
 QString ChatRoomViewController::currentIssue() const { return m_room->clock().nowLottery().Issue(); }
 DrawState ChatRoomViewController::drawState() const { return m_room->clock().state(); }
 bool ChatRoomViewController::isNotTouZhuTime() const { return m_room->clock().isNotTouZhuTime(); }
-bool ChatRoomViewController::isGetPlayOddsSucc() const { return m_room->isGetPlayOddsSucc(); }
+// The room's odds count once the pickers show them.
+bool ChatRoomViewController::isGetPlayOddsSucc() const
+{
+    return m_room->isGetPlayOddsSucc() && touZhuPanel && !touZhuPanel->isFillingPickers();
+}
 QString ChatRoomViewController::remainText() const { return m_room->header().remain.text; }
 void ChatRoomViewController::setRemainText(const QString &text) { m_room->account().setRemain(text); }
 void ChatRoomViewController::reloadRemain() { m_room->account().getAmountClick(); }

@@ -436,7 +436,7 @@ TEST_F(MemberPageTest, ABetAnsweredAfterItsRoomHasGoneMovesTheBalanceShownAndARe
         navigation->pushViewController(roomScreen, false);
         auto *panel = new BettingPanel(room);
         roomScreen->view()->addSubview(panel);
-        panel_odds::fill(panel);
+        ASSERT_TRUE(panel_odds::fill(panel));
         panel->touZhuBtnClick();
         ASSERT_TRUE(panel->isOpen());
         // Answered once the room has surely gone.

@@ -295,7 +295,9 @@ protected:
     {
         ChatRoom *room = screen->room();
         BettingPanel *panel = screen->touZhuPanel;
-        ASSERT_TRUE(waitUntil([room] { return room->isGetPlayOddsSucc(); }));
+        ASSERT_TRUE(waitUntil([screen] {
+            return screen->room()->isGetPlayOddsSucc() && !screen->touZhuPanel->isFillingPickers();
+        }));
         ASSERT_TRUE(waitUntil(
             [room] { return room->clock().state() == DrawState::Open && room->clock().counter() > 30; }, 90000));
         // The guides of a first visit, over the room and then over the panel, are tapped away.
@@ -455,7 +457,9 @@ TEST_F(RoadToRoomTest, TheReadmesMemberBetsReadsTheRulesAndOpensTheWithdrawalFor
     auto *screen = qobject_cast<ChatRoomViewController *>(top());
     ASSERT_TRUE(screen);
     ChatRoom *room = screen->room();
-    ASSERT_TRUE(waitUntil([room] { return room->isGetPlayOddsSucc(); }));
+    ASSERT_TRUE(waitUntil([screen] {
+        return screen->room()->isGetPlayOddsSucc() && !screen->touZhuPanel->isFillingPickers();
+    }));
     BettingPanel *panel = screen->touZhuPanel;
     EXPECT_EQ(panel->danShuangImgView()->dataArr().size(), 10);
     EXPECT_EQ(panel->shuZiImgView()->dataArr().size(), 28);

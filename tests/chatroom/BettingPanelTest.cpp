@@ -8,6 +8,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
+#include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
 #include "platform/views/ViewController.h"
@@ -42,7 +43,7 @@ protected:
         push(screen);
         panel = new BettingPanel(room);
         screen->view()->addSubview(panel);
-        panel_odds::fill(panel);
+        ASSERT_TRUE(panel_odds::fill(panel));
     }
     void TearDown() override
     {
@@ -212,9 +213,9 @@ TEST_F(BettingPanelTest, OddsSheetTableRowsAndTheirHeights)
                         QJsonArray{QJsonObject{{"name", "大"}, {"Info", "1:2.0"}}, QJsonObject{{"name", longName}},
                                    QJsonObject{{"name", QJsonValue::Null}, {"Info", QJsonValue::Null}}},
                         QString(), true);
-    sheet.tableView()->reloadData();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sheet.tableView()->numberOfRows(0) == 4; }))
+        << "the heading row and three rows, once measured";
     EXPECT_EQ(sheet.tableView()->numberOfSections(), 2);
-    EXPECT_EQ(sheet.tableView()->numberOfRows(0), 4) << "the heading row and three rows";
     EXPECT_EQ(sheet.daXiaoArr().first().value("name").toString(), QStringLiteral("玩法"));
     EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 1}), 40);
     const qreal tall = PeiLvInfoView::getHeightWithAttributedString(longName, 154) + 2;
@@ -222,6 +223,25 @@ TEST_F(BettingPanelTest, OddsSheetTableRowsAndTheirHeights)
     EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 2}), tall);
     EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {0, 3}), 40);
     EXPECT_EQ(sheet.heightForRow(*sheet.tableView(), {1, 0}), 60) << "no description";
+}
+
+// A long odds table is measured beside the screen; then each row shows in its place.
+TEST_F(BettingPanelTest, ALongOddsTableShowsEachRowInItsPlace)
+{
+    const int rows = 20000;
+    QJsonArray daxiao;
+    for (int i = 0; i < rows; ++i)
+        daxiao.append(QJsonObject{{"name", QStringLiteral("玩法%1").arg(i)}, {"Info", QStringLiteral("1:%1").arg(i)}});
+    auto *sheet = new PeiLvInfoView(Screen::bounds(), daxiao, QString(), true);
+    sheet->show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return sheet->tableView()->numberOfRows(0) == rows + 1; }));
+    for (int row : {1, 9000, rows}) {
+        SCOPED_TRACE(row);
+        sheet->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle, false);
+        EXPECT_NE(view_testing::findLabel(QStringLiteral("玩法%1").arg(row - 1)), nullptr);
+        EXPECT_NE(view_testing::findLabel(QStringLiteral("1:%1").arg(row - 1)), nullptr);
+    }
+    sheet->cancelBtnClick();
 }
 
 TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)

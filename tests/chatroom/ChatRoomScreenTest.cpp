@@ -7,6 +7,7 @@
 #include "Common/XMPPManager.h"
 #include "agency/BackWaterRule.h"
 #include "betting/PeiLvInfoView.h"
+#include "betting/ShuZiImageView.h"
 #include "betting/RecentlyTenQiView.h"
 #include "chatroom/menu/ChatCoverView.h"
 #include "chatroom/menu/RoomDropDowns.h"
@@ -175,6 +176,7 @@ protected:
         EXPECT_TRUE(server.waitForRequests(totalInfo, 1));
         EXPECT_TRUE(waitUntil([screen] { return welcomed(screen->room()->list()); }));
         EXPECT_TRUE(testing_support::waitUntilAnswered());
+        EXPECT_TRUE(waitUntil([screen] { return !screen->touZhuPanel->isFillingPickers(); }));
     }
     // The row view that the cell of `row` shows, scrolling it into view first.
     static RoomRowView *rowView(ChatRoomViewController *screen, int row)
@@ -1029,6 +1031,47 @@ TEST_F(ChatRoomScreenTest, TheChatGuideShowsOnTheFirstVisitOfADayUntilTapped)
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
     EXPECT_TRUE(waitUntil([&] { return !screen->backTiShiImg.isNull(); }));
+}
+
+// A start-up bundle of long odds lists fills the pickers in the lists' order,
+// and the rule the member taps is the one the order sends.
+TEST_F(ChatRoomScreenTest, LongOddsListsFillThePickersAndTheTappedRuleIsBet)
+{
+    const int rules = 5000;
+    QJsonArray kinds;
+    for (int kind = 1; kind <= 3; ++kind) {
+        QJsonArray list;
+        for (int i = 0; i < rules; ++i)
+            list.append(QJsonObject{{"Id", kind * 100000 + i}, {"Name", QStringLiteral("规则%1").arg(i)},
+                                    {"Odds", 2 + i % 10 / 10.0}, {"PlayId", kind}});
+        kinds.append(QJsonObject{{"OddsList", list}});
+    }
+    QJsonObject reply = totalInfoReply(200);
+    reply.insert(QStringLiteral("playtypelist"), QJsonObject{{"flag", 1}, {"result", kinds}});
+    server.on("GET", totalInfo, FakeReply::json(reply));
+    const QString orderPath = QStringLiteral("/Api/Betting/BettingOrder");
+    server.on("GET", orderPath, FakeReply::json(QJsonObject{{"flag", 1}, {"leftmoney", 900}}));
+    ChatRoomViewController *screen = enter();
+    ASSERT_TRUE(screen->room()->isGetPlayOddsSucc());
+    BettingPanel *panel = screen->touZhuPanel;
+    for (const QList<PlayModel> &page : panel->rulePages())
+        ASSERT_EQ(page.size(), rules);
+    ASSERT_TRUE(view_testing::tap(screen->touZhuBtn));
+    ASSERT_TRUE(waitUntil([&] { return panel->isOpen(); }));
+    panel->touRightBtnClick();
+    // The pages glide to the sums.
+    ASSERT_TRUE(waitUntil([&] {
+        time.advance(100);
+        return panel->touZhuScrollView()->contentOffset().x() == panel->shuZiImgView()->frame().left();
+    }));
+    ASSERT_NE(view_testing::findLabel(QStringLiteral("规则7")), nullptr);
+    ASSERT_TRUE(view_testing::tap(panel->shuZiImgView()->cellButton(7)));
+    panel->textField()->setText(QStringLiteral("10"));
+    ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
+    ASSERT_TRUE(server.waitForRequests(orderPath, 1));
+    const QUrlQuery order = server.requests(orderPath).first().query;
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("ruleid")), QStringLiteral("200007"));
+    EXPECT_EQ(order.queryItemValue(QStringLiteral("odds")), QStringLiteral("2.7"));
 }
 
 TEST_F(ChatRoomScreenTest, TheBetButtonOpensThePanelWhoseAmountFieldRidesOnTheKeyboard)

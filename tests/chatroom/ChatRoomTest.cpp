@@ -510,6 +510,31 @@ TEST_F(ChatRoomTest, OwnHistoryMessagesAreKnownByMemberId)
     EXPECT_EQ(scrolls, QList<bool>{false});
 }
 
+// A history longer than the list keeps shows its newest rows in their order;
+// the text just before them gives the member's grade.
+TEST_F(ChatRoomTest, ALongHistoryShowsItsNewestRowsInOrderAndTheGradeOfTheTextBeforeThem)
+{
+    const int cards = int(RoomMessageList::capacity) + 500;
+    QJsonObject oldest = historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("1"), QStringLiteral("最早"));
+    oldest.insert(QStringLiteral("usergrade"), 2);
+    QJsonObject before = historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("1"), QStringLiteral("在前"));
+    before.insert(QStringLiteral("usergrade"), 8);
+    historyItems = {oldest, before};
+    for (int i = 0; i < cards; ++i)
+        historyItems.append(historyItem(QStringLiteral("3"), QStringLiteral("老王"), QStringLiteral("2"),
+                                        QStringLiteral("9%1@大@10").arg(i)));
+    server.on("GET", history, FakeReply::json(QJsonObject{{"flag", 1}, {"result", historyItems}}));
+    server.on("GET", totalInfo, FakeReply::hang());  // its grade would replace the history's
+    ChatRoom &entered = open();
+    entered.requestLastTenMessage();
+    ASSERT_TRUE(server.waitForRequests(totalInfo, 1));
+    const QList<MessageModel> &shown = entered.list().arrMessageModel();
+    ASSERT_EQ(shown.size(), RoomMessageList::capacity);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown.at(i).messageContent(), QStringLiteral("9%1@大@10").arg(cards - RoomMessageList::capacity + i));
+    EXPECT_EQ(entered.myGrade(), QStringLiteral("8"));
+}
+
 TEST_F(ChatRoomTest, ASendWhileDisconnectedIsMarkedAndResent)
 {
     ChatRoom &entered = open();

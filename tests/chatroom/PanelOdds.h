@@ -3,6 +3,7 @@
 #include "betting/ShuZiImageView.h"
 #include "betting/TeShuImageView.h"
 #include "chatroom/views/BettingPanel.h"
+#include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,13 +32,18 @@ inline QStringList sums()
     return names;
 }
 
-// Fills the panel's three pickers: sizes and pairs, the 28 sums, the colours and the triple.
-inline void fill(BettingPanel *panel)
+// Fills the panel's three pickers: sizes and pairs, the 28 sums, the colours and the triple;
+// true once the pages show them.
+[[nodiscard]] inline bool fill(BettingPanel *panel)
 {
     panel->danShuangImgView()->sendPlayOdds(pageEntry({"大", "小", "单", "双", "极大", "极小", "小单", "大单", "小双", "大双"},
                                                       {1.98, 1.98, 2, 2, 15, 4.2, 4.6, 4.6, 4.2, 15}, 1));
     panel->shuZiImgView()->sendShuZiPlayOdds(pageEntry(sums(), {}, 2));
     panel->teShuImgView()->sendTeShuPlayOdds(pageEntry({"红", "绿", "蓝", "豹子"}, {2, 3, 3.15, 50}, 3));
+    return testing_support::waitUntil([panel] {
+        return !panel->danShuangImgView()->isFilling() && !panel->shuZiImgView()->isFilling() &&
+               !panel->teShuImgView()->isFilling();
+    });
 }
 
 }  // namespace panel_odds
