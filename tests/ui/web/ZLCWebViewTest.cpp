@@ -4,6 +4,7 @@
 #include "platform/views/Application.h"
 #include "platform/views/Color.h"
 #include "platform/views/ProgressView.h"
+#include "platform/views/Window.h"
 #include "platform/web/testing/WebTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
@@ -48,9 +49,14 @@ protected:
         wrapper.setDelegate(&delegate);
         Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });
         Application::setCanOpenURL([this](const QUrl &url) { return installed.contains(url.scheme()); });
+        // On screen, as the member sees it: the engine runs the renderer of a page never shown
+        // at a lower priority, which a busy machine starves.
+        Window::key()->addSubview(&wrapper);
+        Window::key()->show();
     }
     void TearDown() override
     {
+        wrapper.removeFromSuperview();
         Application::setURLOpener({});
         Application::setCanOpenURL({});
         Animation::setInstant(false);
@@ -155,9 +161,11 @@ TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper
                                          "finish /popup.html"}));
     EXPECT_EQ(wrapper.wkWebView()->title(), QStringLiteral("Popup"));
     EXPECT_TRUE(wrapper.isCanBack());
+    // The address changes as the back navigation starts; the test ends once it has ended.
+    delegate.log.clear();
     wrapper.goback();
-    EXPECT_TRUE(waitUntil([this] { return wrapper.wkWebView()->url().path() == QLatin1String("/pay.html"); },
-                          engineDeadlineMs));
+    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
+    EXPECT_EQ(delegate.log.last(), QStringLiteral("finish /pay.html"));
 }
 
 TEST_F(ZLCWebViewTest, TheLoadBarFillsWithTheLoadThenFadesAndEmpties)
