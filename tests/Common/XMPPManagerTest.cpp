@@ -29,6 +29,8 @@ using testing_support::waitUntil;
 namespace {
 
 const QString host = QStringLiteral("127.0.0.1");
+// The app's connect deadline; cases that shorten it leave it as they found it.
+constexpr int appConnectTimeoutMs = 30000;
 
 class XMPPManagerTest : public ::testing::Test {
 protected:
@@ -40,7 +42,7 @@ protected:
         ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
         server->useAsChatServer();
         AppState::shared()->IP = host;
-        chat()->setConnectTimeoutMs(30000);
+        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
         chat()->setAccept(nullptr, {});
         chat()->setAcceptGroup(nullptr, {});
     }
@@ -48,6 +50,7 @@ protected:
     {
         AppHooks::installed() = {};
         chat()->disconnect();
+        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
         testing_support::waitForQueuedWork();
     }
 
