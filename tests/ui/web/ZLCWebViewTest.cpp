@@ -4,7 +4,6 @@
 #include "platform/views/Application.h"
 #include "platform/views/Color.h"
 #include "platform/views/ProgressView.h"
-#include "platform/views/Window.h"
 #include "platform/web/testing/WebTesting.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
@@ -49,14 +48,9 @@ protected:
         wrapper.setDelegate(&delegate);
         Application::setURLOpener([this](const QUrl &url) { opened << url.toString(); });
         Application::setCanOpenURL([this](const QUrl &url) { return installed.contains(url.scheme()); });
-        // On screen, as the member sees it: the engine runs the renderer of a page never shown
-        // at a lower priority, which a busy machine starves.
-        Window::key()->addSubview(&wrapper);
-        Window::key()->show();
     }
     void TearDown() override
     {
-        wrapper.removeFromSuperview();
         Application::setURLOpener({});
         Application::setCanOpenURL({});
         Animation::setInstant(false);
@@ -166,6 +160,27 @@ TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper
     wrapper.goback();
     ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
     EXPECT_EQ(delegate.log.last(), QStringLiteral("finish /pay.html"));
+}
+
+// A link pressed while the engine still ends the payment link's refused load: the load it
+// starts is told started before it is told finished.
+TEST_F(ZLCWebViewTest, ALoadRightAfterAPaymentLinkIsToldStartedAndFinished)
+{
+    installed << QStringLiteral("alipays");
+    serve(QStringLiteral("/next.html"), QStringLiteral("<title>Next</title>"));
+    serve(QStringLiteral("/pay.html"),
+          QStringLiteral("<title>Pay</title><a id='pay' href='alipays://platformapi/startapp?appId=1'>pay</a>"
+                         "<a id='next' target='_blank' href='%1'>next</a>")
+              .arg(pageUrl(QStringLiteral("/next.html"))));
+    ASSERT_TRUE(load(QStringLiteral("/pay.html")));
+
+    delegate.log.clear();
+    web_testing::evaluate(*wrapper.wkWebView(), QStringLiteral("document.getElementById('pay').click();"
+                                                               "document.getElementById('next').click(); true"));
+    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
+    EXPECT_EQ(opened, QStringList{"alipays://platformapi/startapp?appId=1"});
+    EXPECT_EQ(delegate.log, QStringList({"should start " + pageUrl(QStringLiteral("/next.html")), "start",
+                                         "finish /next.html"}));
 }
 
 TEST_F(ZLCWebViewTest, TheLoadBarFillsWithTheLoadThenFadesAndEmpties)
