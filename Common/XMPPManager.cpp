@@ -25,7 +25,7 @@ const QString refusedText = QStringLiteral("登录失败");
 const QString receiptsNs = QStringLiteral("urn:xmpp:receipts");
 const QString rosterNs = QStringLiteral("jabber:iq:roster");
 
-constexpr int connectTimeoutMs = 30000;
+constexpr int defaultConnectTimeoutMs = 30000;
 // The messages kept of each one-to-one conversation: the rows the room's list
 // keeps. The service chat shows its own store; nothing reads back more.
 constexpr qsizetype archivedPerConversation = 1000;
@@ -88,7 +88,7 @@ XMPPManager::XMPPManager()
       m_archive(AppDataFolder::file(QStringLiteral("chat-archive.sqlite")), archivedPerConversation)
 {
     m_connectTimeout.setSingleShot(true);
-    m_connectTimeout.setInterval(connectTimeoutMs);
+    m_connectTimeout.setInterval(defaultConnectTimeoutMs);
     QObject::connect(&m_connectTimeout, &QTimer::timeout, &m_context, [this] {
         closeStream(false);
         report(timedOutText);

@@ -76,6 +76,7 @@ public:
 
     // The "连接超时" limit of a log-in or reconnect; 30 seconds.
     void setConnectTimeoutMs(int ms) { m_connectTimeout.setInterval(ms); }
+    int connectTimeoutMs() const { return m_connectTimeout.interval(); }
     // The address the app writes in "from" and in one-to-one "to".
     static QString chatDomain();
     // The password as the chat server holds it: percent-escaped UTF-8, as in a URL.

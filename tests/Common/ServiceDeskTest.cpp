@@ -6,6 +6,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
+#include "tests/Common/ChatLogIn.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/desk/ServiceDesk.h"
 #include "tests/fixtures/desk/ServiceDeskReplies.h"
@@ -59,11 +60,8 @@ protected:
     // Signs the transport in and collects what it routes to the service chat.
     QList<MessageModel> signIn(const QString &user, const QString &password, const QString &resource)
     {
-        QString result;
         chat()->setAccept(&owner, [this](const MessageModel &message) { accepted.append(message); });
-        chat()->loginWithUserName(user, password, resource, &owner, [&result](const QString &text) { result = text; });
-        EXPECT_TRUE(waitUntil([&] { return !result.isEmpty(); }));
-        EXPECT_EQ(result, QStringLiteral("连接成功"));
+        EXPECT_EQ(chat_testing::logIn(user, password, resource), QStringLiteral("连接成功"));
         return accepted;
     }
 

@@ -4,6 +4,7 @@
 #include "Common/AppState.h"
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
+#include "tests/Common/ChatLogIn.h"
 #include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
@@ -21,11 +22,15 @@
 #include <functional>
 #include <utility>
 
+using chat_testing::logIn;
+using chat_testing::reportDeadlineMs;
 using testing_support::waitUntil;
 
 namespace {
 
 const QString host = QStringLiteral("127.0.0.1");
+// The app's connect deadline; cases that shorten it leave it as they found it.
+constexpr int appConnectTimeoutMs = 30000;
 
 class XMPPManagerTest : public ::testing::Test {
 protected:
@@ -37,7 +42,7 @@ protected:
         ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
         server->useAsChatServer();
         AppState::shared()->IP = host;
-        chat()->setConnectTimeoutMs(30000);
+        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
         chat()->setAccept(nullptr, {});
         chat()->setAcceptGroup(nullptr, {});
     }
@@ -45,23 +50,11 @@ protected:
     {
         AppHooks::installed() = {};
         chat()->disconnect();
+        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
         testing_support::waitForQueuedWork();
     }
 
     static XMPPManager *chat() { return XMPPManager::sharedManager(); }
-
-    // Signs in through the transport and gives its first result.
-    static QString login(const QString &user, const QString &password, const QString &resource)
-    {
-        QString result;
-        QObject waiting;
-        chat()->loginWithUserName(user, password, resource, &waiting, [&result](const QString &text) {
-            if (result.isEmpty())
-                result = text;
-        });
-        waitUntil([&] { return !result.isEmpty(); });
-        return result;
-    }
 
     // A unique account, signed in as the member record's user.
     static QString member(const QString &stem, const ProsodyFixture::Member &profile = {})
@@ -90,7 +83,7 @@ ProsodyFixture *XMPPManagerTest::server = nullptr;
 TEST_F(XMPPManagerTest, LogInWithTheRoomAsResourceSignsInAndGoesOnline)
 {
     const QString user = member(QStringLiteral("login"));
-    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     EXPECT_TRUE(chat()->isConnectIM());
     EXPECT_EQ(chat()->streamBareJID(), user + QStringLiteral("@127.0.0.1"));
     ASSERT_TRUE(waitUntil([&] {
@@ -106,15 +99,15 @@ TEST_F(XMPPManagerTest, LogInWithTheRoomAsResourceSignsInAndGoesOnline)
     chat()->disconnect();
     EXPECT_FALSE(chat()->isConnectIM());
     chat()->againConnectImSucc(&owner, [&again](const QString &text) { again = text; });
-    ASSERT_TRUE(waitUntil([&] { return again == QStringLiteral("连接成功"); }));
+    ASSERT_TRUE(waitUntil([&] { return again == QStringLiteral("连接成功"); }, reportDeadlineMs()));
 }
 
 TEST_F(XMPPManagerTest, FailedLogInsAreReported)
 {
     const QString user = member(QStringLiteral("refused"));
-    EXPECT_EQ(login(user, QStringLiteral("wrong"), QStringLiteral("5")), QStringLiteral("登录失败"));
+    EXPECT_EQ(logIn(user, QStringLiteral("wrong"), QStringLiteral("5")), QStringLiteral("登录失败"));
     EXPECT_FALSE(chat()->isConnectIM());
-    EXPECT_EQ(login(QStringLiteral("no body"), QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接错误"));
+    EXPECT_EQ(logIn(QStringLiteral("no body"), QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接错误"));
 
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -124,7 +117,7 @@ TEST_F(XMPPManagerTest, FailedLogInsAreReported)
     chat()->setConnectTimeoutMs(300);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接超时"));
+    EXPECT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接超时"));
     EXPECT_GE(elapsed.elapsed(), 250);
     // At least ours: a client of a parallel test may still be retrying a port the listener reused.
     EXPECT_GE(accepted.size(), 1);
@@ -201,8 +194,8 @@ TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
         if (m.messageType() == QLatin1String("1"))
             group.append(m);
     });
-    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
-    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("6")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("6")), QStringLiteral("连接成功"));
     const QString firstSession = user + QStringLiteral("@127.0.0.1/5");
     const auto unavailable = server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QStringLiteral("unavailable"));
     EXPECT_TRUE(std::any_of(unavailable.begin(), unavailable.end(), [&](const QJsonObject &p) {
@@ -226,7 +219,7 @@ TEST_F(XMPPManagerTest, ASecondLogInReplacesTheFirstSession)
 TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
 {
     const QString user = member(QStringLiteral("host"));
-    ASSERT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     // A listener at the new host hears the attempt: it went there and signed in nowhere.
     QTcpServer newHost;
     ASSERT_TRUE(newHost.listen(QHostAddress(QStringLiteral("127.0.0.9"))));
@@ -238,7 +231,7 @@ TEST_F(XMPPManagerTest, TheChatHostIsTakenAtEachLogIn)
     EXPECT_FALSE(chat()->isConnectIM());
     server->useAsChatServer();
     AppState::shared()->IP = host;
-    EXPECT_EQ(login(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_EQ(logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
 }
 
 // A chat host given by its name is looked up after the log-in has returned,
@@ -251,7 +244,7 @@ TEST_F(XMPPManagerTest, AHostNameIsLookedUpAfterTheLogInReturnsAndAnUnknownOneIs
     chat()->loginWithUserName(member(QStringLiteral("named")), QStringLiteral("pw"), QStringLiteral("5"), &owner,
                               [&results](const QString &text) { results.append(text); });
     EXPECT_TRUE(results.isEmpty()) << "looked up inside the call";
-    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }, reportDeadlineMs()));
     EXPECT_EQ(results, QStringList{QStringLiteral("连接错误")});
     EXPECT_FALSE(chat()->isConnectIM());
 }
@@ -263,7 +256,7 @@ TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
                                                             QStringLiteral("3"), QStringLiteral("20002")});
     QList<MessageModel> group;
     chat()->setAcceptGroup(&owner, [&group](const MessageModel &m) { group.append(m); });
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     PeerClient other(*server, sender, QStringLiteral("5"));
     other.sendRoomText(QStringLiteral("5"), QStringLiteral("20002"), QStringLiteral("大家好 & <hi>"));
     const auto text = [&]() -> const MessageModel * {
@@ -301,7 +294,7 @@ TEST_F(XMPPManagerTest, ARoomTextArrivesWithEveryField)
 TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
 {
     const QString me = member(QStringLiteral("route"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
     const QString to = me + QStringLiteral("@127.0.0.1/0|kefu");
     QStringList room, service;
     chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) { room.append(m.messageContent()); });
@@ -340,7 +333,7 @@ TEST_F(XMPPManagerTest, MessagesAreRoutedByDirection)
 TEST_F(XMPPManagerTest, RoomTrafficIsTakenOnlyFromTheRoomsAddress)
 {
     const QString me = member(QStringLiteral("target"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     QStringList room, service;
     chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) {
         if (m.messageType() != QLatin1String("11"))
@@ -384,7 +377,7 @@ TEST_F(XMPPManagerTest, TheFourSendsWriteTheirStanzas)
     const QString me = member(QStringLiteral("shape"));
     UserManager::sharedUser()->setUser_name(me);
     UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     QList<std::pair<QString, bool>> results;
     const auto record = [&results](const QString &value, bool sent) { results.append({value, sent}); };
     chat()->sendGroupMessage(QStringLiteral("group text"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("7"), &owner, record);
@@ -444,7 +437,7 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
     const QString me = member(QStringLiteral("owner"));
     UserManager::sharedUser()->setUser_name(me);
     UserManager::sharedUser()->setMemberid(QStringLiteral("10001"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     QList<bool> first, second;
     chat()->sendGroupMessage(QStringLiteral("one"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("0"), &owner,
                              [&first](const QString &, bool sent) { first.append(sent); });
@@ -489,8 +482,8 @@ TEST_F(XMPPManagerTest, APasswordIsEscapedAsInAUrlAndNeverLogged)
     logged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
-    EXPECT_EQ(login(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
-    EXPECT_EQ(login(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
+    EXPECT_EQ(logIn(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_EQ(logIn(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
     qInstallMessageHandler(previous);
     EXPECT_FALSE(logged.isEmpty());  // the refusal is logged
     for (const QString &line : logged) {
@@ -503,7 +496,7 @@ TEST_F(XMPPManagerTest, APasswordIsEscapedAsInAUrlAndNeverLogged)
 TEST_F(XMPPManagerTest, DisconnectSaysUnavailableOnlyWhenConnected)
 {
     const QString me = member(QStringLiteral("leave"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     const auto unavailable = [&] {
         int count = 0;
         for (const QJsonObject &p : server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QStringLiteral("unavailable")))
@@ -519,7 +512,7 @@ TEST_F(XMPPManagerTest, DisconnectSaysUnavailableOnlyWhenConnected)
         return server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QString()).size();
     };
     const qsizetype availableBefore = available();
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     ASSERT_TRUE(waitUntil([&] { return available() > availableBefore; }));
     EXPECT_EQ(unavailable(), 1);
 }
@@ -533,7 +526,7 @@ TEST_F(XMPPManagerTest, ASubscriptionRequestAsksTheMemberThroughTheHook)
         answerNow = std::move(answer);
     };
     const QString me = member(QStringLiteral("popular"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     for (const bool accepted : {false, true}) {
         const QString friendName = member(QStringLiteral("friend"));
         const QString friendAddress = friendName + QStringLiteral("@127.0.0.1");
@@ -575,13 +568,13 @@ TEST_F(XMPPManagerTest, AFriendRequestIsAnsweredOnlyForTheMemberItCameTo)
         answerLater = std::move(answer);
     };
     const QString first = member(QStringLiteral("asked")), second = member(QStringLiteral("next"));
-    ASSERT_EQ(login(first, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(first, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     const QString asker = member(QStringLiteral("asker"));
     PeerClient other(*server, asker, QStringLiteral("web"));
     other.askToBeFriends(first);
     ASSERT_TRUE(waitUntil([&] { return bool(answerLater); }));
 
-    ASSERT_EQ(login(second, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(second, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     answerLater(true);
     chat()->goOnline();  // written after anything the answer wrote
     const QString session = second + QStringLiteral("@127.0.0.1/5");
@@ -607,7 +600,7 @@ TEST_F(XMPPManagerTest, NoCallbackRunsOnceItsContextHasGone)
     chat()->loginWithUserName(me, QStringLiteral("pw"), QStringLiteral("5"), signingIn,
                               [&ran](const QString &text) { ran.append(QStringLiteral("login ") + text); });
     delete signingIn;
-    ASSERT_TRUE(waitUntil([] { return chat()->isConnectIM(); }));
+    ASSERT_TRUE(waitUntil([] { return chat()->isConnectIM(); }, reportDeadlineMs()));
 
     auto *room = new QObject;
     chat()->setAcceptGroup(room, [&ran](const MessageModel &m) { ran.append(QStringLiteral("room ") + m.messageContent()); });
@@ -632,7 +625,7 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
 {
     const QString me = member(QStringLiteral("archive"));
     UserManager::sharedUser()->setUser_name(me);
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
     QStringList service;
     chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
     ASSERT_TRUE(server->sendMessage({me + QStringLiteral("@127.0.0.1/0|kefu"), QStringLiteral("chat"), QStringLiteral("您好"),
@@ -662,7 +655,7 @@ TEST_F(XMPPManagerTest, OneToOneMessagesAreArchivedOldestFirst)
 TEST_F(XMPPManagerTest, ADroppedMessageGetsNoReceiptAndIsNotArchived)
 {
     const QString me = member(QStringLiteral("asked"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
     const QString session = me + QStringLiteral("@127.0.0.1/0|kefu");
     QStringList service;
     chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
@@ -718,7 +711,7 @@ TEST_F(XMPPManagerTest, OnlyTheMembersOwnAccountChangesItsRoster)
     QStringList askedFor;
     AppHooks::installed().friendRequest = [&askedFor](const QString &from, std::function<void(bool)>) { askedFor.append(from); };
     const QString me = member(QStringLiteral("rostered"));
-    ASSERT_EQ(login(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     const QString session = me + QStringLiteral("@127.0.0.1/5");
     const auto rosterIq = [](const QString &type, const QString &to, const QString &jid, const QString &subscription) {
         XmlElement iq(QStringLiteral("iq"));

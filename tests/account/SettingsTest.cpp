@@ -6,6 +6,7 @@
 #include "account/setUpVC.h"
 #include "platform/core/AppCachesFolder.h"
 #include "platform/views/Button.h"
+#include "tests/Common/ChatLogIn.h"
 #include "tests/account/MemberTesting.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "wallet/bankVC.h"
@@ -222,15 +223,7 @@ protected:
         static int count = 0;
         const QString user = QStringLiteral("leaver%1").arg(++count);
         chatServer->addAccount(user, QStringLiteral("pw"));
-        QString result;
-        QObject waiting;
-        XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), QStringLiteral("5"), &waiting,
-                                                       [&result](const QString &text) {
-                                                           if (result.isEmpty())
-                                                               result = text;
-                                                       });
-        waitUntil([&] { return !result.isEmpty(); });
-        EXPECT_EQ(result, QStringLiteral("连接成功"));
+        EXPECT_EQ(chat_testing::logIn(user, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
         return user;
     }
     int unavailableOf(const QString &user) const

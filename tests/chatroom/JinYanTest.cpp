@@ -10,6 +10,7 @@
 #include "platform/views/Label.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/Common/ChatLogIn.h"
 #include "tests/chatroom/RoomServers.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
@@ -64,11 +65,7 @@ protected:
     }
     static bool logIn(const QString &user)
     {
-        QString result;
-        QObject waiting;
-        XMPPManager::sharedManager()->loginWithUserName(user, QStringLiteral("pw"), roomId, &waiting,
-                                                        [&result](const QString &text) { result = text; });
-        return waitUntil([&] { return !result.isEmpty(); }) && result == QStringLiteral("连接成功");
+        return chat_testing::logIn(user, QStringLiteral("pw"), roomId) == QStringLiteral("连接成功");
     }
 
     FakeOperator api;

@@ -9,6 +9,7 @@
 #include "platform/views/SystemAlert.h"
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "tests/Common/ChatLogIn.h"
 #include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -54,11 +55,8 @@ TEST(FriendRequestChatTest, FiveAccountsAskOneAlertAtATimeEachNamingItsAccount)
     installFriendRequestPopUp();
 
     ASSERT_TRUE(server.addAccount(QStringLiteral("member"), QStringLiteral("pw")));
-    QString result;
-    QObject context;
-    XMPPManager::sharedManager()->loginWithUserName(QStringLiteral("member"), QStringLiteral("pw"), QStringLiteral("12"),
-                                                    &context, [&result](const QString &text) { result = text; });
-    ASSERT_TRUE(waitUntil([&] { return result == QStringLiteral("连接成功"); }));
+    ASSERT_EQ(chat_testing::logIn(QStringLiteral("member"), QStringLiteral("pw"), QStringLiteral("12")),
+              QStringLiteral("连接成功"));
 
     std::vector<std::unique_ptr<PeerClient>> askers;
     for (int i = 1; i <= 5; ++i) {

@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 // Chromium's sandbox and GPU process cannot start headless or as root; the
@@ -254,6 +256,7 @@ void EngineWebPage::loadingChanged(const QWebEngineLoadingInfo &info)
             return;
         if (m_scalesPageToFit)
             m_page->setZoomFactor(1);
+        m_startTold = true;
         m_client.loadStarted();
         return;
     }
@@ -262,6 +265,9 @@ void EngineWebPage::loadingChanged(const QWebEngineLoadingInfo &info)
         return;
     }
     m_notLoaded.clear();
+    // A load begun while a refused one was still ending runs on as that one, never started of its own.
+    if (!std::exchange(m_startTold, false))
+        m_client.loadStarted();
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         m_client.loadFinished();
     else

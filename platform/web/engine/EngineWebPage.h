@@ -56,5 +56,7 @@ private:
     QList<QUrl> m_notLoaded;
     // setHtml's page is on its way; no other data: page loads.
     bool m_settingHtml = false;
+    // The client was told of the start of the load under way.
+    bool m_startTold = false;
     bool m_scalesPageToFit = false;
 };

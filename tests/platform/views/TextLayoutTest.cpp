@@ -367,6 +367,28 @@ TEST(TextLayoutTest, ALongTextOfSurrogatePairsBreaksAsQtBreaksItFromEachLinesSta
     EXPECT_EQ(next, faces.size());
 }
 
+// Faces are neutral: after a Latin letter in a right-to-left text they take the text's direction
+// unless a letter follows them in what Qt is given, and half a pair at the end of a stretch
+// given to Qt counts as a left-to-right letter. The two heads start the pairs on an even and an
+// odd place, so that a pair straddles where a stretch would end either way.
+TEST(TextLayoutTest, FacesInARightToLeftTextRunRightToLeftOnEveryLine)
+{
+    for (const QString &head : {QStringLiteral("\u05D0a"), QStringLiteral("\u05D0ab")}) {
+        QString text = head;
+        while (text.size() < 20000)
+            text += QStringLiteral("\U0001F600");
+        const TextLayout layout(AttributedString(text), charactersIn(143));
+        ASSERT_GT(layout.lines().size(), 300);
+        qsizetype leftToRight = 0;
+        for (const TextLayout::Line &line : layout.lines().mid(1, layout.lines().size() - 2)) {
+            ASSERT_GE(line.range.length, 4);
+            if (layout.xOf(line.range.location + 2) > layout.xOf(line.range.location))
+                ++leftToRight;
+        }
+        EXPECT_EQ(leftToRight, 0) << "faces from " << head.size();
+    }
+}
+
 // The height bound holds the lines' bands less the spacing above the first line, as a label
 // sized to the lines measures them: a bound of exactly that holds every one of them.
 TEST(TextLayoutTest, AHeightBoundOfTheLinesLessTheFirstSpacingHoldsThemAll)

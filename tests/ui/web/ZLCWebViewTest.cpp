@@ -63,6 +63,16 @@ protected:
     {
         server.serveFile(path, html.toUtf8(), "text/html; charset=utf-8");
     }
+    // /pay.html: the payment app's start link (id "pay") and a link to /popup.html in a new
+    // window (id "popup").
+    void servePaymentPage()
+    {
+        serve(QStringLiteral("/popup.html"), QStringLiteral("<title>Popup</title>"));
+        serve(QStringLiteral("/pay.html"),
+              QStringLiteral("<title>Pay</title><a id='pay' href='alipays://platformapi/startapp?appId=1'>pay</a>"
+                             "<a id='popup' target='_blank' href='%1'>more</a>")
+                  .arg(pageUrl(QStringLiteral("/popup.html"))));
+    }
     bool load(const QString &path)
     {
         delegate.log.clear();
@@ -133,11 +143,7 @@ TEST_F(ZLCWebViewTest, ActionsOfAnotherWebViewAreAllowedUnchanged)
 TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper)
 {
     installed << QStringLiteral("alipays");
-    serve(QStringLiteral("/popup.html"), QStringLiteral("<title>Popup</title>"));
-    serve(QStringLiteral("/pay.html"),
-          QStringLiteral("<title>Pay</title><a id='pay' href='alipays://platformapi/startapp?appId=1'>pay</a>"
-                         "<a id='popup' target='_blank' href='%1'>more</a>")
-              .arg(pageUrl(QStringLiteral("/popup.html"))));
+    servePaymentPage();
     ASSERT_TRUE(load(QStringLiteral("/pay.html")));
     EXPECT_EQ(delegate.log, QStringList({"should start " + pageUrl(QStringLiteral("/pay.html")), "start",
                                          "finish /pay.html"}));
@@ -155,9 +161,28 @@ TEST_F(ZLCWebViewTest, APaymentLinkOpensTheAppAndANewWindowOpensInTheSameWrapper
                                          "finish /popup.html"}));
     EXPECT_EQ(wrapper.wkWebView()->title(), QStringLiteral("Popup"));
     EXPECT_TRUE(wrapper.isCanBack());
+    // The address changes as the back navigation starts; the test ends once it has ended.
+    delegate.log.clear();
     wrapper.goback();
-    EXPECT_TRUE(waitUntil([this] { return wrapper.wkWebView()->url().path() == QLatin1String("/pay.html"); },
-                          engineDeadlineMs));
+    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
+    EXPECT_EQ(delegate.log.last(), QStringLiteral("finish /pay.html"));
+}
+
+// A link pressed while the engine still ends the payment link's refused load: the load it
+// starts is told started before it is told finished.
+TEST_F(ZLCWebViewTest, ALoadRightAfterAPaymentLinkIsToldStartedAndFinished)
+{
+    installed << QStringLiteral("alipays");
+    servePaymentPage();
+    ASSERT_TRUE(load(QStringLiteral("/pay.html")));
+
+    delegate.log.clear();
+    web_testing::evaluate(*wrapper.wkWebView(), QStringLiteral("document.getElementById('pay').click();"
+                                                               "document.getElementById('popup').click(); true"));
+    ASSERT_TRUE(waitUntil([this] { return delegate.ended(); }, engineDeadlineMs));
+    EXPECT_EQ(opened, QStringList{"alipays://platformapi/startapp?appId=1"});
+    EXPECT_EQ(delegate.log, QStringList({"should start " + pageUrl(QStringLiteral("/popup.html")), "start",
+                                         "finish /popup.html"}));
 }
 
 TEST_F(ZLCWebViewTest, TheLoadBarFillsWithTheLoadThenFadesAndEmpties)
