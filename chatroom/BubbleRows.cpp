@@ -53,7 +53,11 @@ RowBuilder::TextContainer RowBuilder::assembleMessageAtIndex(const QString &text
         label.moveLeft(label.x() + (20 - label.width()) / 2);
         label.setWidth(20);
     }
-    return {label, QSizeF(label.width() + 8, label.height() + 10), std::move(measured.text)};
+    // The label draws the measuring's layout of one line as it is; one of more lines it lays out
+    // again at its own width, so that one is not kept with the row.
+    if (measured.layout && measured.layout->lines().size() != 1)
+        measured.layout.reset();
+    return {label, QSizeF(label.width() + 8, label.height() + 10), std::move(measured.text), std::move(measured.layout)};
 }
 
 NameLabelLayout RowBuilder::creatFromMeMyLabel(const QString &name, const QRectF &frame, const QString &grade) const
@@ -106,9 +110,10 @@ void RowBuilder::placeOwnSide(RoomRow &row, qreal b, qreal rowHeight) const
 RoomRow RowBuilder::bubbleView(const QString &text, bool own, const MessageModel &message, const QString &myGrade) const
 {
     RoomRow row = chatRow(RoomRow::Kind::Text, own, message);
-    auto [label, container, shown] = assembleMessageAtIndex(text);
+    auto [label, container, shown, shownLayout] = assembleMessageAtIndex(text);
     row.text = {label, text, {}};
     row.shownText = std::move(shown);
+    row.shownLayout = std::move(shownLayout);
     const qreal b = container.width() + 20;
     if (own) {
         row.content = QRectF(QPointF(106, 48), container);
@@ -141,9 +146,10 @@ RoomRow RowBuilder::bubbleXiTongView(const QString &text) const
 {
     RoomRow row;
     row.kind = RoomRow::Kind::SystemBubble;
-    auto [label, container, shown] = assembleMessageAtIndex(text);
+    auto [label, container, shown, shownLayout] = assembleMessageAtIndex(text);
     row.text = {label, text, {}};
     row.shownText = std::move(shown);
+    row.shownLayout = std::move(shownLayout);
     const qreal b = container.width() + 20;
     row.content = QRectF(QPointF(67, 27), container);
     row.bubble = QRectF(58, 26, b, container.height() + 4);

@@ -1,10 +1,12 @@
 #pragma once
 #include "chatroom/GradeBadges.h"
 #include "platform/views/AttributedString.h"
+#include "platform/views/TextLayout.h"
 
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -51,6 +53,7 @@ struct RoomRow {
     QRectF content;        // the text container, the card or the GIF view
     RowText text;          // the text label inside the container
     AttributedString shownText;  // that label's text as it was measured and is drawn
+    std::shared_ptr<const TextLayout> shownLayout;  // its layout from the measuring, when kept
     QList<RowText> card;   // the bet card's issue, rule and amount labels
     QRectF cardIcon;
     QString gifName;

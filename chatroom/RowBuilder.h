@@ -37,6 +37,7 @@ public:
         QRectF label;
         QSizeF size;
         AttributedString text;
+        std::shared_ptr<const TextLayout> layout;
     };
     TextContainer assembleMessageAtIndex(const QString &text) const;
     NameLabelLayout creatFromMeMyLabel(const QString &name, const QRectF &frame, const QString &grade) const;

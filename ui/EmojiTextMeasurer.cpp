@@ -34,10 +34,10 @@ QSizeF EmojiTextMeasurer::size(const QString &text, qreal pointSize, qreal wrapW
 
 MeasuredText EmojiTextMeasurer::measured(const QString &text, qreal pointSize, qreal wrapWidth) const
 {
-    MeasuredText measured{EmojiText::attributed(text, pointSize), {0, 0}};
+    MeasuredText measured{EmojiText::attributed(text, pointSize), {0, 0}, {}};
     if (!text.isEmpty()) {
-        const TextLayout layout = emojiLayout(measured.text, wrapWidth);
-        measured.size = {layout.usedWidth(), layout.height()};
+        measured.layout = std::make_shared<const TextLayout>(emojiLayout(measured.text, wrapWidth));
+        measured.size = {measured.layout->usedWidth(), measured.layout->height()};
     }
     return measured;
 }

@@ -1,15 +1,20 @@
 #pragma once
 #include "platform/views/AttributedString.h"
+#include "platform/views/TextLayout.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 // A text as its label draws it, with the size it needs.
 struct MeasuredText {
     AttributedString text;
     QSizeF size;
+    // The layout that gave the size, when the measurer made one; its label can draw it.
+    std::shared_ptr<const TextLayout> layout;
 };
 
 // Measures texts in the system font for the row builders, so that their

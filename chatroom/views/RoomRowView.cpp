@@ -98,7 +98,7 @@ void RoomRowView::buildChatBubble(const RoomRow &row, const RoomRowActions &acti
         auto *label = new Label(row.text.frame);
         label->setNumberOfLines(0);
         label->setLineBreakMode(Label::LineBreak::CharWrap);
-        label->setAttributedText(row.shownText);
+        label->setAttributedText(row.shownText, row.shownLayout);
         container->addSubview(label);
         m_body->addSubview(container);
         if (row.own)

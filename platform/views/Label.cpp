@@ -9,6 +9,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,11 +63,21 @@ void Label::setAttributedText(const AttributedString &text)
 {
     if (text == m_attributedText)
         return;
+    m_laidOut.reset();
     m_attributedText = text;
     changed();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
     emit textChanged();
+}
+
+void Label::setAttributedText(const AttributedString &text, std::shared_ptr<const TextLayout> laidOut)
+{
+    setAttributedText(text);
+    if (laidOut && laidOut->text() == text) {
+        m_laidOut = std::move(laidOut);
+        forgetLayouts();
+    }
 }
 
 void Label::setTextColor(const QColor &color)
@@ -196,6 +207,28 @@ bool Label::fits(const QSizeF &area, qreal scale) const
     return !fitting.isTruncated() && fitting.height() - fitting.lineSpacing() <= area.height() + 0.5;
 }
 
+// Lines broken at another width may break elsewhere at the label's (a glyph's overhang counts
+// where it would end a line): only a layout of one line, or of the label's width, is the same.
+// Characters with fonts of their own take none from the label.
+bool Label::showsLaidOut(const QSizeF &area) const
+{
+    if (!m_laidOut || m_adjustsFontSize)
+        return false;
+    const TextLayout &laidOut = *m_laidOut;
+    TextLayout::Options own = layoutOptions(area.width(), 1);
+    TextLayout::Options made = laidOut.options();
+    if (made.alignment != Qt::AlignLeft || made.maximumLines != 0 || made.width < area.width()
+        || (laidOut.lines().size() != 1 && made.width != area.width()))
+        return false;
+    const auto &runs = m_attributedText.runs();
+    if (std::all_of(runs.begin(), runs.end(), [](const AttributedString::Run &run) { return run.attributes->font.has_value(); }))
+        made.font = own.font;
+    made.width = own.width;
+    made.maximumHeight = own.maximumHeight;
+    return made == own && !laidOut.isTruncated() && laidOut.usedWidth() <= area.width() + 0.5
+        && laidOut.height() - laidOut.lineSpacing() <= area.height() + 0.5;
+}
+
 qreal Label::actualScaleFactor() const
 {
     return shown().scale;
@@ -209,7 +242,10 @@ const Label::Shown &Label::shown() const
     qreal scale = 1;
     if (m_adjustsFontSize && m_attributedText.length() > 0)
         scale = TextFitting::shrinkScale(m_minimumScaleFactor, [&](qreal at) { return fits(area, at); });
-    m_shown.emplace(Shown{area, scale, shownLayout(area.width(), area.height(), scale)});
+    if (showsLaidOut(area))
+        m_shown.emplace(Shown{area, 1, m_laidOut});
+    else
+        m_shown.emplace(Shown{area, scale, std::make_shared<const TextLayout>(shownLayout(area.width(), area.height(), scale))});
     return *m_shown;
 }
 
@@ -231,7 +267,7 @@ void Label::draw(QPainter &painter)
     if (m_attributedText.length() == 0)
         return;
     const QRectF area = bounds();
-    const TextLayout &shown = this->shown().layout;
+    const TextLayout &shown = *this->shown().layout;
     const qreal textHeight = shown.height() - shown.lineSpacing();
     painter.save();
     painter.setClipRect(area);

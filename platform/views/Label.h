@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 
@@ -34,6 +35,10 @@ public:
     void setText(const QString &text);
     const AttributedString &attributedText() const { return m_attributedText; }
     void setAttributedText(const AttributedString &text);
+    // `text` with a layout of it that the caller already made: the label draws that one, not
+    // a layout of its own, while its bounds hold it whole and its own options would break
+    // the lines where that one does.
+    void setAttributedText(const AttributedString &text, std::shared_ptr<const TextLayout> laidOut);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color);
     // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
@@ -74,6 +79,7 @@ private:
     TextLayout shownLayout(qreal width, qreal maxHeight, qreal scale) const;
     TextLayout::Options layoutOptions(qreal width, qreal scale) const;
     bool fits(const QSizeF &area, qreal scale) const;
+    bool showsLaidOut(const QSizeF &area) const;
     void forgetLayouts();
     void changed();
 
@@ -81,7 +87,7 @@ private:
     struct Shown {
         QSizeF area;
         qreal scale = 1;
-        TextLayout layout;
+        std::shared_ptr<const TextLayout> layout;
     };
     const Shown &shown() const;
     // The last size that fits, with the width it was asked for.
@@ -99,6 +105,7 @@ private:
     bool m_adjustsFontSize = false;
     qreal m_minimumScaleFactor = 0;
     qreal m_slantAngle = 0;
+    std::shared_ptr<const TextLayout> m_laidOut;
     mutable std::optional<Shown> m_shown;
     mutable std::optional<Fitted> m_fitted;
 };

@@ -207,7 +207,7 @@ quint64 TextLayout::charactersLaidOut() { return s_charactersLaidOut.load(std::m
 
 quint64 TextLayout::runsCollected() { return s_runsCollected.load(std::memory_order_relaxed); }
 
-TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text)
+TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text), m_options(options)
 {
     FontConfigWarmUp::wait();
     layOut(layoutString(m_text.string()), options);

@@ -52,6 +52,8 @@ public:
         qreal maximumHeight = kUnlimited;
         // Every font is drawn at this share of its size.
         qreal fontScale = 1;
+
+        bool operator==(const Options &) const = default;
     };
 
     struct Line {
@@ -83,6 +85,8 @@ public:
     TextLayout &operator=(TextLayout &&) noexcept;
 
     const AttributedString &text() const { return m_text; }
+    // Those the layout was made with.
+    const Options &options() const { return m_options; }
     const QList<Line> &lines() const { return m_lines; }
     // Collected on the first call.
     const QList<Run> &runs() const;
@@ -125,6 +129,7 @@ private:
     const Piece &pieceOf(qsizetype line) const;
 
     AttributedString m_text;
+    Options m_options;
     std::vector<Piece> m_pieces;
     QList<Line> m_lines;
     mutable QList<Run> m_runs;

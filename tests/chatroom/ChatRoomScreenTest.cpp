@@ -443,6 +443,43 @@ TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesIsLaidOutForItsFirstPaintOnly)
     EXPECT_EQ(TextLayout::linesLaidOut(), before) << "the row's text keeps its layout";
 }
 
+// A bubble's text of one line is drawn from the layout its row was measured with, the only one
+// the row keeps: a row view made for it, as a cell makes one when the row scrolls in, lays out no
+// line for its first paint. Every bubble draws what its label draws laying the text out itself.
+TEST_F(ChatRoomScreenTest, ABubbleOfOneLineDrawsTheLayoutItsRowWasMeasuredWith)
+{
+    ChatRoomViewController *screen = enter();
+    const struct {
+        QString text;
+        bool oneLine;
+    } cases[] = {
+        {QStringLiteral("第1条消息，大家好[笑1]"), true},
+        {QStringLiteral("[笑1]"), true},
+        {QStringLiteral("a"), true},
+        {QStringLiteral("Stuff off, fifty iffy fjords."), true},
+        {QStringLiteral("第1条消息，大家好[笑1]").repeated(4), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), c.text, {}));
+        const RoomMessageList &list = screen->room()->list();
+        ASSERT_TRUE(waitUntil([&] { return list.count() > 0 && list.arrModelData().last().text.text == c.text; }));
+        const RoomRow &row = list.arrModelData().last();
+        EXPECT_EQ(row.shownLayout != nullptr, c.oneLine) << "only a layout of one line is kept";
+        RoomRowView fresh(row, screen->chatTableView->bounds().width(), {});
+        auto *label = qobject_cast<Label *>(fresh.viewWithTag(1)->subviews().value(0));
+        ASSERT_TRUE(label);
+        const quint64 before = TextLayout::linesLaidOut();
+        const QImage drawn = label->grab().toImage();
+        EXPECT_EQ(TextLayout::linesLaidOut() == before, c.oneLine);
+
+        // The same text given again on its own: the label lays it out itself.
+        label->setText(QString());
+        label->setAttributedText(row.shownText);
+        EXPECT_EQ(drawn, label->grab().toImage());
+    }
+}
+
 // A long message of pictures: measuring its row finds where its lines end and nothing more;
 // the runs of pictures on those lines are collected once, for its paint.
 TEST_F(ChatRoomScreenTest, ALongBubbleOfPicturesCollectsItsRunsForItsPaintOnly)

@@ -10,6 +10,10 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 namespace {
 
 bool showsColour(QWidget &widget, const std::function<bool(const QColor &)> &match)
@@ -296,6 +300,78 @@ TEST(LabelTextTest, APaintLaysOutTheLinesThatShowOnceUntilTheTextWidthOrFontChan
     label.setFrame(QRectF(0, 0, 260, 2000));
     label.setNumberOfLines(2);
     EXPECT_LT(linesLaidOutBy([&] { label.grab(); }), 40u) << "the line count bounds it too";
+}
+
+// A label given the layout its text was measured with draws that one while its bounds hold it
+// whole and its own settings would break the lines alike (one line, or lines broken at its
+// width); otherwise it lays the text out itself.
+// Either way it draws what a label laying out alone draws.
+TEST(LabelTextTest, ALabelDrawsTheLayoutItIsGivenOnlyWhereItsOwnWouldBeTheSame)
+{
+    const AttributedString text(kLong + kLong, {.font = Font::system(15)});
+    TextLayout::Options measuring;
+    measuring.width = 200;
+    measuring.wrap = TextLayout::Wrap::Characters;
+    const auto laidOut = std::make_shared<const TextLayout>(text, measuring);
+    ASSERT_GT(laidOut->lines().size(), 2);
+    const QSizeF whole(std::ceil(laidOut->usedWidth()), std::ceil(laidOut->height()));
+    struct Case {
+        const char *what;
+        QSizeF size;
+        std::function<void(Label &)> set;
+        bool drawsTheOneGiven;
+    };
+    const std::vector<Case> cases = {
+        {"as wide as it was broken at", QSizeF(200, whole.height()), [](Label &) {}, true},
+        {"bounds that hold it, narrower than it was broken at", whole, [](Label &) {}, false},
+        {"narrower than its widest line", QSizeF(whole.width() - 30, whole.height()), [](Label &) {}, false},
+        {"lower than its lines", QSizeF(whole.width(), whole.height() / 2), [](Label &) {}, false},
+        {"centred", whole, [](Label &label) { label.setTextAlignment(Qt::AlignHCenter); }, false},
+        {"a colour of its own", whole, [](Label &label) { label.setTextColor(Qt::red); }, false},
+        {"a line spacing of its own", whole, [](Label &label) { label.setLineSpacing(4); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto prepare = [&](Label &label) {
+            label.setFrame(QRectF(QPointF(), c.size));
+            label.setNumberOfLines(0);
+            label.setLineBreakMode(Label::LineBreak::CharWrap);
+            c.set(label);
+        };
+        Label alone, given;
+        prepare(alone);
+        alone.setAttributedText(text);
+        prepare(given);
+        given.setAttributedText(text, laidOut);
+        QImage drawn;
+        const quint64 lines = linesLaidOutBy([&] { drawn = given.grab().toImage(); });
+        EXPECT_EQ(lines == 0, c.drawsTheOneGiven) << lines << " lines laid out";
+        EXPECT_EQ(drawn, alone.grab().toImage());
+    }
+
+    // One line is the same at any width that holds it.
+    const AttributedString line(kLong, {.font = Font::system(15)});
+    const auto lineLaidOut = std::make_shared<const TextLayout>(line, TextLayout::Options{.width = 400});
+    ASSERT_EQ(lineLaidOut->lines().size(), 1);
+    Label oneLine, alone;
+    for (Label *label : {&oneLine, &alone}) {
+        label->setFrame(QRectF(0, 0, lineLaidOut->usedWidth(), lineLaidOut->height()));
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(Label::LineBreak::CharWrap);
+    }
+    oneLine.setAttributedText(line, lineLaidOut);
+    alone.setAttributedText(line);
+    QImage drawn;
+    EXPECT_EQ(linesLaidOutBy([&] { drawn = oneLine.grab().toImage(); }), 0u);
+    EXPECT_EQ(drawn, alone.grab().toImage());
+
+    // A layout of another text is not taken for the label's.
+    Label other;
+    other.setFrame(QRectF(QPointF(), whole));
+    other.setNumberOfLines(0);
+    other.setLineBreakMode(Label::LineBreak::CharWrap);
+    other.setAttributedText(AttributedString(kLong, {.font = Font::system(15)}), laidOut);
+    EXPECT_GT(linesLaidOutBy([&] { other.grab(); }), 0u);
 }
 
 // A label whose text needs more lines than it shows draws the lines that fit from the head, the
