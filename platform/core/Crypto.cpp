@@ -2,113 +2,125 @@
 
 #include "platform/core/LazyLibrary.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
 
-#include <gcrypt.h>
-
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
 namespace Crypto {
 namespace {
 
-// libgcrypt, loaded with the first cipher. The system's own libraries
-// (the journal's, the secret store's) use it, so it is mostly mapped
-// already, where libcrypto would add megabytes to the process.
-struct GcryptFunctions {
-    LazyLibrary library{"gcrypt", 20};
-    TAVORAN_LAZY_FUNCTION(library, gcry_check_version)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_open)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_close)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_ctl)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_setkey)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_setiv)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_encrypt)
-    TAVORAN_LAZY_FUNCTION(library, gcry_cipher_decrypt)
+// OpenSSL's libcrypto, loaded with the first cipher or digest.
+struct OpensslFunctions {
+    LazyLibrary library{"crypto", 3};
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_free)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_new)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_fetch)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_free)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_block_size)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_iv_length)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_key_length)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherFinal_ex)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherInit_ex)
+    TAVORAN_LAZY_FUNCTION(library, EVP_CipherUpdate)
+    TAVORAN_LAZY_FUNCTION(library, EVP_Digest)
+    TAVORAN_LAZY_FUNCTION(library, EVP_aes_128_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_cast5_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_des_cbc)
+    TAVORAN_LAZY_FUNCTION(library, EVP_md5)
+    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_load)
+    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_unload)
 };
 
-// The library with its global state set up; null when it cannot be loaded.
-// Initialising is not finished here: the secret store's library installs
-// its own secure memory when it starts later in the process.
-GcryptFunctions *gcrypt()
+OpensslFunctions &openssl()
 {
-    static GcryptFunctions functions;
-    static std::once_flag once;
-    static bool usable = false;
-    std::call_once(once, [] { usable = functions.library.loaded() && functions.gcry_check_version(GCRYPT_VERSION); });
-    return usable ? &functions : nullptr;
+    static OpensslFunctions functions;
+    return functions;
 }
 
-struct Algorithm {
-    int id;
-    qsizetype keyLength;
-    qsizetype blockLength;  // also the IV's
-};
+// CAST and DES live in OpenSSL 3's legacy provider, loaded when first asked
+// for: loading it costs start-up, which needs only AES.
+void loadLegacyProvider()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static OSSL_PROVIDER *legacy = openssl().OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER *standard = openssl().OSSL_PROVIDER_load(nullptr, "default");
+        // Runs before OpenSSL's own clean-up, which loading registered first.
+        std::atexit([] {
+            openssl().OSSL_PROVIDER_unload(standard);
+            openssl().OSSL_PROVIDER_unload(legacy);
+        });
+    });
+}
 
-Algorithm algorithm(Cipher cipher)
+const EVP_CIPHER *evpCipher(Cipher cipher)
 {
     switch (cipher) {
     case Cipher::Aes128:
-        return {GCRY_CIPHER_AES128, 16, 16};
+        return openssl().EVP_aes_128_cbc();
     case Cipher::Cast128:
-        return {GCRY_CIPHER_CAST5, 16, 8};
+        return openssl().EVP_cast5_cbc();
     case Cipher::Des:
-        return {GCRY_CIPHER_DES, 8, 8};
+        return openssl().EVP_des_cbc();
     }
-    return {};
-}
-
-QByteArray padded(const QByteArray &data, qsizetype blockLength)
-{
-    const qsizetype padding = blockLength - data.size() % blockLength;
-    return data + QByteArray(padding, char(padding));
-}
-
-// `data` without its padding; nullopt when the padding is not sound.
-std::optional<QByteArray> unpadded(const QByteArray &data, qsizetype blockLength)
-{
-    const qsizetype padding = data.isEmpty() ? 0 : quint8(data.back());
-    if (padding == 0 || padding > blockLength)
-        return std::nullopt;
-    for (qsizetype i = data.size() - padding; i < data.size(); ++i) {
-        if (quint8(data[i]) != padding)
-            return std::nullopt;
-    }
-    return data.left(data.size() - padding);
+    return nullptr;
 }
 
 }  // namespace
 
+void prepare(Cipher cipher)
+{
+    if (!openssl().library.loaded())
+        return;
+    if (cipher != Cipher::Aes128)
+        loadLegacyProvider();
+    static const char *const names[] = {"AES-128-CBC", "CAST5-CBC", "DES-CBC"};
+    if (EVP_CIPHER *fetched = openssl().EVP_CIPHER_fetch(nullptr, names[int(cipher)], nullptr))
+        openssl().EVP_CIPHER_free(fetched);
+}
+
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
                               const QByteArray &iv, const QByteArray &data)
 {
-    GcryptFunctions *library = gcrypt();
-    const Algorithm chosen = algorithm(cipher);
-    if (!library || key.size() != chosen.keyLength || iv.size() != chosen.blockLength)
+    if (!openssl().library.loaded())
         return std::nullopt;
-    const bool encrypt = direction == Direction::Encrypt;
-    if (!encrypt && (data.isEmpty() || data.size() % chosen.blockLength != 0))
+    if (cipher != Cipher::Aes128)
+        loadLegacyProvider();
+    const EVP_CIPHER *evp = evpCipher(cipher);
+    if (!evp || key.size() != openssl().EVP_CIPHER_get_key_length(evp)
+        || iv.size() != openssl().EVP_CIPHER_get_iv_length(evp))
         return std::nullopt;
-    gcry_cipher_hd_t opened = nullptr;
-    if (library->gcry_cipher_open(&opened, chosen.id, GCRY_CIPHER_MODE_CBC, 0) != 0)
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)> ctx(openssl().EVP_CIPHER_CTX_new(),
+                                                                         openssl().EVP_CIPHER_CTX_free);
+    if (!ctx)
         return std::nullopt;
-    const std::unique_ptr<gcry_cipher_handle, decltype(library->gcry_cipher_close)> handle(opened,
-                                                                                         library->gcry_cipher_close);
-    // A DES key the library calls weak is still a key the server may use;
-    // setting one reports it weak, and it is set.
-    if (cipher == Cipher::Des)
-        library->gcry_cipher_ctl(handle.get(), GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
-    const gcry_error_t keyed = library->gcry_cipher_setkey(handle.get(), key.constData(), size_t(key.size()));
-    if ((keyed != 0 && gcry_err_code(keyed) != GPG_ERR_WEAK_KEY)
-        || library->gcry_cipher_setiv(handle.get(), iv.constData(), size_t(iv.size())) != 0)
+    const int encrypt = direction == Direction::Encrypt ? 1 : 0;
+    if (openssl().EVP_CipherInit_ex(ctx.get(), evp, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                          reinterpret_cast<const unsigned char *>(iv.constData()), encrypt) != 1)
         return std::nullopt;
-    QByteArray out = encrypt ? padded(data, chosen.blockLength) : data;
-    const auto run = encrypt ? library->gcry_cipher_encrypt : library->gcry_cipher_decrypt;
-    if (run(handle.get(), out.data(), size_t(out.size()), nullptr, 0) != 0)
+    QByteArray out(data.size() + openssl().EVP_CIPHER_get_block_size(evp), Qt::Uninitialized);
+    int written = 0;
+    int last = 0;
+    if (openssl().EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
+                         reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) != 1)
         return std::nullopt;
-    return encrypt ? std::optional<QByteArray>(out) : unpadded(out, chosen.blockLength);
+    if (openssl().EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &last) != 1)
+        return std::nullopt;
+    out.resize(written + last);
+    return out;
 }
 
-QByteArray md5(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Md5); }
+QByteArray md5(const QByteArray &data)
+{
+    if (!openssl().library.loaded())
+        return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    openssl().EVP_Digest(data.constData(), size_t(data.size()), digest, &length, openssl().EVP_md5(), nullptr);
+    return QByteArray(reinterpret_cast<const char *>(digest), int(length));
+}
 
 }  // namespace Crypto

@@ -79,6 +79,7 @@ TEST(CommonCiphers, DesDigestAndDesWithKeyAsIvMatchKnownAnswers)
 
 TEST(CommonCiphers, TheOlderCiphersStillWorkAfterAesWasUsedFirst)
 {
+    // AES needs none of the older ciphers' provider; asking for DES later loads it.
     EXPECT_EQ(EncryptUtil::decryptAES(EncryptUtil::encryptAES(QStringLiteral("127.0.0.1"), hostListKey), hostListKey),
               QStringLiteral("127.0.0.1"));
     EXPECT_EQ(Common::encryptUseDES(QStringLiteral("10.20.30.40"), QStringLiteral("Qr4%pZt!")),
