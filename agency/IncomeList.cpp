@@ -22,7 +22,7 @@ IncomeList::IncomeList(QObject *parent)
 
 void IncomeList::startAfresh()
 {
-    m_dataArr.clear();
+    dispatch::releaseOffMain(m_dataArr);
     m_hint = QStringLiteral("获取中...");
     setPage(1);
 }
@@ -47,7 +47,7 @@ std::optional<int> IncomeList::applyPage(const QJsonObject &envelope, QList<Inco
         return 0;
     }
     m_hint.clear();
-    m_dataArr.append(std::move(rows));
+    takeRows(m_dataArr, std::move(rows));
     return count;
 }
 

@@ -24,6 +24,6 @@ std::optional<int> VipEarningsList::applyPage(const QJsonObject &envelope, QList
         return 0;
     }
     m_answer = Answer::Rows;
-    m_records.append(std::move(rows));
+    takeRows(m_records, std::move(rows));
     return count;
 }

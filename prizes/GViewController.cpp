@@ -132,7 +132,11 @@ void GViewController::getList()
                                                     [this](QList<LotteryModel> winners) {
                                                         if (winners.isEmpty())
                                                             return;
-                                                        dataArr.append(std::move(winners));
+                                                        // Taken whole: a long list moved record by record holds the main thread.
+                                                        if (dataArr.isEmpty())
+                                                            dataArr = std::move(winners);
+                                                        else
+                                                            dataArr.append(std::move(winners));
                                                         table->reloadData();
                                                     });
         },
