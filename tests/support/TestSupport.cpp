@@ -61,13 +61,48 @@ bool waitForQueuedWork(int timeoutMs)
     return waitUntil([ran] { return *ran; }, timeoutMs);
 }
 
+namespace {
+
+// Counts the calls queued on the application object (the main queue's work)
+// that the main thread has run.
+class MainQueueCalls : public QObject {
+public:
+    static int ran()
+    {
+        static MainQueueCalls *calls = [] {
+            auto *counter = new MainQueueCalls(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(counter);
+            return counter;
+        }();
+        return calls->m_ran;
+    }
+
+private:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::MetaCall)
+            ++m_ran;
+        return false;
+    }
+
+    int m_ran = 0;
+};
+
+}  // namespace
+
 bool waitUntilAnswered(int timeoutMs)
 {
     // A reply may be read on the global queue before it is applied.
     const auto settled = [] { return requestsAnswered() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
     const QDeadlineTimer deadline(timeoutMs);
-    while (waitUntil(settled, int(deadline.remainingTime())) && waitForQueuedWork(int(deadline.remainingTime()))) {
-        if (settled())
+    while (waitUntil(settled, int(deadline.remainingTime()))) {
+        const int before = MainQueueCalls::ran();
+        if (!waitForQueuedWork(int(deadline.remainingTime())))
+            return false;
+        // Settled before a turn that ran only the marker: no work was left to
+        // apply, and none was started that could post more.
+        if (MainQueueCalls::ran() - before == 1 && settled())
             return true;
     }
     return false;
