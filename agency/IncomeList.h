@@ -32,7 +32,7 @@ private:
     // On page 1 a failure shows in the hint; later pages fail silently.
     void failedPage();
 
-    QList<IncomeModel> m_dataArr;
+    dispatch::ListFreedOffMain<IncomeModel> m_dataArr;
     QString m_hint = QStringLiteral("获取中...");
     // Whether the request under way was answered, and for which page it was.
     bool m_replied = false;

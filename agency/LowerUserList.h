@@ -38,7 +38,7 @@ protected:
 private:
     QString m_year;
     QString m_month;
-    QList<LowerDeleModel> m_dataArr;
+    dispatch::ListFreedOffMain<LowerDeleModel> m_dataArr;
     QString m_hint = QStringLiteral("获取中...");
     bool m_emptyPicture = false;
 };

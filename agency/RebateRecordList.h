@@ -27,6 +27,6 @@ protected:
 
 private:
     const int m_level;
-    QList<FanshuiModel> m_records;
+    dispatch::ListFreedOffMain<FanshuiModel> m_records;
     RecordsState m_state = RecordsState::Unknown;
 };

@@ -24,6 +24,6 @@ protected:
     std::optional<int> applyPage(const QJsonObject &envelope, QList<VipEmode> rows, int count) override;
 
 private:
-    QList<VipEmode> m_records;
+    dispatch::ListFreedOffMain<VipEmode> m_records;
     Answer m_answer = Answer::Rows;
 };

@@ -8,7 +8,8 @@
 // room's history of bet cards. Reports the main thread's longest pause while the reply came in (a
 // watchdog's), beside the time the same reply takes to parse on the main
 // thread, the time from the request to the rows, and the resident memory
-// around it. Prints lines that begin "bench_room_list:".
+// around it; then the longest pause as each screen goes with what it read.
+// Prints lines that begin "bench_room_list:".
 #include "bench/BenchSupport.h"
 #include "betting/PeiLvInfoView.h"
 #include "betting/ShuZiImageView.h"
@@ -218,6 +219,20 @@ int main(int argc, char **argv)
                     what, json.size() / 1e6, toRows, pause, parseMs, parsed ? "" : " (not JSON)", pause / parseMs);
     };
 
+    // Runs `close`, which lets `shown` go with what it read, and prints the longest pause until it has gone.
+    const auto measureGoing = [](const QString &what, const char *going, QPointer<QObject> shown,
+                                 const std::function<void()> &close) {
+        bench::Watchdog watchdog;
+        close();
+        bench::waitMs("bench_room_list", going, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
+            return shown.isNull();
+        });
+        bench::runFor(100);
+        std::printf("bench_room_list: %s: %s, main thread's longest pause %.0f ms\n", qPrintable(what), going,
+                    watchdog.longestMs());
+    };
+
     // Pushes `screen`, waits for `rows` rows of `table`, and prints what it took.
     const auto measure = [&](const char *what, ViewController *screen, const std::function<TableView *()> &table,
                              int rows, const QByteArray &json) {
@@ -231,6 +246,8 @@ int main(int argc, char **argv)
         report(what, json, toRows, watchdog.longestMs());
         std::printf("bench_room_list: %s: resident memory %.0f MB before, %.0f MB after, peak %.0f MB\n", what, before,
                     megabytes("VmRSS"), megabytes("VmHWM"));
+        measureGoing(QString::fromUtf8(what), "leaving the list", screen,
+                     [&] { navigation->popToRootViewController(false); });
     };
 
     auto *list = new HouseListViewController;
@@ -238,18 +255,14 @@ int main(int argc, char **argv)
     list->setParentID(35);
     measure(qPrintable(QStringLiteral("%1 rooms").arg(roomCount)), list, [list] { return list->myTableView(); },
             (roomCount + 1) / 2, reply);
-    navigation->popToRootViewController(false);
 
     auto *records = new RechargeRecordVC;
     measure(qPrintable(QStringLiteral("%1 recharge records").arg(recordCount)), records,
             [records] { return records->recordTable(); }, recordCount, recordsJson);
-    navigation->popToRootViewController(false);
 
     auto *winners = new GViewController;
     measure(qPrintable(QStringLiteral("%1 gifts").arg(giftCount)), winners, [winners] { return winners->table; },
             giftCount, giftsJson);
-
-    navigation->popToRootViewController(false);
 
     const auto serve = [&](const char *path, const QByteArray &body) {
         QMetaObject::invokeMethod(server, [=] {
@@ -280,19 +293,6 @@ int main(int argc, char **argv)
         return toRows;
     };
 
-    // Runs `close`, which lets `shown` go with what it read, and prints the longest pause until it has gone.
-    const auto measureGoing = [](const QString &what, const char *going, QPointer<QObject> shown,
-                                 const std::function<void()> &close) {
-        bench::Watchdog watchdog;
-        close();
-        bench::waitMs("bench_room_list", going, [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop runs to delete it
-            return shown.isNull();
-        });
-        bench::runFor(100);
-        std::printf("bench_room_list: %s: %s, main thread's longest pause %.0f ms\n", qPrintable(what), going,
-                    watchdog.longestMs());
-    };
     const auto leaveRoom = [&](const QString &what, ChatRoomViewController *room) {
         measureGoing(what, "leaving the room", room, [&] { navigation->popToRootViewController(false); });
     };

@@ -51,8 +51,6 @@ BetPickerPage::BetPickerPage(const QRectF &frame, const Look &look, QWidget *par
     addSubview(m_winnumber);
 }
 
-BetPickerPage::~BetPickerPage() { dispatch::releaseOffMain(m_dataArr); }
-
 Button *BetPickerPage::cellButton(int index) const
 {
     return index >= 0 && index < m_cellButtons.size() ? m_cellButtons.at(index).data() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "betting/PlayModel.h"
+#include "platform/core/Dispatch.h"
 #include "platform/views/ImageView.h"
 
 #include <QJsonValue>
@@ -22,7 +23,6 @@ class BetPickerPage : public ImageView {
 public:
     using TouZhuBlock = std::function<void(const PlayModel &rule)>;
     // The rules are freed off the main thread.
-    ~BetPickerPage() override;
 
     // The room's grade id, sent as roomid by getPlayWithUrl.
     void setRoomID(qint64 roomID) { m_roomID = roomID; }
@@ -93,7 +93,7 @@ private:
     Look m_look;
     qint64 m_roomID = 0;
     TouZhuBlock touZhuBlock;
-    QList<PlayModel> m_dataArr;
+    dispatch::ListFreedOffMain<PlayModel> m_dataArr;
     std::optional<PlayModel> m_current;
     QPointer<QObject> m_filling;
     QPointer<ImageView> m_cellImg;

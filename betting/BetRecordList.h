@@ -44,6 +44,6 @@ private:
     qint64 m_lottreyID = 0;
     QString m_startTime;
     QString m_endTime;
-    QList<ResultModel> m_dataArr;
+    dispatch::ListFreedOffMain<ResultModel> m_dataArr;
     QString m_statusText;
 };

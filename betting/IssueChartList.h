@@ -29,6 +29,6 @@ protected:
 
 private:
     qint64 m_lotteryID = 0;
-    QList<Lottery10Model> m_dataArr;
+    dispatch::ListFreedOffMain<Lottery10Model> m_dataArr;
     bool m_signInDropped = false;
 };

@@ -120,12 +120,6 @@ PeiLvInfoView::PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, cons
     titleBar->addSubview(close);
 }
 
-PeiLvInfoView::~PeiLvInfoView()
-{
-    dispatch::releaseOffMain(m_daXiaoArr);
-    dispatch::releaseOffMain(m_oddsRowHeights);
-}
-
 void PeiLvInfoView::show()
 {
     Window::key()->addSubview(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Dispatch.h"
 #include "platform/views/TableView.h"
 #include "platform/views/View.h"
 #include "ui/CTTextDisplayView.h"
@@ -27,7 +28,6 @@ public:
     PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, const QString &description, bool isHaveBiaoGe,
                   QWidget *parent = nullptr);
     // The rows are freed off the main thread.
-    ~PeiLvInfoView() override;
 
     void setRoom_level(const QString &roomLevel) { m_room_level = roomLevel; }
     const QString &room_level() const { return m_room_level; }
@@ -69,8 +69,8 @@ private:
     void fillExplanationRow(View *content) const;
     View *explanationHeader();
 
-    QList<QJsonObject> m_daXiaoArr;
-    QList<qreal> m_oddsRowHeights;  // of the table's rows, once measured
+    dispatch::ListFreedOffMain<QJsonObject> m_daXiaoArr;
+    dispatch::ListFreedOffMain<qreal> m_oddsRowHeights;  // of the table's rows, once measured
     QString m_descriptionStr;
     bool m_isHaveBiaoGe;
     QStringList m_titleArr;

@@ -28,6 +28,6 @@ protected:
     std::optional<int> applyPage(const QJsonObject &envelope, QList<JinYanModel> rows, int count) override;
 
 private:
-    QList<JinYanModel> m_dataArr;
+    dispatch::ListFreedOffMain<JinYanModel> m_dataArr;
     bool m_lastReplyAccepted = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "lobby/RoomModel.h"
+#include "platform/core/Dispatch.h"
 #include "platform/views/ViewController.h"
 
 #include <QJsonArray>
@@ -55,7 +56,7 @@ private:
     void fitPeopleLabel(int card);
 
     qint64 m_lotteryID = 0;
-    QList<RoomModel> m_dataArr;
+    dispatch::ListFreedOffMain<RoomModel> m_dataArr;
     int m_gradesAsked = 0;  // the serial of the latest grades request
     AFHttpRequestManager *httpManger = nullptr;
     Mytable *m_table = nullptr;

@@ -85,7 +85,7 @@ void HouseListViewController::applyRooms(const QJsonObject &reply, int asked)
         this, [reply] { return ServerRecord::listOf<HouseModel>(reply.value(QStringLiteral("result")), roomOf); },
         [this, asked](QList<HouseModel> rooms) {
             if (asked == m_roomsAsked) {
-                std::swap(m_dataArr, rooms);
+                m_dataArr.swap(rooms);
                 m_myTableView->reloadData();
             }
             // The rooms let go, those shown before or a stale reply's, are freed off the main thread.

@@ -1,6 +1,7 @@
 #pragma once
 #include "Common/FatherViewController.h"
 #include "lobby/HouseModel.h"
+#include "platform/core/Dispatch.h"
 #include "platform/views/TableView.h"
 #include "ui/LoadVeil.h"
 
@@ -51,7 +52,7 @@ private:
 
     qint64 m_lotteryID = 0;
     qint64 m_parentID = 0;
-    QList<HouseModel> m_dataArr;
+    dispatch::ListFreedOffMain<HouseModel> m_dataArr;
     int m_roomsAsked = 0;  // the serial of the latest rooms request
     AFHttpRequestManager *httpManger = nullptr;
     QPointer<LoadVeil> m_hud;

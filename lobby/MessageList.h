@@ -42,7 +42,7 @@ protected:
 
 private:
     const Kind m_kind;
-    QList<MessageMode> m_records;
+    dispatch::ListFreedOffMain<MessageMode> m_records;
     QStringList m_readFlags;
     Answer m_answer = Answer::Nothing;
     int m_answeredPage = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Dispatch.h"
 #include "prizes/LotteryModel.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
@@ -21,7 +22,7 @@ public:
 
     // The amount won; set before the sheet loads.
     QString moneyStr;
-    QList<LotteryModel> dataArr;
+    dispatch::ListFreedOffMain<LotteryModel> dataArr;
 
     // The winners; once, at load.
     void getList();

@@ -29,7 +29,7 @@ public:
     void removeGift(const QString &giftid);
 
 private:
-    QList<LotteryModel> m_gifts;
+    dispatch::ListFreedOffMain<LotteryModel> m_gifts;
 };
 
 using SharedGiftList = std::shared_ptr<GiftList>;

@@ -25,6 +25,6 @@ protected:
     std::optional<int> applyPage(const QJsonObject &envelope, QList<ChouModel> rows, int count) override;
 
 private:
-    QList<ChouModel> m_records;
+    dispatch::ListFreedOffMain<ChouModel> m_records;
     Answer m_answer = Answer::Nothing;
 };

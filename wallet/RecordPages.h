@@ -57,7 +57,7 @@ protected:
 private:
     const FlagTest m_flagTest;
     const Address m_address;
-    QList<Model> m_records;
+    dispatch::ListFreedOffMain<Model> m_records;
     Answer m_answer = Answer::Nothing;
     QString m_pagesText;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/TimerQueue.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -50,6 +51,24 @@ void releaseOffMain(T &value)
     globalAsync([released = std::move(value)] {});
     value = T();
 }
+
+// A list whose elements are freed on the global queue when it goes: a screen
+// that holds a long reply's rows does not hold the main thread as it closes.
+template <typename T>
+class ListFreedOffMain : public QList<T> {
+public:
+    ListFreedOffMain() = default;
+    ListFreedOffMain(QList<T> list) : QList<T>(std::move(list)) {}
+    ListFreedOffMain(const ListFreedOffMain &) = default;
+    ListFreedOffMain(ListFreedOffMain &&) = default;
+    ListFreedOffMain &operator=(const ListFreedOffMain &) = default;
+    ListFreedOffMain &operator=(ListFreedOffMain &&) = default;
+    ~ListFreedOffMain()
+    {
+        if (!this->isEmpty())
+            releaseOffMain(static_cast<QList<T> &>(*this));
+    }
+};
 
 // Runs its jobs one after the other, in the order given, on one thread of
 // its own (never the main thread). Destroying it waits for the jobs given.
