@@ -156,7 +156,6 @@ TEST(MainAfter, WorkStillWaitingWhenTheClockIsLetGoKeepsItsTimeLeft)
     EXPECT_TRUE(waitUntil([&] { return ran; })) << "50 ms were left, not the whole minute";
 }
 
-}  // namespace
 
 TEST(SerialQueue, RunsAThousandJobsInOrderOnOneThreadThatIsNotTheMainThread)
 {
@@ -206,3 +205,33 @@ TEST(SerialQueue, HandsResultsBackOnTheMainThreadOnlyToAContextThatIsStillThere)
     EXPECT_TRUE(onMain);
     EXPECT_EQ(ranForGone, 1) << "the work itself still runs; only its result is dropped";
 }
+
+// An element that tells which thread freed it.
+struct FreedOn {
+    struct Tally {
+        std::atomic<int> onMain{0};
+        std::atomic<int> offMain{0};
+    };
+    explicit FreedOn(std::shared_ptr<Tally> tally) : tally(std::move(tally)) {}
+    FreedOn(const FreedOn &) = default;
+    FreedOn &operator=(const FreedOn &) = default;
+    ~FreedOn() { ++(dispatch::isMainThread() ? tally->onMain : tally->offMain); }
+    std::shared_ptr<Tally> tally;
+};
+
+TEST(ListFreedOffMain, ItsElementsAreFreedOnAWorkerWhenItGoes)
+{
+    const auto tally = std::make_shared<FreedOn::Tally>();
+    {
+        QList<FreedOn> rows;
+        rows.reserve(1000);  // no element is moved, so each is freed once
+        for (int i = 0; i < 1000; ++i)
+            rows.emplaceBack(tally);
+        const dispatch::ListFreedOffMain<FreedOn> list(std::move(rows));
+        EXPECT_EQ(list.size(), 1000);
+    }
+    ASSERT_TRUE(waitUntil([&] { return tally->onMain + tally->offMain == 1000; }));
+    EXPECT_EQ(tally->onMain, 0);
+}
+
+}  // namespace
