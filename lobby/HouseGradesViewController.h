@@ -1,6 +1,7 @@
 #pragma once
 #include "lobby/RoomModel.h"
 #include "platform/views/ViewController.h"
+#include "ui/LatestRequest.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -56,7 +57,7 @@ private:
 
     qint64 m_lotteryID = 0;
     QList<RoomModel> m_dataArr;
-    int m_gradesAsked = 0;  // the serial of the latest grades request
+    LatestRequest m_gradesRequest{this};
     AFHttpRequestManager *httpManger = nullptr;
     Mytable *m_table = nullptr;
     View *headerView = nullptr;
