@@ -91,29 +91,15 @@ void BetPickerPage::clearCells()
         delete button.data();
 }
 
-QObject *BetPickerPage::startFilling()
-{
-    delete m_filling.data();
-    m_filling = new QObject(this);
-    return m_filling;
-}
-
-void BetPickerPage::stopFilling(QObject *filling)
-{
-    if (m_filling == filling)
-        m_filling = nullptr;
-    filling->deleteLater();
-}
-
 void BetPickerPage::fillFromEntry(const QJsonValue &entry)
 {
-    fillWithRules(entry.toObject().value(QStringLiteral("OddsList")), startFilling());
+    fillWithRules(entry.toObject().value(QStringLiteral("OddsList")), m_filling.start());
 }
 
 void BetPickerPage::fillWithRules(QJsonValue rules, QObject *filling)
 {
     ServerRecord::listOffMain<PlayModel>(filling, std::move(rules), [this, filling](QList<PlayModel> read) {
-        stopFilling(filling);
+        m_filling.finish(filling);
         fill(std::move(read));
     });
 }
@@ -164,7 +150,7 @@ void BetPickerPage::getPlayWithUrl(const QString &playId)
     const QString url = QStringLiteral("%1/Api/Betting/GetruleList?playid=%2&roomid=%3")
                             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(playId),
                                  QString::number(m_roomID));
-    QObject *filling = startFilling();
+    QObject *filling = m_filling.start();
     m_requestManager->httpGetManager(
         url, {}, filling,
         [this, filling](const QJsonValue &reply) {
@@ -172,7 +158,7 @@ void BetPickerPage::getPlayWithUrl(const QString &playId)
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) == 1)
                 fillWithRules(envelope.value(QStringLiteral("result")), filling);
             else
-                stopFilling(filling);
+                m_filling.finish(filling);
         },
-        [this, filling](const QString &) { stopFilling(filling); });
+        [this, filling](const QString &) { m_filling.finish(filling); });
 }

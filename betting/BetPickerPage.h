@@ -2,6 +2,7 @@
 #include "betting/PlayModel.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/ImageView.h"
+#include "ui/LatestRequest.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -31,7 +32,7 @@ public:
 
     const QList<PlayModel> &dataArr() const { return m_dataArr; }
     // A fill's rules are being read or asked for.
-    bool isFilling() const { return !m_filling.isNull(); }
+    bool isFilling() const { return m_filling.isUnderWay(); }
     // The rule made current last (by the fill or a tap); none before.
     const std::optional<PlayModel> &currentRule() const { return m_current; }
     Label *winnumber() const { return m_winnumber; }
@@ -81,10 +82,6 @@ protected:
     Label *m_winnumber = nullptr;
 
 private:
-    // The context of a new fill; the fill under way, if any, is dropped.
-    QObject *startFilling();
-    // The fill of `filling` has ended, with rules or without.
-    void stopFilling(QObject *filling);
     // Reads the rules of `rules` on a worker and fills the page with them.
     void fillWithRules(QJsonValue rules, QObject *filling);
     void fill(QList<PlayModel> read);
@@ -95,7 +92,7 @@ private:
     TouZhuBlock touZhuBlock;
     dispatch::ListFreedOffMain<PlayModel> m_dataArr;
     std::optional<PlayModel> m_current;
-    QPointer<QObject> m_filling;
+    LatestRequest m_filling{this};  // a new fill drops the one under way
     QPointer<ImageView> m_cellImg;
     QList<QPointer<Button>> m_cellButtons;
     QList<QPointer<View>> m_cellViews;

@@ -20,26 +20,25 @@ WPAdView *HallViewController::adView() const { return m_adView; }
 
 void HallViewController::requestADData()
 {
-    const int asked = ++m_bannersAsked;
+    const QPointer<QObject> request = m_bannersRequest.start();
     HttpSession::get(
         GetIPUtil::getIP() + QStringLiteral("/api/user/getad?Type=1&num=10"), {}, getAHTTPSessionManager(), this,
-        [this, asked](const QJsonValue &reply) {
+        [this, request](const QJsonValue &reply) {
             const QJsonObject envelope = reply.toObject();
             if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return bannersAnswered();
+            if (!request)
+                return;
             // The banners are read on a worker; only the latest request's are shown.
             dispatch::globalAsync(
-                this,
+                request,
                 [items = envelope.value(QStringLiteral("result"))] {
                     QList<ADModel> entries;
                     for (const QJsonValue &item : items.toArray())
                         entries.append(ADModel::initWithDictionary(item.toObject()));
                     return entries;
                 },
-                [this, asked](QList<ADModel> entries) {
-                    if (asked == m_bannersAsked)
-                        bannersAnswered(std::move(entries));
-                });
+                [this](QList<ADModel> entries) { bannersAnswered(std::move(entries)); });
         },
         {});
 }

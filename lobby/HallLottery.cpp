@@ -46,22 +46,19 @@ void HallViewController::requestLottery()
 {
     if (!Common::userIsLogin())
         return;
-    const int asked = ++m_giftsAsked;
+    const QPointer<QObject> request = m_giftsRequest.start();
     httpManager->httpGetManager(
         QStringLiteral("%1/api/User/GetGift?memberid=%2")
             .arg(GetIPUtil::getIP(), FormEncoding::encodedText(UserManager::sharedUser()->memberid())),
         {}, this,
-        [this, asked](const QJsonValue &reply) {
+        [this, request](const QJsonValue &reply) {
             QJsonObject envelope = reply.toObject();
-            if (Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
+            if (!request || Strings::integerValue(envelope.value(QStringLiteral("flag"))) != 1)
                 return;
             // The gifts are built on a worker; only the latest request's are applied.
             ServerRecord::listOffMain<LotteryModel>(
-                this, envelope.take(QStringLiteral("gifts")),
-                [this, asked, envelope](QList<LotteryModel> gifts) {
-                    if (asked == m_giftsAsked)
-                        applyGifts(envelope, std::move(gifts));
-                });
+                request, envelope.take(QStringLiteral("gifts")),
+                [this, envelope](QList<LotteryModel> gifts) { applyGifts(envelope, std::move(gifts)); });
         },
         [this](const QString &) {
             const bool retry = requestLotterynum < giftRetries;

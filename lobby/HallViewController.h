@@ -3,6 +3,7 @@
 #include "platform/net/HttpSession.h"
 #include "prizes/GiftList.h"
 #include "ui/ADModel.h"
+#include "ui/LatestRequest.h"
 #include "ui/LoopingStrip.h"
 
 #include <QList>
@@ -106,8 +107,8 @@ public:
     SharedGiftList LdataArr = std::make_shared<GiftList>();
     // Failed gift requests of this home screen's life; never reset.
     int requestLotterynum = 0;
-    int m_giftsAsked = 0;    // the serial of the latest gifts request
-    int m_bannersAsked = 0;  // the serial of the latest banners request
+    LatestRequest m_giftsRequest{this};
+    LatestRequest m_bannersRequest{this};
     // The invitation: the dim layer over the window and the card in it.
     QPointer<View> _backView;
     View *LotteryView = nullptr;

@@ -187,18 +187,15 @@ void HouseGradesViewController::requsetPeoNumData()
     if (AppState::shared()->isNotReachable())
         return;
     m_dataArr.clear();
-    const int asked = ++m_gradesAsked;
+    const QPointer<QObject> request = m_gradesRequest.start();
     const qint64 parentID = lotteryOf(m_lotteryID) == Lottery::Beijing ? 1 : 34;
-    getUnderOverlay(*httpManger, this, LobbyApi::getRoomByParentID(parentID, m_lotteryID), [this, asked](const QJsonObject &reply) {
+    getUnderOverlay(*httpManger, this, LobbyApi::getRoomByParentID(parentID, m_lotteryID), [this, request](const QJsonObject &reply) {
         const QJsonValue result = reply.value(QStringLiteral("result"));
-        if (!result.isArray())
+        if (!request || !result.isArray())
             return;
         // The grades are built on a worker; only the latest request's fill the cards.
-        dispatch::globalAsync(this, [result] { return gradesOf(result.toArray()); },
-                              [this, asked](QList<RoomModel> grades) {
-                                  if (asked == m_gradesAsked)
-                                      fillCards(std::move(grades));
-                              });
+        dispatch::globalAsync(request, [result] { return gradesOf(result.toArray()); },
+                              [this](QList<RoomModel> grades) { fillCards(std::move(grades)); });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "lobby/RoomModel.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/ViewController.h"
+#include "ui/LatestRequest.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -57,7 +58,7 @@ private:
 
     qint64 m_lotteryID = 0;
     dispatch::ListFreedOffMain<RoomModel> m_dataArr;
-    int m_gradesAsked = 0;  // the serial of the latest grades request
+    LatestRequest m_gradesRequest{this};
     AFHttpRequestManager *httpManger = nullptr;
     Mytable *m_table = nullptr;
     View *headerView = nullptr;

@@ -55,12 +55,12 @@ void HouseListViewController::leftMenuBtnClick()
 void HouseListViewController::requestHouseListData()
 {
     // Each request ends its own overlay: a pull while one is on its way leaves none behind.
-    const int asked = ++m_roomsAsked;
+    const QPointer<QObject> request = m_roomsRequest.start();
     m_hud = getUnderOverlay(
         *httpManger, this, LobbyApi::getRoomByParentID(m_parentID, m_lotteryID),
-        [this, asked](const QJsonObject &reply) {
+        [this, request](const QJsonObject &reply) {
             m_header->endRefreshing();
-            applyRooms(reply, asked);
+            applyRooms(reply, request);
         },
         [this] { m_header->endRefreshing(); });
 }
@@ -76,15 +76,15 @@ HouseModel roomOf(const QJsonValue &dictionary)
 
 }  // namespace
 
-void HouseListViewController::applyRooms(const QJsonObject &reply, int asked)
+void HouseListViewController::applyRooms(const QJsonObject &reply, const QPointer<QObject> &request)
 {
     if (Strings::integerValue(reply.value(QStringLiteral("flag"))) != 1)
         return;
     // The rooms are built on a worker; only those of the latest request are shown.
     dispatch::globalAsync(
         this, [reply] { return ServerRecord::listOf<HouseModel>(reply.value(QStringLiteral("result")), roomOf); },
-        [this, asked](QList<HouseModel> rooms) {
-            if (asked == m_roomsAsked) {
+        [this, request](QList<HouseModel> rooms) {
+            if (request) {
                 m_dataArr.swap(rooms);
                 m_myTableView->reloadData();
             }

@@ -3,6 +3,7 @@
 #include "lobby/HouseModel.h"
 #include "platform/core/Dispatch.h"
 #include "platform/views/TableView.h"
+#include "ui/LatestRequest.h"
 #include "ui/LoadVeil.h"
 
 #include <QJsonObject>
@@ -47,13 +48,13 @@ private:
     int numberOfRows(TableView &table, int section) override;
     qreal heightForRow(TableView &table, const IndexPath &indexPath) override;
     TableViewCell *cellForRow(TableView &table, const IndexPath &indexPath) override;
-    // Shows the rooms of a reply to request `asked` unless a later one was made.
-    void applyRooms(const QJsonObject &reply, int asked);
+    // Shows the rooms of a reply to `request` unless a later one was made.
+    void applyRooms(const QJsonObject &reply, const QPointer<QObject> &request);
 
     qint64 m_lotteryID = 0;
     qint64 m_parentID = 0;
     dispatch::ListFreedOffMain<HouseModel> m_dataArr;
-    int m_roomsAsked = 0;  // the serial of the latest rooms request
+    LatestRequest m_roomsRequest{this};
     AFHttpRequestManager *httpManger = nullptr;
     QPointer<LoadVeil> m_hud;
     Mytable *m_myTableView = nullptr;

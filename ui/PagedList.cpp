@@ -24,9 +24,7 @@ bool PagedList::loadMore()
 
 void PagedList::requestPage()
 {
-    delete m_request;
-    m_request = new QObject(this);
-    QObject *request = m_request;
+    QObject *request = m_request.start();
     emit asking();
     AFHttpRequestManager().httpGetManager(
         pageUrl(), {}, request,
@@ -35,7 +33,7 @@ void PagedList::requestPage()
             dispatch::globalAsync(
                 request, [read = reading(), reply] { return read(reply); },
                 [this, request](const Applying &apply) {
-                    delete request;
+                    m_request.finish(request);
                     if (const std::optional<int> count = apply())
                         m_lastCount = *count;
                     else
@@ -44,7 +42,7 @@ void PagedList::requestPage()
                 });
         },
         [this, request](const QString &) {
-            delete request;
+            m_request.finish(request);
             stepBackFromFailedPage();
             emit answered();
         });

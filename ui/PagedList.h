@@ -1,7 +1,8 @@
 #pragma once
+#include "ui/LatestRequest.h"
+
 #include <QJsonValue>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,7 @@ public:
     int page() const { return m_page; }
     // Rows of the last reply that the server accepted.
     int lastCount() const { return m_lastCount; }
-    bool isLoading() const { return !m_request.isNull(); }
+    bool isLoading() const { return m_request.isUnderWay(); }
 
     // Pull-down: page 1 again.
     void refresh();
@@ -61,5 +62,5 @@ private:
     const int m_pageSize;
     int m_page = 1;
     int m_lastCount = 0;
-    QPointer<QObject> m_request;  // the context of the request under way
+    LatestRequest m_request{this};
 };
