@@ -17,7 +17,6 @@
 #include "customer_service/KeFuEntry.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
-#include "platform/core/Crypto.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
@@ -46,12 +45,6 @@ void pushOnTabRoot(CustomTabBarViewController *tabBar, ViewController *screen)
     tabBar->navigationController()->pushViewController(screen, true);
 }
 
-void prepareCiphers()
-{
-    Crypto::prepare(Crypto::Cipher::Aes128);
-    Crypto::prepare(Crypto::Cipher::Cast128);
-}
-
 }  // namespace
 
 AppDelegate *AppDelegate::shared()
@@ -77,10 +70,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     UserDefaults::standard().holdWrites();
     LaunchFlags::update(AppVersion::abcForm(AppVersion::runningText()));
     Window *window = Window::key();
-    // The ciphers of the home screen's first requests load on a worker as the
-    // first frame has shown, before those requests go: loading them while the
-    // root is built holds the launch up.
-    window->afterFirstFrame(this, [] { QThreadPool::globalInstance()->start(prepareCiphers); });
     window->setBackgroundColor(Color::white());
     window->setUnhandledTouchEnded([this](const Touch &) { touchesEnded(); });
     goMainTabbarVC();

@@ -1,126 +1,87 @@
 #include "platform/core/Crypto.h"
 
-#include "platform/core/LazyLibrary.h"
+#include "platform/core/Gcrypt.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
+#include <QCryptographicHash>
 
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 
+// The ciphers are libgcrypt's: the secret store's library uses it, so it is
+// mapped once the keychain has been used, where libcrypto would add
+// megabytes to the process. The digest is Qt's.
 namespace Crypto {
 namespace {
 
-// OpenSSL's libcrypto, loaded with the first cipher or digest.
-struct OpensslFunctions {
-    LazyLibrary library{"crypto", 3};
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_free)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_CTX_new)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_fetch)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_free)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_block_size)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_iv_length)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CIPHER_get_key_length)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CipherFinal_ex)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CipherInit_ex)
-    TAVORAN_LAZY_FUNCTION(library, EVP_CipherUpdate)
-    TAVORAN_LAZY_FUNCTION(library, EVP_Digest)
-    TAVORAN_LAZY_FUNCTION(library, EVP_aes_128_cbc)
-    TAVORAN_LAZY_FUNCTION(library, EVP_cast5_cbc)
-    TAVORAN_LAZY_FUNCTION(library, EVP_des_cbc)
-    TAVORAN_LAZY_FUNCTION(library, EVP_md5)
-    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_load)
-    TAVORAN_LAZY_FUNCTION(library, OSSL_PROVIDER_unload)
+struct Algorithm {
+    int id;
+    qsizetype keyLength;
+    qsizetype blockLength;  // also the IV's
 };
 
-OpensslFunctions &openssl()
-{
-    static OpensslFunctions functions;
-    return functions;
-}
-
-// CAST and DES live in OpenSSL 3's legacy provider, loaded when first asked
-// for: loading it costs start-up, which needs only AES.
-void loadLegacyProvider()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        static OSSL_PROVIDER *legacy = openssl().OSSL_PROVIDER_load(nullptr, "legacy");
-        static OSSL_PROVIDER *standard = openssl().OSSL_PROVIDER_load(nullptr, "default");
-        // Runs before OpenSSL's own clean-up, which loading registered first.
-        std::atexit([] {
-            openssl().OSSL_PROVIDER_unload(standard);
-            openssl().OSSL_PROVIDER_unload(legacy);
-        });
-    });
-}
-
-const EVP_CIPHER *evpCipher(Cipher cipher)
+Algorithm algorithm(Cipher cipher)
 {
     switch (cipher) {
     case Cipher::Aes128:
-        return openssl().EVP_aes_128_cbc();
+        return {GCRY_CIPHER_AES128, 16, 16};
     case Cipher::Cast128:
-        return openssl().EVP_cast5_cbc();
+        return {GCRY_CIPHER_CAST5, 16, 8};
     case Cipher::Des:
-        return openssl().EVP_des_cbc();
+        return {GCRY_CIPHER_DES, 8, 8};
     }
-    return nullptr;
+    return {};
+}
+
+QByteArray padded(const QByteArray &data, qsizetype blockLength)
+{
+    const qsizetype padding = blockLength - data.size() % blockLength;
+    return data + QByteArray(padding, char(padding));
+}
+
+// `data` without its padding; nullopt when the padding is not sound.
+std::optional<QByteArray> unpadded(const QByteArray &data, qsizetype blockLength)
+{
+    const qsizetype padding = data.isEmpty() ? 0 : quint8(data.back());
+    if (padding == 0 || padding > blockLength)
+        return std::nullopt;
+    for (qsizetype i = data.size() - padding; i < data.size(); ++i) {
+        if (quint8(data[i]) != padding)
+            return std::nullopt;
+    }
+    return data.left(data.size() - padding);
 }
 
 }  // namespace
 
-void prepare(Cipher cipher)
-{
-    if (!openssl().library.loaded())
-        return;
-    if (cipher != Cipher::Aes128)
-        loadLegacyProvider();
-    static const char *const names[] = {"AES-128-CBC", "CAST5-CBC", "DES-CBC"};
-    if (EVP_CIPHER *fetched = openssl().EVP_CIPHER_fetch(nullptr, names[int(cipher)], nullptr))
-        openssl().EVP_CIPHER_free(fetched);
-}
-
 std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArray &key,
                               const QByteArray &iv, const QByteArray &data)
 {
-    if (!openssl().library.loaded())
+    Gcrypt::Functions *library = Gcrypt::started();
+    const Algorithm chosen = algorithm(cipher);
+    if (!library || key.size() != chosen.keyLength || iv.size() != chosen.blockLength)
         return std::nullopt;
-    if (cipher != Cipher::Aes128)
-        loadLegacyProvider();
-    const EVP_CIPHER *evp = evpCipher(cipher);
-    if (!evp || key.size() != openssl().EVP_CIPHER_get_key_length(evp)
-        || iv.size() != openssl().EVP_CIPHER_get_iv_length(evp))
+    const bool encrypt = direction == Direction::Encrypt;
+    if (!encrypt && (data.isEmpty() || data.size() % chosen.blockLength != 0))
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&::EVP_CIPHER_CTX_free)> ctx(openssl().EVP_CIPHER_CTX_new(),
-                                                                         openssl().EVP_CIPHER_CTX_free);
-    if (!ctx)
+    gcry_cipher_hd_t opened = nullptr;
+    if (library->gcry_cipher_open(&opened, chosen.id, GCRY_CIPHER_MODE_CBC, 0) != 0)
         return std::nullopt;
-    const int encrypt = direction == Direction::Encrypt ? 1 : 0;
-    if (openssl().EVP_CipherInit_ex(ctx.get(), evp, nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                          reinterpret_cast<const unsigned char *>(iv.constData()), encrypt) != 1)
+    const std::unique_ptr<gcry_cipher_handle, decltype(library->gcry_cipher_close)> handle(opened,
+                                                                                         library->gcry_cipher_close);
+    // A DES key the library calls weak is still a key the server may use;
+    // setting one reports it weak, and it is set.
+    if (cipher == Cipher::Des)
+        library->gcry_cipher_ctl(handle.get(), GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
+    const gcry_error_t keyed = library->gcry_cipher_setkey(handle.get(), key.constData(), size_t(key.size()));
+    if ((keyed != 0 && gcry_err_code(keyed) != GPG_ERR_WEAK_KEY)
+        || library->gcry_cipher_setiv(handle.get(), iv.constData(), size_t(iv.size())) != 0)
         return std::nullopt;
-    QByteArray out(data.size() + openssl().EVP_CIPHER_get_block_size(evp), Qt::Uninitialized);
-    int written = 0;
-    int last = 0;
-    if (openssl().EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
-                         reinterpret_cast<const unsigned char *>(data.constData()), int(data.size())) != 1)
+    QByteArray out = encrypt ? padded(data, chosen.blockLength) : data;
+    const auto run = encrypt ? library->gcry_cipher_encrypt : library->gcry_cipher_decrypt;
+    if (run(handle.get(), out.data(), size_t(out.size()), nullptr, 0) != 0)
         return std::nullopt;
-    if (openssl().EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &last) != 1)
-        return std::nullopt;
-    out.resize(written + last);
-    return out;
+    return encrypt ? std::optional<QByteArray>(out) : unpadded(out, chosen.blockLength);
 }
 
-QByteArray md5(const QByteArray &data)
-{
-    if (!openssl().library.loaded())
-        return {};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    openssl().EVP_Digest(data.constData(), size_t(data.size()), digest, &length, openssl().EVP_md5(), nullptr);
-    return QByteArray(reinterpret_cast<const char *>(digest), int(length));
-}
+QByteArray md5(const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Md5); }
 
 }  // namespace Crypto

@@ -15,9 +15,4 @@ std::optional<QByteArray> cbc(Cipher cipher, Direction direction, const QByteArr
 
 QByteArray md5(const QByteArray &data);
 
-// Builds what the first call with `cipher` would (OpenSSL's first use sets
-// up its providers' tables, a few milliseconds), so that a thread that starts
-// it early spares the first caller the wait. Any thread.
-void prepare(Cipher cipher);
-
 }  // namespace Crypto

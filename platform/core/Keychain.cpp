@@ -3,6 +3,7 @@
 
 #include "platform/core/Keychain.h"
 
+#include "platform/core/Gcrypt.h"
 #include "platform/core/LazyLibrary.h"
 
 #include <QMutex>
@@ -98,6 +99,9 @@ std::optional<Result> withDeadline(const char *doing, const QString &account, st
     };
     const auto outcome = std::make_shared<Outcome>();
     std::thread([outcome, call = std::move(call)] {
+        // libsecret starts libgcrypt itself unless it was started before, and
+        // two starts at once leave the library unusable.
+        Gcrypt::started();
         Result result = call();
         std::lock_guard lock(outcome->mutex);
         outcome->result = std::move(result);

@@ -28,11 +28,13 @@ bool networkManagerRuns()
 }
 
 // The service chat's message store, the web pages, sounds, the room chat,
-// the keychain, TLS and, without a network manager, the network monitor.
+// the keychain, TLS with OpenSSL's libcrypto and, without a network manager,
+// the network monitor.
 QList<const char *> librariesOfScreensNotShown()
 {
     QList<const char *> libraries{"libsqlite3.so", "libQt6WebEngineCore.so", "libQt6Multimedia.so",
-                                  "libstrophe.so",  "libsecret-1.so",         "plugins/tls/"};
+                                  "libstrophe.so",  "libsecret-1.so",         "plugins/tls/",
+                                  "libcrypto.so"};
     if (!networkManagerRuns())
         libraries << "plugins/networkinformation/";
     return libraries;
@@ -45,9 +47,9 @@ QList<const char *> librariesOfScreensNotShown()
 // library that only a screen not shown uses: on a device that never used the
 // service, the service client leaves its kept log-in in the keychain until it
 // is used; the public address's HTTPS service, whose name does not resolve,
-// loads no TLS; the network monitor loads Qt's plug-ins only when the
-// network manager it asks runs. In a process of its own: no earlier test has
-// loaded one.
+// loads no TLS; the host list is deciphered without libcrypto; the network
+// monitor loads Qt's plug-ins only when the network manager it asks runs.
+// In a process of its own: no earlier test has loaded one.
 TEST(SettledHomeScreen, MapsNoLibraryOfAScreenNotShown)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
