@@ -10,10 +10,13 @@
 #include "platform/views/Label.h"
 #include "platform/views/TapGesture.h"
 
-#include <QHash>
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
+#include <QtMath>
+
+#include <limits>
 
 namespace {
 
@@ -40,15 +43,33 @@ const QColor &noticeBoxColor()
     return color;
 }
 
-// The bubble pictures stretch between a left cap of 25 and a top cap of 14 points; made once
-// for every row that shows them.
-QImage stretchableBubble(const QString &name)
+// The app's picture `name` drawn at `size`, a bubble's stretched between a left cap of 25 and a
+// top cap of 14 points: drawn once for every row that shows it at that size, so that a row's
+// paint copies it rather than scaling it (nine times, for a bubble).
+QImage pictureAt(const QString &name, bool bubble, const QSizeF &size, qreal pixelRatio)
 {
-    static QHash<QString, QImage> made;
-    auto found = made.find(name);
-    if (found == made.end())
-        found = made.insert(name, Images::stretchable(name, 25, 14));
-    return *found;
+    static QCache<QString, QImage> drawn(8 << 20);  // bytes
+    const QString key = QStringLiteral("%1 %2 %3x%4@%5")
+                            .arg(name)
+                            .arg(int(bubble))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pixelRatio);
+    if (const QImage *found = drawn.object(key))
+        return *found;
+    const QImage picture = bubble ? Images::stretchable(name, 25, 14) : Images::named(name);
+    if (picture.isNull())
+        return picture;
+    QImage image(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    Images::draw(painter, QRectF(QPointF(0, 0), size), picture);
+    painter.end();
+    drawn.insert(key, new QImage(image), int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max())));
+    return image;
 }
 
 AttributedString highlighted(const RowText &text, qreal pointSize)
@@ -82,8 +103,9 @@ RoomRowView::Shape RoomRowView::shapeOf(const RoomRow &row, qreal width)
     return shape;
 }
 
-QString RoomRowView::identifierOf(const Shape &shape)
+QString RoomRowView::reuseIdentifier(const RoomRow &row, qreal width)
 {
+    const Shape shape = shapeOf(row, width);
     return QStringLiteral("room row %1 %2%3%4%5 %6 %7")
         .arg(int(shape.kind))
         .arg(int(shape.own))
@@ -93,8 +115,6 @@ QString RoomRowView::identifierOf(const Shape &shape)
         .arg(shape.texts)
         .arg(shape.width);
 }
-
-QString RoomRowView::reuseIdentifier(const RoomRow &row, qreal width) { return identifierOf(shapeOf(row, width)); }
 
 // Notice boxes are placed across the whole width; bubbles at the row's frame.
 bool RoomRowView::isNotice(const RoomRow &row) { return !row.avatar && row.kind != RoomRow::Kind::Gif; }
@@ -227,7 +247,7 @@ void RoomRowView::show(const RoomRow &row)
 void RoomRowView::showChatBubble(const RoomRow &row)
 {
     if (!row.bubbleImage.isEmpty())
-        addPicture(row.bubble, stretchableBubble(row.bubbleImage));
+        addPicture(row.bubble, row.bubbleImage, true);
     m_avatar = row.avatar;
     if (m_face) {
         const RowAvatar &avatar = *row.avatar;
@@ -259,7 +279,7 @@ void RoomRowView::showChatBubble(const RoomRow &row)
     case RoomRow::Kind::BetCard: {
         // The card's parts are placed inside its bubble.
         const QPointF card = row.bubble.topLeft();
-        addPicture(row.cardIcon.translated(card), Images::named(QStringLiteral("fj-biao")));
+        addPicture(row.cardIcon.translated(card), QStringLiteral("fj-biao"));
         for (qsizetype i = 0; i < m_texts.size(); ++i) {
             const RowText &text = row.card.at(i);
             m_texts.at(i)->setFrame(text.frame.translated(card));
@@ -315,12 +335,13 @@ void RoomRowView::showBadge(const QRectF &frame, const GradeBadge &badge)
         m_badge->setGifNamed(badge.name);
         m_badge->startAnimating();
     } else if (badge.kind == GradeBadge::Kind::Image) {
-        addPicture(frame, Images::named(badge.name));
+        addPicture(frame, badge.name);
     }
 }
 
-void RoomRowView::addPicture(const QRectF &frame, const QImage &image)
+void RoomRowView::addPicture(const QRectF &frame, const QString &name, bool bubble)
 {
+    const QImage image = pictureAt(name, bubble, frame.size(), devicePixelRatioF());
     if (!image.isNull())
         m_pictures.append({frame, image});
 }
@@ -332,14 +353,11 @@ void RoomRowView::draw(QPainter &painter)
         box.addRoundedRect(onPixels(*m_box), noticeCornerRadius, noticeCornerRadius);
         painter.fillPath(box, noticeBoxColor());
     }
-    // Each picture lands where a view of its own would draw it.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Each picture lands on the pixels a view of its own would cover.
     for (const Picture &picture : m_pictures) {
         const QRectF pixels = onPixels(picture.frame);
-        const QRectF target(pixels.topLeft(), picture.frame.size());
-        painter.save();
-        painter.setClipRect(target.intersected(pixels));
-        Images::draw(painter, target, picture.image);
-        painter.restore();
+        painter.setClipRect(pixels);
+        painter.drawImage(pixels.topLeft(), picture.image);
     }
+    painter.setClipping(false);
 }

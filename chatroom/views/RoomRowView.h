@@ -59,7 +59,6 @@ private:
         bool operator==(const Shape &) const = default;
     };
     static Shape shapeOf(const RoomRow &row, qreal width);
-    static QString identifierOf(const Shape &shape);
     static bool isNotice(const RoomRow &row);
 
     void buildChatBubble();
@@ -71,7 +70,8 @@ private:
     void showNotice(const RoomRow &row);
     // The badge beside a name or in a welcome: drawn, or played by the badge view.
     void showBadge(const QRectF &frame, const GradeBadge &badge);
-    void addPicture(const QRectF &frame, const QImage &image);
+    // The app's picture `name` (a bubble's stretched) drawn at `frame`.
+    void addPicture(const QRectF &frame, const QString &name, bool bubble = false);
 
     struct Picture {
         QRectF frame;

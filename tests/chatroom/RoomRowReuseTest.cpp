@@ -34,21 +34,22 @@ QString bubbleText(RoomRowView *view)
     return label ? label->text() : QString();
 }
 
-// The first shown part of that type in the view.
+// The shown parts of that type in the view, back to front.
 template <typename Part>
-Part *partOf(RoomRowView *view)
+QList<Part *> partsOf(RoomRowView *view)
 {
-    const QList<View *> found =
-        view_testing::findViews([view](View *v) { return view && v->isDescendantOf(view) && qobject_cast<Part *>(v); });
-    return found.isEmpty() ? nullptr : qobject_cast<Part *>(found.first());
+    QList<Part *> parts;
+    for (View *found : view_testing::findViews([view](View *v) { return view && v->isDescendantOf(view); }))
+        if (auto *part = qobject_cast<Part *>(found))
+            parts.append(part);
+    return parts;
 }
 
-// The texts of the view's shown labels.
 QStringList labelsOf(RoomRowView *view)
 {
     QStringList texts;
-    for (View *found : view_testing::findViews([view](View *v) { return view && v->isDescendantOf(view) && qobject_cast<Label *>(v); }))
-        texts.append(qobject_cast<Label *>(found)->text());
+    for (const Label *label : partsOf<Label>(view))
+        texts.append(label->text());
     return texts;
 }
 
@@ -153,7 +154,7 @@ TEST_F(RoomRowReuseTest, AnotherMembersRowsShownInTheViewsOfEarlierOnesActForThe
         RoomRowView *later = rowView(screen, row);
         ASSERT_EQ(later, (isCard ? card : text).data()) << "the cell keeps its view for a row of the same shape";
         EXPECT_EQ(later->rowSerial(), list.arrModelData().at(row).serial);
-        auto *face = partOf<FaceImageView>(later);
+        FaceImageView *face = partsOf<FaceImageView>(later).value(0);
         ASSERT_TRUE(face);
         EXPECT_TRUE(face->imageUrl().toString().endsWith(QStringLiteral("/face/yi.png"))) << qPrintable(face->imageUrl().toString());
         const QStringList labels = labelsOf(later);
@@ -172,7 +173,7 @@ TEST_F(RoomRowReuseTest, AnotherMembersRowsShownInTheViewsOfEarlierOnesActForThe
     }
 
     // The later card is of the open issue: following it asks to confirm that card.
-    ASSERT_TRUE(view_testing::tap(partOf<Button>(card)));
+    ASSERT_TRUE(view_testing::tap(partsOf<Button>(card).value(0)));
     ASSERT_TRUE(waitUntil([] { return CustomAlertView::sharedAlert()->tishiBottonView() != nullptr; }));
     EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageContent, laterCard);
     EXPECT_EQ(CustomAlertView::sharedAlert()->messageMo().messageFrom, QStringLiteral("路人乙"));
