@@ -16,8 +16,6 @@
 #include <QUrl>
 #include <QtMath>
 
-#include <limits>
-
 namespace {
 
 constexpr qreal rowNoticePointSize = 13;
@@ -68,7 +66,7 @@ QImage pictureAt(const QString &name, bool bubble, const QSizeF &size, qreal pix
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     Images::draw(painter, QRectF(QPointF(0, 0), size), picture);
     painter.end();
-    drawn.insert(key, new QImage(image), int(qMin<qsizetype>(image.sizeInBytes(), std::numeric_limits<int>::max())));
+    drawn.insert(key, new QImage(image), image.sizeInBytes());
     return image;
 }
 
