@@ -27,24 +27,37 @@ qsizetype ChatRoomViewController::listIndex(int tableRow) const
     return m_room->list().indexOf(m_shownFirstSerial + quint64(tableRow));
 }
 
-// A cell shows its row's view, made from the row's frames; its send state is the row's.
+// A cell shows its row's view, made from the row's frames; its send state is the row's. Cells are
+// kept by the shape of their row's view, which shows the next row of that shape in place.
 TableViewCell *ChatRoomViewController::cellForRow(TableView &table, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<ChatCell *>(table.dequeueReusableCell(ChatCell::cellId));
-    if (!cell)
-        cell = new ChatCell(ChatCell::cellId);
     const RoomMessageList &list = m_room->list();
     // A row the list dropped before the table caught up stays empty until the table drops it too.
     const qsizetype index = listIndex(indexPath.row);
     if (list.arrModelData().isEmpty() || list.arrMessageModel().isEmpty() || index < 0) {
+        ChatCell *cell = dequeueChatCell(table, ChatCell::cellId);
         cell->showRowView(nullptr);
         return cell;
     }
-    auto *rowView = new RoomRowView(list.arrModelData().at(index), table.bounds().width(), rowActions());
+    const RoomRow &row = list.arrModelData().at(index);
+    const qreal width = table.bounds().width();
+    ChatCell *cell = dequeueChatCell(table, RoomRowView::reuseIdentifier(row, width));
+    auto *rowView = qobject_cast<RoomRowView *>(cell->rowView());
+    if (rowView) {
+        rowView->show(row);
+    } else {
+        rowView = new RoomRowView(row, width, rowActions());
+        cell->showRowView(rowView);
+    }
     cell->timeLab()->setText(rowView->messageTime);
     cell->timeLab()->setHidden(!RoomMessageList::showsTimeLabel(list.arrMessageModel().at(index)));
-    cell->showRowView(rowView);
     return cell;
+}
+
+ChatCell *ChatRoomViewController::dequeueChatCell(TableView &table, const QString &identifier)
+{
+    auto *cell = static_cast<ChatCell *>(table.dequeueReusableCell(identifier));
+    return cell ? cell : new ChatCell(identifier);
 }
 
 RoomRowActions ChatRoomViewController::rowActions()

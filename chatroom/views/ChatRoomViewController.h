@@ -16,6 +16,7 @@
 #include <memory>
 
 class BettingPanel;
+class ChatCell;
 class Button;
 class ChatRoomJinYan;
 class ImageView;
@@ -183,6 +184,7 @@ private:
     qreal barMargin() const;
     qreal boardHeight() const;
     RoomRowActions rowActions();
+    static ChatCell *dequeueChatCell(TableView &table, const QString &identifier);
 
     ChatRoom::Inputs m_inputs;
     std::unique_ptr<ChatRoom> m_room;

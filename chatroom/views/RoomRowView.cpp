@@ -6,16 +6,20 @@
 #include "platform/views/Color.h"
 #include "platform/views/Font.h"
 #include "platform/views/GifView.h"
-#include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/TapGesture.h"
 
+#include <QCache>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
 constexpr qreal rowNoticePointSize = 13;
+constexpr qreal noticeCornerRadius = 5;
 constexpr int rowTextViewTag = 1;
 constexpr int rowGifViewTag = 3000;
 
@@ -31,8 +35,40 @@ const QColor &noticeHighlightColor()
     return color;
 }
 
-// The bubble pictures stretch between a left cap of 25 and a top cap of 14 points.
-QImage stretchableBubble(const QString &name) { return Images::stretchable(name, 25, 14); }
+const QColor &noticeBoxColor()
+{
+    static const QColor color = Color::rgb(205, 206, 210);
+    return color;
+}
+
+// The app's picture `name` drawn at `size`, a bubble's stretched between a left cap of 25 and a
+// top cap of 14 points: drawn once for every row that shows it at that size, so that a row's
+// paint copies it rather than scaling it (nine times, for a bubble).
+QImage pictureAt(const QString &name, bool bubble, const QSizeF &size, qreal pixelRatio)
+{
+    static QCache<QString, QImage> drawn(8 << 20);  // bytes
+    const QString key = QStringLiteral("%1 %2 %3x%4@%5")
+                            .arg(name)
+                            .arg(int(bubble))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pixelRatio);
+    if (const QImage *found = drawn.object(key))
+        return *found;
+    const QImage picture = bubble ? Images::stretchable(name, 25, 14) : Images::named(name);
+    if (picture.isNull())
+        return picture;
+    QImage image(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    Images::draw(painter, QRectF(QPointF(0, 0), size), picture);
+    painter.end();
+    drawn.insert(key, new QImage(image), image.sizeInBytes());
+    return image;
+}
 
 AttributedString highlighted(const RowText &text, qreal pointSize)
 {
@@ -42,186 +78,284 @@ AttributedString highlighted(const RowText &text, qreal pointSize)
     return result;
 }
 
-}  // namespace
-
-RoomRowView::RoomRowView(const RoomRow &row, qreal width, const RoomRowActions &actions)
-    : CellView(QRectF(0, 0, width, row.height())), m_serial(row.serial), m_body(new View(row.frame))
+// The whole pixels a part's frame covers, as a view of its own would stand on them.
+QRectF onPixels(const QRectF &frame)
 {
-    setBackgroundColor(Color::clear());
-    messageTime = row.messageTime;
-    isSendMessFail = row.isSendMessFail;
-    isStartActivityIndicator = row.isStartActivityIndicator;
-    // Notice boxes are placed across the whole width; bubbles inside the row's frame.
-    const bool notice = !row.avatar && row.kind != RoomRow::Kind::Gif;
-    m_body->setFrame(notice ? QRectF(0, 0, width, row.height()) : row.frame);
-    addSubview(m_body);
-    if (notice)
-        buildNotice(row);
-    else
-        buildChatBubble(row, actions);
+    const QPointF topLeft(qRound(frame.left()), qRound(frame.top()));
+    return QRectF(topLeft, QPointF(qRound(frame.right()), qRound(frame.bottom())));
 }
 
-void RoomRowView::buildChatBubble(const RoomRow &row, const RoomRowActions &actions)
+}  // namespace
+
+RoomRowView::Shape RoomRowView::shapeOf(const RoomRow &row, qreal width)
 {
-    if (!row.bubbleImage.isEmpty()) {
-        auto *bubble = new ImageView(row.bubble);
-        bubble->setImage(stretchableBubble(row.bubbleImage));
-        m_body->addSubview(bubble);
-    }
-    if (row.avatar) {
-        const RowAvatar avatar = *row.avatar;
-        auto *face = new FaceImageView(avatar.frame);
-        face->userMemberID = avatar.userMemberID;
-        face->nickNameStr = avatar.nickNameStr;
-        face->faceUrlStr = avatar.faceUrlStr;
-        face->userAccount = avatar.userAccount;
-        const QImage placeholder = Images::named(avatar.placeholder);
-        if (avatar.pictureUrl.isEmpty())
-            face->setImage(placeholder);
-        else
-            face->setImageUrl(QUrl(avatar.pictureUrl), placeholder);
-        const auto headPressed = actions.headPressed;
-        face->addGestureRecognizer(new TapGesture([headPressed, avatar](GestureRecognizer &) {
-            if (headPressed)
-                headPressed(avatar);
+    const GradeBadge &badge = row.name ? row.name->badgeContent : row.badgeContent;
+    Shape shape;
+    shape.kind = row.kind;
+    shape.own = row.own;
+    shape.avatar = row.avatar.has_value();
+    shape.name = row.name.has_value();
+    shape.animatedBadge = badge.kind == GradeBadge::Kind::Gif;
+    shape.texts = isNotice(row) ? row.lines.size() : row.kind == RoomRow::Kind::BetCard ? row.card.size() : 0;
+    shape.width = width;
+    return shape;
+}
+
+QString RoomRowView::reuseIdentifier(const RoomRow &row, qreal width)
+{
+    const Shape shape = shapeOf(row, width);
+    return QStringLiteral("room row %1 %2%3%4%5 %6 %7")
+        .arg(int(shape.kind))
+        .arg(int(shape.own))
+        .arg(int(shape.avatar))
+        .arg(int(shape.name))
+        .arg(int(shape.animatedBadge))
+        .arg(shape.texts)
+        .arg(shape.width);
+}
+
+// Notice boxes are placed across the whole width; bubbles at the row's frame.
+bool RoomRowView::isNotice(const RoomRow &row) { return !row.avatar && row.kind != RoomRow::Kind::Gif; }
+
+RoomRowView::RoomRowView(const RoomRow &row, qreal width, const RoomRowActions &actions)
+    : m_shape(shapeOf(row, width)), m_actions(actions)
+{
+    setBackgroundColor(Color::clear());
+    if (isNotice(row))
+        buildNotice();
+    else
+        buildChatBubble();
+    show(row);
+}
+
+void RoomRowView::buildChatBubble()
+{
+    if (m_shape.avatar) {
+        m_face = new FaceImageView;
+        m_face->addGestureRecognizer(new TapGesture([this](GestureRecognizer &) {
+            if (m_actions.headPressed && m_avatar)
+                m_actions.headPressed(*m_avatar);
         }));
-        m_body->addSubview(face);
+        addSubview(m_face);
     }
-    if (row.name)
-        buildNameLabel(*row.name, m_body);
-    switch (row.kind) {
+    if (m_shape.name) {
+        m_name = new Label;
+        m_name->setFont(Font::system(11));
+        m_name->setTextColor(Color::rgb(161, 161, 161));
+        addSubview(m_name);
+    }
+    if (m_shape.animatedBadge) {
+        m_badge = new GifView;
+        addSubview(m_badge);
+    }
+    switch (m_shape.kind) {
     case RoomRow::Kind::Text:
-    case RoomRow::Kind::SystemBubble: {
-        auto *container = new View(row.content);
-        container->setTag(rowTextViewTag);
-        container->setBackgroundColor(Color::clear());
-        auto *label = new Label(row.text.frame);
-        label->setNumberOfLines(0);
-        label->setLineBreakMode(Label::LineBreak::CharWrap);
-        label->setAttributedText(row.shownText, row.shownLayout);
-        container->addSubview(label);
-        m_body->addSubview(container);
-        if (row.own)
-            buildFailState(row, actions);
+    case RoomRow::Kind::SystemBubble:
+        m_textView = new View;
+        m_textView->setTag(rowTextViewTag);
+        m_textView->setBackgroundColor(Color::clear());
+        m_textLabel = new Label;
+        m_textLabel->setNumberOfLines(0);
+        m_textLabel->setLineBreakMode(Label::LineBreak::CharWrap);
+        m_textView->addSubview(m_textLabel);
+        addSubview(m_textView);
+        if (m_shape.own) {
+            messFailBtn = new Button;
+            messFailBtn->setBackgroundImage(Images::named(QStringLiteral("img_cjf_weifasong")));
+            messFailBtn->setAction([this] {
+                if (m_actions.messFailBtnClick)
+                    m_actions.messFailBtnClick(m_serial);
+            });
+            addSubview(messFailBtn);
+            messActivityIndicator = new ActivityIndicator(ActivityIndicator::Style::White);
+            messActivityIndicator->setColor(Color::rgb(205, 205, 205));
+            messActivityIndicator->setHidesWhenStopped(true);
+            addSubview(messActivityIndicator);
+        }
         break;
-    }
     case RoomRow::Kind::BetCard:
-        buildBetCard(row, actions);
+        for (qsizetype i = 0; i < m_shape.texts; ++i) {
+            Label *label = addTextLabel();
+            label->setFont(Font::system(13));
+            label->setTextColor(Color::white());
+        }
+        // The whole card follows the bet.
+        m_follow = new Button;
+        m_follow->setAction([this] {
+            if (m_actions.genTouBtnClick)
+                m_actions.genTouBtnClick(m_serial);
+        });
+        addSubview(m_follow);
         break;
-    case RoomRow::Kind::Gif: {
-        auto *gif = new GifView(row.content);
-        gif->setTag(rowGifViewTag);
-        gif->setGifNamed(row.gifName);
-        gif->startAnimating();
-        m_body->addSubview(gif);
+    case RoomRow::Kind::Gif:
+        m_gif = new GifView;
+        m_gif->setTag(rowGifViewTag);
+        addSubview(m_gif);
         break;
-    }
     default:
         break;
     }
 }
 
-void RoomRowView::buildNameLabel(const NameLabelLayout &name, View *parent)
+void RoomRowView::buildNotice()
 {
-    auto *label = new Label(name.label.frame);
-    label->setText(name.label.text);
-    label->setFont(Font::system(11));
-    label->setTextColor(Color::rgb(161, 161, 161));
-    label->setTextAlignment(name.alignRight ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    parent->addSubview(label);
-    makeBadge(name.badge, name.badgeContent, parent);
-}
-
-View *RoomRowView::makeBadge(const QRectF &frame, const GradeBadge &badge, View *parent)
-{
-    switch (badge.kind) {
-    case GradeBadge::Kind::Hidden:
-        return nullptr;
-    case GradeBadge::Kind::Gif: {
-        auto *gif = new GifView(frame);
-        gif->setGifNamed(badge.name);
-        gif->startAnimating();
-        parent->addSubview(gif);
-        return gif;
-    }
-    case GradeBadge::Kind::Empty:
-    case GradeBadge::Kind::Image: {
-        auto *image = new ImageView(frame);
-        if (badge.kind == GradeBadge::Kind::Image)
-            image->setImageNamed(badge.name);
-        parent->addSubview(image);
-        return image;
-    }
-    }
-    return nullptr;
-}
-
-void RoomRowView::buildFailState(const RoomRow &row, const RoomRowActions &actions)
-{
-    messFailBtn = new Button(row.failButton);
-    messFailBtn->setBackgroundImage(Images::named(QStringLiteral("img_cjf_weifasong")));
-    const quint64 serial = row.serial;
-    const auto resend = actions.messFailBtnClick;
-    messFailBtn->setAction([resend, serial] {
-        if (resend)
-            resend(serial);
-    });
-    messFailBtn->setHidden(!isSendMessFail);
-    m_body->addSubview(messFailBtn);
-    messActivityIndicator = new ActivityIndicator(ActivityIndicator::Style::White);
-    messActivityIndicator->setColor(Color::rgb(205, 205, 205));
-    messActivityIndicator->setHidesWhenStopped(true);
-    messActivityIndicator->setCenter(row.failButton.center());
-    m_body->addSubview(messActivityIndicator);
-    if (isStartActivityIndicator)
-        messActivityIndicator->startAnimating();
-}
-
-void RoomRowView::buildBetCard(const RoomRow &row, const RoomRowActions &actions)
-{
-    auto *card = new View(row.bubble);
-    card->setUserInteractionEnabled(true);
-    m_body->addSubview(card);
-    auto *icon = new ImageView(row.cardIcon);
-    icon->setImageNamed(QStringLiteral("fj-biao"));
-    card->addSubview(icon);
-    for (const RowText &text : row.card) {
-        auto *label = new Label(text.frame);
-        label->setText(text.text);
-        label->setFont(Font::system(13));
-        label->setTextColor(Color::white());
-        card->addSubview(label);
-    }
-    auto *follow = new Button(card->bounds());
-    const quint64 serial = row.serial;
-    const auto genTou = actions.genTouBtnClick;
-    follow->setAction([genTou, serial] {
-        if (genTou)
-            genTou(serial);
-    });
-    card->addSubview(follow);
-}
-
-void RoomRowView::buildNotice(const RoomRow &row)
-{
-    auto *box = new View(row.box);
-    box->setBackgroundColor(Color::rgb(205, 206, 210));
-    box->setCornerRadius(5);
-    box->setClipsToBounds(true);
-    m_body->addSubview(box);
-    for (qsizetype i = 0; i < row.lines.size(); ++i) {
-        const RowText &text = row.lines.at(i);
-        auto *label = new Label(text.frame);
-        label->setAttributedText(highlighted(text, rowNoticePointSize));
-        if (row.kind == RoomRow::Kind::Brief || row.kind == RoomRow::Kind::BetsNotice) {
+    for (qsizetype i = 0; i < m_shape.texts; ++i) {
+        Label *label = addTextLabel();
+        if (m_shape.kind == RoomRow::Kind::Brief || m_shape.kind == RoomRow::Kind::BetsNotice) {
             label->setNumberOfLines(0);
             label->setLineSpacing(3);
         }
         // The welcome's first line is its centred "欢迎".
-        if (row.kind == RoomRow::Kind::Welcome && i == 0)
+        if (m_shape.kind == RoomRow::Kind::Welcome && i == 0)
             label->setTextAlignment(Qt::AlignCenter);
-        box->addSubview(label);
+    }
+    if (m_shape.animatedBadge) {
+        m_badge = new GifView;
+        addSubview(m_badge);
+    }
+}
+
+Label *RoomRowView::addTextLabel()
+{
+    auto *label = new Label;
+    addSubview(label);
+    m_texts.append(label);
+    return label;
+}
+
+void RoomRowView::show(const RoomRow &row)
+{
+    Q_ASSERT(shapeOf(row, m_shape.width) == m_shape);
+    m_serial = row.serial;
+    messageTime = row.messageTime;
+    isSendMessFail = row.isSendMessFail;
+    isStartActivityIndicator = row.isStartActivityIndicator;
+    m_pictures.clear();
+    m_box.reset();
+    if (isNotice(row)) {
+        setFrame(QRectF(0, 0, m_shape.width, row.height()));
+        showNotice(row);
+    } else {
+        setFrame(row.frame);
+        showChatBubble(row);
+    }
+    update();
+}
+
+void RoomRowView::showChatBubble(const RoomRow &row)
+{
+    if (!row.bubbleImage.isEmpty())
+        addPicture(row.bubble, row.bubbleImage, true);
+    m_avatar = row.avatar;
+    if (m_face) {
+        const RowAvatar &avatar = *row.avatar;
+        m_face->setFrame(avatar.frame);
+        m_face->userMemberID = avatar.userMemberID;
+        m_face->nickNameStr = avatar.nickNameStr;
+        m_face->faceUrlStr = avatar.faceUrlStr;
+        m_face->userAccount = avatar.userAccount;
+        const QImage placeholder = Images::named(avatar.placeholder);
+        if (avatar.pictureUrl.isEmpty())
+            m_face->setImage(placeholder);
+        else
+            m_face->setImageUrl(QUrl(avatar.pictureUrl), placeholder);
+    }
+    if (row.name)
+        showNameLabel(*row.name);
+    switch (row.kind) {
+    case RoomRow::Kind::Text:
+    case RoomRow::Kind::SystemBubble:
+        m_textView->setFrame(row.content);
+        m_textLabel->setFrame(row.text.frame);
+        m_textLabel->setAttributedText(row.shownText, row.shownLayout);
+        if (row.own) {
+            messFailBtn->setFrame(row.failButton);
+            messActivityIndicator->setCenter(row.failButton.center());
+            showSendState();
+        }
+        break;
+    case RoomRow::Kind::BetCard: {
+        // The card's parts are placed inside its bubble.
+        const QPointF card = row.bubble.topLeft();
+        addPicture(row.cardIcon.translated(card), QStringLiteral("fj-biao"));
+        for (qsizetype i = 0; i < m_texts.size(); ++i) {
+            const RowText &text = row.card.at(i);
+            m_texts.at(i)->setFrame(text.frame.translated(card));
+            m_texts.at(i)->setText(text.text);
+        }
+        m_follow->setFrame(row.bubble);
+        break;
+    }
+    case RoomRow::Kind::Gif:
+        m_gif->setFrame(row.content);
+        m_gif->setGifNamed(row.gifName);
+        m_gif->startAnimating();
+        break;
+    default:
+        break;
+    }
+}
+
+void RoomRowView::showNameLabel(const NameLabelLayout &name)
+{
+    m_name->setFrame(name.label.frame);
+    m_name->setText(name.label.text);
+    m_name->setTextAlignment(name.alignRight ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    showBadge(name.badge, name.badgeContent);
+}
+
+void RoomRowView::showSendState()
+{
+    messFailBtn->setHidden(!isSendMessFail);
+    if (isStartActivityIndicator)
+        messActivityIndicator->startAnimating();
+    else
+        messActivityIndicator->stopAnimating();
+}
+
+void RoomRowView::showNotice(const RoomRow &row)
+{
+    m_box = row.box;
+    const QPointF box = row.box.topLeft();
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        const RowText &text = row.lines.at(i);
+        m_texts.at(i)->setFrame(text.frame.translated(box));
+        m_texts.at(i)->setAttributedText(highlighted(text, rowNoticePointSize));
     }
     if (row.kind == RoomRow::Kind::Welcome)
-        makeBadge(row.badge, row.badgeContent, box);
+        showBadge(row.badge.translated(box), row.badgeContent);
+}
+
+void RoomRowView::showBadge(const QRectF &frame, const GradeBadge &badge)
+{
+    if (m_badge) {
+        m_badge->setFrame(frame);
+        m_badge->setGifNamed(badge.name);
+        m_badge->startAnimating();
+    } else if (badge.kind == GradeBadge::Kind::Image) {
+        addPicture(frame, badge.name);
+    }
+}
+
+void RoomRowView::addPicture(const QRectF &frame, const QString &name, bool bubble)
+{
+    const QImage image = pictureAt(name, bubble, frame.size(), devicePixelRatioF());
+    if (!image.isNull())
+        m_pictures.append({frame, image});
+}
+
+void RoomRowView::draw(QPainter &painter)
+{
+    if (m_box) {
+        QPainterPath box;
+        box.addRoundedRect(onPixels(*m_box), noticeCornerRadius, noticeCornerRadius);
+        painter.fillPath(box, noticeBoxColor());
+    }
+    // Each picture lands on the pixels a view of its own would cover.
+    for (const Picture &picture : m_pictures) {
+        const QRectF pixels = onPixels(picture.frame);
+        painter.setClipRect(pixels);
+        painter.drawImage(pixels.topLeft(), picture.image);
+    }
+    painter.setClipping(false);
 }
