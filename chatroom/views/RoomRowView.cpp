@@ -41,12 +41,26 @@ const QColor &noticeBoxColor()
     return color;
 }
 
-// The app's picture `name` drawn at `size`, a bubble's stretched between a left cap of 25 and a
-// top cap of 14 points: drawn once for every row that shows it at that size, so that a row's
-// paint copies it rather than scaling it (nine times, for a bubble).
+// The app's picture `name`, a bubble's stretched between a left cap of 25 and a top cap of 14 points.
+QImage picture(const QString &name, bool bubble)
+{
+    return bubble ? Images::stretchable(name, 25, 14) : Images::named(name);
+}
+
+// Pictures drawn at their size are kept up to this many bytes in all, and only
+// one of at most this many is drawn ahead: a bubble as tall as a long text is
+// drawn where it shows instead.
+constexpr qsizetype drawnPicturesBytes = 8 << 20;
+constexpr qsizetype drawnPictureBytes = 512 << 10;
+
+// The picture `name` drawn at `size`: drawn once for every row that shows it at that size, so that a
+// row's paint copies it rather than scaling it (nine times, for a bubble). Null when it is too big.
 QImage pictureAt(const QString &name, bool bubble, const QSizeF &size, qreal pixelRatio)
 {
-    static QCache<QString, QImage> drawn(8 << 20);  // bytes
+    const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+    if (qsizetype(pixels.width()) * pixels.height() * 4 > drawnPictureBytes)
+        return {};
+    static QCache<QString, QImage> drawn(drawnPicturesBytes);
     const QString key = QStringLiteral("%1 %2 %3x%4@%5")
                             .arg(name)
                             .arg(int(bubble))
@@ -55,16 +69,15 @@ QImage pictureAt(const QString &name, bool bubble, const QSizeF &size, qreal pix
                             .arg(pixelRatio);
     if (const QImage *found = drawn.object(key))
         return *found;
-    const QImage picture = bubble ? Images::stretchable(name, 25, 14) : Images::named(name);
-    if (picture.isNull())
-        return picture;
-    QImage image(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio),
-                 QImage::Format_ARGB32_Premultiplied);
+    const QImage source = picture(name, bubble);
+    if (source.isNull())
+        return source;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    Images::draw(painter, QRectF(QPointF(0, 0), size), picture);
+    Images::draw(painter, QRectF(QPointF(0, 0), size), source);
     painter.end();
     drawn.insert(key, new QImage(image), image.sizeInBytes());
     return image;
@@ -339,9 +352,14 @@ void RoomRowView::showBadge(const QRectF &frame, const GradeBadge &badge)
 
 void RoomRowView::addPicture(const QRectF &frame, const QString &name, bool bubble)
 {
-    const QImage image = pictureAt(name, bubble, frame.size(), devicePixelRatioF());
-    if (!image.isNull())
-        m_pictures.append({frame, image});
+    const QImage drawn = pictureAt(name, bubble, frame.size(), devicePixelRatioF());
+    if (!drawn.isNull()) {
+        m_pictures.append({frame, drawn, false});
+        return;
+    }
+    const QImage source = picture(name, bubble);
+    if (!source.isNull())
+        m_pictures.append({frame, source, true});
 }
 
 void RoomRowView::draw(QPainter &painter)
@@ -355,7 +373,10 @@ void RoomRowView::draw(QPainter &painter)
     for (const Picture &picture : m_pictures) {
         const QRectF pixels = onPixels(picture.frame);
         painter.setClipRect(pixels);
-        painter.drawImage(pixels.topLeft(), picture.image);
+        if (picture.scaled)
+            Images::draw(painter, picture.frame, picture.image);
+        else
+            painter.drawImage(pixels.topLeft(), picture.image);
     }
     painter.setClipping(false);
 }

@@ -76,6 +76,7 @@ private:
     struct Picture {
         QRectF frame;
         QImage image;
+        bool scaled;  // the picture itself, drawn to the frame; else drawn at its size
     };
 
     Shape m_shape;
