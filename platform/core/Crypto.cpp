@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// The ciphers are libgcrypt's: the secret store's library uses it, so it is
-// mapped once the keychain has been used, where libcrypto would add
-// megabytes to the process. The digest is Qt's.
+// The ciphers are libgcrypt's: the system's D-Bus and secret store libraries
+// already bring it into the process, where libcrypto would add megabytes.
+// The digest is Qt's.
 namespace Crypto {
 namespace {
 
