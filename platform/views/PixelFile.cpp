@@ -2,49 +2,109 @@
 
 #include <QtEndian>
 
+#include <sys/mman.h>
+#include <zstd.h>
+
+#include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <memory>
 
 namespace PixelFile {
 namespace {
 
-const char magic[4] = {'P', 'I', 'X', '1'};
+const char magic[4] = {'P', 'I', 'X', '2'};
 constexpr int headerSize = 16;
 constexpr int maxSide = 16384;
+constexpr int compressionLevel = 19;
+// Pixels of this size or more are mapped whole in one call: written row by
+// row, fresh memory would be handed over a page at a time, each a fault.
+constexpr size_t mappedFrom = 64 * 1024;
+
+// A buffer for `size` bytes of pixels and how to give it back; null when
+// there is no memory for it.
+struct Pixels {
+    uchar *data = nullptr;
+    QImageCleanupFunction release = nullptr;
+    void *releaseInfo = nullptr;
+};
+
+struct Mapping {
+    void *address;
+    size_t size;
+};
+
+Pixels allocate(size_t size)
+{
+    if (size < mappedFrom) {
+        void *data = std::malloc(size);
+        return {static_cast<uchar *>(data), [](void *info) { std::free(info); }, data};
+    }
+    void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (address == MAP_FAILED)
+        return {};
+    auto *mapping = new Mapping{address, size};
+    return {static_cast<uchar *>(address),
+            [](void *info) {
+                auto *mapping = static_cast<Mapping *>(info);
+                munmap(mapping->address, mapping->size);
+                delete mapping;
+            },
+            mapping};
+}
+
+// One decompression context a thread, kept for its later pictures.
+ZSTD_DCtx *threadContext()
+{
+    thread_local const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx *)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    return context.get();
+}
 
 }  // namespace
 
 QByteArray encode(const QImage &image)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int rowBytes = pixels.width() * 4;
-    QByteArray bytes(headerSize + qsizetype(rowBytes) * pixels.height(), '\0');
+    const size_t rowBytes = size_t(pixels.width()) * 4;
+    QByteArray rows(qsizetype(rowBytes * pixels.height()), Qt::Uninitialized);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(rows.data() + rowBytes * y, pixels.constScanLine(y), rowBytes);
+    QByteArray bytes(headerSize + qsizetype(ZSTD_compressBound(size_t(rows.size()))), '\0');
     char *at = bytes.data();
     std::memcpy(at, magic, sizeof magic);
     qToLittleEndian<quint32>(quint32(pixels.width()), at + 4);
     qToLittleEndian<quint32>(quint32(pixels.height()), at + 8);
-    at += headerSize;
-    for (int y = 0; y < pixels.height(); ++y, at += rowBytes)
-        std::memcpy(at, pixels.constScanLine(y), size_t(rowBytes));
+    const size_t compressed = ZSTD_compress(at + headerSize, size_t(bytes.size() - headerSize), rows.constData(),
+                                            size_t(rows.size()), compressionLevel);
+    if (ZSTD_isError(compressed))
+        return {};
+    bytes.resize(headerSize + qsizetype(compressed));
     return bytes;
 }
 
-QImage decode(QByteArray bytes)
+QImage decode(const QByteArray &bytes)
 {
     if (bytes.size() < headerSize || std::memcmp(bytes.constData(), magic, sizeof magic) != 0)
         return {};
     const quint32 width = qFromLittleEndian<quint32>(bytes.constData() + 4);
     const quint32 height = qFromLittleEndian<quint32>(bytes.constData() + 8);
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide
-        || qsizetype(bytes.size() - headerSize) != qsizetype(width) * 4 * qsizetype(height))
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide)
         return {};
-    // The picture keeps the bytes' own buffer: its pixels are not copied again.
-    auto *kept = new QByteArray(std::move(bytes));
-    uchar *pixels = reinterpret_cast<uchar *>(kept->data()) + headerSize;
-    QImage image(pixels, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
-                 [](void *buffer) { delete static_cast<QByteArray *>(buffer); }, kept);
+    const size_t size = size_t(width) * 4 * height;
+    const char *frame = bytes.constData() + headerSize;
+    const size_t frameBytes = size_t(bytes.size() - headerSize);
+    // One frame that says it holds the rows whole, and nothing after it.
+    if (ZSTD_getFrameContentSize(frame, frameBytes) != size || ZSTD_findFrameCompressedSize(frame, frameBytes) != frameBytes)
+        return {};
+    const Pixels pixels = allocate(size);
+    if (!pixels.data)
+        return {};
+    const size_t written = ZSTD_decompressDCtx(threadContext(), pixels.data, size, frame, frameBytes);
+    QImage image;
+    if (!ZSTD_isError(written) && written == size)
+        image = QImage(pixels.data, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
+                       pixels.release, pixels.releaseInfo);
     if (image.isNull())
-        delete kept;
+        pixels.release(pixels.releaseInfo);
     return image;
 }
 

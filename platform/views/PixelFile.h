@@ -2,15 +2,15 @@
 #include <QByteArray>
 #include <QImage>
 
-// Pictures kept as ready pixels: a 16-byte header ("PIX1", then width and
-// height as little-endian 32-bit numbers and four bytes of nothing) and the
-// rows of premultiplied ARGB, 4 bytes a pixel, top row first. The build writes
-// the app's pictures so, and loading one is no decode.
+// Pictures kept as ready pixels: a 16-byte header ("PIX2", then width and
+// height as little-endian 32-bit numbers and four bytes of nothing), then one
+// zstd frame of the rows of premultiplied ARGB, 4 bytes a pixel, top row
+// first. The build writes the app's pictures so, and loading one decompresses
+// the rows straight into the picture's own buffer.
 namespace PixelFile {
 
 QByteArray encode(const QImage &image);
-// A null image when `bytes` are not a whole pixel file. The image keeps the
-// buffer of `bytes` for its pixels.
-QImage decode(QByteArray bytes);
+// A null image when `bytes` are not a whole pixel file.
+QImage decode(const QByteArray &bytes);
 
 }  // namespace PixelFile

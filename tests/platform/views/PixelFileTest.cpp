@@ -7,12 +7,12 @@
 
 namespace {
 
-QImage sample()
+QImage sample(int width = 3, int height = 2)
 {
-    QImage image(3, 2, QImage::Format_ARGB32);
+    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     image.setPixelColor(0, 0, QColor(255, 0, 0));
-    image.setPixelColor(2, 1, QColor(0, 0, 255, 128));
+    image.setPixelColor(width - 1, height - 1, QColor(0, 0, 255, 128));
     return image;
 }
 
@@ -20,11 +20,25 @@ QImage sample()
 
 TEST(PixelFile, APictureComesBackPixelForPixel)
 {
-    const QImage original = sample();
-    const QImage back = PixelFile::decode(PixelFile::encode(original));
-    ASSERT_FALSE(back.isNull());
-    EXPECT_EQ(back, original.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    EXPECT_EQ(PixelFile::encode(original).size(), 16 + 3 * 2 * 4);
+    // Small pixels are allocated, large ones mapped: both come back whole.
+    for (const QImage &original : {sample(), sample(400, 300)}) {
+        const QImage back = PixelFile::decode(PixelFile::encode(original));
+        ASSERT_FALSE(back.isNull()) << original.width();
+        EXPECT_EQ(back, original.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << original.width();
+    }
+}
+
+TEST(PixelFile, APictureOutlivesTheBytesItCameFromAndCanBeDrawnOn)
+{
+    const QImage original = sample(400, 300);
+    QImage back;
+    {
+        const QByteArray bytes = PixelFile::encode(original);
+        back = PixelFile::decode(bytes);
+    }
+    back.setPixelColor(1, 1, QColor(0, 255, 0));
+    EXPECT_EQ(back.pixelColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(back.pixelColor(0, 0), QColor(255, 0, 0));
 }
 
 TEST(PixelFile, BytesThatAreNotAWholePixelFileGiveNoPicture)
@@ -46,9 +60,10 @@ TEST(PixelFile, BytesThatAreNotAWholePixelFileGiveNoPicture)
         {"header only", good.left(16)},
         {"one byte short", good.chopped(1)},
         {"one byte over", good + 'x'},
+        {"a second frame after the rows", good + good.mid(16)},
         {"another magic", wrongMagic},
         {"no width", zeroWide},
-        {"more rows than bytes", tooTall},
+        {"more rows than the frame holds", tooTall},
         {"a width beyond any picture", huge},
     };
     for (const auto &c : cases)
