@@ -9,7 +9,6 @@
 #include "tests/fixtures/FakeOperator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -55,17 +55,15 @@ Memory memoryOf(qint64 pid)
     return memory;
 }
 
-// The CPU time a child has used so far, every thread's, in ms.
+// The CPU time a child has used so far, in ms: every thread's, those that
+// have already ended included; -1 when it cannot be read.
 double cpuMsOf(qint64 pid)
 {
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    double nanoseconds = 0;
-    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
-        if (schedstat.open(QIODevice::ReadOnly))
-            nanoseconds += schedstat.readAll().split(' ').value(0).toDouble();
-    }
-    return nanoseconds / 1e6;
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(pid_t(pid), &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
 }
 
 struct Start {
@@ -98,7 +96,7 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     clock.start();
     child.start(program, arguments);
     loop.exec();
-    if (start.settled.peak == 0)
+    if (start.settled.peak == 0 || start.cpuMs < 0)
         start.milliseconds = -1;
     // The app keeps looking up its public address; that is not start-up.
     child.kill();
