@@ -23,14 +23,12 @@
 #include "platform/outside/SharingClient.h"
 #include "platform/views/Color.h"
 #include "platform/views/FontConfigWarmUp.h"
-#include "platform/views/GifView.h"
 #include "platform/views/Window.h"
 #include "ui/CustomAlertView.h"
 #include "ui/EnvelopePopUps.h"
 #include "ui/FriendRequestPopUp.h"
 #include "wallet/RechargeVC.h"
 
-#include <QThreadPool>
 
 
 namespace {
@@ -63,7 +61,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     prepareLaunch();
     // These need the application object: Qt finds its fonts and image plugins through it.
     FontConfigWarmUp::prepareSystemFont();
-    QThreadPool::globalInstance()->start([] { GifView::prepareDecoder(); });
     installHooks();
     // The hall reads the launch flags while the root is built; they reach
     // the disk once the first frame has shown.

@@ -1,7 +1,10 @@
-// Draws each SVG picture named on the command line into a pixel file of its
-// own size in the output folder: rasterize <output folder> <file.svg>...
-// The app then copies ready pixels at start-up instead of parsing vectors,
-// laying out their text or decoding a compressed picture.
+// Turns each picture named on the command line into ready pixels in the
+// output folder: rasterize <output folder> <file.svg|file.gif>...
+// An SVG is drawn at its own size into <name>.pixels, a GIF's frames are
+// decoded into <name>.frames with their delays and loops. The app then copies
+// ready pixels at start-up instead of parsing vectors, laying out their text
+// or decoding a compressed picture.
+#include "platform/views/FramesFile.h"
 #include "platform/views/PixelFile.h"
 
 #include <QDir>
@@ -9,17 +12,52 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+std::optional<QByteArray> drawn(const QString &source)
+{
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
+        return std::nullopt;
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return PixelFile::encode(image);
+}
+
+std::optional<QByteArray> decoded(const QString &source)
+{
+    QImageReader reader(source, "gif");
+    reader.setAutoDetectImageFormat(false);
+    FramesFile::Animation animation;
+    animation.loopCount = reader.loopCount();
+    QImage frame;
+    while (reader.read(&frame)) {
+        animation.frames << frame;
+        animation.delaysMs << reader.nextImageDelay();
+    }
+    if (animation.frames.isEmpty())
+        return std::nullopt;
+    return FramesFile::encode(animation);
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rasterize <output folder> <file.svg>...\n");
+        std::fprintf(stderr, "usage: rasterize <output folder> <file.svg|file.gif>...\n");
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
@@ -29,18 +67,15 @@ int main(int argc, char **argv)
     }
     for (int i = 2; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
-        QSvgRenderer renderer(source);
-        if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
+        const bool animation = QFileInfo(source).suffix() == QLatin1String("gif");
+        const std::optional<QByteArray> bytes = animation ? decoded(source) : drawn(source);
+        if (!bytes || bytes->isEmpty()) {
             std::fprintf(stderr, "rasterize: %s is not a picture\n", argv[i]);
             return 1;
         }
-        QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        QSaveFile target(output.filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pixels")));
-        if (!target.open(QIODevice::WriteOnly) || target.write(PixelFile::encode(image)) < 0 || !target.commit()) {
+        QSaveFile target(output.filePath(QFileInfo(source).completeBaseName()
+                                         + QLatin1String(animation ? ".frames" : ".pixels")));
+        if (!target.open(QIODevice::WriteOnly) || target.write(*bytes) < 0 || !target.commit()) {
             std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(target.fileName()));
             return 1;
         }

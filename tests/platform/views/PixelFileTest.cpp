@@ -1,3 +1,4 @@
+#include "platform/views/FramesFile.h"
 #include "platform/views/PixelFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,19 @@ QImage sample(int width = 3, int height = 2)
     image.setPixelColor(0, 0, QColor(255, 0, 0));
     image.setPixelColor(width - 1, height - 1, QColor(0, 0, 255, 128));
     return image;
+}
+
+// Bytes that are not a whole file, and what is wrong with them.
+struct Malformed {
+    const char *what;
+    QByteArray bytes;
+};
+
+// The usual ways of being cut short or overrun, as `good` would be.
+QList<Malformed> cutOrOverrun(const QByteArray &good)
+{
+    return {{"empty", {}}, {"header only", good.left(16)}, {"one byte short", good.chopped(1)},
+            {"one byte over", good + 'x'}};
 }
 
 }  // namespace
@@ -52,14 +66,7 @@ TEST(PixelFile, BytesThatAreNotAWholePixelFileGiveNoPicture)
     qToLittleEndian<quint32>(3, tooTall.data() + 8);
     QByteArray huge = good;
     qToLittleEndian<quint32>(0xFFFFFFFFu, huge.data() + 4);
-    const struct {
-        const char *what;
-        QByteArray bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"header only", good.left(16)},
-        {"one byte short", good.chopped(1)},
-        {"one byte over", good + 'x'},
+    const QList<Malformed> cases = cutOrOverrun(good) + QList<Malformed>{
         {"a second frame after the rows", good + good.mid(16)},
         {"another magic", wrongMagic},
         {"no width", zeroWide},
@@ -68,4 +75,32 @@ TEST(PixelFile, BytesThatAreNotAWholePixelFileGiveNoPicture)
     };
     for (const auto &c : cases)
         EXPECT_TRUE(PixelFile::decode(c.bytes).isNull()) << c.what;
+}
+
+TEST(FramesFile, AnAnimationComesBackWithItsDelaysAndLoops)
+{
+    const FramesFile::Animation original{{sample(), sample(3, 2).mirrored()}, {40, 0}, 2};
+    const FramesFile::Animation back = FramesFile::decode(FramesFile::encode(original));
+    ASSERT_EQ(back.frames.size(), 2);
+    EXPECT_EQ(back.frames[1], original.frames[1].convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(back.delaysMs, (QList<int>{40, 0}));
+    EXPECT_EQ(back.loopCount, 2);
+}
+
+TEST(FramesFile, BytesThatAreNotAWholeFramesFileGiveNoFrames)
+{
+    const QByteArray good = FramesFile::encode({{sample(), sample()}, {40, 40}, -1});
+    QByteArray moreFrames = good;
+    qToLittleEndian<quint32>(3, moreFrames.data() + 4);
+    QByteArray noFrames = good;
+    qToLittleEndian<quint32>(0, noFrames.data() + 4);
+    QByteArray longFrame = good;
+    qToLittleEndian<quint32>(quint32(good.size()), longFrame.data() + 16 + 4);
+    const QList<Malformed> cases = cutOrOverrun(good) + QList<Malformed>{
+        {"more frames than it holds", moreFrames},
+        {"no frames", noFrames},
+        {"a frame longer than the file", longFrame},
+    };
+    for (const auto &c : cases)
+        EXPECT_TRUE(FramesFile::decode(c.bytes).frames.isEmpty()) << c.what;
 }

@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImageReader>
 
 #include <functional>
 
@@ -352,17 +353,48 @@ TEST(AnimatedViews, GifFramesAndTheIndicatorTurnOnlyAsTheHeldClockMoves)
     EXPECT_NE(spinner.grab().toImage(), first) << "the wheel turns a spoke every 80 ms";
 }
 
-TEST(AnimatedViews, TheGifWarmUpLoadsTheGifDecoderAndNoOtherPicturePlugIn)
+// One of the app's own GIFs plays the frames the build decoded from it, as the
+// GIF decoder gives them, with their delays, and needs no decoder to play.
+TEST(AnimatedViews, TheAppsOwnGifPlaysItsDecodedFramesWithoutTheGifDecoder)
 {
     const auto mapped = [](const char *library) {
         QFile maps(QStringLiteral("/proc/self/maps"));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
     };
-    if (mapped("libqsvg"))
-        GTEST_SKIP() << "an earlier case in this process loaded the SVG plug-in";
-    GifView::prepareDecoder();
-    EXPECT_TRUE(mapped("libqgif"));
-    EXPECT_FALSE(mapped("libqsvg"));
+    if (mapped("libqgif"))
+        GTEST_SKIP() << "an earlier case in this process loaded the GIF decoder";
+    ManualClock clock;
+    GifView gif(QRectF(0, 0, 40, 40));
+    gif.setGifNamed(QStringLiteral("pika2"));
+    ASSERT_TRUE(gif.isValid());
+    gif.startAnimating();
+    QList<QImage> shown{gif.grab().toImage()};
+    QList<int> waitedMs;
+    for (int waited = 0; shown.size() < gif.frameCount() && waited < 10000; waited += 10) {
+        clock.advance(10);
+        if (gif.currentFrame() == shown.size()) {
+            shown << gif.grab().toImage();
+            waitedMs << waited + 10;
+            waited = -10;
+        }
+    }
+    EXPECT_FALSE(mapped("libqgif"));
+
+    QImageReader reader(QStringLiteral(":/images/pika2.gif"), "gif");
+    QImage frame;
+    QList<int> delaysMs;
+    int index = 0;
+    while (reader.read(&frame)) {
+        ASSERT_LT(index, shown.size());
+        GifView one(QRectF(0, 0, 40, 40));
+        one.setAnimationImages({frame}, 1);
+        EXPECT_EQ(shown[index], one.grab().toImage()) << "frame " << index;
+        delaysMs << (reader.nextImageDelay() > 0 ? reader.nextImageDelay() : 100);
+        ++index;
+    }
+    EXPECT_EQ(index, gif.frameCount());
+    delaysMs.removeLast();
+    EXPECT_EQ(waitedMs, delaysMs);
 }
 
 TEST(StretchableImages, CapInsetsKeepTheirSizeWhileTheMiddleStretches)
