@@ -93,12 +93,16 @@ QImage decode(const QByteArray &bytes)
     const char *frame = bytes.constData() + headerSize;
     const size_t frameBytes = size_t(bytes.size() - headerSize);
     // One frame that says it holds the rows whole, and nothing after it.
-    if (ZSTD_getFrameContentSize(frame, frameBytes) != size || ZSTD_findFrameCompressedSize(frame, frameBytes) != frameBytes)
+    if (ZSTD_getFrameContentSize(frame, frameBytes) != size
+        || ZSTD_findFrameCompressedSize(frame, frameBytes) != frameBytes)
+        return {};
+    ZSTD_DCtx *context = threadContext();
+    if (!context)
         return {};
     const Pixels pixels = allocate(size);
     if (!pixels.data)
         return {};
-    const size_t written = ZSTD_decompressDCtx(threadContext(), pixels.data, size, frame, frameBytes);
+    const size_t written = ZSTD_decompressDCtx(context, pixels.data, size, frame, frameBytes);
     QImage image;
     if (!ZSTD_isError(written) && written == size)
         image = QImage(pixels.data, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
