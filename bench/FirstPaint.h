@@ -5,13 +5,16 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 // Installed on a widget of a child process that bench_startup times: once
-// the widget has painted, writes "painted", and stays a while so that the
-// bench can read its memory before it stops it.
+// the widget has painted, writes "painted <ms>\n" with the CPU time the
+// process has used so far (every thread's, those already ended included),
+// read before anything queued after that paint runs, and stays a while so
+// that the bench can read its memory before it stops it.
 class FirstPaint : public QObject {
 public:
-    static constexpr const char *line = "painted\n";
+    static constexpr const char *line = "painted ";
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -19,7 +22,9 @@ public:
             watched->removeEventFilter(this);
             // After this paint has finished.
             QTimer::singleShot(0, [] {
-                std::fputs(line, stdout);
+                timespec used{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+                std::printf("%s%.3f\n", line, used.tv_sec * 1e3 + used.tv_nsec / 1e6);
                 std::fflush(stdout);
                 QTimer::singleShot(5000, [] { QCoreApplication::exit(0); });
             });

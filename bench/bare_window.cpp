@@ -1,5 +1,6 @@
 // The yardstick of bench_startup: a bare Qt window of the app's size with one
-// CJK label. Writes "painted" once its first frame has painted (see FirstPaint).
+// CJK label. Writes "painted" with its CPU time once its first frame has
+// painted (see FirstPaint).
 #include "bench/FirstPaint.h"
 
 #include <QApplication>

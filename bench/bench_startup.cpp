@@ -3,7 +3,7 @@
 // of the same size with one CJK label (bare_window, a program of its own).
 // The benchmark serves the fake operator and starts, alternately, the app
 // (startup_app, built from the app's library alone) and the bare window; each
-// child writes a line when its first frame has painted.
+// child writes a line with its CPU time so far when its first frame has painted.
 #include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -55,20 +54,9 @@ Memory memoryOf(qint64 pid)
     return memory;
 }
 
-// The CPU time a child has used so far, in ms: every thread's, those that
-// have already ended included; -1 when it cannot be read.
-double cpuMsOf(qint64 pid)
-{
-    clockid_t clock;
-    timespec used{};
-    if (clock_getcpuclockid(pid_t(pid), &clock) != 0 || clock_gettime(clock, &used) != 0)
-        return -1;
-    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
-}
-
 struct Start {
     double milliseconds = -1;
-    double cpuMs = 0;  // to the first frame
+    double cpuMs = -1;  // to the first frame, as the child read it
     Memory atFirstFrame;
     Memory settled;
 };
@@ -80,10 +68,17 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
     QEventLoop loop;
     QElapsedTimer clock;
     Start start;
+    QByteArray output;
     QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (child.readAllStandardOutput().contains(QByteArray(FirstPaint::line))) {
+        output += child.readAllStandardOutput();
+        const qsizetype at = output.indexOf(FirstPaint::line);
+        const qsizetype end = output.indexOf('\n', at);
+        if (at >= 0 && end > at && start.milliseconds < 0) {
             start.milliseconds = clock.nsecsElapsed() / 1e6;
-            start.cpuMs = cpuMsOf(child.processId());
+            const qsizetype from = at + qsizetype(qstrlen(FirstPaint::line));
+            bool read = false;
+            const double cpuMs = output.mid(from, end - from).toDouble(&read);
+            start.cpuMs = read ? cpuMs : -1;
             start.atFirstFrame = memoryOf(child.processId());
             QTimer::singleShot(settleMs, &loop, [&] {
                 start.settled = memoryOf(child.processId());

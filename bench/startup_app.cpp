@@ -2,7 +2,8 @@
 // the app's own library alone, so that it maps and links what the shipped
 // program does. Launches as app/main/main.cpp does, with its data and caches
 // in the folders it is given (`startup_app <data> <caches> <keychain service>`),
-// and writes "painted" once the four-tab root has painted (see FirstPaint).
+// and writes "painted" with its CPU time once the four-tab root has painted
+// (see FirstPaint).
 #include "app/AppDelegate.h"
 #include "app/CustomTabBarViewController.h"
 #include "bench/FirstPaint.h"
