@@ -177,8 +177,12 @@ struct StropheCallbacks {
 
     static int socket(xmpp_conn_t *, void *socket)
     {
+        const int fd = *static_cast<int *>(socket);
+        // A program the app starts (a link handed to the desktop) takes no
+        // copy of the connection with it, which would keep it open past the app.
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
         if (threadSession)
-            threadSession->watchSocket(*static_cast<int *>(socket));
+            threadSession->watchSocket(fd);
         return 0;
     }
 

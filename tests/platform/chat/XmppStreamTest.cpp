@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <memory>
@@ -110,6 +115,30 @@ TEST_F(XmppStreamTest, ReportsARefusedPasswordButNotAnUntrustedServerAsOne)
         EXPECT_EQ(refused.size(), c.refusals) << qPrintable(c.password);
         EXPECT_EQ(signedIn.size(), 0);
     }
+}
+
+// A program the app starts (a link handed to the desktop) takes no copy of the
+// chat's connection with it: every socket the process holds while a stream is
+// signed in closes on exec.
+TEST_F(XmppStreamTest, NoProgramStartedWhileSignedInInheritsTheConnection)
+{
+    ASSERT_TRUE(server->addAccount(QStringLiteral("s7"), QStringLiteral("pw7")));
+    XmppStream stream;
+    ASSERT_TRUE(open(stream, QStringLiteral("s7"), QStringLiteral("pw7"), server->certificateFile()));
+    ASSERT_TRUE(waitUntil([&] { return stream.isSignedIn(); }));
+    int sockets = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &descriptor : descriptors.entryList(QDir::Files | QDir::System)) {
+        if (!QFileInfo(descriptors.filePath(descriptor)).symLinkTarget().contains(QLatin1String("socket:")))
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + descriptor);
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        const QByteArray flags = info.readAll().split('\n').value(1);
+        ASSERT_TRUE(flags.startsWith("flags:")) << flags.constData();
+        EXPECT_TRUE(flags.mid(6).trimmed().toUInt(nullptr, 8) & O_CLOEXEC) << "descriptor " << qPrintable(descriptor);
+        ++sockets;
+    }
+    EXPECT_GT(sockets, 0);
 }
 
 TEST_F(XmppStreamTest, AStanzaSentBeforeSignInIsReportedNotWritten)
