@@ -14,13 +14,20 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -61,16 +68,78 @@ struct Start {
     Memory settled;
 };
 
+// A child started as a launcher starts a program: spawned, not forked from
+// this process, whose copy a forked child would spend its first milliseconds
+// of CPU undoing. Its output comes through a pipe; what it writes to its
+// error channel is dropped. Killed when it goes.
+class Child {
+public:
+    Child(const QString &program, const QStringList &arguments)
+    {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            return;
+        QList<QByteArray> words{QFile::encodeName(program)};
+        for (const QString &argument : arguments)
+            words << argument.toLocal8Bit();
+        std::vector<char *> argv;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        m_output = pipe[0];
+    }
+    ~Child()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output >= 0)
+            ::close(m_output);
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    pid_t pid() const { return m_pid; }
+    int output() const { return m_output; }
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+};
+
 // From starting a child to its first frame; milliseconds -1 on failure.
 Start timeOneStart(const QString &program, const QStringList &arguments = {})
 {
-    QProcess child;
     QEventLoop loop;
     QElapsedTimer clock;
     Start start;
     QByteArray output;
-    QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
-        output += child.readAllStandardOutput();
+    clock.start();
+    // The app keeps looking up its public address; that is not start-up, so
+    // the child is stopped once it has settled.
+    const Child child(program, arguments);
+    if (child.pid() <= 0)
+        return start;
+    QSocketNotifier readable(child.output(), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        char bytes[4096];
+        const ssize_t got = ::read(child.output(), bytes, sizeof bytes);
+        if (got <= 0) {
+            readable.setEnabled(false);
+            if (start.milliseconds < 0)
+                loop.quit();  // it ended before its first frame
+            return;
+        }
+        output.append(bytes, got);
         const qsizetype at = output.indexOf(FirstPaint::line);
         const qsizetype end = output.indexOf('\n', at);
         if (at >= 0 && end > at && start.milliseconds < 0) {
@@ -79,23 +148,17 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
             bool read = false;
             const double cpuMs = output.mid(from, end - from).toDouble(&read);
             start.cpuMs = read ? cpuMs : -1;
-            start.atFirstFrame = memoryOf(child.processId());
+            start.atFirstFrame = memoryOf(child.pid());
             QTimer::singleShot(settleMs, &loop, [&] {
-                start.settled = memoryOf(child.processId());
+                start.settled = memoryOf(child.pid());
                 loop.quit();
             });
         }
     });
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000 + settleMs, &loop, &QEventLoop::quit);
-    clock.start();
-    child.start(program, arguments);
     loop.exec();
     if (start.settled.peak == 0 || start.cpuMs < 0)
         start.milliseconds = -1;
-    // The app keeps looking up its public address; that is not start-up.
-    child.kill();
-    child.waitForFinished();
     return start;
 }
 
