@@ -29,8 +29,6 @@
 #include "ui/FriendRequestPopUp.h"
 #include "wallet/RechargeVC.h"
 
-
-
 namespace {
 
 // Pushes `screen` on the navigation controller of the four-tab root, when there is one.

@@ -23,7 +23,6 @@ class BetPickerPage : public ImageView {
     Q_OBJECT
 public:
     using TouZhuBlock = std::function<void(const PlayModel &rule)>;
-    // The rules are freed off the main thread.
 
     // The room's grade id, sent as roomid by getPlayWithUrl.
     void setRoomID(qint64 roomID) { m_roomID = roomID; }

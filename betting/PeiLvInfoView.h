@@ -27,7 +27,6 @@ public:
     // `daxiao`: rows read through "name" and "Info"; `description`: plain text.
     PeiLvInfoView(const QRectF &frame, const QJsonArray &daxiao, const QString &description, bool isHaveBiaoGe,
                   QWidget *parent = nullptr);
-    // The rows are freed off the main thread.
 
     void setRoom_level(const QString &roomLevel) { m_room_level = roomLevel; }
     const QString &room_level() const { return m_room_level; }

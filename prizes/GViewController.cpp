@@ -132,11 +132,7 @@ void GViewController::getList()
                                                     [this](QList<LotteryModel> winners) {
                                                         if (winners.isEmpty())
                                                             return;
-                                                        // Taken whole: a long list moved record by record holds the main thread.
-                                                        if (dataArr.isEmpty())
-                                                            dataArr = std::move(winners);
-                                                        else
-                                                            dataArr.append(std::move(winners));
+                                                        dataArr.appendTaking(std::move(winners));
                                                         table->reloadData();
                                                     });
         },

@@ -39,14 +39,11 @@ protected:
 
     // Page 1 replaces the rows kept, later pages add to them; the rows
     // replaced are freed off the main thread.
-    void takeRows(QList<Row> &kept, QList<Row> rows) const
+    void takeRows(dispatch::ListFreedOffMain<Row> &kept, QList<Row> rows) const
     {
         if (page() == 1)
-            dispatch::releaseOffMain(kept);
-        if (kept.isEmpty())
-            kept = std::move(rows);
-        else
-            kept.append(std::move(rows));
+            dispatch::releaseOffMain<QList<Row>>(kept);
+        kept.appendTaking(std::move(rows));
     }
 
 private:

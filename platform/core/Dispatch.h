@@ -68,6 +68,16 @@ public:
         if (!this->isEmpty())
             releaseOffMain(static_cast<QList<T> &>(*this));
     }
+
+    // Adds `rows` at the end; an empty list takes them whole, since a long
+    // list moved element by element holds the main thread.
+    void appendTaking(QList<T> rows)
+    {
+        if (this->isEmpty())
+            static_cast<QList<T> &>(*this) = std::move(rows);
+        else
+            this->append(std::move(rows));
+    }
 };
 
 // Runs its jobs one after the other, in the order given, on one thread of

@@ -17,15 +17,15 @@
 #include <QSvgRenderer>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
-std::optional<QByteArray> drawn(const QString &source)
+// The pixel file of the SVG `source` at its own size; empty when it is not a picture.
+QByteArray drawn(const QString &source)
 {
     QSvgRenderer renderer(source);
     if (!renderer.isValid() || renderer.defaultSize().isEmpty())
-        return std::nullopt;
+        return {};
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -34,7 +34,8 @@ std::optional<QByteArray> drawn(const QString &source)
     return PixelFile::encode(image);
 }
 
-std::optional<QByteArray> decoded(const QString &source)
+// The frames file of the GIF `source`; empty when it is not a picture.
+QByteArray decoded(const QString &source)
 {
     QImageReader reader(source, "gif");
     reader.setAutoDetectImageFormat(false);
@@ -46,7 +47,7 @@ std::optional<QByteArray> decoded(const QString &source)
         animation.delaysMs << reader.nextImageDelay();
     }
     if (animation.frames.isEmpty())
-        return std::nullopt;
+        return {};
     return FramesFile::encode(animation);
 }
 
@@ -68,14 +69,14 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
         const bool animation = QFileInfo(source).suffix() == QLatin1String("gif");
-        const std::optional<QByteArray> bytes = animation ? decoded(source) : drawn(source);
-        if (!bytes || bytes->isEmpty()) {
+        const QByteArray bytes = animation ? decoded(source) : drawn(source);
+        if (bytes.isEmpty()) {
             std::fprintf(stderr, "rasterize: %s is not a picture\n", argv[i]);
             return 1;
         }
         QSaveFile target(output.filePath(QFileInfo(source).completeBaseName()
                                          + QLatin1String(animation ? ".frames" : ".pixels")));
-        if (!target.open(QIODevice::WriteOnly) || target.write(*bytes) < 0 || !target.commit()) {
+        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) < 0 || !target.commit()) {
             std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(target.fileName()));
             return 1;
         }

@@ -156,7 +156,6 @@ TEST(MainAfter, WorkStillWaitingWhenTheClockIsLetGoKeepsItsTimeLeft)
     EXPECT_TRUE(waitUntil([&] { return ran; })) << "50 ms were left, not the whole minute";
 }
 
-
 TEST(SerialQueue, RunsAThousandJobsInOrderOnOneThreadThatIsNotTheMainThread)
 {
     QList<int> order;  // written by the queue's thread only
