@@ -3,8 +3,8 @@
 #include "Common/Common.h"
 #include "platform/core/Strings.h"
 #include "platform/net/HttpSession.h"
+#include "platform/net/NetworkEngineModule.h"
 
-#include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -109,8 +109,8 @@ void Common::deviceWANIPAdress(QObject *context, const std::function<void(const 
         // that cannot go.
         if (!owner)
             return;
-        QHostInfo::lookupHost(QUrl(info).host(), owner, [owner, info, deliver, third](const QHostInfo &host) {
-            if (host.error() != QHostInfo::NoError)
+        NetworkEngineModule::engine().lookUpHost(QUrl(info).host(), *owner, [owner, info, deliver, third](bool found) {
+            if (!found)
                 third();
             else
                 askScriptService(info, QStringLiteral("var returnInfo = "), owner, deliver, third);

@@ -106,7 +106,7 @@ void UserManager::restore()
 void UserManager::readSecrets(const QStringList &reading, const QStringList &removing)
 {
     m_restored = false;
-    SessionBusProbe::ask(busProbeDeadlineMs, this, [this, reading, removing](bool answered) {
+    SessionBusProbe::ask(busProbeDeadlineMs, *this, [this, reading, removing](bool answered) {
         if (!answered) {
             qWarning("member record: the session bus does not answer; the keychain is not read");
             return secretsRead({});

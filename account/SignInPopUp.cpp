@@ -7,6 +7,7 @@
 #include "account/RegisterCustomerService.h"
 #include "account/loginView.h"
 #include "account/registerView.h"
+#include "platform/net/NetworkEngineModule.h"
 #include "platform/views/Animation.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
@@ -20,7 +21,6 @@
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 
-#include <QNetworkInterface>
 
 namespace {
 
@@ -322,9 +322,6 @@ void SignInPopUp::jihuoanniu()
 
 QString SignInPopUp::getIPAddress()
 {
-    const QNetworkInterface en0 = QNetworkInterface::interfaceFromName(QStringLiteral("en0"));
-    for (const QNetworkAddressEntry &entry : en0.addressEntries())
-        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-            return entry.ip().toString();
-    return QStringLiteral("error");
+    const QString address = NetworkEngineModule::engine().ipv4AddressOf(QStringLiteral("en0"));
+    return address.isEmpty() ? QStringLiteral("error") : address;
 }

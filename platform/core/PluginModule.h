@@ -11,4 +11,19 @@ namespace PluginModule {
 // module cannot be loaded: ...") logged once and filled in.
 QObject *load(const QString &path, const QString &what, QString &reason);
 
+// The module's entry as `Interface`, loaded at the first call; when it
+// cannot be loaded, an `Absent` made with the reason stands in for it.
+template <typename Interface, typename Absent>
+Interface &entry(const QString &path, const QString &what)
+{
+    static Interface *const loaded = [&]() -> Interface * {
+        QString reason;
+        if (auto *module = qobject_cast<Interface *>(load(path, what, reason)))
+            return module;
+        static Absent absent(reason);
+        return &absent;
+    }();
+    return *loaded;
+}
+
 }  // namespace PluginModule

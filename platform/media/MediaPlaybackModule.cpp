@@ -62,20 +62,10 @@ private:
     const QString m_reason;
 };
 
-MediaPlayback *loadPlayback()
-{
-    QString reason;
-    if (auto *playback = qobject_cast<MediaPlayback *>(
-            PluginModule::load(QStringLiteral(TAVORAN_MEDIA_PLAYBACK_MODULE), QStringLiteral("playback"), reason)))
-        return playback;
-    static AbsentPlayback absent(reason);
-    return &absent;
-}
-
 }  // namespace
 
 MediaPlayback &MediaPlaybackModule::playback()
 {
-    static MediaPlayback *const playback = loadPlayback();
-    return *playback;
+    return PluginModule::entry<MediaPlayback, AbsentPlayback>(
+        QStringLiteral(TAVORAN_MEDIA_PLAYBACK_MODULE), QStringLiteral("playback"));
 }

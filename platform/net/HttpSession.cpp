@@ -2,18 +2,12 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/net/FormEncoding.h"
-#include "platform/net/NetworkAccess.h"
-#include "platform/net/SendOnceBody.h"
+#include "platform/net/NetworkEngineModule.h"
 
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QMetaEnum>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 
@@ -27,11 +21,12 @@ Q_LOGGING_CATEGORY(lcHttpParse, "tavoran.net.http.parse", QtWarningMsg)
 namespace HttpSession {
 namespace {
 
-using Start = std::function<QNetworkReply *(QNetworkAccessManager &, const QUrl &)>;
+// The exchange for a request's checked address.
+using Start = std::function<HttpExchange(const QUrl &)>;
 using Completion = std::function<void()>;
 // Hands over the completion of a finished reply, now or later (from the main thread).
 using Deliver = std::function<void(Completion)>;
-using Finish = std::function<void(QNetworkReply *, const Deliver &)>;
+using Finish = std::function<void(HttpTransfer &, const Deliver &)>;
 
 void onMainThread(std::function<void()> work)
 {
@@ -55,44 +50,36 @@ bool isCredential(const QByteArray &header)
            header.compare("Session-Token", Qt::CaseInsensitive) == 0;
 }
 
-// Qt keeps a request's headers across the redirects it follows: a request
-// carrying credentials follows only those to its own origin.
-QNetworkRequest makeRequest(const QUrl &url, const HttpRequestOptions &options)
+// The network keeps a request's headers across the redirects it follows: a
+// request carrying credentials follows only those to its own origin.
+HttpExchange makeExchange(const QUrl &url, const QByteArray &verb, const HttpRequestOptions &options)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(options.timeoutMs);
-    if (options.ignoreLocalCache)
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    bool credentials = false;
-    for (const auto &[name, value] : options.headers) {
-        request.setRawHeader(name, value);
-        credentials |= isCredential(name);
-    }
-    if (credentials)
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    return request;
+    HttpExchange exchange;
+    exchange.url = url;
+    exchange.verb = verb;
+    exchange.timeoutMs = options.timeoutMs;
+    exchange.alwaysNetwork = options.ignoreLocalCache;
+    exchange.sendOnce = options.sendOnce;
+    exchange.headers = options.headers;
+    if (std::any_of(options.headers.cbegin(), options.headers.cend(), [](const auto &header) { return isCredential(header.first); }))
+        exchange.redirects = HttpExchange::Redirects::SameOrigin;
+    return exchange;
 }
 
-int httpStatus(QNetworkReply *reply)
+// The reason never carries the address: the network's error strings quote it with its query.
+std::optional<HttpFailure> transportFailure(const HttpTransfer &transfer)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-// The reason never carries the address: Qt's error strings quote it with its query.
-std::optional<HttpFailure> transportFailure(QNetworkReply *reply)
-{
-    const int status = httpStatus(reply);
+    const int status = transfer.httpStatus();
     if (status >= 400)
         return HttpFailure{status, QStringLiteral("HTTP status %1").arg(status)};
-    if (reply->error() != QNetworkReply::NoError)
-        return HttpFailure{status, QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>()
-                                                           .valueToKey(reply->error()))};
+    if (const QString error = transfer.errorName(); !error.isEmpty())
+        return HttpFailure{status, error};
     return std::nullopt;
 }
 
-bool contentTypeAccepted(QNetworkReply *reply, const QStringList &accepted)
+bool contentTypeAccepted(const HttpTransfer &transfer, const QStringList &accepted)
 {
-    const QString mimeType = reply->header(QNetworkRequest::ContentTypeHeader).toString().section(';', 0, 0).trimmed();
+    const QString mimeType = transfer.contentType().section(';', 0, 0).trimmed();
     return !mimeType.isEmpty() && accepted.contains(mimeType, Qt::CaseInsensitive);
 }
 
@@ -155,55 +142,26 @@ void fail(const Failure &failure, const HttpFailure &reason)
         failure(reason);
 }
 
-const char *const oversizeProperty = "tavoranOversize";
-
 // Cuts off a reply that grows past `maxBytes`; it then fails as oversize.
-void limitSize(QNetworkReply *reply, qint64 maxBytes)
+void limitSize(HttpTransferEvents &events, qint64 maxBytes, const std::shared_ptr<bool> &oversize)
 {
-    const auto check = [reply, maxBytes](qint64 received, qint64 total) {
-        if (received <= maxBytes && total <= maxBytes && reply->bytesAvailable() <= maxBytes)
+    const auto check = [maxBytes, oversize](HttpTransfer &transfer, qint64 received, qint64 total) {
+        if (received <= maxBytes && total <= maxBytes && transfer.bytesAvailable() <= maxBytes)
             return;
-        if (reply->property(oversizeProperty).toBool())
+        if (std::exchange(*oversize, true))
             return;
-        reply->setProperty(oversizeProperty, true);
-        reply->abort();
+        transfer.abort();
     };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, check);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [check] { check(0, 0); });
+    events.progress = check;
+    events.readyRead = [check](HttpTransfer &transfer) { check(transfer, 0, 0); };
 }
 
-// Where it goes and what it may bring back.
-struct Delivery {
-    bool ownConnection = false;
-    qint64 maxReplyBytes = HttpReplyLimit::apiReply;
-};
-
-Delivery deliveryOf(const HttpRequestOptions &options, qint64 maxReplyBytes)
-{
-    return {options.sendOnce, maxReplyBytes};
-}
-
-// GET and POST as the options ask: a request sent once carries a body that
-// cannot be rewound, so the network layer cannot send it again.
-QNetworkReply *send(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &verb,
-                    const QByteArray &body, const HttpRequestOptions &options)
-{
-    const bool isGet = verb == "GET";
-    if (!options.sendOnce)
-        return isGet ? manager.get(request) : manager.post(request, body);
-    auto *device = new SendOnceBody(body);
-    QNetworkReply *reply = isGet ? manager.sendCustomRequest(request, verb, device) : manager.post(request, device);
-    device->setParent(reply);
-    return reply;
-}
-
-// Starts the request on the main thread's network manager (or one of its own)
-// and hands the finished reply to `finish` while `context` lives; the
-// context's end aborts the request.
-void perform(const QString &urlText, Delivery delivery, QObject *context, Start start, Finish finish,
+// Sends the request through the network engine and hands the finished reply
+// to `finish` while `context` lives; the context's end aborts the request.
+void perform(const QString &urlText, qint64 maxReplyBytes, QObject *context, Start start, Finish finish,
              Failure failure)
 {
-    onMainThread([urlText, delivery, owner = QPointer<QObject>(context), start = std::move(start),
+    onMainThread([urlText, maxReplyBytes, owner = QPointer<QObject>(context), start = std::move(start),
                   finish = std::move(finish), failure = std::move(failure)] {
         if (!owner)
             return;
@@ -216,40 +174,35 @@ void perform(const QString &urlText, Delivery delivery, QObject *context, Start 
             });
             return;
         }
-        QNetworkAccessManager *own = delivery.ownConnection ? NetworkAccess::ofItsOwn() : nullptr;
-        QNetworkReply *reply = start(own ? *own : NetworkAccess::forThisThread(), *url);
-        if (own)
-            QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);
-        limitSize(reply, delivery.maxReplyBytes);
-        QObject::connect(owner.data(), &QObject::destroyed, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, owner, finish, failure, path = url->path()] {
-            const bool oversize = reply->property(oversizeProperty).toBool();
-            qCInfo(lcHttp).noquote() << path << "->" << httpStatus(reply) << (oversize ? "oversize" : "") << reply->error();
-            reply->deleteLater();
-            if (!owner)
-                return;
+        HttpTransferEvents events;
+        const auto oversize = std::make_shared<bool>(false);
+        limitSize(events, maxReplyBytes, oversize);
+        events.finished = [owner, oversize, finish, failure, path = url->path()](HttpTransfer &transfer) {
+            qCInfo(lcHttp).noquote() << path << "->" << transfer.httpStatus() << (*oversize ? "oversize" : "")
+                                     << transfer.errorName();
             const Deliver deliver = [place = takePlace(), owner](Completion completion) {
                 fillPlace(place, [owner, completion = std::move(completion)] {
                     if (owner)
                         completion();
                 });
             };
-            if (oversize)
-                deliver([failure, status = httpStatus(reply)] { fail(failure, {status, QStringLiteral("reply too large")}); });
+            if (*oversize)
+                deliver([failure, status = transfer.httpStatus()] { fail(failure, {status, QStringLiteral("reply too large")}); });
             else
-                finish(reply, deliver);
-        });
+                finish(transfer, deliver);
+        };
+        NetworkEngineModule::engine().send(start(*url), *owner, std::move(events));
     });
 }
 
 void performJson(const QString &url, const HttpRequestOptions &options, qint64 maxReplyBytes, QObject *context,
                  Start start, Success success, Failure failure)
 {
-    Finish finish = [accepted = options.acceptedContentTypes, success, failure](QNetworkReply *reply, const Deliver &deliver) {
-        if (const auto problem = transportFailure(reply))
+    Finish finish = [accepted = options.acceptedContentTypes, success, failure](HttpTransfer &transfer, const Deliver &deliver) {
+        if (const auto problem = transportFailure(transfer))
             return deliver([failure, problem = *problem] { fail(failure, problem); });
-        const int status = httpStatus(reply);
-        if (!contentTypeAccepted(reply, accepted))
+        const int status = transfer.httpStatus();
+        if (!contentTypeAccepted(transfer, accepted))
             return deliver([failure, status] { fail(failure, {status, QStringLiteral("content type not accepted")}); });
         const auto complete = [success, failure, status](const std::optional<QJsonValue> &json) {
             if (!json)
@@ -257,7 +210,7 @@ void performJson(const QString &url, const HttpRequestOptions &options, qint64 m
             if (success)
                 success(*json);
         };
-        QByteArray body = reply->readAll();
+        QByteArray body = transfer.readAll();
         if (body.size() <= parsedOnTheMainThreadBytes)
             return deliver([complete, json = parseJson(body)] { complete(json); });
         dispatch::globalAsync([body = std::move(body), complete, deliver]() mutable {
@@ -266,7 +219,7 @@ void performJson(const QString &url, const HttpRequestOptions &options, qint64 m
             });
         });
     };
-    perform(url, deliveryOf(options, maxReplyBytes), context, std::move(start), std::move(finish), std::move(failure));
+    perform(url, maxReplyBytes, context, std::move(start), std::move(finish), std::move(failure));
 }
 
 QUrl withQuery(QUrl url, const QVariantMap &params)
@@ -279,21 +232,15 @@ QUrl withQuery(QUrl url, const QVariantMap &params)
     return url;
 }
 
-QHttpPart textPart(const QString &name, const QByteArray &body)
+HttpExchange postForm(const QUrl &address, const HttpRequestOptions &options, const QByteArray &body)
 {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-    part.setBody(body);
-    return part;
-}
-
-QNetworkReply *postForm(QNetworkAccessManager &manager, const QUrl &address, const HttpRequestOptions &options,
-                        const QByteArray &body)
-{
-    QNetworkRequest request = makeRequest(address, options);
-    if (!request.hasRawHeader("Content-Type"))
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return send(manager, request, "POST", body, options);
+    HttpExchange exchange = makeExchange(address, "POST", options);
+    exchange.body = body;
+    if (std::none_of(options.headers.cbegin(), options.headers.cend(), [](const auto &header) {
+            return header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        }))
+        exchange.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")});
+    return exchange;
 }
 
 }  // namespace
@@ -303,9 +250,7 @@ void get(const QString &url, const QVariantMap &params, const HttpRequestOptions
 {
     performJson(
         url, options, HttpReplyLimit::apiReply, context,
-        [params, options](QNetworkAccessManager &manager, const QUrl &address) {
-            return send(manager, makeRequest(withQuery(address, params), options), "GET", {}, options);
-        },
+        [params, options](const QUrl &address) { return makeExchange(withQuery(address, params), "GET", options); },
         std::move(success), std::move(failure));
 }
 
@@ -314,9 +259,7 @@ void post(const QString &url, const QVariantMap &params, const HttpRequestOption
 {
     performJson(
         url, options, HttpReplyLimit::apiReply, context,
-        [params, options](QNetworkAccessManager &manager, const QUrl &address) {
-            return postForm(manager, address, options, FormEncoding::encode(params));
-        },
+        [params, options](const QUrl &address) { return postForm(address, options, FormEncoding::encode(params)); },
         std::move(success), std::move(failure));
 }
 
@@ -325,21 +268,15 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
 {
     performJson(
         url, options, HttpReplyLimit::uploadAnswer, context,
-        [params, file, options](QNetworkAccessManager &manager, const QUrl &address) {
-            auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        [params, file, options](const QUrl &address) {
+            HttpExchange exchange = makeExchange(address, "POST", options);
             for (auto it = params.cbegin(); it != params.cend(); ++it)
-                multipart->append(textPart(it.key(), FormEncoding::valueText(it.value()).toUtf8()));
-            if (file) {
-                QHttpPart part;
-                part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                               QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file->formName, file->fileName));
-                part.setHeader(QNetworkRequest::ContentTypeHeader, file->mimeType);
-                part.setBody(file->data);
-                multipart->append(part);
-            }
-            QNetworkReply *reply = manager.post(makeRequest(address, options), multipart);
-            multipart->setParent(reply);
-            return reply;
+                exchange.parts.append({QStringLiteral("form-data; name=\"%1\"").arg(it.key()), std::nullopt,
+                                       FormEncoding::valueText(it.value()).toUtf8()});
+            if (file)
+                exchange.parts.append({QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file->formName, file->fileName),
+                                       file->mimeType, file->data});
+            return exchange;
         },
         std::move(success), std::move(failure));
 }
@@ -347,37 +284,36 @@ void postMultipart(const QString &url, const QVariantMap &params, const std::opt
 void postBody(const QString &url, const QByteArray &body, const HttpRequestOptions &options, QObject *context,
               std::function<void(const QByteArray &reply)> success, Failure failure)
 {
-    Finish finish = [success = std::move(success), failure](QNetworkReply *reply, const Deliver &deliver) {
-        if (const auto problem = transportFailure(reply))
+    Finish finish = [success = std::move(success), failure](HttpTransfer &transfer, const Deliver &deliver) {
+        if (const auto problem = transportFailure(transfer))
             return deliver([failure, problem = *problem] { fail(failure, problem); });
-        deliver([success, body = reply->readAll()] {
+        deliver([success, body = transfer.readAll()] {
             if (success)
                 success(body);
         });
     };
     perform(
-        url, deliveryOf(options, HttpReplyLimit::apiReply), context,
-        [body, options](QNetworkAccessManager &manager, const QUrl &address) {
-            return postForm(manager, address, options, body);
-        },
-        std::move(finish), failure);
+        url, HttpReplyLimit::apiReply, context,
+        [body, options](const QUrl &address) { return postForm(address, options, body); }, std::move(finish), failure);
 }
 
 void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::function<void(const HttpBytesReply &)> done)
 {
-    Finish finish = [done](QNetworkReply *reply, const Deliver &deliver) {
-        deliver([done, answer = HttpBytesReply{reply->isOpen() ? reply->readAll() : QByteArray(), transportFailure(reply)}] {
+    Finish finish = [done](HttpTransfer &transfer, const Deliver &deliver) {
+        deliver([done, answer = HttpBytesReply{transfer.isOpen() ? transfer.readAll() : QByteArray(), transportFailure(transfer)}] {
             if (done)
                 done(answer);
         });
     };
     perform(
-        url, {false, HttpReplyLimit::providerPage}, context,
-        [timeoutMs](QNetworkAccessManager &manager, const QUrl &address) {
-            QNetworkRequest request(address);
-            request.setTransferTimeout(timeoutMs);
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            return manager.sendCustomRequest(request, QByteArrayLiteral("POST"));
+        url, HttpReplyLimit::providerPage, context,
+        [timeoutMs](const QUrl &address) {
+            HttpExchange exchange;
+            exchange.url = address;
+            exchange.verb = "POST";
+            exchange.timeoutMs = timeoutMs;
+            exchange.redirects = HttpExchange::Redirects::NoLessSafe;
+            return exchange;
         },
         std::move(finish), [done](const HttpFailure &failure) {
             if (done)
@@ -388,20 +324,17 @@ void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::f
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure)
 {
-    Finish finish = [success = std::move(success), failure](QNetworkReply *reply, const Deliver &deliver) {
-        if (const auto problem = transportFailure(reply))
+    Finish finish = [success = std::move(success), failure](HttpTransfer &transfer, const Deliver &deliver) {
+        if (const auto problem = transportFailure(transfer))
             return deliver([failure, problem = *problem] { fail(failure, problem); });
-        deliver([success, body = QString::fromUtf8(reply->readAll())] {
+        deliver([success, body = QString::fromUtf8(transfer.readAll())] {
             if (success)
                 success(body);
         });
     };
     perform(
-        url, deliveryOf(options, HttpReplyLimit::page), context,
-        [options](QNetworkAccessManager &manager, const QUrl &address) {
-            return send(manager, makeRequest(address, options), "GET", {}, options);
-        },
-        std::move(finish), failure);
+        url, HttpReplyLimit::page, context,
+        [options](const QUrl &address) { return makeExchange(address, "GET", options); }, std::move(finish), failure);
 }
 
 }  // namespace HttpSession

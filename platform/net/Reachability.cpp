@@ -1,29 +1,27 @@
 #include "platform/net/Reachability.h"
 
 #include "platform/core/Dispatch.h"
+#include "platform/net/NetworkEngineModule.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
-#include <QNetworkInformation>
 #include <QThreadPool>
 
 namespace {
 
 constexpr int busDeadlineMs = 5000;
 
-int statusOf(const QNetworkInformation &information)
+int statusOf(const NetworkState &state)
 {
-    switch (information.reachability()) {
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local:
+    switch (state.reach) {
+    case NetworkState::Reach::Disconnected:
+    case NetworkState::Reach::Local:
         return Reachability::NotReachable;
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        return information.transportMedium() == QNetworkInformation::TransportMedium::Cellular
-                   ? Reachability::ReachableViaWWAN
-                   : Reachability::ReachableViaWiFi;
-    case QNetworkInformation::Reachability::Unknown:
+    case NetworkState::Reach::Site:
+    case NetworkState::Reach::Online:
+        return state.cellular ? Reachability::ReachableViaWWAN : Reachability::ReachableViaWiFi;
+    case NetworkState::Reach::Unknown:
         break;
     }
     return Reachability::Unknown;
@@ -71,7 +69,7 @@ void Reachability::setStatusChangeHandler(std::function<void(int status)> handle
 void Reachability::startMonitoring()
 {
     stopMonitoring();
-    if (QNetworkInformation::instance()) {
+    if (NetworkEngineModule::engine().hasStatusBackend()) {
         watch();
         return;
     }
@@ -81,7 +79,7 @@ void Reachability::startMonitoring()
         dispatch::mainAsync(this, [this, start, backendCanAnswer] {
             if (start != m_starts)
                 return;  // stopped or started again meanwhile
-            if (backendCanAnswer && QNetworkInformation::loadDefaultBackend())
+            if (backendCanAnswer && NetworkEngineModule::engine().loadStatusBackend())
                 watch();
             else
                 reportStatus(Unknown);
@@ -91,20 +89,15 @@ void Reachability::startMonitoring()
 
 void Reachability::watch()
 {
-    QNetworkInformation *information = QNetworkInformation::instance();
-    m_connections = {
-        connect(information, &QNetworkInformation::reachabilityChanged, this, &Reachability::reportCurrent),
-        connect(information, &QNetworkInformation::transportMediumChanged, this, &Reachability::reportCurrent),
-    };
+    m_watching = std::make_unique<QObject>();
+    NetworkEngineModule::engine().watchState(*m_watching, [this] { reportCurrent(); });
     reportCurrent();
 }
 
 void Reachability::stopMonitoring()
 {
     ++m_starts;
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    m_watching.reset();
 }
 
 void Reachability::reportStatus(int status)
@@ -115,4 +108,4 @@ void Reachability::reportStatus(int status)
     });
 }
 
-void Reachability::reportCurrent() { reportStatus(statusOf(*QNetworkInformation::instance())); }
+void Reachability::reportCurrent() { reportStatus(statusOf(NetworkEngineModule::engine().state())); }

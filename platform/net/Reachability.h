@@ -1,9 +1,10 @@
 #pragma once
 #include <QObject>
 #include <functional>
+#include <memory>
 
-// Watches the network over QNetworkInformation and reports its status to one handler,
-// always on the main thread.
+// Watches the network as the system reports it (the network engine's status)
+// and reports its status to one handler, always on the main thread.
 class Reachability : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ private:
     void reportCurrent();
 
     std::function<void(int)> m_handler;
-    QList<QMetaObject::Connection> m_connections;
+    // What a watch reports to; its end stops the watch.
+    std::unique_ptr<QObject> m_watching;
     quint64 m_starts = 0;  // a start's answer from the bus counts only while no stop came after it
 };

@@ -374,7 +374,7 @@ void CustomerServiceConnection::upload(const QString &messageId)
         const quint64 serial = m_sends.value(messageId).serial;
         CustomerServiceFiles::upload(
             QUrl(put->attribute(QStringLiteral("url"))), headers, m_sends.value(messageId).message.body.localPath,
-            contentType.toLatin1(), this, [this, messageId, serial, getUrl](const QString &error) {
+            contentType.toLatin1(), *this, [this, messageId, serial, getUrl](const QString &error) {
                 auto send = m_sends.find(messageId);
                 if (send == m_sends.end() || send->serial != serial)
                     return;
@@ -467,7 +467,7 @@ void CustomerServiceConnection::download(const Message &message, bool thumbnail,
     const QString kind = thumbnail ? QStringLiteral("thumbnail") : QStringLiteral("attachment");
     const QString target = CustomerServiceFiles::path(message.messageId, kind);
     const QUrl url(thumbnail ? message.body.thumbnailRemotePath : message.body.remotePath);
-    CustomerServiceFiles::download(url, target, m_options.maxDownloadBytes, this, [this, message, thumbnail, target, done](const QString &error) {
+    CustomerServiceFiles::download(url, target, m_options.maxDownloadBytes, *this, [this, message, thumbnail, target, done](const QString &error) {
         const QString path = error.isNull() ? target : QString();
         const int status = error.isNull() ? Message::Downloaded : Message::DownloadFailed;
         m_client.messageStore()->updateDownload(m_user, message.messageId, thumbnail, status, path);

@@ -24,9 +24,10 @@ bool isFetchable(const QUrl &url);
 
 // Fetches `url` into `path`, which appears only once complete. A file of
 // more than `maxBytes` is cut off as soon as it passes them and not kept.
-void download(const QUrl &url, const QString &path, qint64 maxBytes, QObject *context, Done done);
+// The transfers end, with no answer, when `context` goes first.
+void download(const QUrl &url, const QString &path, qint64 maxBytes, QObject &context, Done done);
 // Puts the file at `path` to `url` with `headers`, as an upload slot asks.
 void upload(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers, const QString &path,
-            const QByteArray &contentType, QObject *context, Done done);
+            const QByteArray &contentType, QObject &context, Done done);
 
 }  // namespace CustomerServiceFiles

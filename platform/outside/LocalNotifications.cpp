@@ -52,7 +52,7 @@ public:
         m_waiting.push_back(std::move(use));
         if (std::exchange(m_connecting, true))
             return;
-        SessionBusProbe::ask(kBusProbeTimeoutMs, QCoreApplication::instance(), [](bool answered) {
+        SessionBusProbe::ask(kBusProbeTimeoutMs, *QCoreApplication::instance(), [](bool answered) {
             if (!answered) {
                 qWarning("the user bus does not answer; it is not connected to");
                 return shared().connected(QDBusConnection(QStringLiteral("no user bus")));

@@ -1,14 +1,11 @@
 #include "platform/outside/SessionBusProbe.h"
 
+#include "platform/net/NetworkEngineModule.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
-#include <QPointer>
-#include <QTimer>
 
-#include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -46,33 +43,16 @@ std::optional<BusSocket> busSocket()
 
 namespace SessionBusProbe {
 
-void ask(int deadlineMs, QObject *context, std::function<void(bool answered)> answered)
+void ask(int deadlineMs, QObject &context, std::function<void(bool answered)> answered)
 {
     const std::optional<BusSocket> bus = busSocket();
     if (!bus) {
-        QMetaObject::invokeMethod(context, [answered] { answered(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&context, [answered] { answered(true); }, Qt::QueuedConnection);
         return;
     }
-    auto *socket = new QLocalSocket;
-    if (bus->abstract)
-        socket->setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    auto finish = [socket, context = QPointer<QObject>(context), answered, told = std::make_shared<bool>(false)](bool yes) {
-        if (std::exchange(*told, true))
-            return;
-        socket->abort();
-        socket->deleteLater();
-        if (context)
-            answered(yes);
-    };
     // A nul byte, then an authentication without a mechanism: the daemon answers with the ones it takes.
-    QObject::connect(socket, &QLocalSocket::connected, socket, [socket] { socket->write(QByteArray("\0AUTH\r\n", 7)); });
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, finish] {
-        if (socket->canReadLine())
-            finish(true);
-    });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [finish] { finish(false); });
-    QTimer::singleShot(deadlineMs, socket, [finish] { finish(false); });
-    socket->connectToServer(bus->name);
+    NetworkEngineModule::engine().askLocalServer(bus->name, bus->abstract, QByteArray("\0AUTH\r\n", 7), deadlineMs,
+                                                 context, std::move(answered));
 }
 
 }  // namespace SessionBusProbe

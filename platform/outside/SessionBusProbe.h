@@ -10,9 +10,9 @@
 // unix socket cannot be asked this way and counts as answering.
 namespace SessionBusProbe {
 
-// `answered` runs on the calling thread, unless `context` has gone: true once
+// Main thread only. `answered` runs later, unless `context` has gone: true once
 // the daemon has answered, false when it did not within `deadlineMs` or
 // cannot be reached.
-void ask(int deadlineMs, QObject *context, std::function<void(bool answered)> answered);
+void ask(int deadlineMs, QObject &context, std::function<void(bool answered)> answered);
 
 }  // namespace SessionBusProbe

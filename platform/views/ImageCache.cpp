@@ -2,7 +2,7 @@
 
 #include "platform/core/AppCachesFolder.h"
 #include "platform/core/Dispatch.h"
-#include "platform/net/NetworkAccess.h"
+#include "platform/net/NetworkEngineModule.h"
 #include "platform/views/PictureDecoding.h"
 
 #include <QCoreApplication>
@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -94,18 +92,6 @@ ImageCache &ImageCache::shared()
 
 ImageCache::ImageCache(QObject *parent) : QObject(parent), m_memory(kMemoryBytes) {}
 
-ImageCache::~ImageCache()
-{
-    // Downloads still under way end here and answer nobody.
-    for (const Download &download : std::as_const(m_downloads)) {
-        if (!download.reply)
-            continue;
-        download.reply->disconnect(this);
-        download.reply->abort();
-        download.reply->deleteLater();
-    }
-}
-
 QImage ImageCache::cached(const QUrl &url) const
 {
     const QImage *largest = nullptr;
@@ -157,24 +143,25 @@ void ImageCache::fetch(const Key &key)
         underWay->shown.append(key.shown);
         return;
     }
-    QNetworkRequest request(key.url);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = NetworkAccess::forThisThread().get(request);
-    m_downloads.insert(key.url, {reply, {key.shown}});
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url = key.url] { finished(reply, url); });
+    HttpExchange exchange;
+    exchange.url = key.url;
+    exchange.timeoutMs = kTimeoutMs;
+    m_downloads.insert(key.url, {{key.shown}});
+    HttpTransferEvents events;
+    events.finished = [this, url = key.url](HttpTransfer &transfer) { finished(transfer, url); };
+    NetworkEngineModule::engine().send(exchange, *this, std::move(events));
 }
 
-void ImageCache::finished(QNetworkReply *reply, const QUrl &url)
+void ImageCache::finished(HttpTransfer &transfer, const QUrl &url)
 {
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    if (!transfer.errorName().isEmpty()) {
         for (const QSize &shown : m_downloads.take(url).shown)
             answer({url, shown}, {});
         return;
     }
     const QList<QSize> sizes = m_downloads.value(url).shown;
     dispatch::globalAsync(
-        this, [bytes = reply->readAll(), sizes, path = diskPath(url)] { return readDownloaded(bytes, sizes, path); },
+        this, [bytes = transfer.readAll(), sizes, path = diskPath(url)] { return readDownloaded(bytes, sizes, path); },
         [this, url, sizes](const QList<QImage> &images) {
             const bool picture =
                 std::any_of(images.cbegin(), images.cend(), [](const QImage &image) { return !image.isNull(); });

@@ -10,13 +10,14 @@
 #include <functional>
 #include <vector>
 
-class QNetworkReply;
+class HttpTransfer;
 
 // Downloaded pictures, kept in the app's caches folder ("images") as they
 // came, and in memory as read for the size they are shown at, so a later
 // cache object, and a later run, shows them with no request. Pictures are
 // read on a worker, never on the main thread, straight to the size asked for
-// (PictureDecoding). Downloads go through the main thread's network manager.
+// (PictureDecoding). Downloads share the network's open connections; those
+// under way when the cache goes end with it.
 // Asking for a picture that is already on its way waits for the same read
 // or download. A failed download (an error, a time-out after 20 s, or data
 // that is not a picture) is not kept, so a later ask tries again; so is a
@@ -41,8 +42,6 @@ public:
     // Pictures on their way: being downloaded or read.
     int pendingCount() const { return int(m_waiting.size()); }
 
-    ~ImageCache() override;
-
 private:
     struct Key {
         QUrl url;
@@ -54,16 +53,14 @@ private:
         QPointer<QObject> context;
         Completion completion;
     };
-    // A download, then the read of what came.
+    // A download, then the read of what came: the sizes waiting for it.
     struct Download {
-        QPointer<QNetworkReply> reply;
-        // The sizes waiting for it.
         QList<QSize> shown;
     };
 
     void readKept(const Key &key);
     void fetch(const Key &key);
-    void finished(QNetworkReply *reply, const QUrl &url);
+    void finished(HttpTransfer &transfer, const QUrl &url);
     void answer(const Key &key, const QImage &image);
 
     QCache<Key, QImage> m_memory;

@@ -65,20 +65,10 @@ private:
     const QString m_reason;
 };
 
-WebEngine *loadEngine()
-{
-    QString reason;
-    if (auto *engine = qobject_cast<WebEngine *>(
-            PluginModule::load(QStringLiteral(TAVORAN_WEB_ENGINE_MODULE), QStringLiteral("web engine"), reason)))
-        return engine;
-    static AbsentEngine absent(reason);
-    return &absent;
-}
-
 }  // namespace
 
 WebEngine &WebEngineModule::engine()
 {
-    static WebEngine *const engine = loadEngine();
-    return *engine;
+    return PluginModule::entry<WebEngine, AbsentEngine>(
+        QStringLiteral(TAVORAN_WEB_ENGINE_MODULE), QStringLiteral("web engine"));
 }

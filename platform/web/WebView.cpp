@@ -1,9 +1,9 @@
 #include "platform/web/WebView.h"
 
+#include "platform/net/NetworkEngineModule.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebEngineModule.h"
 
-#include <QHostAddress>
 #include <QPointer>
 
 // Hands what the page tells to the view's delegates.
@@ -67,7 +67,7 @@ bool mayBeOfferedTo(const QUrl &origin)
     if (origin.scheme() == QLatin1String("https"))
         return true;
     return origin.scheme() == QLatin1String("http")
-           && (origin.host() == QLatin1String("localhost") || QHostAddress(origin.host()).isLoopback());
+           && (origin.host() == QLatin1String("localhost") || NetworkEngineModule::engine().isLoopbackAddress(origin.host()));
 }
 
 }  // namespace

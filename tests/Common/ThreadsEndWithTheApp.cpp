@@ -8,7 +8,7 @@
 #include "Common/GetIPUtil.h"
 #include "Common/XMPPManager.h"
 #include "platform/core/AppDataFolder.h"
-#include "platform/net/NetworkAccess.h"
+#include "platform/net/NetworkEngineModule.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/fixtures/prosody/StallingTlsServer.h"
 
@@ -16,13 +16,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -78,16 +77,22 @@ int main(int argc, char **argv)
         return 2;
     server.useAsServer();
     server.on("GET", QStringLiteral("/api/hang"), FakeReply::hang());
-    QNetworkReply *hanging =
-        NetworkAccess::forThisThread().get(QNetworkRequest(QUrl(GetIPUtil::getIP() + QStringLiteral("/api/hang"))));
-    NetworkAccess::ofItsOwn()->get(QNetworkRequest(QUrl(GetIPUtil::getIP() + QStringLiteral("/api/hang"))));
+    // One over the shared manager, one over a manager of its own; both hang
+    // until the application goes.
+    const auto finished = std::make_shared<bool>(false);
+    for (const bool sendOnce : {false, true}) {
+        HttpExchange exchange;
+        exchange.url = QUrl(GetIPUtil::getIP() + QStringLiteral("/api/hang"));
+        exchange.sendOnce = sendOnce;
+        NetworkEngineModule::engine().send(exchange, app, {{}, {}, [finished](HttpTransfer &) { *finished = true; }});
+    }
     XMPPManager::sharedManager()->loginWithUserName(QStringLiteral("leaving"), QStringLiteral("pw"),
                                                     QStringLiteral("5"), nullptr, {});
     if (!waitFor([&] { return stalling.handshakeStarted() && server.requests(QStringLiteral("/api/hang")).size() == 2; })) {
         std::fprintf(stderr, "the sign-in never reached the TLS handshake, or the requests never came\n");
         return 2;
     }
-    if (watchedThreadsRunning() < 2 || hanging->isFinished()) {
+    if (watchedThreadsRunning() < 2 || *finished) {
         std::fprintf(stderr, "the threads are not found by their names\n");
         return 2;
     }

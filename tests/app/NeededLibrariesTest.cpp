@@ -1,11 +1,11 @@
-// The app executable links no web engine, multimedia, Quick or Qml library
-// and no secret store, chat, QR code or voice library directly: the loader
-// would map and relocate them before the first frame, though no page shows,
-// nothing plays, no secret is read, no chat starts and no QR code or voice
-// message is made at start-up. The web engine comes with the first web view,
-// the multimedia libraries with the first sound, voice or movie, the secret
-// store with the first use of the keychain, each of the other libraries with
-// its first use.
+// The app executable links no web engine, multimedia, network, Quick or Qml
+// library and no secret store, chat, QR code or voice library directly: the
+// loader would map and relocate them before the first frame, though no page
+// shows, nothing plays, no request goes, no secret is read, no chat starts and
+// no QR code or voice message is made at start-up. The web engine comes with
+// the first web view, the multimedia libraries with the first sound, voice or
+// movie, the network's with the first request, the secret store with the
+// first use of the keychain, each of the other libraries with its first use.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -67,13 +67,13 @@ NeededLibraries neededLibrariesOf(const QString &path)
     return {{}, QStringLiteral("%1 has no dynamic section").arg(path)};
 }
 
-TEST(NeededLibraries, TheAppLinksNoWebEngineMultimediaQuickOrQml)
+TEST(NeededLibraries, TheAppLinksNoWebEngineMultimediaNetworkQuickOrQml)
 {
     const NeededLibraries needed = neededLibrariesOf(QStringLiteral(TAVORAN_APP_EXECUTABLE));
     ASSERT_TRUE(needed.error.isEmpty()) << qPrintable(needed.error);
     // Read right: the app does link Qt's widgets.
     ASSERT_TRUE(needed.names.contains(QStringLiteral("libQt6Widgets.so.6"))) << qPrintable(needed.names.join(", "));
-    static const QRegularExpression late(QStringLiteral("^libQt6(WebEngine|WebChannel|Multimedia|Quick|Qml)"));
+    static const QRegularExpression late(QStringLiteral("^libQt6(WebEngine|WebChannel|Multimedia|Network|Quick|Qml)"));
     EXPECT_TRUE(needed.names.filter(late).isEmpty()) << qPrintable(needed.names.join(", "));
 }
 

@@ -54,6 +54,13 @@ void forgetEveryLaunch()
     app_testing::server().clear();
 }
 
+// Whether the process maps the module that holds the network's libraries.
+bool networkModuleMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libplatform_net_engine");
+}
+
 void firstLaunch()
 {
     forgetEveryLaunch();
@@ -241,6 +248,29 @@ TEST(StartupOnAHungBus, TheFirstFrameWaitsForNoKeychainCall)
             sound &= !Common::userIsLogin();
             const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));
             sound &= archived && archived->value(QStringLiteral("inKeychain")).toStringList() == QStringList{QStringLiteral("guid")};
+            std::_Exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The network's libraries come with its first use, after the first frame:
+// the module that holds them is not mapped before it. In a process of its
+// own: no earlier test has loaded the module.
+TEST(StartupInAProcessOfItsOwn, TheNetworkModuleFollowsTheFirstFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            app_testing::server();
+            testing_support::clearStoredState();
+            QObject context;
+            std::optional<bool> mappedAtFirstFrame;
+            Window::key()->afterFirstFrame(&context, [&] { mappedAtFirstFrame = networkModuleMapped(); });
+            QSignalSpy finished(AppDelegate::shared(), &AppDelegate::launchFinished);
+            AppDelegate::shared()->didFinishLaunchingWithOptions();
+            bool sound = finished.wait(15000) && mappedAtFirstFrame == false;
+            // Loaded by the launch's requests, and the maps were read right.
+            sound &= networkModuleMapped();
             std::_Exit(sound ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

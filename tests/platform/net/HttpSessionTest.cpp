@@ -1,11 +1,11 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/HttpSession.h"
-#include "platform/net/NetworkAccess.h"
 #include "tests/fixtures/FakeOperator.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,10 +13,8 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -507,28 +505,6 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
 }
 
-TEST(NetworkAccessTest, EachThreadHasOneManagerOfItsOwn)
-{
-    QNetworkAccessManager *main = &NetworkAccess::forThisThread();
-    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
-    EXPECT_EQ(main->thread(), QThread::currentThread());
-
-    QPointer<QNetworkAccessManager> worker;
-    bool sameWithinTheThread = false;
-    bool livesOnTheThread = false;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        worker = &NetworkAccess::forThisThread();
-        sameWithinTheThread = &NetworkAccess::forThisThread() == worker;
-        livesOnTheThread = worker->thread() == QThread::currentThread();
-    }));
-    thread->start();
-    ASSERT_TRUE(thread->wait(15000));
-    EXPECT_TRUE(sameWithinTheThread);
-    EXPECT_TRUE(livesOnTheThread);
-    EXPECT_TRUE(worker.isNull()) << "the worker's manager outlives its thread";
-    EXPECT_EQ(&NetworkAccess::forThisThread(), main);
-}
-
 }  // namespace
 
 TEST(HttpBodilessPostTest, SendsNoBodyNoContentTypeFollowsRedirectsAndHandsBackBytesWithTheError)
@@ -798,14 +774,16 @@ TEST_F(HttpSessionTest, LongRepliesAreParsedOffTheMainThreadAndCompletionsKeepTh
                       .delayed((count - i) % 3 * 20));
     }
     QList<int> finished, completed;
-    QObject watch;
-    QObject::connect(&NetworkAccess::forThisThread(), &QNetworkAccessManager::finished, &watch, [&](QNetworkReply *reply) {
-        finished << reply->url().path().mid(2).toInt();
-    });
     for (int i = 0; i < count; ++i)
         HttpSession::get(url(QStringLiteral("/r%1").arg(i)), {}, {}, &owner,
                          [&](const QJsonValue &reply) { completed << reply.toObject().value("i").toInt(); },
                          [&](const HttpFailure &) { completed << -1; });
+    // The requests share the application's network manager; none has finished before the loop runs.
+    QObject watch;
+    for (QNetworkAccessManager *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly))
+        QObject::connect(manager, &QNetworkAccessManager::finished, &watch, [&](QNetworkReply *reply) {
+            finished << reply->url().path().mid(2).toInt();
+        });
     ASSERT_TRUE(waitUntil([&] { return completed.size() == count; }));
     EXPECT_EQ(completed, finished);
 

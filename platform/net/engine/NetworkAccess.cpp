@@ -1,10 +1,9 @@
-#include "platform/net/NetworkAccess.h"
-
-#include "platform/core/Dispatch.h"
+#include "platform/net/engine/NetworkAccess.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QThread>
 #include <QThreadStorage>
 
 namespace NetworkAccess {
@@ -23,7 +22,7 @@ QNetworkAccessManager *ofItsOwn()
 
 QNetworkAccessManager &forThisThread()
 {
-    if (dispatch::isMainThread()) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
         static QPointer<QNetworkAccessManager> main;
         if (!main)
             main = ofItsOwn();

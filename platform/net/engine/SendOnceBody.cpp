@@ -1,4 +1,4 @@
-#include "platform/net/SendOnceBody.h"
+#include "platform/net/engine/SendOnceBody.h"
 
 #include <cstring>
 
