@@ -1,6 +1,8 @@
 #include "platform/core/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
@@ -8,6 +10,29 @@
 #include <utility>
 
 namespace dispatch {
+namespace {
+
+// The threads of the serial queues alive.
+struct LiveQueues {
+    QMutex mutex;
+    QList<QThreadPool *> threads;
+};
+
+LiveQueues &liveQueues()
+{
+    static LiveQueues queues;
+    return queues;
+}
+
+void waitForLiveQueues()
+{
+    LiveQueues &queues = liveQueues();
+    QMutexLocker lock(&queues.mutex);
+    for (QThreadPool *thread : std::as_const(queues.threads))
+        thread->waitForDone();
+}
+
+}  // namespace
 
 void mainAsync(std::function<void()> work)
 {
@@ -41,16 +66,31 @@ void mainAfter(int ms, QObject *context, std::function<void()> work)
 
 bool isMainThread()
 {
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
+    // The global queue's last jobs may still run once the application object has gone.
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 SerialQueue::SerialQueue()
 {
     m_thread.setMaxThreadCount(1);
     m_thread.setExpiryTimeout(-1);
+    static const bool waitedForAtTheEnd = (qAddPostRoutine(waitForLiveQueues), true);
+    Q_UNUSED(waitedForAtTheEnd);
+    LiveQueues &queues = liveQueues();
+    QMutexLocker lock(&queues.mutex);
+    queues.threads.append(&m_thread);
 }
 
-SerialQueue::~SerialQueue() { m_thread.waitForDone(); }
+SerialQueue::~SerialQueue()
+{
+    {
+        LiveQueues &queues = liveQueues();
+        QMutexLocker lock(&queues.mutex);
+        queues.threads.removeOne(&m_thread);
+    }
+    m_thread.waitForDone();
+}
 
 void SerialQueue::async(std::function<void()> work) { m_thread.start(std::move(work)); }
 

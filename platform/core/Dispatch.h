@@ -25,6 +25,7 @@ void globalAsync(QObject *context, Work work, Done done);
 // Runs `work` on the main thread after `ms` milliseconds, unless `context`
 // is destroyed first (a null context runs nothing). Any thread.
 void mainAfter(int ms, QObject *context, std::function<void()> work);
+// False once the application object has gone.
 bool isMainThread();
 
 // A job for a worker: `work`, then `done` with its result on the main thread
@@ -81,7 +82,10 @@ public:
 };
 
 // Runs its jobs one after the other, in the order given, on one thread of
-// its own (never the main thread). Destroying it waits for the jobs given.
+// its own (never the main thread). Destroying it waits for the jobs given,
+// and so does the application object as it goes: the jobs of a queue kept
+// to the end never run on into the process's exit, where the statics they
+// use are destroyed under them.
 class SerialQueue {
 public:
     SerialQueue();
