@@ -18,10 +18,12 @@ struct LiveQueues {
     QList<QThreadPool *> threads;
 };
 
+// Never destroyed: an application object or a queue that is itself a static
+// may go after the statics made before it.
 LiveQueues &liveQueues()
 {
-    static LiveQueues queues;
-    return queues;
+    static LiveQueues *const queues = new LiveQueues;
+    return *queues;
 }
 
 void waitForLiveQueues()
