@@ -5,7 +5,7 @@
 #include "platform/core/Dispatch.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QSemaphore>
 
 #include <atomic>
 #include <cstdio>
@@ -13,6 +13,8 @@
 namespace {
 
 std::atomic<bool> ended{false};
+// Released as the application object starts to go.
+QSemaphore going;
 
 }  // namespace
 
@@ -22,9 +24,11 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         // Never destroyed, as a shared object's queue.
         static dispatch::SerialQueue *const kept = new dispatch::SerialQueue;
+        // Post routines run last registered first: this one before the queue's.
+        qAddPostRoutine([] { going.release(); });
         kept->async([] {
             // A call to the keychain still under way as the app goes.
-            QThread::msleep(200);
+            going.tryAcquire(1, 30'000);
             ended = true;
         });
     }
