@@ -1,11 +1,11 @@
 #include "platform/views/PixelFile.h"
 
+#include "platform/views/MappedPixels.h"
+
 #include <QtEndian>
 
-#include <sys/mman.h>
 #include <zstd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -19,38 +19,6 @@ constexpr int compressionLevel = 19;
 // Pixels of this size or more are mapped whole in one call: written row by
 // row, fresh memory would be handed over a page at a time, each a fault.
 constexpr size_t mappedFrom = 64 * 1024;
-
-// A buffer for `size` bytes of pixels and how to give it back; null when
-// there is no memory for it.
-struct Pixels {
-    uchar *data = nullptr;
-    QImageCleanupFunction release = nullptr;
-    void *releaseInfo = nullptr;
-};
-
-struct Mapping {
-    void *address;
-    size_t size;
-};
-
-Pixels allocate(size_t size)
-{
-    if (size < mappedFrom) {
-        void *data = std::malloc(size);
-        return {static_cast<uchar *>(data), [](void *info) { std::free(info); }, data};
-    }
-    void *address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (address == MAP_FAILED)
-        return {};
-    auto *mapping = new Mapping{address, size};
-    return {static_cast<uchar *>(address),
-            [](void *info) {
-                auto *mapping = static_cast<Mapping *>(info);
-                munmap(mapping->address, mapping->size);
-                delete mapping;
-            },
-            mapping};
-}
 
 // One decompression context a thread, kept for its later pictures.
 ZSTD_DCtx *threadContext()
@@ -99,16 +67,13 @@ QImage decode(const QByteArray &bytes)
     ZSTD_DCtx *context = threadContext();
     if (!context)
         return {};
-    const Pixels pixels = allocate(size);
-    if (!pixels.data)
+    QImage image = size < mappedFrom ? QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied)
+                                     : MappedPixels::image(QSize(int(width), int(height)));
+    if (image.isNull() || size_t(image.sizeInBytes()) != size)
         return {};
-    const size_t written = ZSTD_decompressDCtx(context, pixels.data, size, frame, frameBytes);
-    QImage image;
-    if (!ZSTD_isError(written) && written == size)
-        image = QImage(pixels.data, int(width), int(height), qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
-                       pixels.release, pixels.releaseInfo);
-    if (image.isNull())
-        pixels.release(pixels.releaseInfo);
+    const size_t written = ZSTD_decompressDCtx(context, image.bits(), size, frame, frameBytes);
+    if (ZSTD_isError(written) || written != size)
+        return {};
     return image;
 }
 

@@ -1,7 +1,8 @@
 #include "platform/views/ViewEffect.h"
 
+#include "platform/views/MappedPixels.h"
+
 #include <QPainter>
-#include <QPixmap>
 #include <QWidget>
 
 #include <cmath>
@@ -48,18 +49,20 @@ void ViewEffect::draw(QPainter *painter)
                                               std::hypot(m_transform.m21(), m_transform.m22())))
         / qMax<qreal>(nearest, 0.1);
     const qreal ratio = stretch * painter->device()->devicePixelRatioF();
-    QPixmap pixmap(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-    if (pixmap.isNull())
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (m_drawn.size() != pixels)
+        m_drawn = MappedPixels::image(pixels);
+    if (m_drawn.isNull())
         return;
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    m_drawn.setDevicePixelRatio(ratio);
+    m_drawn.fill(Qt::transparent);
     // The source's own effect is not applied again while it draws itself here.
-    m_source->render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_source->render(&m_drawn, QPoint(), QRegion(), QWidget::DrawChildren);
 
     painter->save();
     painter->setOpacity(painter->opacity() * m_opacity);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setWorldTransform(m_transform, true);
-    painter->drawPixmap(QPointF(0, 0), pixmap);
+    painter->drawImage(QPointF(0, 0), m_drawn);
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QTransform>
 
 // Draws a view and its subviews faded and turned or scaled: the view's
@@ -20,4 +21,7 @@ private:
     QWidget *m_source;
     qreal m_opacity = 1;
     QTransform m_transform;
+    // The source as last drawn, kept for the next draw while its size holds:
+    // a fade draws every frame.
+    QImage m_drawn;
 };

@@ -97,6 +97,28 @@ TEST_F(TransformTest, ScaleAndRotationApplyToTheWholeSubtreeAsDrawn)
     view_testing::saveShot(QStringLiteral("views_turned_card"));
 }
 
+// A view kept faded or turned is drawn afresh each time: a change of its
+// subviews, or of its own size, shows in the next frame.
+TEST_F(TransformTest, AFadedViewShowsWhatItsSubviewsShowNow)
+{
+    Button *red = addRed(QRectF(0, 0, 200, 200));
+    card->setAlpha(0.5);
+    const auto colourAt = [this](const QPointF &point) { return window.grab().toImage().pixelColor(point.toPoint()); };
+    const QColor halfRed = colourAt(QPointF(200, 200));
+    EXPECT_GT(halfRed.red(), 100);
+    EXPECT_GT(halfRed.blue(), 100);
+    red->setBackgroundColor(Qt::green);
+    const QColor halfGreen = colourAt(QPointF(200, 200));
+    EXPECT_LT(halfGreen.red(), 30);
+    EXPECT_GT(halfGreen.green(), 100);
+    // Grown: drawn whole at its new size.
+    card->setFrame(QRectF(100, 100, 250, 250));
+    red->setFrame(QRectF(0, 0, 250, 250));
+    EXPECT_EQ(colourAt(QPointF(340, 340)), halfGreen);
+    card->setAlpha(1);
+    EXPECT_EQ(colourAt(QPointF(340, 340)), QColor(Qt::green));
+}
+
 TEST_F(TransformTest, ScaledAndTurnedSubtreesAreHitWhereTheyAreDrawn)
 {
     for (const Case &c : cases) {
