@@ -17,6 +17,7 @@
 #include "customer_service/KeFuEntry.h"
 #include "lobby/DynamicsViewController.h"
 #include "lobby/HallViewController.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/outside/PushClient.h"
@@ -51,6 +52,7 @@ AppDelegate *AppDelegate::shared()
 
 void AppDelegate::prepareLaunch()
 {
+    EventDispatcher::chooseQtsOwn();
     FontConfigWarmUp::start();  // once
 }
 

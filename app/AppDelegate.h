@@ -23,9 +23,10 @@ public:
     // The process's delegate; made on first use.
     static AppDelegate *shared();
 
-    // Starts on a worker thread what the first frame waits for: the font
-    // configuration. Before the application object, so that it has a head
-    // start; once, and again by the launch sequence if not yet.
+    // Before the application object: chooses its event loop, and starts on a
+    // worker thread what the first frame waits for, the font configuration,
+    // so that it has a head start; once, and again by the launch sequence if
+    // not yet.
     static void prepareLaunch();
     // The launch sequence; returns true. Running it again (as tests do)
     // registers nothing twice.

@@ -131,6 +131,16 @@ TEST(Startup, LaunchShowsTheFourTabRootAndRegistersTheOutsideClients)
 
 // Nothing reaches the disk before the first frame: the launch flags are read
 // at once and written once it has shown.
+// The app's loop is chosen before its application object is made.
+TEST(Startup, PreparingTheLaunchChoosesQtsOwnEventLoop)
+{
+    const QByteArray kept = qgetenv("QT_NO_GLIB");
+    qunsetenv("QT_NO_GLIB");
+    AppDelegate::prepareLaunch();
+    EXPECT_EQ(qgetenv("QT_NO_GLIB"), "1");
+    qputenv("QT_NO_GLIB", kept);
+}
+
 TEST(Startup, TheLaunchFlagsReachTheDiskOnceTheFirstFrameHasShown)
 {
     app_testing::launchApp();

@@ -1,3 +1,4 @@
+#include "platform/core/EventDispatcher.h"
 #include "tests/support/CrashReport.h"
 #include "tests/support/FreshStart.h"
 #include "tests/support/SafeEnvironment.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     reportCrashes();
     safe_environment::install();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    EventDispatcher::chooseQtsOwn();  // the app's loop
     // As the app: the web engine, loaded with the first web view, shares the GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
