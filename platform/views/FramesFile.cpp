@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace FramesFile {
 namespace {
@@ -23,6 +24,55 @@ void append32(QByteArray &bytes, quint32 value)
 
 }  // namespace
 
+struct Frames::Shared {
+    QByteArray file;           // that the pixel files below are in
+    QList<QByteArray> pixels;  // of each frame not yet decoded, else empty
+    QList<QImage> decoded;
+};
+
+// Makes the frames of a frames file.
+struct Reading {
+    static Frames of(const QByteArray &file, QList<QByteArray> pixels)
+    {
+        Frames frames;
+        frames.m_shared = std::make_shared<Frames::Shared>();
+        frames.m_shared->file = file;
+        frames.m_shared->decoded.resize(pixels.size());
+        frames.m_shared->pixels = std::move(pixels);
+        return frames;
+    }
+};
+
+Frames::Frames(QList<QImage> ready) : m_shared(std::make_shared<Shared>())
+{
+    m_shared->pixels.resize(ready.size());
+    m_shared->decoded = std::move(ready);
+}
+
+Frames::Frames(std::initializer_list<QImage> ready) : Frames(QList<QImage>(ready)) {}
+
+qsizetype Frames::size() const { return m_shared ? m_shared->decoded.size() : 0; }
+
+QImage Frames::at(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        return {};
+    Shared &shared = *m_shared;
+    if (!shared.pixels[index].isEmpty())
+        shared.decoded[index] = PixelFile::decode(std::exchange(shared.pixels[index], QByteArray()));
+    return shared.decoded[index];
+}
+
+void Frames::append(const QImage &frame)
+{
+    if (!m_shared)
+        m_shared = std::make_shared<Shared>();
+    else if (m_shared.use_count() > 1)
+        m_shared = std::make_shared<Shared>(*m_shared);
+    m_shared->pixels << QByteArray();
+    m_shared->decoded << frame;
+}
+
 QByteArray encode(const Animation &animation)
 {
     QByteArray bytes(magic, sizeof magic);
@@ -30,7 +80,7 @@ QByteArray encode(const Animation &animation)
     append32(bytes, quint32(qint32(animation.loopCount)));
     append32(bytes, 0);
     for (qsizetype i = 0; i < animation.frames.size(); ++i) {
-        const QByteArray pixels = PixelFile::encode(animation.frames[i]);
+        const QByteArray pixels = PixelFile::encode(animation.frames.at(i));
         if (pixels.isEmpty())
             return {};
         append32(bytes, quint32(qMax(0, animation.delaysMs.value(i))));
@@ -49,6 +99,7 @@ Animation decode(const QByteArray &bytes)
         return {};
     Animation animation;
     animation.loopCount = qMax(-1, qFromLittleEndian<qint32>(bytes.constData() + 8));
+    QList<QByteArray> pixels;
     qsizetype at = headerSize;
     for (quint32 i = 0; i < count; ++i) {
         if (bytes.size() - at < frameHeaderSize)
@@ -58,15 +109,17 @@ Animation decode(const QByteArray &bytes)
         at += frameHeaderSize;
         if (quint64(bytes.size() - at) < length)
             return {};
-        const QImage frame = PixelFile::decode(QByteArray::fromRawData(bytes.constData() + at, qsizetype(length)));
-        if (frame.isNull())
+        // Whole, though decoded only when shown.
+        const QByteArray frame = QByteArray::fromRawData(bytes.constData() + at, qsizetype(length));
+        if (PixelFile::sizeOf(frame).isEmpty())
             return {};
         at += qsizetype(length);
-        animation.frames << frame;
+        pixels << frame;
         animation.delaysMs << int(qMin<quint32>(delay, 65535));
     }
     if (at != bytes.size())
         return {};
+    animation.frames = Reading::of(bytes, std::move(pixels));
     return animation;
 }
 

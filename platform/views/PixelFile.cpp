@@ -49,7 +49,7 @@ QByteArray encode(const QImage &image)
     return bytes;
 }
 
-QImage decode(const QByteArray &bytes)
+QSize sizeOf(const QByteArray &bytes)
 {
     if (bytes.size() < headerSize || std::memcmp(bytes.constData(), magic, sizeof magic) != 0)
         return {};
@@ -57,18 +57,28 @@ QImage decode(const QByteArray &bytes)
     const quint32 height = qFromLittleEndian<quint32>(bytes.constData() + 8);
     if (width == 0 || height == 0 || width > maxSide || height > maxSide)
         return {};
-    const size_t size = size_t(width) * 4 * height;
     const char *frame = bytes.constData() + headerSize;
     const size_t frameBytes = size_t(bytes.size() - headerSize);
     // One frame that says it holds the rows whole, and nothing after it.
-    if (ZSTD_getFrameContentSize(frame, frameBytes) != size
+    if (ZSTD_getFrameContentSize(frame, frameBytes) != size_t(width) * 4 * height
         || ZSTD_findFrameCompressedSize(frame, frameBytes) != frameBytes)
         return {};
+    return QSize(int(width), int(height));
+}
+
+QImage decode(const QByteArray &bytes)
+{
+    const QSize dimensions = sizeOf(bytes);
+    if (dimensions.isEmpty())
+        return {};
+    const size_t size = size_t(dimensions.width()) * 4 * size_t(dimensions.height());
+    const char *frame = bytes.constData() + headerSize;
+    const size_t frameBytes = size_t(bytes.size() - headerSize);
     ZSTD_DCtx *context = threadContext();
     if (!context)
         return {};
-    QImage image = size < mappedFrom ? QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied)
-                                     : MappedPixels::image(QSize(int(width), int(height)));
+    QImage image = size < mappedFrom ? QImage(dimensions, QImage::Format_ARGB32_Premultiplied)
+                                     : MappedPixels::image(dimensions);
     if (image.isNull() || size_t(image.sizeInBytes()) != size)
         return {};
     const size_t written = ZSTD_decompressDCtx(context, image.bits(), size, frame, frameBytes);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 // Pictures kept as ready pixels: a 16-byte header ("PIX2", then width and
 // height as little-endian 32-bit numbers and four bytes of nothing), then one
@@ -10,6 +11,9 @@
 namespace PixelFile {
 
 QByteArray encode(const QImage &image);
+// The picture's size, read without decoding it; an empty size when `bytes`
+// are not a whole pixel file.
+QSize sizeOf(const QByteArray &bytes);
 // A null image when `bytes` are not a whole pixel file.
 QImage decode(const QByteArray &bytes);
 

@@ -43,7 +43,7 @@ QByteArray decoded(const QString &source)
     animation.loopCount = reader.loopCount();
     QImage frame;
     while (reader.read(&frame)) {
-        animation.frames << frame;
+        animation.frames.append(frame);
         animation.delaysMs << reader.nextImageDelay();
     }
     if (animation.frames.isEmpty())

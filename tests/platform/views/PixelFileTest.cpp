@@ -82,9 +82,31 @@ TEST(FramesFile, AnAnimationComesBackWithItsDelaysAndLoops)
     const FramesFile::Animation original{{sample(), sample(3, 2).mirrored()}, {40, 0}, 2};
     const FramesFile::Animation back = FramesFile::decode(FramesFile::encode(original));
     ASSERT_EQ(back.frames.size(), 2);
-    EXPECT_EQ(back.frames[1], original.frames[1].convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(back.frames.at(1), original.frames.at(1).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(back.delaysMs, (QList<int>{40, 0}));
     EXPECT_EQ(back.loopCount, 2);
+}
+
+// Read, a file's frames wait as pixel files: each is decoded when first asked
+// for, once for every copy of the animation.
+TEST(FramesFile, AFrameIsDecodedWhenFirstAskedForAndOnceForEveryCopy)
+{
+    const FramesFile::Animation original{{sample(), sample(3, 2).mirrored()}, {40, 0}, -1};
+    const FramesFile::Animation read = FramesFile::decode(FramesFile::encode(original));
+    const FramesFile::Animation copy = read;
+    ASSERT_EQ(copy.frames.size(), 2);
+    const QImage second = copy.frames.at(1);
+    EXPECT_EQ(second, original.frames.at(1).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(read.frames.at(1).cacheKey(), second.cacheKey());
+    EXPECT_NE(read.frames.at(0).cacheKey(), second.cacheKey());
+    EXPECT_TRUE(read.frames.at(2).isNull());
+    EXPECT_TRUE(read.frames.at(-1).isNull());
+    // A frame added to a copy leaves the others as they were.
+    FramesFile::Animation longer = read;
+    longer.frames.append(sample());
+    EXPECT_EQ(longer.frames.size(), 3);
+    EXPECT_EQ(read.frames.size(), 2);
+    EXPECT_EQ(longer.frames.at(1).cacheKey(), second.cacheKey());
 }
 
 TEST(FramesFile, BytesThatAreNotAWholeFramesFileGiveNoFrames)
