@@ -30,18 +30,12 @@ struct Frames::Shared {
     QList<QImage> decoded;
 };
 
-// Makes the frames of a frames file.
-struct Reading {
-    static Frames of(const QByteArray &file, QList<QByteArray> pixels)
-    {
-        Frames frames;
-        frames.m_shared = std::make_shared<Frames::Shared>();
-        frames.m_shared->file = file;
-        frames.m_shared->decoded.resize(pixels.size());
-        frames.m_shared->pixels = std::move(pixels);
-        return frames;
-    }
-};
+Frames::Frames(const QByteArray &file, QList<QByteArray> pixels) : m_shared(std::make_shared<Shared>())
+{
+    m_shared->file = file;
+    m_shared->decoded.resize(pixels.size());
+    m_shared->pixels = std::move(pixels);
+}
 
 Frames::Frames(QList<QImage> ready) : m_shared(std::make_shared<Shared>())
 {
@@ -119,7 +113,7 @@ Animation decode(const QByteArray &bytes)
     }
     if (at != bytes.size())
         return {};
-    animation.frames = Reading::of(bytes, std::move(pixels));
+    animation.frames = Frames(bytes, std::move(pixels));
     return animation;
 }
 

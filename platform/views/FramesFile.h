@@ -13,6 +13,8 @@
 // file (PixelFile) as little-endian 32-bit numbers, and that pixel file.
 namespace FramesFile {
 
+struct Animation;
+
 // The pictures of an animation, shared by its copies, on one thread: given
 // ready, or the pixel files of a frames file, each decoded the first time it
 // is asked for (one shows at once, the next as it plays) and kept.
@@ -29,7 +31,10 @@ public:
     void append(const QImage &frame);
 
 private:
-    friend struct Reading;
+    friend Animation decode(const QByteArray &bytes);
+    // The frames of `file`, whose pixel files are `pixels`.
+    Frames(const QByteArray &file, QList<QByteArray> pixels);
+
     struct Shared;
     std::shared_ptr<Shared> m_shared;
 };
