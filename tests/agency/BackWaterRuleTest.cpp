@@ -137,9 +137,14 @@ protected:
 TEST_F(BackWaterRulePageTest, FromTheOddsSheetItAsksTheLevelsThenOneSectionPerEnabledLevelInTheirOrder)
 {
     BackWaterRule *rules = openComplete();
-    const QList<RecordedRequest> requests = server.requests();
-    ASSERT_FALSE(requests.isEmpty());
-    EXPECT_EQ(requests.first().path, levelStatesPath) << "the levels come first";
+    // The levels come before the rate lists they name; the conditions, asked
+    // beside the levels, may reach the server before them.
+    QStringList paths;
+    for (const RecordedRequest &request : server.requests())
+        paths << request.path;
+    const qsizetype levels = paths.indexOf(levelStatesPath);
+    ASSERT_GE(levels, 0);
+    EXPECT_GT(paths.indexOf(rebate_replies::rateListPath), levels) << paths.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(askedRateTypes(), (QStringList{"3", "4"}));
     EXPECT_EQ(rules->typeArr(), (QStringList{"3", "1"}));
     EXPECT_EQ(rules->typeNameArr(), (QStringList{"高级房", "初级房"}));
