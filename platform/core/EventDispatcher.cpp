@@ -1,5 +1,6 @@
 #include "platform/core/EventDispatcher.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace EventDispatcher {
@@ -7,7 +8,7 @@ namespace EventDispatcher {
 void chooseQtsOwn()
 {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
+        qputenv("QT_NO_GLIB", QByteArray("1"));
 }
 
 }  // namespace EventDispatcher
