@@ -60,7 +60,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 {
     prepareLaunch();
     // These need the application object: Qt finds its fonts and image plugins through it.
-    FontConfigWarmUp::prepareSystemFont();
+    FontConfigWarmUp::prepareFontDatabase();
     installHooks();
     // The hall reads the launch flags while the root is built; they reach
     // the disk once the first frame has shown.

@@ -1,8 +1,6 @@
 #include "platform/views/FontConfigWarmUp.h"
 
-#include "platform/views/Font.h"
-
-#include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
@@ -35,10 +33,10 @@ void FontConfigWarmUp::wait()
     waited.store(true, std::memory_order_release);
 }
 
-void FontConfigWarmUp::prepareSystemFont()
+void FontConfigWarmUp::prepareFontDatabase()
 {
     QThreadPool::globalInstance()->start([] {
         wait();
-        QFontMetricsF(Font::system(17)).horizontalAdvance(QStringLiteral("首页 Tavoran 28"));
+        QFontDatabase::families();
     });
 }

@@ -10,9 +10,10 @@ namespace FontConfigWarmUp {
 void start();
 // Returns once the loading that start() began has ended; at once when it never began.
 void wait();
-// On a worker thread, once the configuration is loaded: Qt's font database
-// and the faces that stand in for characters the system font lacks, for
-// Chinese and Latin text; every thread shares both. Needs the application object.
-void prepareSystemFont();
+// On a worker thread, once the configuration is loaded: Qt's font database,
+// which every thread shares. Faces and font engines are not: each thread
+// loads its own, so the main thread's are left to its first text. Needs the
+// application object.
+void prepareFontDatabase();
 
 }  // namespace FontConfigWarmUp
