@@ -9,6 +9,7 @@
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
 #include "tests/fixtures/prosody/StallingTlsServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -471,20 +472,19 @@ TEST_F(XMPPManagerTest, EachSendReportsOnceToItsOwnCaller)
     EXPECT_EQ(failed.first(), std::make_pair(QStringLiteral("10001"), false));
 }
 
-QStringList logged;
-
 TEST_F(XMPPManagerTest, APasswordIsEscapedAsInAUrlAndNeverLogged)
 {
     const QString password = QStringLiteral("p wärt#1");
     const QString escaped = QStringLiteral("p%20w%C3%A4rt#1");
     server->addAccount(QStringLiteral("escaped"), escaped);
     server->addAccount(QStringLiteral("unescaped"), password);
-    logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
-    EXPECT_EQ(logIn(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
-    EXPECT_EQ(logIn(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
-    qInstallMessageHandler(previous);
+    QStringList logged;
+    {
+        const LogCapture capture;
+        EXPECT_EQ(logIn(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
+        EXPECT_EQ(logIn(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
+        logged = capture.lines();
+    }
     EXPECT_FALSE(logged.isEmpty());  // the refusal is logged
     for (const QString &line : logged) {
         EXPECT_FALSE(line.contains(password)) << qPrintable(line);

@@ -18,6 +18,7 @@
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/platform/chatkit/ChatKitFixtures.h"
 #include "tests/platform/outside/CustomerServiceFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,6 @@ using Message = CustomerServiceClient::Message;
 namespace {
 
 const QString &service = ServiceDesk::serviceAccount;
-
-QStringList loggedLines;
-void keepLogLine(QtMsgType, const QMessageLogContext &, const QString &line) { loggedLines.append(line); }
 
 class ServiceChatDeskTest : public SharedCustomerServiceFixture {
 protected:
@@ -224,15 +222,20 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesInEachOfItsFormsOrNotAtAll)
                 c.reachable ? QStringLiteral("http://127.0.0.1:%1").arg(server->adminPort()).toUtf8()
                             : QByteArray("http://127.0.0.1:1"));
         const int asked = int(desk().welcomes().size());
-        loggedLines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
-        QPointer<HDMessageViewController> chat = open();
-        // The answer, or the failure, has been handled once its line is logged.
-        const bool answered = waitUntil([&] {
-            return std::any_of(loggedLines.cbegin(), loggedLines.cend(),
-                               [](const QString &line) { return line.contains(QStringLiteral("/v1/tenantapi/welcome ->")); });
-        });
-        qInstallMessageHandler(previous);
+        QPointer<HDMessageViewController> chat;
+        bool answered = false;
+        QStringList loggedLines;
+        {
+            const LogCapture capture;
+            chat = open();
+            // The answer, or the failure, has been handled once its line is logged.
+            answered = waitUntil([&] {
+                const QStringList lines = capture.lines();
+                return std::any_of(lines.cbegin(), lines.cend(),
+                                   [](const QString &line) { return line.contains(QStringLiteral("/v1/tenantapi/welcome ->")); });
+            });
+            loggedLines = capture.lines();
+        }
         ASSERT_TRUE(answered);
         if (c.rows) {
             ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == c.rows; })) << shape(*chat).join(' ').toStdString();

@@ -1,6 +1,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/net/HttpSession.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -469,10 +470,6 @@ TEST_F(HttpSessionTest, ARequestWhoseContextGoesIsAbortedAndAnswersNobody)
     EXPECT_FALSE(outcome.done());
 }
 
-QStringList capturedLog;
-
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { capturedLog.append(message); }
-
 TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
 {
     server.on("POST", "/Api/User/login", FakeReply::json(QJsonObject{{"flag", 1}}));
@@ -482,17 +479,20 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
     options.headers = {{"Authorization", "Bearer secret-header"}};
     options.timeoutMs = 300;
 
-    capturedLog.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     Outcome login, missing, hang, bad;
-    HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
-                      &owner, succeedInto(login), failInto(login));
-    HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
-                     &owner, succeedInto(missing), failInto(missing));
-    HttpSession::get(url("/hang?guid=secret-query"), {}, options, &owner, succeedInto(hang), failInto(hang));
-    HttpSession::get("/relative?guid=secret-query", {}, options, &owner, succeedInto(bad), failInto(bad));
-    const bool finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
-    qInstallMessageHandler(previous);
+    bool finished = false;
+    QStringList capturedLog;
+    {
+        const LogCapture capture;
+        HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
+                          &owner, succeedInto(login), failInto(login));
+        HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
+                         &owner, succeedInto(missing), failInto(missing));
+        HttpSession::get(url("/hang?guid=secret-query"), {}, options, &owner, succeedInto(hang), failInto(hang));
+        HttpSession::get("/relative?guid=secret-query", {}, options, &owner, succeedInto(bad), failInto(bad));
+        finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
+        capturedLog = capture.lines();
+    }
 
     ASSERT_TRUE(finished);
     EXPECT_FALSE(capturedLog.isEmpty());

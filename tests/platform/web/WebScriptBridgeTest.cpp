@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 #include "platform/web/testing/WebTesting.h"
 #include "tests/fixtures/FakeOperator.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@
 using testing_support::waitUntil;
 
 namespace {
-
-QStringList bridgeLog;
-
-void captureBridgeLog(QtMsgType, const QMessageLogContext &, const QString &message) { bridgeLog << message; }
 
 // A page that waits for the object, then shows its token and closes.
 const QString callingPage = QStringLiteral(
@@ -33,7 +30,6 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         webView.setNavigationDelegate(&loads);
-        bridgeLog.clear();
     }
     void TearDown() override { webView.setNavigationDelegate(nullptr); }
 
@@ -137,10 +133,15 @@ TEST_F(WebScriptBridgeTest, AScriptExceptionIsLoggedAloneAndNothingElseHappens)
                          .toUtf8(),
                      "text/html; charset=utf-8");
     webView.setScriptBridge(bridge());
-    const QtMessageHandler previous = qInstallMessageHandler(captureBridgeLog);
-    const bool loaded = load(QUrl(origin() + QStringLiteral("/throws.html")));
-    const bool called = waitUntil([this] { return closes == 1; });
-    qInstallMessageHandler(previous);
+    bool loaded = false;
+    bool called = false;
+    QStringList bridgeLog;
+    {
+        const LogCapture capture;
+        loaded = load(QUrl(origin() + QStringLiteral("/throws.html")));
+        called = waitUntil([this] { return closes == 1; });
+        bridgeLog = capture.lines();
+    }
 
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(called);
@@ -157,12 +158,16 @@ TEST_F(WebScriptBridgeTest, AnOriginThatIsNeitherHttpsNorLoopbackIsRefused)
 {
     WebScriptBridge plain = bridge();
     plain.origin = QUrl(QStringLiteral("http://kefu.tavoran.invalid"));
-    const QtMessageHandler previous = qInstallMessageHandler(captureBridgeLog);
-    webView.setScriptBridge(plain);
-    qInstallMessageHandler(previous);
-    ASSERT_EQ(bridgeLog.size(), 1);
-    EXPECT_TRUE(bridgeLog.first().contains(QStringLiteral("formBridge")));
-    EXPECT_TRUE(bridgeLog.first().contains(QStringLiteral("http://kefu.tavoran.invalid")));
+    QStringList bridgeLog;
+    {
+        const LogCapture capture;
+        webView.setScriptBridge(plain);
+        bridgeLog = capture.lines();
+    }
+    // The web engine's own threads may log meanwhile: the refusal is the line naming the object.
+    const QStringList refusals = bridgeLog.filter(QStringLiteral("formBridge"));
+    ASSERT_EQ(refusals.size(), 1) << qPrintable(bridgeLog.join('\n'));
+    EXPECT_TRUE(refusals.first().contains(QStringLiteral("http://kefu.tavoran.invalid")));
 }
 
 // A cookie set in the shared store is seen by another view of it, and not by
