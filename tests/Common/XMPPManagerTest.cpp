@@ -478,13 +478,10 @@ TEST_F(XMPPManagerTest, APasswordIsEscapedAsInAUrlAndNeverLogged)
     const QString escaped = QStringLiteral("p%20w%C3%A4rt#1");
     server->addAccount(QStringLiteral("escaped"), escaped);
     server->addAccount(QStringLiteral("unescaped"), password);
-    QStringList logged;
-    {
-        const LogCapture capture;
-        EXPECT_EQ(logIn(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
-        EXPECT_EQ(logIn(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
-        logged = capture.lines();
-    }
+    const LogCapture log;
+    EXPECT_EQ(logIn(QStringLiteral("escaped"), password, QStringLiteral("5")), QStringLiteral("连接成功"));
+    EXPECT_EQ(logIn(QStringLiteral("unescaped"), password, QStringLiteral("5")), QStringLiteral("登录失败"));
+    const QStringList logged = log.lines();
     EXPECT_FALSE(logged.isEmpty());  // the refusal is logged
     for (const QString &line : logged) {
         EXPECT_FALSE(line.contains(password)) << qPrintable(line);

@@ -222,20 +222,15 @@ TEST_F(ServiceChatDeskTest, TheWelcomeComesInEachOfItsFormsOrNotAtAll)
                 c.reachable ? QStringLiteral("http://127.0.0.1:%1").arg(server->adminPort()).toUtf8()
                             : QByteArray("http://127.0.0.1:1"));
         const int asked = int(desk().welcomes().size());
-        QPointer<HDMessageViewController> chat;
-        bool answered = false;
-        QStringList loggedLines;
-        {
-            const LogCapture capture;
-            chat = open();
-            // The answer, or the failure, has been handled once its line is logged.
-            answered = waitUntil([&] {
-                const QStringList lines = capture.lines();
-                return std::any_of(lines.cbegin(), lines.cend(),
-                                   [](const QString &line) { return line.contains(QStringLiteral("/v1/tenantapi/welcome ->")); });
-            });
-            loggedLines = capture.lines();
-        }
+        const LogCapture log;
+        QPointer<HDMessageViewController> chat = open();
+        // The answer, or the failure, has been handled once its line is logged.
+        const bool answered = waitUntil([&] {
+            const QStringList lines = log.lines();
+            return std::any_of(lines.cbegin(), lines.cend(),
+                               [](const QString &line) { return line.contains(QStringLiteral("/v1/tenantapi/welcome ->")); });
+        });
+        const QStringList loggedLines = log.lines();
         ASSERT_TRUE(answered);
         if (c.rows) {
             ASSERT_TRUE(waitUntil([&] { return chat->dataArray().size() == c.rows; })) << shape(*chat).join(' ').toStdString();

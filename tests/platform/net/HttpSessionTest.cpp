@@ -479,20 +479,16 @@ TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
     options.headers = {{"Authorization", "Bearer secret-header"}};
     options.timeoutMs = 300;
 
+    const LogCapture log;
     Outcome login, missing, hang, bad;
-    bool finished = false;
-    QStringList capturedLog;
-    {
-        const LogCapture capture;
-        HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
-                          &owner, succeedInto(login), failInto(login));
-        HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
-                         &owner, succeedInto(missing), failInto(missing));
-        HttpSession::get(url("/hang?guid=secret-query"), {}, options, &owner, succeedInto(hang), failInto(hang));
-        HttpSession::get("/relative?guid=secret-query", {}, options, &owner, succeedInto(bad), failInto(bad));
-        finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
-        capturedLog = capture.lines();
-    }
+    HttpSession::post(url("/Api/User/login?sig=secret-query"), {{"password", "secret-body"}}, options,
+                      &owner, succeedInto(login), failInto(login));
+    HttpSession::get(url("/api/missing?guid=secret-query"), {{"token", "secret-param"}}, options,
+                     &owner, succeedInto(missing), failInto(missing));
+    HttpSession::get(url("/hang?guid=secret-query"), {}, options, &owner, succeedInto(hang), failInto(hang));
+    HttpSession::get("/relative?guid=secret-query", {}, options, &owner, succeedInto(bad), failInto(bad));
+    const bool finished = waitUntil([&] { return login.done() && missing.done() && hang.done() && bad.done(); });
+    const QStringList capturedLog = log.lines();
 
     ASSERT_TRUE(finished);
     EXPECT_FALSE(capturedLog.isEmpty());

@@ -133,15 +133,10 @@ TEST_F(WebScriptBridgeTest, AScriptExceptionIsLoggedAloneAndNothingElseHappens)
                          .toUtf8(),
                      "text/html; charset=utf-8");
     webView.setScriptBridge(bridge());
-    bool loaded = false;
-    bool called = false;
-    QStringList bridgeLog;
-    {
-        const LogCapture capture;
-        loaded = load(QUrl(origin() + QStringLiteral("/throws.html")));
-        called = waitUntil([this] { return closes == 1; });
-        bridgeLog = capture.lines();
-    }
+    const LogCapture log;
+    const bool loaded = load(QUrl(origin() + QStringLiteral("/throws.html")));
+    const bool called = waitUntil([this] { return closes == 1; });
+    const QStringList bridgeLog = log.lines();
 
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(called);
@@ -158,12 +153,9 @@ TEST_F(WebScriptBridgeTest, AnOriginThatIsNeitherHttpsNorLoopbackIsRefused)
 {
     WebScriptBridge plain = bridge();
     plain.origin = QUrl(QStringLiteral("http://kefu.tavoran.invalid"));
-    QStringList bridgeLog;
-    {
-        const LogCapture capture;
-        webView.setScriptBridge(plain);
-        bridgeLog = capture.lines();
-    }
+    const LogCapture log;
+    webView.setScriptBridge(plain);
+    const QStringList bridgeLog = log.lines();
     // The web engine's own threads may log meanwhile: the refusal is the line naming the object.
     const QStringList refusals = bridgeLog.filter(QStringLiteral("formBridge"));
     ASSERT_EQ(refusals.size(), 1) << qPrintable(bridgeLog.join('\n'));
