@@ -1,12 +1,20 @@
 #include "platform/chat/MessageArchive.h"
 
-MessageArchive::MessageArchive(const QString &path, qsizetype keptPerConversation)
-    : m_db(path), m_kept(keptPerConversation)
+namespace {
+
+void makeArchiveTables(SqliteDatabase &db)
 {
-    m_db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS message (id INTEGER PRIMARY KEY, stream TEXT NOT NULL, "
-                            "peer TEXT, body TEXT, xml TEXT, outgoing INTEGER, timestamp INTEGER)"));
-    m_db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_stream ON message (stream, timestamp)"));
-    m_db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_conversation ON message (stream, peer, timestamp, id)"));
+    db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS message (id INTEGER PRIMARY KEY, stream TEXT NOT NULL, "
+                          "peer TEXT, body TEXT, xml TEXT, outgoing INTEGER, timestamp INTEGER)"));
+    db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_stream ON message (stream, timestamp)"));
+    db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS message_by_conversation ON message (stream, peer, timestamp, id)"));
+}
+
+}  // namespace
+
+MessageArchive::MessageArchive(const QString &path, qsizetype keptPerConversation)
+    : m_db(path, makeArchiveTables), m_kept(keptPerConversation)
+{
 }
 
 void MessageArchive::add(const ArchivedMessage &message)

@@ -1,9 +1,11 @@
 #include "platform/chat/RosterStore.h"
 
-RosterStore::RosterStore(const QString &path) : m_db(path)
+RosterStore::RosterStore(const QString &path)
+    : m_db(path, [](SqliteDatabase &db) {
+          db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS roster (stream TEXT NOT NULL, jid TEXT NOT NULL, "
+                                "name TEXT, subscription TEXT, ask TEXT, PRIMARY KEY (stream, jid))"));
+      })
 {
-    m_db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS roster (stream TEXT NOT NULL, jid TEXT NOT NULL, "
-                            "name TEXT, subscription TEXT, ask TEXT, PRIMARY KEY (stream, jid))"));
 }
 
 void RosterStore::replace(const QString &stream, const QList<RosterItem> &items)

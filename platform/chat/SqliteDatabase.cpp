@@ -2,8 +2,11 @@
 
 #include "platform/core/LazyLibrary.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
+
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -47,35 +50,82 @@ bool makeOwnerOnly(const QString &path)
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const QString &path)
+SqliteDatabase::SqliteDatabase(const QString &path, MakeTables makeTables)
+    : m_path(path), m_makeTables(std::move(makeTables))
+{
+    open();
+    if (m_db && m_makeTables)
+        m_makeTables(*this);
+}
+
+SqliteDatabase::~SqliteDatabase() { close(); }
+
+void SqliteDatabase::open()
 {
     if (!sqlite().library.loaded())
         return;
-    if (!makeOwnerOnly(path)) {
-        qWarning("chat store: cannot make %s owner-only", qPrintable(path));
+    if (!makeOwnerOnly(m_path)) {
+        qWarning("chat store: cannot make %s owner-only", qPrintable(m_path));
         return;
     }
     const int opened =
-        sqlite().sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite().sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
-        qWarning("chat store: cannot open %s: %s", qPrintable(path), sqlite().sqlite3_errmsg(m_db));
-        sqlite().sqlite3_close(m_db);
-        m_db = nullptr;
+        qWarning("chat store: cannot open %s: %s", qPrintable(m_path), sqlite().sqlite3_errmsg(m_db));
+        close();
         return;
     }
     sqlite().sqlite3_busy_timeout(m_db, 2000);
 }
 
-SqliteDatabase::~SqliteDatabase()
+void SqliteDatabase::close()
 {
     if (m_db)
         sqlite().sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 void SqliteDatabase::failed(int result)
 {
     qWarning("chat store: %s", sqlite().sqlite3_errmsg(m_db));
     m_damaged = result == SQLITE_CORRUPT || result == SQLITE_NOTADB;
+}
+
+bool SqliteDatabase::replaceDamaged()
+{
+    if (!m_damaged || m_replacing)
+        return false;
+    m_replacing = true;
+    close();
+    const QString aside = m_path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    // Its journals go first: left here, they would be played into the new file.
+    bool moved = true;
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        if (QFile::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix)) {
+            qWarning("chat store: cannot set aside the unreadable %s", qPrintable(m_path + suffix));
+            moved = false;
+            break;
+        }
+    }
+    if (moved)
+        qWarning("chat store: %s could not be read; set aside as %s, starting afresh", qPrintable(m_path),
+                 qPrintable(aside));
+    open();
+    if (moved && m_db && m_makeTables)
+        m_makeTables(*this);
+    m_replacing = false;
+    return moved && m_db;
+}
+
+bool SqliteDatabase::run(const QString &sql, const QVariantList &values)
+{
+    return runOnce(sql, values) || (replaceDamaged() && runOnce(sql, values));
+}
+
+QList<QVariantList> SqliteDatabase::rows(const QString &sql, const QVariantList &values)
+{
+    const QList<QVariantList> found = rowsOnce(sql, values);
+    return replaceDamaged() ? rowsOnce(sql, values) : found;
 }
 
 sqlite3_stmt *SqliteDatabase::prepare(const QString &sql, const QVariantList &values)
@@ -102,7 +152,7 @@ sqlite3_stmt *SqliteDatabase::prepare(const QString &sql, const QVariantList &va
     return statement;
 }
 
-bool SqliteDatabase::run(const QString &sql, const QVariantList &values)
+bool SqliteDatabase::runOnce(const QString &sql, const QVariantList &values)
 {
     sqlite3_stmt *statement = prepare(sql, values);
     if (!statement)
@@ -116,7 +166,7 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &values)
     return true;
 }
 
-QList<QVariantList> SqliteDatabase::rows(const QString &sql, const QVariantList &values)
+QList<QVariantList> SqliteDatabase::rowsOnce(const QString &sql, const QVariantList &values)
 {
     QList<QVariantList> found;
     sqlite3_stmt *statement = prepare(sql, values);

@@ -2,8 +2,6 @@
 
 #include "platform/outside/CustomerServiceWire.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
@@ -87,90 +85,46 @@ QList<CustomerServiceMessage> messagesFrom(const QList<QVariantList> &rows)
     return found;
 }
 
-}  // namespace
-
-ServiceMessageStore::ServiceMessageStore(const QString &path)
-    : m_path(path), m_db(std::make_unique<SqliteDatabase>(path))
+void makeServiceTables(SqliteDatabase &db)
 {
-    makeTables();
-}
-
-void ServiceMessageStore::makeTables()
-{
-    if (!m_db->run(QStringLiteral(
+    if (!db.run(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS message (owner TEXT NOT NULL, id TEXT NOT NULL, conversation TEXT NOT NULL, "
             "sender TEXT, recipient TEXT, direction INTEGER, timestamp INTEGER, status INTEGER, kind INTEGER, "
             "body TEXT, ext TEXT, read INTEGER NOT NULL DEFAULT 0, acked INTEGER NOT NULL DEFAULT 0, "
-            "PRIMARY KEY (owner, id))"))) {
-        if (m_db->isDamaged())
-            replaceDamaged();
+            "PRIMARY KEY (owner, id))")))
         return;
-    }
     // Stores made before the desk's displayed markers lack the column.
-    if (m_db->rows(QStringLiteral("SELECT 1 FROM pragma_table_info('message') WHERE name = 'acked'")).isEmpty())
-        m_db->run(QStringLiteral("ALTER TABLE message ADD COLUMN acked INTEGER NOT NULL DEFAULT 0"));
-    m_db->run(QStringLiteral(
+    if (db.rows(QStringLiteral("SELECT 1 FROM pragma_table_info('message') WHERE name = 'acked'")).isEmpty())
+        db.run(QStringLiteral("ALTER TABLE message ADD COLUMN acked INTEGER NOT NULL DEFAULT 0"));
+    db.run(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS message_by_conversation ON message (owner, conversation, timestamp)"));
     // A removed record's id stays known, so the desk cannot bring the message back.
-    m_db->run(QStringLiteral(
+    db.run(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS removed (owner TEXT NOT NULL, id TEXT NOT NULL, PRIMARY KEY (owner, id))"));
-    m_db->run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS remember_removed AFTER DELETE ON message BEGIN "
-                             "INSERT OR IGNORE INTO removed (owner, id) VALUES (old.owner, old.id); END"));
+    db.run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS remember_removed AFTER DELETE ON message BEGIN "
+                          "INSERT OR IGNORE INTO removed (owner, id) VALUES (old.owner, old.id); END"));
 }
 
-void ServiceMessageStore::replaceDamaged()
-{
-    m_db.reset();
-    const QString aside = m_path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    qWarning("customer service: the message store is damaged; it is set aside as %s", qPrintable(aside));
-    // Its journals go with it: left here, they would be played into the new store.
-    bool moved = true;
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFile::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix)) {
-            qWarning("customer service: cannot move %s aside", qPrintable(m_path + suffix));
-            moved = false;
-        }
-    }
-    m_db = std::make_unique<SqliteDatabase>(m_path);
-    if (moved)
-        makeTables();
-}
+}  // namespace
 
-bool ServiceMessageStore::run(const QString &sql, const QVariantList &values)
-{
-    if (m_db->run(sql, values))
-        return true;
-    if (!m_db->isDamaged())
-        return false;
-    replaceDamaged();
-    return m_db->run(sql, values);
-}
-
-QList<QVariantList> ServiceMessageStore::rows(const QString &sql, const QVariantList &values)
-{
-    const QList<QVariantList> found = m_db->rows(sql, values);
-    if (!m_db->isDamaged())
-        return found;
-    replaceDamaged();
-    return m_db->rows(sql, values);
-}
+ServiceMessageStore::ServiceMessageStore(const QString &path) : m_db(path, makeServiceTables) {}
 
 bool ServiceMessageStore::has(const QString &owner, const QString &messageId)
 {
-    return !rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, messageId}).isEmpty();
+    return !m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ?"), {owner, messageId}).isEmpty();
 }
 
 ServiceMessageStore::Addition ServiceMessageStore::add(const QString &owner, const CustomerServiceMessage &message)
 {
     QMutexLocker locker(&m_lock);
-    if (!rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ? "
+    if (!m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND id = ? "
                              "UNION ALL SELECT 1 FROM removed WHERE owner = ? AND id = ?"),
               {owner, message.messageId, owner, message.messageId})
              .isEmpty()
         || m_unwritten.knows(owner, message.messageId))
         return Addition::Known;
     const bool added =
-        run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
+        m_db.run(QStringLiteral("INSERT INTO message (owner, id, conversation, sender, recipient, direction, "
                            "timestamp, status, kind, body, ext, read, acked) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {owner, message.messageId, message.conversationId, message.from, message.to, int(message.direction),
@@ -197,7 +151,7 @@ bool ServiceMessageStore::update(const QString &owner, const CustomerServiceMess
     }
     if (!has(owner, message.messageId))
         return false;
-    return run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
+    return m_db.run(QStringLiteral("UPDATE message SET timestamp = ?, status = ?, body = ?, ext = ?, read = ?, "
                               "acked = ? WHERE owner = ? AND id = ?"),
                {message.timestamp, int(message.status), bodyText(message.body), extText(message.ext),
                 message.isRead, message.isReadAcked, owner, message.messageId});
@@ -211,7 +165,7 @@ bool ServiceMessageStore::updateExt(const QString &owner, const QString &message
         return true;
     }
     return has(owner, messageId) &&
-           run(QStringLiteral("UPDATE message SET ext = ? WHERE owner = ? AND id = ?"), {extText(ext), owner, messageId});
+           m_db.run(QStringLiteral("UPDATE message SET ext = ? WHERE owner = ? AND id = ?"), {extText(ext), owner, messageId});
 }
 
 bool ServiceMessageStore::updateDownload(const QString &owner, const QString &messageId, bool thumbnail, int status,
@@ -223,13 +177,13 @@ bool ServiceMessageStore::updateDownload(const QString &owner, const QString &me
         (thumbnail ? kept->body.thumbnailLocalPath : kept->body.localPath) = localPath;
         return true;
     }
-    const auto found = rows(QStringLiteral("SELECT kind, body FROM message WHERE owner = ? AND id = ?"), {owner, messageId});
+    const auto found = m_db.rows(QStringLiteral("SELECT kind, body FROM message WHERE owner = ? AND id = ?"), {owner, messageId});
     if (found.isEmpty())
         return false;
     CustomerServiceMessage::Body body = bodyFrom(found.first().at(0).toInt(), found.first().at(1).toString());
     (thumbnail ? body.thumbnailDownloadStatus : body.downloadStatus) = status;
     (thumbnail ? body.thumbnailLocalPath : body.localPath) = localPath;
-    return run(QStringLiteral("UPDATE message SET body = ? WHERE owner = ? AND id = ?"),
+    return m_db.run(QStringLiteral("UPDATE message SET body = ? WHERE owner = ? AND id = ?"),
                {bodyText(body), owner, messageId});
 }
 
@@ -238,11 +192,11 @@ bool ServiceMessageStore::remove(const QString &owner, const QString &conversati
     QMutexLocker locker(&m_lock);
     if (m_unwritten.remove(owner, conversationId, messageId))
         return true;
-    if (rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+    if (m_db.rows(QStringLiteral("SELECT 1 FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
              {owner, conversationId, messageId})
             .isEmpty())
         return false;
-    return run(QStringLiteral("DELETE FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
+    return m_db.run(QStringLiteral("DELETE FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
                {owner, conversationId, messageId});
 }
 
@@ -251,7 +205,7 @@ std::optional<CustomerServiceMessage> ServiceMessageStore::message(const QString
     QMutexLocker locker(&m_lock);
     if (const CustomerServiceMessage *kept = m_unwritten.find(owner, messageId))
         return *kept;
-    const auto found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
+    const auto found = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND id = ?"), {owner, messageId});
     if (found.isEmpty())
         return std::nullopt;
     return messageFrom(found.first());
@@ -277,17 +231,17 @@ std::optional<QList<CustomerServiceMessage>> ServiceMessageStore::page(const QSt
     }
     QList<QVariantList> found;
     if (beforeId.isEmpty()) {
-        found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
+        found = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? "
                                                     "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
                      {owner, conversationId, qMax(count, 0)});
     } else {
-        const auto start = rows(
+        const auto start = m_db.rows(
             QStringLiteral("SELECT timestamp, rowid FROM message WHERE owner = ? AND conversation = ? AND id = ?"),
             {owner, conversationId, beforeId});
         if (start.isEmpty())
             return std::nullopt;
         const qint64 time = start.first().at(0).toLongLong();
-        found = rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? AND "
+        found = m_db.rows(selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? AND "
                                                     "(timestamp < ? OR (timestamp = ? AND rowid < ?)) "
                                                     "ORDER BY timestamp DESC, rowid DESC LIMIT ?"),
                      {owner, conversationId, time, time, start.first().at(1), qMax(count, 0)});
@@ -304,7 +258,7 @@ QList<CustomerServiceMessage> ServiceMessageStore::messages(const QString &owner
 
 QList<CustomerServiceMessage> ServiceMessageStore::withUnwritten(const QString &owner, const QString &conversationId)
 {
-    QList<CustomerServiceMessage> all = messagesFrom(rows(
+    QList<CustomerServiceMessage> all = messagesFrom(m_db.rows(
         selectColumns + QStringLiteral("WHERE owner = ? AND conversation = ? ORDER BY timestamp, rowid"),
         {owner, conversationId}));
     const QList<CustomerServiceMessage *> kept = m_unwritten.of(owner, conversationId);
@@ -321,7 +275,7 @@ QList<CustomerServiceMessage> ServiceMessageStore::withUnwritten(const QString &
 int ServiceMessageStore::unreadCount(const QString &owner, const QString &conversationId)
 {
     QMutexLocker locker(&m_lock);
-    const auto found = rows(QStringLiteral("SELECT COUNT(*) FROM message WHERE owner = ? AND conversation = ? "
+    const auto found = m_db.rows(QStringLiteral("SELECT COUNT(*) FROM message WHERE owner = ? AND conversation = ? "
                                            "AND direction = 1 AND read = 0"),
                             {owner, conversationId});
     int unread = found.isEmpty() ? 0 : found.first().value(0).toInt();
@@ -335,13 +289,13 @@ void ServiceMessageStore::markAllAsRead(const QString &owner, const QString &con
     QMutexLocker locker(&m_lock);
     for (CustomerServiceMessage *kept : m_unwritten.of(owner, conversationId))
         kept->isRead = true;
-    run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"), {owner, conversationId});
+    m_db.run(QStringLiteral("UPDATE message SET read = 1 WHERE owner = ? AND conversation = ?"), {owner, conversationId});
 }
 
 void ServiceMessageStore::failUnfinishedSends()
 {
     QMutexLocker locker(&m_lock);
-    run(QStringLiteral("UPDATE message SET status = ? WHERE direction = ? AND status IN (?, ?)"),
+    m_db.run(QStringLiteral("UPDATE message SET status = ? WHERE direction = ? AND status IN (?, ?)"),
         {int(CustomerServiceMessage::Status::Failed), int(CustomerServiceMessage::Direction::Send),
          int(CustomerServiceMessage::Status::Pending), int(CustomerServiceMessage::Status::Delivering)});
 }
@@ -350,7 +304,7 @@ void ServiceMessageStore::failUnfinishedDownloads()
 {
     QMutexLocker locker(&m_lock);
     for (const QString &field : {QStringLiteral("$.downloadStatus"), QStringLiteral("$.thumbnailDownloadStatus")}) {
-        run(QStringLiteral("UPDATE message SET body = json_set(body, ?, ?) WHERE json_extract(body, ?) = ?"),
+        m_db.run(QStringLiteral("UPDATE message SET body = json_set(body, ?, ?) WHERE json_extract(body, ?) = ?"),
             {field, int(CustomerServiceMessage::DownloadFailed), field, int(CustomerServiceMessage::Downloading)});
     }
 }

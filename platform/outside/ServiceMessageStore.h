@@ -7,7 +7,6 @@
 #include <QMutex>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 // The customer-service client's store of messages, in an SQLite file
@@ -54,18 +53,11 @@ public:
     void markAllAsRead(const QString &owner, const QString &conversationId);
 
 private:
-    void makeTables();
-    // Puts the damaged file aside and makes a new store in its place.
-    void replaceDamaged();
-    // Statements of the store; one on a damaged file runs again on the new store.
-    bool run(const QString &sql, const QVariantList &values = {});
-    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
     bool has(const QString &owner, const QString &messageId);
     // The stored and the unwritten records of a conversation, oldest first.
     QList<CustomerServiceMessage> withUnwritten(const QString &owner, const QString &conversationId);
 
-    const QString m_path;
     QMutex m_lock;
-    std::unique_ptr<SqliteDatabase> m_db;
+    SqliteDatabase m_db;
     UnwrittenMessages m_unwritten;
 };

@@ -1,6 +1,7 @@
 #include "platform/chat/MessageArchive.h"
 #include "platform/chat/RosterStore.h"
 #include "platform/chat/SqliteDatabase.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 TEST(MessageArchive, GivesTheMessagesOfOneAddressOldestFirst)
 {
@@ -115,5 +118,99 @@ TEST(SqliteDatabase, TheStoreAndItsJournalsAreOwnerOnly)
         expectOwnerOnly(QStringLiteral("-wal"));
         expectOwnerOnly(QStringLiteral("-shm"));
         EXPECT_EQ(db.rows(QStringLiteral("SELECT count(*) FROM t")).value(0).value(0).toLongLong(), 2);
+    }
+}
+
+// A store that cannot be read (not a database, or cut short) is set aside as
+// it was, with a log line, and a new one in its place keeps what comes next.
+TEST(ChatStores, AStoreThatCannotBeReadIsSetAsideAndANewOneKeepsWhatComesNext)
+{
+    const QString a = QStringLiteral("a@h");
+    struct Store {
+        const char *name;
+        // Makes the store with many rows, over many pages.
+        std::function<void(const QString &path)> fill;
+        // What the member's use finds at first, and after a write and a reopening.
+        std::function<QStringList(const QString &path)> firstRead;
+        std::function<QStringList(const QString &path)> writeAndReopen;
+    };
+    const auto bulk = [](const QString &path, const QString &insert) {
+        ASSERT_TRUE(SqliteDatabase(path).run(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) ") + insert));
+    };
+    const auto bodies = [a](MessageArchive &archive) {
+        QStringList found;
+        for (const ArchivedMessage &m : archive.messages(a))
+            found.append(m.body);
+        return found;
+    };
+    const auto jids = [a](RosterStore &roster) {
+        QStringList found;
+        for (const RosterItem &item : roster.items(a))
+            found.append(item.jid);
+        return found;
+    };
+    const Store stores[] = {
+        {"message archive",
+         [&](const QString &path) {
+             MessageArchive(path, 5000);
+             bulk(path, QStringLiteral("INSERT INTO message (stream, peer, body, outgoing, timestamp) "
+                                       "SELECT 'a@h', 'k@d', printf('%0400d', i), 0, i FROM n"));
+         },
+         [&](const QString &path) {
+             MessageArchive archive(path, 5000);
+             return bodies(archive);
+         },
+         [&](const QString &path) {
+             MessageArchive(path, 5000).add({a, QStringLiteral("k@d"), QStringLiteral("next"), {}, false, 1});
+             MessageArchive reopened(path, 5000);
+             return bodies(reopened);
+         }},
+        {"roster",
+         [&](const QString &path) {
+             RosterStore store(path);
+             bulk(path, QStringLiteral("INSERT INTO roster (stream, jid, name, subscription) "
+                                       "SELECT 'a@h', i || '@h', printf('%0400d', i), 'both' FROM n"));
+         },
+         [&](const QString &path) {
+             RosterStore roster(path);
+             return jids(roster);
+         },
+         [&](const QString &path) {
+             RosterStore(path).put(a, {QStringLiteral("next@h"), {}, QStringLiteral("both"), {}});
+             RosterStore reopened(path);
+             return jids(reopened);
+         }},
+    };
+    const QByteArray garbage(8192, 'x');
+    for (const Store &store : stores) {
+        for (const bool cutShort : {false, true}) {
+            SCOPED_TRACE(std::string(store.name) + (cutShort ? ", cut short" : ", not a database"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+            QFile file(path);
+            if (cutShort) {
+                store.fill(path);
+                ASSERT_TRUE(file.resize(file.size() / 2));
+            } else {
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(garbage);
+                file.close();
+            }
+            const qint64 spoiledSize = QFileInfo(path).size();
+            LogCapture log;
+            EXPECT_EQ(store.firstRead(path), QStringList());
+            EXPECT_EQ(store.writeAndReopen(path).size(), 1);
+
+            const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("store.sqlite.damaged-*")}, QDir::Files);
+            ASSERT_EQ(aside.size(), 1) << qPrintable(QDir(dir.path()).entryList().join(' '));
+            QFile kept(dir.filePath(aside.first()));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.size(), spoiledSize) << "set aside as it was";
+            if (!cutShort)
+                EXPECT_EQ(kept.readAll(), garbage);
+            EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("could not be read; set aside as ") + kept.fileName()))
+                << qPrintable(log.lines().join('\n'));
+        }
     }
 }
