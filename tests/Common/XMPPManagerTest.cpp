@@ -5,6 +5,7 @@
 #include "Common/UserManager.h"
 #include "platform/chat/XmppStream.h"
 #include "tests/Common/ChatLogIn.h"
+#include "tests/Common/XMPPManagerFixture.h"
 #include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/fixtures/prosody/ServerWithoutTls.h"
@@ -30,54 +31,8 @@ using testing_support::waitUntil;
 namespace {
 
 const QString host = QStringLiteral("127.0.0.1");
-// The app's connect deadline; cases that shorten it leave it as they found it.
-constexpr int appConnectTimeoutMs = 30000;
 
-class XMPPManagerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server = new ProsodyFixture(XMPPManager::chatDomain()); }
-    static void TearDownTestSuite() { delete server; }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->isRunning()) << qPrintable(server->log());
-        server->useAsChatServer();
-        AppState::shared()->IP = host;
-        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
-        chat()->setAccept(nullptr, {});
-        chat()->setAcceptGroup(nullptr, {});
-    }
-    void TearDown() override
-    {
-        AppHooks::installed() = {};
-        chat()->disconnect();
-        chat()->setConnectTimeoutMs(appConnectTimeoutMs);
-        testing_support::waitForQueuedWork();
-    }
-
-    static XMPPManager *chat() { return XMPPManager::sharedManager(); }
-
-    // A unique account, signed in as the member record's user.
-    static QString member(const QString &stem, const ProsodyFixture::Member &profile = {})
-    {
-        static int count = 0;
-        const QString user = stem + QString::number(++count);
-        server->addAccount(user, QStringLiteral("pw"), profile);
-        return user;
-    }
-
-    // Attributes of a one-to-one message from the desk's agent (the built-in setting's kefu01).
-    static QVariantMap fromTheDesk(QVariantMap attrs = {{QStringLiteral("messagedirect"), QStringLiteral("2")}})
-    {
-        attrs.insert(QStringLiteral("from"), QStringLiteral("kefu01@127.0.0.1"));
-        return attrs;
-    }
-
-    static ProsodyFixture *server;
-    // The context of the callbacks that a case gives.
-    QObject owner;
-};
-ProsodyFixture *XMPPManagerTest::server = nullptr;
+using XMPPManagerTest = XMPPManagerFixture;
 
 }  // namespace
 
