@@ -67,7 +67,7 @@ void UserManager::resetForTesting()
 struct UserManager::SecretsRead {
     bool reached = false;  // the bus answered and the keychain was asked
     QVariantMap found;     // field -> secret
-    bool allMoved = false;
+    QSet<QString> moved;   // the archived secrets the keychain kept
 };
 
 void UserManager::restore()
@@ -78,8 +78,8 @@ void UserManager::restore()
     // The archive names the secrets set: an item a failed removal left behind
     // (a locked keyring at sign-out) is removed, not restored. An archive of
     // an earlier version names none, and may hold the secrets themselves:
-    // they move to the keychain, and the archive is written again without
-    // them once they are all there.
+    // they move to the keychain, and once it has been asked the archive is
+    // written again without them, naming those it kept.
     const bool namesSecrets = archived->contains(inKeychainKey);
     const QStringList held = archived->value(inKeychainKey).toStringList();
     QStringList reading, removing;
@@ -119,14 +119,15 @@ void UserManager::readSecrets(const QStringList &reading, const QStringList &rem
         m_keychain.async(
             this,
             [reading = untouched(reading), removing = untouched(removing), moving = m_archivedSecrets] {
-                SecretsRead read{true, {}, true};
+                SecretsRead read{true, {}, {}};
                 for (const QString &field : removing)
                     Keychain::remove(field);
                 for (const QString &field : reading)
                     if (const auto secret = Keychain::password(field))
                         read.found.insert(field, *secret);
                 for (auto it = moving.cbegin(); it != moving.cend(); ++it)
-                    read.allMoved &= Keychain::setPassword(it.key(), it.value().toString());
+                    if (Keychain::setPassword(it.key(), it.value().toString()))
+                        read.moved.insert(it.key());
                 return read;
             },
             [this](const SecretsRead &read) { secretsRead(read); });
@@ -142,12 +143,17 @@ void UserManager::secretsRead(const SecretsRead &read)
     if (read.reached) {
         for (const QString &field : std::as_const(m_candidates))
             changed |= !read.found.contains(field) && m_inKeychain.remove(field);
-        if (read.allMoved && !m_archivedSecrets.isEmpty()) {
-            for (auto it = m_archivedSecrets.cbegin(); it != m_archivedSecrets.cend(); ++it)
+        // A secret the keychain refused stays for this run only, as a refused write does.
+        for (auto it = m_archivedSecrets.cbegin(); it != m_archivedSecrets.cend(); ++it) {
+            if (read.moved.contains(it.key()))
                 m_inKeychain.insert(it.key());
-            m_archivedSecrets.clear();
-            changed = true;
+            else
+                qWarning("member record: the keychain did not keep the %s of the earlier record; it is not there at "
+                         "the next start",
+                         qPrintable(it.key()));
         }
+        changed |= !m_archivedSecrets.isEmpty();
+        m_archivedSecrets.clear();
     }
     m_candidates.clear();
     m_setWhileReading.clear();

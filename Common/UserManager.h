@@ -80,7 +80,7 @@ private:
     QVariantMap m_fields;
     // The secret fields set and given to the keychain, and those named held there.
     QSet<QString> m_inKeychain;
-    // Secrets of an earlier version's archive: they stay in it until they have all moved to the keychain.
+    // Secrets of an earlier version's archive: they stay in it until the keychain has been asked to keep them.
     QVariantMap m_archivedSecrets;
     // Secret fields being read whose name goes when no item is found (an earlier version's archive names none).
     QSet<QString> m_candidates;

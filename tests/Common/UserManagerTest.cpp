@@ -16,6 +16,9 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Without a bus address the probe answers at once, through the event queue;
@@ -40,6 +43,28 @@ private:
     static constexpr const char *names[2] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
     QList<QByteArray> saved;
 };
+
+// Everything the app wrote to its data folder.
+QByteArray storedBytes()
+{
+    QByteArray all;
+    QDirIterator it(AppDataFolder::path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+// The text in UTF-8 or in the UTF-16 of binary archives.
+bool containsText(const QByteArray &bytes, const QString &text)
+{
+    QByteArray utf16;
+    for (QChar c : text)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
+    return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
+}
 
 class UserManagerTest : public ::testing::Test {
 protected:
@@ -70,28 +95,6 @@ protected:
     {
         UserManager::resetForTesting();
         EXPECT_TRUE(testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); }));
-    }
-
-    // Everything the app wrote to its data folder.
-    static QByteArray storedBytes()
-    {
-        QByteArray all;
-        QDirIterator it(AppDataFolder::path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                all += file.readAll();
-        }
-        return all;
-    }
-
-    // The text in UTF-8 or in the UTF-16 of binary archives.
-    static bool containsText(const QByteArray &bytes, const QString &text)
-    {
-        QByteArray utf16;
-        for (QChar c : text)
-            utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xff);
-        return bytes.contains(text.toUtf8()) || bytes.contains(utf16);
     }
 
     static QVariantMap signInReply()
@@ -291,10 +294,11 @@ TEST_F(UserManagerTest, OnAHungBusTheSecretsStayUnreadAndTheSessionComesBackLate
     EXPECT_EQ(user->nick_name(), QStringLiteral("新"));
 }
 
-// An earlier version's archive keeps its secrets until they are all in the
-// keychain: a keyring that refuses them loses no session. In a process of its
-// own, whose session bus is the refusing one from the start.
-TEST(UserManagerOnARefusingBus, AnArchivedSessionStaysInTheArchiveUntilItMoves)
+// An earlier version's archive whose secrets the keychain refuses: the record
+// says so in the log, without the secrets, keeps them for this run only and
+// writes the archive again without them. In a process of its own, whose
+// session bus is the refusing one from the start.
+TEST(UserManagerOnARefusingBus, AnArchivedSecretTheKeychainRefusesIsSaidAndLeavesTheArchive)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -304,15 +308,28 @@ TEST(UserManagerOnARefusingBus, AnArchivedSessionStaysInTheArchiveUntilItMoves)
             UserDefaults::standard().setData(
                 QStringLiteral("usermanager"),
                 KeyedArchive::archive({{QStringLiteral("guid"), QStringLiteral("g-old")},
+                                       {QStringLiteral("SessionToken"), QStringLiteral("tok-old")},
                                        {QStringLiteral("memberid"), QStringLiteral("1001")}}));
-            bool signedIn = bus.listening();
-            for (int start = 0; start < 2; ++start) {
-                UserManager::resetForTesting();
-                signedIn &= testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); });
-                UserManager::sharedUser()->setNick_name(QStringLiteral("n%1").arg(start));
-                signedIn &= UserManager::sharedUser()->guid() == QStringLiteral("g-old");
-            }
-            std::_Exit(signedIn ? 0 : 1);
+            LogCapture log;
+            UserManager::resetForTesting();
+            bool held = bus.listening() && testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); });
+            const QString all = log.lines().join('\n');
+            held &= all.contains(QStringLiteral("keychain did not keep the guid of the earlier record"))
+                && all.contains(QStringLiteral("keychain did not keep the SessionToken of the earlier record"));
+            held &= !all.contains(QStringLiteral("g-old")) && !all.contains(QStringLiteral("tok-old"));
+            held &= UserManager::sharedUser()->guid() == QStringLiteral("g-old");  // kept for this run
+            const QByteArray stored = storedBytes();
+            held &= containsText(stored, QStringLiteral("1001"));
+            held &= !containsText(stored, QStringLiteral("g-old")) && !containsText(stored, QStringLiteral("tok-old"));
+            const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));
+            held &= archived && archived->contains(QStringLiteral("inKeychain")) &&
+                    archived->value(QStringLiteral("inKeychain")).toStringList().isEmpty() &&
+                    archived->value(QStringLiteral("memberid")) == QStringLiteral("1001");
+
+            UserManager::resetForTesting();
+            held &= testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); });
+            held &= UserManager::sharedUser()->guid().isNull() && UserManager::sharedUser()->SessionToken().isNull();
+            std::_Exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -345,6 +362,60 @@ TEST(UserManagerOnARefusingBus, ASecretTheKeychainDidNotKeepIsSaidAndNotNamed)
             std::_Exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The first step that did not hold, said on the log of the case's own process.
+int failedAt(const char *step)
+{
+    std::fprintf(stderr, "failed: %s\n", step);
+    return 1;
+}
+
+// Writes a secret twice, the first write meeting a bus that refuses it once
+// the second is queued, and starts again.
+int refusedWriteThenKeptWrite()
+{
+    const QByteArray sessionBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    RefusingBus bus(RefusingBus::Held);
+    testing_support::clearStoredState();
+    UserManager::resetForTesting();
+    UserManager *user = UserManager::sharedUser();
+    if (!bus.listening() || !user->isRestored())
+        return failedAt("start");
+    user->setGuid(QStringLiteral("g-first"));
+    if (!testing_support::waitUntil([&] { return bus.heard(); }))
+        return failedAt("the first write");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus);  // for the writes after the first
+    user->setGuid(QStringLiteral("g-second"));
+    bus.release();
+    // Refused, the first write's connection ends; the keychain is free for the next calls.
+    if (!testing_support::waitUntil([&] { return bus.allLeft(); }))
+        return failedAt("the refusal");
+    if (!testing_support::waitUntil([] { return Keychain::password(QStringLiteral("guid")) == QStringLiteral("g-second"); }))
+        return failedAt("the second write");
+    // The first write's outcome came before the second write began.
+    if (!testing_support::waitForQueuedWork())
+        return failedAt("the outcomes");
+    const auto archived = KeyedArchive::unarchive(UserDefaults::standard().dataForKey(QStringLiteral("usermanager")));
+    if (!archived || archived->value(QStringLiteral("inKeychain")).toStringList() != QStringList{QStringLiteral("guid")})
+        return failedAt("the secret named");
+    UserManager::resetForTesting();
+    if (!testing_support::waitUntil([] { return UserManager::sharedUser()->isRestored(); }) ||
+        UserManager::sharedUser()->guid() != QStringLiteral("g-second"))
+        return failedAt("the secret restored");
+    return 0;
+}
+
+}  // namespace
+
+// A refused write that a later write of the same secret overtook leaves that
+// later one named: it is the one restored. In a process of its own.
+TEST(UserManagerOnARefusingBus, ARefusedWriteLeavesTheLaterWriteOfItsSecretNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(refusedWriteThenKeptWrite()), ::testing::ExitedWithCode(0), "");
 }
 
 // A token set once the keychain is being read is the one kept, not the one the read finds.
