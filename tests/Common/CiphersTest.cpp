@@ -95,10 +95,11 @@ TEST(Crypto, PaddingIsCheckedAndAWeakDesKeyStillWorks)
     const auto decrypt = [&](const char *base64) {
         return Crypto::cbc(Crypto::Cipher::Aes128, Crypto::Direction::Decrypt, key, iv, QByteArray::fromBase64(base64));
     };
-    // Blocks enciphered without padding: ending in "\x02\x02", in "o\x02", in "p".
+    // Blocks enciphered without padding: ending in "\x02\x02", in "o\x02", in "p", in "o\x00".
     EXPECT_EQ(decrypt("wH/8wluU+FeA9UR14uWm5Q=="), QByteArray("abcdefghijklmn"));
     EXPECT_EQ(decrypt("Vj+NcZetDFsHqoVYsgSqnQ=="), std::nullopt);
     EXPECT_EQ(decrypt("mYSr+2m9KpnWYFZ7jzSOYQ=="), std::nullopt);
+    EXPECT_EQ(decrypt("tcrGpJ8tBlTNmQ1SsZadfA=="), std::nullopt);
     EXPECT_EQ(decrypt(""), std::nullopt);
     EXPECT_EQ(decrypt("mYSr+2m9KpnWYFZ7jzSO"), std::nullopt);  // not a whole block
     EXPECT_EQ(Crypto::cbc(Crypto::Cipher::Aes128, Crypto::Direction::Encrypt, key.left(8), iv, "x"), std::nullopt);
