@@ -12,21 +12,6 @@ namespace {
 
 constexpr int busDeadlineMs = 5000;
 
-int statusOf(const NetworkState &state)
-{
-    switch (state.reach) {
-    case NetworkState::Reach::Disconnected:
-    case NetworkState::Reach::Local:
-        return Reachability::NotReachable;
-    case NetworkState::Reach::Site:
-    case NetworkState::Reach::Online:
-        return state.cellular ? Reachability::ReachableViaWWAN : Reachability::ReachableViaWiFi;
-    case NetworkState::Reach::Unknown:
-        break;
-    }
-    return Reachability::Unknown;
-}
-
 // Qt's backend on Linux asks NetworkManager on the system bus and has nothing
 // to tell without it; its plugins, and GLib's network monitor that Qt loads
 // beside them, are loaded only when NetworkManager runs. Blocks on the bus:
@@ -54,6 +39,21 @@ bool systemMonitorRuns()
 }
 
 }  // namespace
+
+int Reachability::statusOf(const NetworkState &state)
+{
+    switch (state.reach) {
+    case NetworkState::Reach::Disconnected:
+    case NetworkState::Reach::Local:
+        return NotReachable;
+    case NetworkState::Reach::Site:
+    case NetworkState::Reach::Online:
+        return state.cellular ? ReachableViaWWAN : ReachableViaWiFi;
+    case NetworkState::Reach::Unknown:
+        break;
+    }
+    return Unknown;
+}
 
 Reachability &Reachability::shared()
 {

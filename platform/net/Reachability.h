@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+struct NetworkState;
+
 // Watches the network as the system reports it (the network engine's status)
 // and reports its status to one handler, always on the main thread.
 class Reachability : public QObject {
@@ -19,6 +21,8 @@ public:
     void stopMonitoring();
     // Reports a status as if the system had.
     void reportStatus(int status);
+    // The status of what the system says: a link that reaches only the local network reaches no server.
+    static int statusOf(const NetworkState &state);
 
 private:
     Reachability() = default;

@@ -1,4 +1,5 @@
 #include "platform/core/Dispatch.h"
+#include "platform/net/NetworkEngine.h"
 #include "platform/net/Reachability.h"
 #include "tests/support/TestSupport.h"
 
@@ -81,6 +82,28 @@ TEST_F(ReachabilityTest, AStopBeforeTheStartHasAnsweredReportsNothing)
     Reachability::shared().reportStatus(Reachability::ReachableViaWiFi);
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty() && reports.last().status == Reachability::ReachableViaWiFi; }));
     ASSERT_EQ(reports.size(), 1);
+}
+
+// What the system says of the link, as the app's status: only a link that
+// reaches past the local network reaches the server.
+TEST(ReachabilityStatus, OnlyALinkPastTheLocalNetworkIsReachable)
+{
+    using Reach = NetworkState::Reach;
+    const struct {
+        Reach reach;
+        bool cellular;
+        int status;
+    } cases[] = {
+        {Reach::Unknown, false, Reachability::Unknown},
+        {Reach::Disconnected, true, Reachability::NotReachable},
+        {Reach::Local, false, Reachability::NotReachable},
+        {Reach::Local, true, Reachability::NotReachable},
+        {Reach::Site, false, Reachability::ReachableViaWiFi},
+        {Reach::Online, false, Reachability::ReachableViaWiFi},
+        {Reach::Online, true, Reachability::ReachableViaWWAN},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Reachability::statusOf({c.reach, c.cellular}), c.status) << int(c.reach) << " " << c.cellular;
 }
 
 TEST_F(ReachabilityTest, ReportedStatusesReachTheHandlerOnTheMainThreadInOrder)
