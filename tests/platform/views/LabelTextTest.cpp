@@ -403,6 +403,7 @@ TEST(LabelTextTest, ALabelDrawsTheLinesThatFitWithTheLastOneCutAsItsModeSays)
          QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), QStringLiteral("one\ntwo"), true},
         {"the tail cut on the last of two lines", Label::LineBreak::TruncateTail, 2,
          QStringLiteral("head\n") + words, QStringLiteral("head\n") + cutTail},
+        {"the tail cut on a label of one line", Label::LineBreak::TruncateTail, 1, words, cutTail},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
