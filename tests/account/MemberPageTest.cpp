@@ -377,6 +377,24 @@ TEST_F(MemberPageTest, TheAlbumsPictureGoesUpAsA128SquareJpegInLinesOf64AndItsAd
     EXPECT_TRUE(page->huoquIma);
 }
 
+// A picture the server refused is not shown, nor is the address it named kept.
+TEST_F(MemberPageTest, ARefusedUploadLeavesThePictureShownAndTheAddressKept)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    server.on("POST", member_replies::postPicPath,
+              FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "上传失败"}, {"result", QJsonObject{{"user_logo", "/upload/no.jpg"}}}}));
+    showPage();
+    const QImage shownBefore = page->mineFaceBtn->image();
+    const QString logoBefore = UserManager::sharedUser()->userlogo();
+
+    pickTheAlbumsFirstPicture(page, navigation);
+    ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
+    ASSERT_TRUE(waitUntilAnswered());
+    EXPECT_EQ(page->mineFaceBtn->image(), shownBefore);
+    EXPECT_EQ(UserManager::sharedUser()->userlogo(), logoBefore);
+}
+
 // The page outlives a sign-out: what it asked for one member never reaches the next.
 TEST_F(MemberPageTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
 {
