@@ -1,6 +1,7 @@
 #include "tests/prizes/PrizesTesting.h"
 
 #include "Common/AppHooks.h"
+#include "Common/Common.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "tests/support/PostedNotifications.h"
@@ -363,6 +364,26 @@ TEST_F(Packet, ThePacketAndTheLockGoWithTheWheelScreen)
     testing_support::waitUntil([&packet] { return packet.isNull(); });
     EXPECT_TRUE(packet.isNull());
     EXPECT_TRUE(view_testing::findViews([](View *view) { return qobject_cast<hongbao *>(view) != nullptr; }).isEmpty());
+}
+
+// A claim is its member's: answered once that member has signed out, while
+// the packet still shows, it neither opens the packet nor takes the gift off
+// the list.
+TEST_F(Packet, AClaimAnsweredAfterItsMemberSignedOutChangesNothing)
+{
+    answerClaims([](const QString &) {
+        return FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "领取成功"}}).delayed(400);
+    });
+    LotteryViewController *wheel = popPacket(gifts({gift("g1", 2), gift("g2", 5)}));
+    hongbao *packet = wheel->bao;
+    ASSERT_TRUE(view_testing::tap(packet->btnImg));
+    ASSERT_TRUE(server.waitForRequests(claimPath, 1));
+    Common::loginQuit();
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    clock.advance(1000);
+    EXPECT_FALSE(packet->getResouce);
+    EXPECT_FALSE(shownSheet());
+    EXPECT_EQ(wheel->dataArr->size(), 2);
 }
 
 // The server credited the gift but its answer was lost, and the coin is
