@@ -164,6 +164,36 @@ TEST(BetPickersTest, FillingAPageAgainReplacesItsCells)
     }
 }
 
+// A rule list the server refuses, or that never comes, ends the page's fill,
+// and the rules it showed stay.
+TEST(BetPickersTest, AFailedRuleListEndsTheFillAndKeepsTheRulesShown)
+{
+    FakeOperator server;
+    ASSERT_TRUE(server.listen());
+    server.useAsServer();
+    const struct {
+        const char *name;
+        FakeReply answer;
+    } cases[] = {
+        {"refused", FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "无数据"}})},
+        {"dropped connection", FakeReply::drop()},
+    };
+    int asked = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", QStringLiteral("/Api/Betting/GetruleList"), c.answer);
+        ShuZiImageView sum(pickerFrame);
+        sum.sendShuZiPlayOdds(pickerEntry(3, {"甲", "乙", "丙"}));
+        ASSERT_TRUE(filled(sum));
+        sum.getPlayWithUrl(QStringLiteral("7"));
+        ASSERT_TRUE(sum.isFilling());
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("/Api/Betting/GetruleList"), ++asked));
+        ASSERT_TRUE(filled(sum));
+        ASSERT_EQ(sum.dataArr().size(), 3);
+        EXPECT_EQ(sum.currentRule()->Name(), QStringLiteral("甲"));
+    }
+}
+
 // A long list is read beside the screen: each page shows its first rules in
 // their cells, each cell, pressed by touch's action or by a screen reader,
 // picks its own rule, and every rule is kept.
