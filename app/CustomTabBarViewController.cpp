@@ -205,6 +205,7 @@ void CustomTabBarViewController::buildTabBar()
         auto *button = new Button(QRectF(cellWidth * i, 0, cellWidth, 48));
         button->setTag(buttonTagBase + i);
         button->setAccessibleName(tabBarTitleArray[i]);
+        button->setSelected(i == 0);
         button->setAction([this, button] { tabBarButtonClicked(button); });
         tabView->addSubview(button);
     }
@@ -219,6 +220,8 @@ void CustomTabBarViewController::showTab(int index, bool selected)
         icon->setImageNamed(selected ? hightlightedImageArray[index] : nomalImageArray[index]);
     if (auto *title = qobject_cast<Label *>(tabView->viewWithTag(titleTagBase + index)))
         title->setTextColor(titleColor(selected));
+    if (auto *button = qobject_cast<Button *>(tabView->viewWithTag(buttonTagBase + index)))
+        button->setSelected(selected);
 }
 
 void CustomTabBarViewController::setSelectedIndex(int index)

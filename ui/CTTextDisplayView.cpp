@@ -76,6 +76,8 @@ void CTTextDisplayView::setText(const QString &text)
 {
     m_text = text;
     redraw();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CTTextDisplayView::setStyleModel(std::shared_ptr<CTTextStyleModel> styleModel)
@@ -94,6 +96,11 @@ AttributedString CTTextDisplayView::createAttributedStringWithText(const QString
                                    .foregroundColor = styleModel.textColor,
                                    .kerning = static_cast<float>(styleModel.fontSpace),
                                    .lineSpacing = styleModel.lineSpace});
+}
+
+QString CTTextDisplayView::accessibilityLabel() const
+{
+    return m_styleModel ? displayString(m_text, m_styleModel).string().trimmed() : m_text;
 }
 
 double CTTextDisplayView::getRowHeightWithText(const QString &text, const QSizeF &rectSize,

@@ -62,6 +62,10 @@ public:
     std::optional<QString> currentKey() const { return m_currentKey; }
     const QList<QRectF> &currentKeyRectArray() const { return m_currentKeyRectArray; }
 
+    // Read as the text it shows, its markup left out.
+    QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
+    QString accessibilityLabel() const override;
+
 protected:
     void draw(QPainter &painter) override;
     void touchBegan(const Touch &touch) override;

@@ -5,7 +5,10 @@
 #include "platform/views/GifView.h"
 #include "platform/views/ProgressHud.h"
 #include "platform/views/Screen.h"
+#include "platform/views/ViewAccessibility.h"
 #include "platform/views/Window.h"
+
+#include <utility>
 
 namespace {
 
@@ -105,7 +108,7 @@ void LoadVeil::dismissThen(std::function<void(bool latest)> then)
 void LoadVeil::reveal()
 {
     Window::key()->addSubview(this);
-    m_shown = true;
+    setShown(true);
     fadeIn();
 }
 
@@ -134,12 +137,21 @@ void LoadVeil::fadeOutThen(std::function<void(bool latest)> then)
         [this, fade, then = std::move(then)](bool) {
             const bool latest = fade == m_fade;
             if (latest) {
-                m_shown = false;
+                setShown(false);
                 m_imageView->stopAnimating();
             }
             if (then)
                 then(latest);
         });
+}
+
+void LoadVeil::setShown(bool shown)
+{
+    if (std::exchange(m_shown, shown) == shown)
+        return;
+    QAccessible::State changed;
+    changed.busy = true;
+    ViewAccessibility::tellStateChanged(this, changed);
 }
 
 View *LoadVeil::overlay()

@@ -76,8 +76,13 @@ public:
     // From the start of a fade-in to the end of the next fade-out.
     bool shown() const { return m_shown; }
 
+    // Says it is busy while shown.
+    void addAccessibilityState(QAccessible::State &state) const override { state.busy = m_shown; }
+
 private:
     void reveal();
+    // Sets `shown` and tells accessibility of a change.
+    void setShown(bool shown);
     // When shown: fades out, takes the dimming layer off and calls `then`
     // with whether no later fade took over; else calls then(true) at once.
     void dismissThen(std::function<void(bool latest)> then);

@@ -6,6 +6,9 @@
 #include "platform/views/Label.h"
 #include "platform/views/PanGesture.h"
 #include "platform/views/TapGesture.h"
+#include "platform/views/ViewAccessibility.h"
+
+#include <utility>
 
 namespace {
 
@@ -70,7 +73,7 @@ qreal WPCustomSwitch::onPosition() const
 
 void WPCustomSwitch::setOn(bool on)
 {
-    m_on = on;
+    setOnState(on);
     m_onBackgroundView->setAlpha(on ? 1 : 0);
     // The off track goes by scale here and by alpha in animated changes; both
     // are set, so that neither way leaves it hidden for the other.
@@ -220,6 +223,22 @@ void WPCustomSwitch::animateToDestination(const QPointF &centre, double duration
 
 void WPCustomSwitch::updateSwitch(bool on)
 {
-    m_on = on;
+    setOnState(on);
     sendActions(Event::ValueChanged);
+}
+
+void WPCustomSwitch::setOnState(bool on)
+{
+    if (std::exchange(m_on, on) == on)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    ViewAccessibility::tellStateChanged(this, changed);
+}
+
+void WPCustomSwitch::addAccessibilityState(QAccessible::State &state) const
+{
+    Control::addAccessibilityState(state);
+    state.checkable = true;
+    state.checked = m_on;
 }

@@ -62,9 +62,15 @@ public:
     void animateToDestination(const QPointF &centre, double duration, bool on);
     void updateSwitch(bool on);
 
+    // A press toggles the switch as a tap does; it says whether it is on.
+    void accessibilityActivate() override { toggleAnimated(); }
+    void addAccessibilityState(QAccessible::State &state) const override;
+
 private:
     void setupUI();
     void toggleAnimated();
+    // Keeps the state and tells accessibility of a change.
+    void setOnState(bool on);
 
     bool m_on = false;
     int m_shape = Pill;

@@ -1,6 +1,7 @@
 #include "platform/views/Control.h"
 
 #include "platform/views/GestureRecognizer.h"
+#include "platform/views/ViewAccessibility.h"
 
 #include <QEvent>
 
@@ -18,8 +19,13 @@ void Control::sendActions(Event event)
 
 void Control::setSelected(bool selected)
 {
+    if (m_selected == selected)
+        return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    ViewAccessibility::tellStateChanged(this, changed);
 }
 
 void Control::setHighlighted(bool highlighted)

@@ -31,6 +31,7 @@ public:
     bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const override;
     bool accessibilityActivatable() const override { return true; }
     void accessibilityActivate() override { sendActions(Event::TouchUpInside); }
+    void addAccessibilityState(QAccessible::State &state) const override { state.selected = m_selected; }
 
 protected:
     void setHighlighted(bool highlighted);

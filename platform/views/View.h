@@ -165,6 +165,8 @@ public:
     // Views that act on a press (buttons) say so and act here.
     virtual bool accessibilityActivatable() const { return false; }
     virtual void accessibilityActivate() {}
+    // Views with a state of their own (selected, on, busy) add it here.
+    virtual void addAccessibilityState(QAccessible::State &state) const { Q_UNUSED(state); }
 
 protected:
     // Where addSubview and its kin put subviews; this view by default.

@@ -1,5 +1,6 @@
 #include "platform/views/ViewAccessibility.h"
 
+#include "platform/views/ReusableCell.h"
 #include "platform/views/TapGesture.h"
 #include "platform/views/TouchTracker.h"
 #include "platform/views/View.h"
@@ -23,37 +24,60 @@ bool hiddenOnScreen(const View *view)
     return false;
 }
 
-// Wholly outside its window's bounds.
-bool outsideWindow(const View *view)
+// What the views around `view` let show of it, in its window's coordinates:
+// each clips what lies inside it, the window included.
+QRectF shownRect(const View *view)
 {
-    const auto *window = qobject_cast<const View *>(view->window());
-    if (!window || window == view)
-        return false;
-    return !view->convertRect(view->bounds(), nullptr).intersects(window->bounds());
+    QRectF shown = view->convertRect(view->bounds(), nullptr);
+    for (const QWidget *outer = view->parentWidget(); outer && !shown.isEmpty(); outer = outer->parentWidget())
+        if (const auto *around = qobject_cast<const View *>(outer))
+            shown &= around->convertRect(around->bounds(), nullptr);
+    return shown;
 }
 
-// A point of `view`, in its window's coordinates, where a touch would land
-// on a view that `takes` now: of a grid over the view, its centre first, the
-// first point whose hit-test `takes`. A view that is hidden, takes no touches,
-// sits in one that does not, or is covered everywhere, has none.
-std::optional<QPointF> touchPoint(View *view, const std::function<bool(View &hit)> &takes)
+// Of a grid over `area` (window coordinates), its centre first, the first
+// point whose hit-test `takes`.
+std::optional<QPointF> firstPointTaken(View *window, const QRectF &area, const std::function<bool(View *hit)> &takes)
 {
-    auto *window = qobject_cast<View *>(view->window());
-    if (!window)
-        return std::nullopt;
     constexpr int kSteps = 5;
-    const QSizeF size = view->bounds().size();
     for (int row = 0; row < kSteps; ++row) {
         for (int column = 0; column < kSteps; ++column) {
             const int y = (row + kSteps / 2) % kSteps;
             const int x = (column + kSteps / 2) % kSteps;
-            const QPointF at((x + 0.5) * size.width() / kSteps, (y + 0.5) * size.height() / kSteps);
-            const QPointF inWindow = view->convertPoint(at, nullptr);
-            if (View *hit = window->hitTest(inWindow); hit && takes(*hit))
-                return inWindow;
+            const QPointF at(area.left() + (x + 0.5) * area.width() / kSteps, area.top() + (y + 0.5) * area.height() / kSteps);
+            if (takes(window->hitTest(at)))
+                return at;
         }
     }
     return std::nullopt;
+}
+
+// A point of `view`, in its window's coordinates, where a touch would land
+// on a view that `takes` now. A view that is hidden, clipped out, takes no
+// touches, sits in one that does not, or is covered everywhere, has none.
+std::optional<QPointF> touchPoint(View *view, const std::function<bool(View &hit)> &takes)
+{
+    auto *window = qobject_cast<View *>(view->window());
+    const QRectF area = shownRect(view);
+    if (!window || area.isEmpty())
+        return std::nullopt;
+    return firstPointTaken(window, area, [&takes](View *hit) { return hit && takes(*hit); });
+}
+
+// Whether some of what shows of `view` is in front: a touch there would land
+// on it, inside it, or on a view it lies in, not on a view of another branch
+// over it (a pop-up, its backdrop, the loading overlay, a panel laid on top).
+bool inFront(View *view)
+{
+    auto *window = qobject_cast<View *>(view->window());
+    const QRectF area = shownRect(view);
+    if (!window || area.isEmpty())
+        return false;
+    if (window == view)
+        return true;
+    return firstPointTaken(window, area, [view](View *hit) {
+        return !hit || hit->isDescendantOf(view) || view->isDescendantOf(hit);
+    }).has_value();
 }
 
 // The tap recogniser that makes a view tappable, if any.
@@ -65,9 +89,23 @@ TapGesture *tapOf(const View *view)
     return nullptr;
 }
 
+// The tap recogniser a press of `view` goes to: its own, or for a cell of a
+// table or collection, the one of the list that selects it.
+TapGesture *pressedTapOf(const View *view)
+{
+    if (TapGesture *own = tapOf(view))
+        return own;
+    if (!qobject_cast<const ReusableCell *>(view))
+        return nullptr;
+    for (const View *outer = view->superview(); outer; outer = outer->superview())
+        if (TapGesture *list = tapOf(outer))
+            return list;
+    return nullptr;
+}
+
 // A press as a touch makes it: a control's own action when a touch could
-// reach the control, a tap where a touch would reach the view's tap
-// recogniser. A disabled view takes neither.
+// reach the control, a tap where a touch on the view would reach the tap
+// recogniser it goes to. A disabled view takes neither.
 void press(View *view)
 {
     if (!view->isEnabled())
@@ -75,8 +113,10 @@ void press(View *view)
     if (view->accessibilityActivatable()) {
         if (touchPoint(view, [view](View &hit) { return hit.isDescendantOf(view); }))
             view->accessibilityActivate();
-    } else if (TapGesture *tap = tapOf(view)) {
-        const auto at = touchPoint(view, [tap](View &hit) { return TouchTracker::instance().wouldReach(*tap, hit); });
+    } else if (TapGesture *tap = pressedTapOf(view)) {
+        const auto at = touchPoint(view, [tap, view](View &hit) {
+            return hit.isDescendantOf(view) && TouchTracker::instance().wouldReach(*tap, hit);
+        });
         if (at)
             TouchTracker::instance().tap(qobject_cast<View *>(view->window()), *at);
     }
@@ -90,16 +130,19 @@ public:
 
     QAccessible::Role role() const override { return view()->accessibilityRole(); }
 
-    // What a screen reader may present as showing is on the window's screen.
+    // What a screen reader may present as showing is on the window's screen,
+    // not clipped out, and not behind a view in front of it; the view adds
+    // its own state (selected, checked, busy).
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (hiddenOnScreen(view())) {
             state.invisible = true;
             state.offscreen = true;
-        } else if (outsideWindow(view())) {
+        } else if (!inFront(view())) {
             state.offscreen = true;
         }
+        view()->addAccessibilityState(state);
         return state;
     }
 
@@ -115,7 +158,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (view()->accessibilityActivatable() || tapOf(view()))
+        if (view()->accessibilityActivatable() || pressedTapOf(view()))
             names.prepend(pressAction());
         return names;
     }
@@ -147,6 +190,12 @@ void install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void tellStateChanged(View *view, QAccessible::State changed)
+{
+    QAccessibleStateChangeEvent event(view, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace ViewAccessibility

@@ -9,6 +9,7 @@
 #include "platform/views/Window.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
+#include "tests/app/ScreenReading.h"
 #include "tests/fixtures/HallReplies.h"
 #include "tests/fixtures/RechargeReplies.h"
 #include "tests/support/TestSupport.h"
@@ -23,71 +24,10 @@
 
 #include <algorithm>
 
+using namespace screen_reading;
 using testing_support::waitUntil;
 
 namespace {
-
-// The elements a screen reader presents as showing, in the tree's order
-// (an element after another is drawn above it).
-void collectShowing(QAccessibleInterface *element, QList<QAccessibleInterface *> &found)
-{
-    if (!element || element->state().invisible || element->state().offscreen)
-        return;
-    found.append(element);
-    for (int i = 0; i < element->childCount(); ++i)
-        collectShowing(element->child(i), found);
-}
-
-QList<QAccessibleInterface *> showing()
-{
-    QList<QAccessibleInterface *> found;
-    collectShowing(QAccessible::queryAccessibleInterface(Window::key()), found);
-    return found;
-}
-
-bool offersPress(QAccessibleInterface *element)
-{
-    QAccessibleActionInterface *actions = element->actionInterface();
-    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
-}
-
-QAccessibleInterface *named(const QString &name, QAccessible::Role role)
-{
-    for (QAccessibleInterface *element : showing())
-        if (element->role() == role && element->text(QAccessible::Name) == name)
-            return element;
-    return nullptr;
-}
-
-// What a screen reader finds under a finger at the window's middle: the
-// element above the others there that offers a press.
-QAccessibleInterface *pressableInTheMiddle()
-{
-    const QPoint middle = Window::key()->mapToGlobal(Window::key()->rect().center());
-    QAccessibleInterface *top = nullptr;
-    for (QAccessibleInterface *element : showing())
-        if (offersPress(element) && element->rect().contains(middle))
-            top = element;
-    return top;
-}
-
-bool press(QAccessibleInterface *element)
-{
-    if (!element || !offersPress(element))
-        return false;
-    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
-// The editable line of a field named `name` (its placeholder).
-QAccessibleInterface *editableLine(const QString &name)
-{
-    QAccessibleInterface *field = named(name, QAccessible::EditableText);
-    for (int i = 0; field && i < field->childCount(); ++i)
-        if (field->child(i)->role() == QAccessible::EditableText)
-            return field->child(i);
-    return nullptr;
-}
 
 class ScreenReader : public ::testing::Test {
 protected:
@@ -106,8 +46,8 @@ protected:
 
 }  // namespace
 
-// A fresh install's guide covers the home screen: a press beneath it is
-// refused, the guide's own press takes it away, and then the tabs lead to the
+// A fresh install's guide covers the home screen: what is beneath it is not
+// offered and refuses a press, the guide's own press takes it away, and then the tabs lead to the
 // sign-in fields, which take text.
 TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
 {
@@ -118,7 +58,8 @@ TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
         QAccessibleInterface *guide = pressableInTheMiddle();
         return guide && guide->text(QAccessible::Name).startsWith(QLatin1String("img_sy_kfts"));
     }));
-    ASSERT_TRUE(press(named(QStringLiteral("我的"), QAccessible::Button))) << "the tab is offered, beneath the guide";
+    EXPECT_EQ(named(QStringLiteral("我的"), QAccessible::Button), nullptr) << "the tab is not offered beneath the guide";
+    ASSERT_TRUE(press(inTree(QStringLiteral("我的"), QAccessible::Button)));
 
     ASSERT_TRUE(press(pressableInTheMiddle()));
     ASSERT_TRUE(waitUntil([] {
@@ -135,16 +76,17 @@ TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
         << "the tab's press under the guide was refused";
 
     ASSERT_TRUE(press(named(QStringLiteral("我的"), QAccessible::Button)));
-    ASSERT_TRUE(waitUntil([] { return editableLine(QStringLiteral("请输入账号")) && editableLine(QStringLiteral("请输入密码")); }));
-    editableLine(QStringLiteral("请输入账号"))->setText(QAccessible::Value, QStringLiteral("trial01"));
-    editableLine(QStringLiteral("请输入密码"))->setText(QAccessible::Value, QStringLiteral("123456"));
-    EXPECT_EQ(editableLine(QStringLiteral("请输入账号"))->text(QAccessible::Value), QStringLiteral("trial01"));
-    EXPECT_EQ(editableLine(QStringLiteral("请输入密码"))->text(QAccessible::Value).size(), 6);
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入账号")) && field(QStringLiteral("请输入密码")); }));
+    field(QStringLiteral("请输入账号"))->setText(QAccessible::Value, QStringLiteral("trial01"));
+    field(QStringLiteral("请输入密码"))->setText(QAccessible::Value, QStringLiteral("123456"));
+    EXPECT_EQ(field(QStringLiteral("请输入账号"))->text(QAccessible::Value), QStringLiteral("trial01"));
+    EXPECT_EQ(field(QStringLiteral("请输入密码"))->text(QAccessible::Value).size(), 6);
     ASSERT_TRUE(testing_support::waitUntilAnswered());
 }
 
-// The recharge hub's notice guide covers the hub until its press; then the
-// hub's pay button opens the amount entry.
+// The recharge hub's notice guide covers the hub, which is not offered and
+// refuses a press until the guide's press; then the hub's pay button opens
+// the amount entry.
 TEST_F(ScreenReader, TheRechargeHubGoesPastItsNoticeGuide)
 {
     using namespace recharge_replies;
@@ -162,8 +104,9 @@ TEST_F(ScreenReader, TheRechargeHubGoesPastItsNoticeGuide)
 
     ASSERT_TRUE(press(named(QStringLiteral("充值"), QAccessible::Button)));
     ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("充值优惠"), QAccessible::StaticText) != nullptr; }));
-    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0 && named(QStringLiteral("去支付"), QAccessible::Button); }));
-    ASSERT_TRUE(press(named(QStringLiteral("去支付"), QAccessible::Button))) << "offered beneath the guide";
+    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0 && inTree(QStringLiteral("去支付"), QAccessible::Button); }));
+    EXPECT_EQ(named(QStringLiteral("去支付"), QAccessible::Button), nullptr) << "not offered beneath the guide";
+    ASSERT_TRUE(press(inTree(QStringLiteral("去支付"), QAccessible::Button)));
 
     ASSERT_TRUE(press(pressableInTheMiddle()));
     ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("充值优惠"), QAccessible::StaticText) == nullptr; }));
