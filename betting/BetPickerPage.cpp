@@ -69,6 +69,9 @@ Button *BetPickerPage::addCellButton(View *container, const QRectF &frame, int i
     button->setTag(firstCellTag + index);
     button->setAction([this, button] { cellBtnClick(button); });
     container->addSubview(button);
+    // The cell the highlight stands on is the chosen one.
+    button->setSelected(m_cellImg && m_cellImg->superview() == button->superview() &&
+                        frame.contains(m_cellImg->frame().center()));
     while (m_cellButtons.size() <= index)
         m_cellButtons.append(nullptr);
     m_cellButtons[index] = button;
@@ -118,6 +121,10 @@ void BetPickerPage::fill(QList<PlayModel> read)
     }
     makeCurrent(0, false);
     showRules(names, odds);
+    // A cell is read as its rule and odds.
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (Button *cell = cellButton(int(i)))
+            cell->setAccessibleName(names.at(i) + u' ' + odds.at(i));
 }
 
 QString BetPickerPage::captionFor(const PlayModel &rule, bool tapped) const
@@ -138,11 +145,20 @@ void BetPickerPage::makeCurrent(int index, bool tapped)
 void BetPickerPage::cellBtnClick(Button *button)
 {
     const int index = button->tag() - firstCellTag;
-    if (m_cellImg)
-        m_cellImg->setFrame(button->frame());
+    highlight(button);
     if (index < 0 || index >= m_dataArr.size())
         return;
     makeCurrent(index, true);
+}
+
+void BetPickerPage::highlight(Button *button)
+{
+    if (!m_cellImg)
+        return;
+    m_cellImg->setFrame(button->frame());
+    for (const QPointer<Button> &cell : std::as_const(m_cellButtons))
+        if (cell)
+            cell->setSelected(cell == button);
 }
 
 void BetPickerPage::getPlayWithUrl(const QString &playId)

@@ -85,6 +85,8 @@ private:
     void fillWithRules(QJsonValue rules, QObject *filling);
     void fill(QList<PlayModel> read);
     void makeCurrent(int index, bool tapped);
+    // Moves the highlight onto `button`, which alone is then selected.
+    void highlight(Button *button);
 
     Look m_look;
     qint64 m_roomID = 0;

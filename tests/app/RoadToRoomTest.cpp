@@ -44,6 +44,7 @@
 #include "platform/web/testing/WebTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/app/ClientChatProbe.h"
+#include "tests/app/LocalRun.h"
 #include "tests/fixtures/local/LocalOperator.h"
 #include "tests/fixtures/local/LocalRooms.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
@@ -123,9 +124,7 @@ protected:
     void TearDown() override
     {
         CustomerServiceClient::shared().logout(true);
-        for (const char *name : {"TAVORAN_LOCAL_SERVICE_SWITCH", "TAVORAN_customerServiceApiBase",
-                                 "TAVORAN_customerServiceFormOrigin"})
-            qunsetenv(name);
+        local_run::forgetSettings();
         XMPPManager::sharedManager()->disconnect();
         Common::loginQuit();
         app_testing::server().clear();
@@ -249,27 +248,12 @@ protected:
             10000));
     }
 
-    // Starts the local run as scripts/run does: its chat server and desk, the
-    // local operator's handlers, the home screen on them.
+    // Starts the local run as scripts/run does, on its own chat server.
     void startTheLocalRun()
     {
         if (!localChat)
             localChat = new ProsodyFixture(ProsodyFixture::LocalRun{});
-        ASSERT_TRUE(localChat->isRunning()) << qPrintable(localChat->log());
-        // What scripts/run sets for the app.
-        localChat->useAsChatServer();
-        const QByteArray desk = "http://127.0.0.1:" + QByteArray::number(localChat->adminPort());
-        qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
-        qputenv("TAVORAN_customerServiceApiBase", desk);
-        qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(localChat->adminPort()));
-        FakeOperator &server = app_testing::server();
-        server.clear();  // the local operator answers the home screen's checks itself
-        const QString served = local.serve(server, LocalOperator::defaultDataSetFile(), localChat->adminPort());
-        ASSERT_TRUE(served.isNull()) << served.toStdString();
-        ASSERT_TRUE(CustomerServiceClient::shared().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
-        // The home screen asks the local operator's configuration: the service switch.
-        AppDelegate::shared()->goMainTabbarVC();
-        app_testing::settle();
+        local_run::start(*localChat, local);
     }
 
     // Walks the local run's member trial01, signing in with `password`, from
