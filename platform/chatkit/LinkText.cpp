@@ -51,6 +51,8 @@ void LinkText::setText(const QString &text, const QColor &color)
 {
     m_text = marked(text, color);
     update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 TextLayout LinkText::layout() const { return TextLayout(m_text, options(bounds().width() + 1)); }

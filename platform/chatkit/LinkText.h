@@ -23,6 +23,10 @@ public:
     // The address of a link that may be opened: http and https only.
     static std::optional<QUrl> openable(const QString &link);
 
+    // Read as the text it shows.
+    QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
+    QString accessibilityLabel() const override { return text(); }
+
 protected:
     void draw(QPainter &painter) override;
 

@@ -12,6 +12,7 @@
 #include "tests/app/AppTestServer.h"
 #include "tests/app/LocalRun.h"
 #include "tests/app/ScreenReading.h"
+#include "tests/fixtures/RechargeReplies.h"
 #include "tests/fixtures/local/LocalOperator.h"
 #include "tests/fixtures/prosody/ProsodyFixture.h"
 #include "tests/support/TestSupport.h"
@@ -76,7 +77,8 @@ protected:
     static void pressGuidesUntilShown(const QString &name, QAccessible::Role role)
     {
         for (int guides = 0; guides < 3; ++guides) {
-            ASSERT_TRUE(waitUntil([&] { return named(name, role) || pressableInTheMiddle(); }, 20000));
+            ASSERT_TRUE(waitUntil([&] { return named(name, role) || pressableInTheMiddle(); }, 20000))
+                << describeShowing().toStdString();
             if (named(name, role))
                 return;
             ASSERT_TRUE(press(pressableInTheMiddle()));
@@ -127,4 +129,36 @@ TEST_F(ScreenReaderWalk, AFirstLaunchWalksByNamesToABetCard)
                 return true;
         return false;
     })) << describeShowing().toStdString();
+}
+
+// A member signed in from the recharge tab, past the invitation and the
+// hub's guide, orders a recharge of 100 through 去支付 and 下一步.
+TEST_F(ScreenReaderWalk, ARechargeOrderGoesThroughItsPayButtonByNames)
+{
+    ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("充值")));
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入账号")) != nullptr; })) << describeShowing().toStdString();
+    ASSERT_TRUE(fill(QStringLiteral("请输入账号"), QStringLiteral("trial01")));
+    ASSERT_TRUE(fill(QStringLiteral("请输入密码"), QStringLiteral("123456")));
+    ASSERT_TRUE(press(named(QStringLiteral("登录"), QAccessible::Button)));
+    ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("残忍拒绝")));
+    ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("去支付"), QAccessible::Button));
+    ASSERT_TRUE(press(named(QStringLiteral("去支付"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入充值金额")) != nullptr; })) << describeShowing().toStdString();
+    ASSERT_TRUE(fill(QStringLiteral("请输入充值金额"), QStringLiteral("100")));
+    const qsizetype asked = app_testing::server().requests(recharge_replies::rechargePath).size();
+    ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("下一步")));
+    ASSERT_TRUE(app_testing::server().waitForRequests(recharge_replies::rechargePath, int(asked) + 1));
+    EXPECT_EQ(app_testing::server().requests(recharge_replies::rechargePath).last().query.queryItemValue(QStringLiteral("amount")),
+              QStringLiteral("100"));
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+}
+
+// A guest's service button opens the service chat, whose first message, the
+// desk's welcome, is read.
+TEST_F(ScreenReaderWalk, TheServiceChatsFirstMessageIsRead)
+{
+    ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("客服")));
+    EXPECT_TRUE(waitUntil([] { return named(QStringLiteral("您好，请问有什么可以帮您？"), QAccessible::StaticText) != nullptr; },
+                          20000))
+        << describeShowing().toStdString();
 }
