@@ -64,9 +64,23 @@ std::optional<QPointF> touchPoint(View *view, const std::function<bool(View &hit
     return firstPointTaken(window, area, [&takes](View *hit) { return hit && takes(*hit); });
 }
 
+// Whether `over` is drawn above `under`, neither lying in the other: at the
+// view both lie in, the branch of `over` comes later.
+bool drawnAbove(const QWidget *over, const QWidget *under)
+{
+    for (const QWidget *overBranch = over; overBranch->parentWidget(); overBranch = overBranch->parentWidget()) {
+        const QWidget *common = overBranch->parentWidget();
+        for (const QWidget *underBranch = under; underBranch->parentWidget(); underBranch = underBranch->parentWidget())
+            if (underBranch->parentWidget() == common)
+                return common->children().indexOf(overBranch) > common->children().indexOf(underBranch);
+    }
+    return false;
+}
+
 // Whether some of what shows of `view` is in front: a touch there would land
-// on it, inside it, or on a view it lies in, not on a view of another branch
-// over it (a pop-up, its backdrop, the loading overlay, a panel laid on top).
+// on it, inside it, on a view it lies in, or on one drawn below it; not on a
+// view drawn over it (a pop-up, its backdrop, the loading overlay, a panel
+// laid on top).
 bool inFront(View *view)
 {
     auto *window = qobject_cast<View *>(view->window());
@@ -76,7 +90,7 @@ bool inFront(View *view)
     if (window == view)
         return true;
     return firstPointTaken(window, area, [view](View *hit) {
-        return !hit || hit->isDescendantOf(view) || view->isDescendantOf(hit);
+        return !hit || hit->isDescendantOf(view) || view->isDescendantOf(hit) || !drawnAbove(hit, view);
     }).has_value();
 }
 

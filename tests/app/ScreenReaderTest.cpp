@@ -121,3 +121,24 @@ TEST_F(ScreenReader, TheRechargeHubGoesPastItsNoticeGuide)
               1)
         << "the pay button's press under the guide was refused";
 }
+
+// While the sign-in pop-up stands, the home screen and the tab bar behind it
+// are not offered; the tab shown says it is the selected one.
+TEST_F(ScreenReader, TheSignInPopUpHidesTheHomeScreenAndTheShownTabSaysItIsSelected)
+{
+    hall_replies::script(app_testing::server());
+    app_testing::rebuildRoot();
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    QAccessibleInterface *home = named(QStringLiteral("首页"), QAccessible::Button);
+    QAccessibleInterface *mine = named(QStringLiteral("我的"), QAccessible::Button);
+    ASSERT_TRUE(home && mine);
+    EXPECT_TRUE(home->state().selected);
+    EXPECT_FALSE(mine->state().selected);
+    ASSERT_NE(named(QStringLiteral("北京28"), QAccessible::Button), nullptr);
+
+    ASSERT_TRUE(press(mine));
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入账号")) != nullptr; }));
+    EXPECT_EQ(named(QStringLiteral("北京28"), QAccessible::Button), nullptr);
+    EXPECT_EQ(named(QStringLiteral("首页"), QAccessible::Button), nullptr);
+    EXPECT_NE(named(QStringLiteral("登录"), QAccessible::Button), nullptr);
+}

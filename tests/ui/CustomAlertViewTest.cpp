@@ -5,6 +5,9 @@
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
 #include "tests/ui/AlertTesting.h"
+#include "ui/CTTextDisplayView.h"
+
+#include <QAccessibleInterface>
 
 using view_testing::findButton;
 using view_testing::findLabel;
@@ -289,4 +292,23 @@ TEST_F(AlertTest, AMessageTallerThanTheScreenScrollsToItsButton)
     ASSERT_TRUE(tap(button));
     EXPECT_EQ(ran, QStringList{QStringLiteral("long:一点击")});
     EXPECT_EQ(alert()->blackView(), nullptr);
+}
+
+// The balance alert's message, drawn with its link, is read whole; the
+// screen behind the alert is not offered while it stands.
+TEST_F(AlertTest, TheBalanceAlertsLinkedMessageIsReadWholeAndHidesTheScreenBehind)
+{
+    auto *behind = new Label(QRectF(10, 100, 200, 30));
+    behind->setText(QStringLiteral("房间"));
+    Window::key()->addSubview(behind);
+    ASSERT_FALSE(QAccessible::queryAccessibleInterface(behind)->state().offscreen);
+    alert()->yuebuzuViewWithTitle(QStringLiteral("提示"), QStringLiteral("余额不足,${请前往充值}"), nullptr);
+    const QList<View *> texts = view_testing::findViews([](View *view) { return qobject_cast<CTTextDisplayView *>(view); });
+    ASSERT_EQ(texts.size(), 1);
+    QAccessibleInterface *message = QAccessible::queryAccessibleInterface(texts.first());
+    EXPECT_EQ(message->role(), QAccessible::StaticText);
+    EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("余额不足,请前往充值"));
+    EXPECT_FALSE(message->state().offscreen);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(behind)->state().offscreen);
+    delete behind;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -320,4 +321,21 @@ TEST_F(LoadVeilTest, TheProgressHudShowsTheTextAndTheAnimatedPictureAndLetsTouch
     ASSERT_TRUE(testing_support::waitUntil([&] { return gone.isNull(); }));
     LoadVeil::hideHUDForView(view);  // nothing left to hide
     EXPECT_EQ(screenTaps, 2);
+}
+
+// While shown the overlay says it is busy, and the screen under it is not
+// offered to a screen reader; dismissed, the screen is again.
+TEST_F(LoadVeilTest, WhileShownItSaysItIsBusyAndTheScreenUnderItIsNotOffered)
+{
+    const auto offered = [](View *view) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(view)->state();
+        return !state.invisible && !state.offscreen;
+    };
+    veil()->show();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(veil())->state().busy);
+    EXPECT_TRUE(offered(veil()));
+    EXPECT_FALSE(offered(screen->view()));
+    veil()->dismiss();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(veil())->state().busy);
+    EXPECT_TRUE(offered(screen->view()));
 }

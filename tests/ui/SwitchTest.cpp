@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessibleInterface>
 #include <QTest>
 #include <QWindow>
 
@@ -149,4 +150,18 @@ TEST_F(SwitchTest, ShapesAndBordersSetTheCornersAndBorderWidths)
     EXPECT_EQ(control->shadowRadius(), 0);
     control->setShadow(true);
     EXPECT_EQ(control->shadowOpacity(), 0.3);
+}
+
+// A screen reader hears whether the switch is on, and its press toggles it as a tap does.
+TEST_F(SwitchTest, AScreenReaderHearsTheStateAndItsPressToggles)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_FALSE(accessible->state().checked);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, QList<bool>{true});
+    EXPECT_TRUE(accessible->state().checked);
+    control->setOn(false);
+    EXPECT_FALSE(accessible->state().checked);
 }
