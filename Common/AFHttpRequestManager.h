@@ -15,8 +15,9 @@
 // failures reach the failure block with a text for the member.
 //
 // Each request belongs to `context` (the screen that asks) and to the member
-// signed in when it was made: when either goes first, the request is aborted
-// and no block runs. GET replies reach their
+// signed in when it was made: when the screen goes first, the request is
+// aborted and no block runs; when the member goes, no block runs and the
+// request goes on to its end. GET replies reach their
 // blocks even after this object is gone, so a caller may make one client per
 // request; POST and upload replies only while this object lives too, so a
 // caller keeps it until the reply arrives. Each request keeps its own blocks:

@@ -1,6 +1,7 @@
 #include "Common/MemberRequests.h"
 
 #include "Common/UserManager.h"
+#include "platform/net/HttpSession.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -73,7 +74,7 @@ void memberChanged()
         return;
     if (const int open = current->openRequests())
         qCInfo(lcMemberRequests) << "the member changed: dropping" << open << "answer(s) owed to the one before";
-    delete current.data();
+    HttpSession::deleteLettingRequestsEnd(current.data());
 }
 
 }  // namespace MemberRequests

@@ -4,9 +4,11 @@ class QObject;
 
 // Requests that outlive their screen belong to the member who made them.
 // Their context lives while that member stays signed in; at sign-out, or
-// when another member signs in, it goes and takes them along (each request
-// is aborted and neither of its blocks runs), so an answer never changes
-// the record of, or shows anything to, a member who did not ask.
+// when another member signs in, it goes and drops their answers (neither of
+// a request's blocks runs), so an answer never changes the record of, or
+// shows anything to, a member who did not ask. The requests themselves go
+// on to their end: what the leaving member asked for, their sign-out among
+// it, reaches the server all the same.
 namespace MemberRequests {
 
 // The context for a request made now, for the member signed in now.

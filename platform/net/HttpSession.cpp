@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHttp, "tavoran.net.http")
 Q_LOGGING_CATEGORY(lcHttpParse, "tavoran.net.http.parse", QtWarningMsg)
@@ -136,6 +137,22 @@ void fillPlace(const std::shared_ptr<Place> &place, Completion completion)
     }
 }
 
+// Set while deleteLettingRequestsEnd deletes a context.
+bool lettingRequestsEnd = false;
+
+// What the engine sends a request for, in place of the caller's context:
+// it goes with that context, which aborts the request, unless the context
+// goes while its requests are let end; then it stays until the request ends.
+QObject *transferContext(QObject &owner)
+{
+    auto *transfer = new QObject;
+    QObject::connect(&owner, &QObject::destroyed, transfer, [transfer] {
+        if (!lettingRequestsEnd)
+            delete transfer;
+    });
+    return transfer;
+}
+
 void fail(const Failure &failure, const HttpFailure &reason)
 {
     if (failure)
@@ -177,9 +194,11 @@ void perform(const QString &urlText, qint64 maxReplyBytes, QObject *context, Sta
         HttpTransferEvents events;
         const auto oversize = std::make_shared<bool>(false);
         limitSize(events, maxReplyBytes, oversize);
-        events.finished = [owner, oversize, finish, failure, path = url->path()](HttpTransfer &transfer) {
+        QObject *sending = transferContext(*owner);
+        events.finished = [owner, sending, oversize, finish, failure, path = url->path()](HttpTransfer &transfer) {
             qCInfo(lcHttp).noquote() << path << "->" << transfer.httpStatus() << (*oversize ? "oversize" : "")
                                      << transfer.errorName();
+            sending->deleteLater();
             const Deliver deliver = [place = takePlace(), owner](Completion completion) {
                 fillPlace(place, [owner, completion = std::move(completion)] {
                     if (owner)
@@ -191,7 +210,7 @@ void perform(const QString &urlText, qint64 maxReplyBytes, QObject *context, Sta
             else
                 finish(transfer, deliver);
         };
-        NetworkEngineModule::engine().send(start(*url), *owner, std::move(events));
+        NetworkEngineModule::engine().send(start(*url), *sending, std::move(events));
     });
 }
 
@@ -335,6 +354,13 @@ void getText(const QString &url, const HttpRequestOptions &options, QObject *con
     perform(
         url, HttpReplyLimit::page, context,
         [options](const QUrl &address) { return makeExchange(address, "GET", options); }, std::move(finish), failure);
+}
+
+void deleteLettingRequestsEnd(QObject *context)
+{
+    const bool before = std::exchange(lettingRequestsEnd, true);
+    delete context;
+    lettingRequestsEnd = before;
 }
 
 }  // namespace HttpSession

@@ -62,7 +62,8 @@ inline constexpr qint64 providerPage = 16 << 20; // a payment provider's page or
 
 // Completions run on the main thread; calls from other threads are carried out there.
 // Each request belongs to `context`: when that object is destroyed first, the
-// request is aborted and neither block runs (a null context gets no answer).
+// request is aborted and neither block runs (a null context gets no answer),
+// unless it goes through deleteLettingRequestsEnd.
 namespace HttpSession {
 
 using Success = std::function<void(const QJsonValue &reply)>;
@@ -89,5 +90,10 @@ void postWithoutBody(const QString &url, int timeoutMs, QObject *context, std::f
 // Fetches a plain page or script; the body comes back as UTF-8 text, not parsed.
 void getText(const QString &url, const HttpRequestOptions &options, QObject *context,
              std::function<void(const QString &body)> success, Failure failure);
+
+// Deletes `context` (main thread) without taking back the requests made for
+// it or for an object it owns: each goes on to its end at the server, and
+// neither of its blocks runs.
+void deleteLettingRequestsEnd(QObject *context);
 
 }  // namespace HttpSession

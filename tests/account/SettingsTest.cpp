@@ -269,6 +269,27 @@ TEST_F(SignOutTest, SignOutSendsTheMembersLogoutThenLeavesSignedOutOnTheHomeTabW
     EXPECT_TRUE(waitUntil([&] { return unavailableOf(user) == 1; }));
 }
 
+TEST_F(SignOutTest, TheSignOutGoesOutOverAFreshConnectionAndIsNotTakenBackByTheLeaving)
+{
+    const QString user = chatIn();
+    showSettings();
+    // The server closed the idle connections; it holds the sign-out's answer.
+    server.on("GET", member_replies::logoutPath, FakeReply::hang());
+    const int before = server.connectionCount();
+    server.closeIdleConnections();
+    ASSERT_TRUE(tapRow(QStringLiteral("退出登录")));
+    waitUntilSignedOut();
+
+    ASSERT_TRUE(server.waitForRequests(member_replies::logoutPath, 1));
+    const RecordedRequest logout = server.requests(member_replies::logoutPath).value(0);
+    EXPECT_GT(logout.connection, before);
+    EXPECT_EQ(logout.query.queryItemValue("memberid"), "10001");
+    EXPECT_EQ(logout.headers.value("session-token"), "10001|sess");
+    // By the time the chat has said the member left, a request taken back has closed its connection.
+    ASSERT_TRUE(waitUntil([&] { return unavailableOf(user) == 1; }));
+    EXPECT_TRUE(server.isOpen(logout.connection));
+}
+
 TEST_F(SignOutTest, WithoutTheOperatorTheMemberIsSignedOutAllTheSame)
 {
     const QString user = chatIn();

@@ -470,6 +470,29 @@ TEST_F(HttpSessionTest, ARequestWhoseContextGoesIsAbortedAndAnswersNobody)
     EXPECT_FALSE(outcome.done());
 }
 
+TEST_F(HttpSessionTest, ARequestWhoseContextIsDeletedLettingRequestsEndReachesTheServerAndAnswersNobody)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/Api/User/Logout").arg(listener.serverPort());
+    // Made for an object the deleted context owns, in the same turn, before any connection.
+    auto *context = new QObject;
+    auto *owned = new QObject(context);
+    Outcome outcome;
+    HttpSession::get(address, {}, {}, owned, succeedInto(outcome), failInto(outcome));
+    HttpSession::deleteLettingRequestsEnd(context);
+
+    ASSERT_TRUE(waitUntil([&] { return listener.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> socket(listener.nextPendingConnection());
+    QByteArray head;
+    ASSERT_TRUE(waitUntil([&] { return (head += socket->readAll()).contains("\r\n\r\n"); }));
+    EXPECT_TRUE(head.startsWith("GET /Api/User/Logout "));
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 10\r\n\r\n{\"flag\":1}");
+    ASSERT_TRUE(testing_support::waitUntilAnswered());
+    EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState) << "the request was taken back before its answer";
+    EXPECT_FALSE(outcome.done());
+}
+
 TEST_F(HttpSessionTest, TokensPasswordsAndQueriesStayOutOfTheLog)
 {
     server.on("POST", "/Api/User/login", FakeReply::json(QJsonObject{{"flag", 1}}));
