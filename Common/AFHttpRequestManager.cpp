@@ -172,7 +172,7 @@ void AFHttpRequestManager::HttpPostImgManager(const QString &url, const QVariant
         file = HttpFilePart{*formData, fileName, QStringLiteral("aaa.png"), QStringLiteral("png")};
     QPointer<AFHttpRequestManager> self(this);
     HttpSession::postMultipart(
-        url, params, file, WPHTTPSessionManager::sharedClient(), MemberRequests::forScreen(context),
+        url, params, file, sentOnce(WPHTTPSessionManager::sharedClient()), MemberRequests::forScreen(context),
         [self, success](const QJsonValue &reply) {
             if (self && success)
                 success(reply);

@@ -41,7 +41,8 @@ public:
     void httpGetOnce(const QString &url, const QVariantMap &params, QObject *context, Success success, Failure failed);
     void httpPostOnce(const QString &url, const QVariantMap &params, QObject *context, Success success,
                       Failure failed);
-    // Multipart POST; the file part (when given) is named `fileName`, file "aaa.png", type "png".
+    // Multipart POST, an upload: sent once, as the requests above. The file
+    // part (when given) is named `fileName`, file "aaa.png", type "png".
     // The reply is handed on without envelope handling.
     void HttpPostImgManager(const QString &url, const QVariantMap &params, const std::optional<QByteArray> &formData,
                             const QString &fileName, QObject *context, Success success, Failure failed);

@@ -158,7 +158,7 @@ void MineViewController::uploadAvatar(const QImage &edited)
     const QVariantMap fields{{QStringLiteral("guid"), UserManager::sharedUser()->guid()},
                              {QStringLiteral("base64"), QString::fromLatin1(ImageEncoding::base64With64CharacterLines(jpeg))}};
     const QImage shown = edited.scaled(avatarSide, avatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    httpManager->httpPostManager(
+    httpManager->httpPostOnce(
         GetIPUtil::getIP() + QStringLiteral("/Api/User/PostPic"), fields, this,
         [this, shown](const QJsonValue &reply) {
             const QJsonObject answer = reply.toObject();

@@ -92,12 +92,16 @@ void NicknamePopup::submit()
         MemberRequests::contextWhile(m_card),
         [this, nickname](const QByteArray &reply) { answer(reply, nickname); },
         [this](const HttpFailure &) {
-            // The card stands over the pop-ups: its own line says the change may have arrived.
-            restoreButton();
+            // The card's own line says the change may have arrived, as the
+            // pop-up over it does; the button comes back once that is closed.
             if (!m_card)
                 return;
             m_card->tishiLab->setText(UncertainOutcome::text(UncertainOutcome::profile));
             m_card->tishiLab->setHidden(false);
+            UncertainOutcome::tell(UncertainOutcome::profile, {}, {}, [self = QPointer(this)] {
+                if (self)
+                    self->restoreButton();
+            });
         });
 }
 

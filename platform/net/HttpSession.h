@@ -24,7 +24,7 @@ struct HttpRequestOptions {
     QStringList acceptedContentTypes{"application/json", "text/json", "text/javascript", "text/html"};
     bool ignoreLocalCache = false;
     // For a request that changes something at the server (get, post,
-    // postBody, getText): it reaches the server at most once. A connection
+    // postMultipart, postBody, getText): it reaches the server at most once. A connection
     // that breaks before the answer fails it (the network layer would
     // otherwise send it again). It goes over a network manager made for it
     // alone, sharing no open connection with the others, so a kept one that

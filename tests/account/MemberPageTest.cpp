@@ -395,6 +395,20 @@ TEST_F(MemberPageTest, ARefusedUploadLeavesThePictureShownAndTheAddressKept)
     EXPECT_EQ(UserManager::sharedUser()->userlogo(), logoBefore);
 }
 
+TEST_F(MemberPageTest, APickWhoseAnswerIsLostGoesUpOnce)
+{
+    PicturesFolder pictures;
+    putPictureInTheAlbum(pictures);
+    server.on("POST", member_replies::postPicPath, FakeReply::drop());
+    showPage();
+
+    pickTheAlbumsFirstPicture(page, navigation);
+    ASSERT_TRUE(server.waitForRequests(member_replies::postPicPath, 1));
+    ASSERT_TRUE(waitUntilAnswered());
+    EXPECT_EQ(server.requests(member_replies::postPicPath).size(), 1);
+    EXPECT_TRUE(UserManager::sharedUser()->userlogo().isEmpty());
+}
+
 // The page outlives a sign-out: what it asked for one member never reaches the next.
 TEST_F(MemberPageTest, AnswersOwedToAMemberWhoSignedOutReachNothingOfTheNext)
 {

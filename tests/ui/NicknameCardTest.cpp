@@ -92,8 +92,6 @@ TEST_F(NicknameCard, RefusalsKeepTheCardOpenWithAWorkingButton)
     } cases[] = {
         {FakeReply::raw("oops", "text/plain"), ""},
         {FakeReply::json(QJsonObject{{"flag", 0}, {"msg", "昵称已存在"}}), "昵称已存在"},
-        // No answer: the change may have arrived, and it went once.
-        {FakeReply::drop(), UncertainOutcome::text(UncertainOutcome::profile)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
@@ -104,6 +102,37 @@ TEST_F(NicknameCard, RefusalsKeepTheCardOpenWithAWorkingButton)
         ASSERT_TRUE(testing_support::waitUntil([this] { return confirmUsable(); }));
         EXPECT_EQ(alert()->nickView()->tishiLab->text(), c.shown);
         EXPECT_TRUE(c.shown.isEmpty() || view_testing::isShown(alert()->nickView()->tishiLab));
+        EXPECT_EQ(server.requests(nicknamePath).size(), before + 1);
+    }
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(UserManager::sharedUser()->nick_name().isEmpty());
+}
+
+// The change may have arrived: it went once, and a second press is the member's choice.
+TEST_F(NicknameCard, ALostAnswerHoldsTheButtonUntilTheMemberHasClosedItsNotice)
+{
+    open();
+    const QString uncertain = UncertainOutcome::text(UncertainOutcome::profile);
+    const struct {
+        const char *name;
+        FakeReply reply;
+    } cases[] = {
+        {"no answer", FakeReply::drop()},
+        {"the answer's body cut", FakeReply::json(QJsonObject{{"flag", 1}, {"msg", "修改成功"}}).cut()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("POST", nicknamePath, c.reply);
+        const qsizetype before = server.requests(nicknamePath).size();
+        submit(QStringLiteral("小明"));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return alert_testing::alertLabels().contains(uncertain); }));
+        EXPECT_EQ(alert()->nickView()->tishiLab->text(), uncertain);
+        EXPECT_TRUE(view_testing::isShown(alert()->nickView()->tishiLab));
+        view_testing::saveShot(QStringLiteral("nickname_card_uncertain"));
+        view_testing::tap(alert()->nickView()->querenBut);  // a press as soon as the line shows
+        EXPECT_FALSE(confirmUsable());
+        ASSERT_TRUE(alert_testing::pressOk());
+        EXPECT_TRUE(confirmUsable());
         EXPECT_EQ(server.requests(nicknamePath).size(), before + 1);
     }
     EXPECT_TRUE(ran.isEmpty());

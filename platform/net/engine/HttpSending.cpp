@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUuid>
 
 #include <memory>
 
@@ -73,17 +74,41 @@ QNetworkReply *postParts(QNetworkAccessManager &manager, const QNetworkRequest &
     return reply;
 }
 
+// The parts as one multipart/form-data body, in the layout QHttpMultiPart
+// writes, for a body that is read once.
+QByteArray multipartBody(const QList<HttpPart> &parts, const QByteArray &boundary)
+{
+    QByteArray body;
+    for (const HttpPart &part : parts) {
+        body += "--" + boundary + "\r\nContent-Disposition: " + part.disposition.toUtf8() + "\r\n";
+        if (part.contentType)
+            body += "Content-Type: " + part.contentType->toUtf8() + "\r\n";
+        body += "\r\n" + part.body + "\r\n";
+    }
+    return body + "--" + boundary + "--\r\n";
+}
+
+QNetworkReply *sendOnce(QNetworkAccessManager &manager, QNetworkRequest request, const HttpExchange &exchange)
+{
+    QByteArray body = exchange.body.value_or(QByteArray());
+    if (!exchange.parts.isEmpty()) {
+        const QByteArray boundary = "boundary_.oOo._" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "multipart/form-data; boundary=\"" + boundary + '"');
+        body = multipartBody(exchange.parts, boundary);
+    }
+    auto *device = new SendOnceBody(body);
+    QNetworkReply *reply = exchange.verb == "POST" ? manager.post(request, device)
+                                                   : manager.sendCustomRequest(request, exchange.verb, device);
+    device->setParent(reply);
+    return reply;
+}
+
 QNetworkReply *start(QNetworkAccessManager &manager, const QNetworkRequest &request, const HttpExchange &exchange)
 {
+    if (exchange.sendOnce)
+        return sendOnce(manager, request, exchange);
     if (!exchange.parts.isEmpty())
         return postParts(manager, request, exchange.parts);
-    if (exchange.sendOnce) {
-        auto *device = new SendOnceBody(exchange.body.value_or(QByteArray()));
-        QNetworkReply *reply = exchange.verb == "POST" ? manager.post(request, device)
-                                                       : manager.sendCustomRequest(request, exchange.verb, device);
-        device->setParent(reply);
-        return reply;
-    }
     if (exchange.verb == "GET")
         return manager.get(request);
     if (!exchange.body)

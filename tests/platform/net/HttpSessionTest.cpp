@@ -119,15 +119,19 @@ TEST_F(HttpSessionTest, MultipartSendsTextPartsThenTheFilePart)
     server.on("POST", "/api/upload", FakeReply::json(QJsonObject{{"flag", 1}}));
     const QByteArray image("\x89PNG\r\n\x1a\n\0\x01binary", 16);
 
-    for (const bool withFile : {true, false}) {
+    // Sent once, the body is laid out the same.
+    for (const auto &[withFile, once] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
         SCOPED_TRACE(withFile ? "with file" : "without file");
+        SCOPED_TRACE(once ? "sent once" : "sent again when the connection breaks");
         server.clear();
         server.on("POST", "/api/upload", FakeReply::json(QJsonObject{{"flag", 1}}));
         Outcome outcome;
         const std::optional<HttpFilePart> file =
             withFile ? std::optional(HttpFilePart{image, "headimg", "aaa.png", "png"}) : std::nullopt;
-        HttpSession::postMultipart(url("/api/upload"), {{"memberid", "7"}, {"nick", QStringLiteral("昵称")}}, file, {},
-                                   &owner, succeedInto(outcome), failInto(outcome));
+        HttpRequestOptions options;
+        options.sendOnce = once;
+        HttpSession::postMultipart(url("/api/upload"), {{"memberid", "7"}, {"nick", QStringLiteral("昵称")}}, file,
+                                   options, &owner, succeedInto(outcome), failInto(outcome));
         ASSERT_TRUE(waitUntil([&] { return outcome.done(); }));
         ASSERT_TRUE(outcome.reply);
 
@@ -594,6 +598,11 @@ const QList<SendOnceCase> &sendOnceCases()
          [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
              HttpSession::getText(url, options, owner, [&o](const QString &body) { o.text = body; }, failInto(o));
          }},
+        {"postMultipart", "POST",
+         [](const QString &url, const HttpRequestOptions &options, QObject *owner, Outcome &o) {
+             HttpSession::postMultipart(url, {{"amount", 5}}, HttpFilePart{"png", "headimg", "aaa.png", "png"}, options,
+                                        owner, succeedInto(o), failInto(o));
+         }},
     };
     return cases;
 }
@@ -637,7 +646,9 @@ TEST_F(HttpSessionTest, ARequestSentOnceCarriesItsValues)
         ASSERT_EQ(orders.size(), before + 1);
         const RecordedRequest &sent = orders.last();
         EXPECT_EQ(sent.method, c.method);
-        if (c.method == "POST")
+        if (qstrcmp(c.name, "postMultipart") == 0)
+            EXPECT_TRUE(sent.body.contains("name=\"amount\"\r\n\r\n5\r\n"));
+        else if (c.method == "POST")
             EXPECT_EQ(sent.body, "amount=5");
         else
             EXPECT_TRUE(sent.body.isEmpty());
