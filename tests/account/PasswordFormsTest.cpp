@@ -202,7 +202,9 @@ TEST_F(PasswordFormsTest, WithdrawalPasswordLadders)
         SCOPED_TRACE(ladder.name);
         server.clear();
         QJsonObject data = account_replies::dataSet();
-        data.insert(QStringLiteral("payPassword"), QStringLiteral("abc123"));
+        // A first one is taken only while none is set.
+        if (changeMode)
+            data.insert(QStringLiteral("payPassword"), QStringLiteral("abc123"));
         account_replies::serve(server, data);
         UserManager::sharedUser()->setIsSetPass(changeMode ? QStringLiteral("1") : QString());
         auto *screen = open(new safePassVC);

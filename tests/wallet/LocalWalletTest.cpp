@@ -69,8 +69,9 @@ TEST_F(LocalWalletTest, TheLocalDataSetFillsTheWalletAndTakesAWithdrawalAndACard
     withdrawCashVC *form = withdraw(home, QStringLiteral("100"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->tixianView->bankLab->text(), QStringLiteral(" 李试玩(6212260200012345678)"));
+    // Three free withdrawals a day, one of them made.
     ASSERT_TRUE(testing_support::waitUntil(
-        [form] { return form->tixianView->tishi2Lab->text().endsWith(QStringLiteral("当前剩余 1 次")); }));
+        [form] { return form->tixianView->tishi2Lab->text().endsWith(QStringLiteral("当前剩余 2 次")); }));
 
     navigation->popViewController(false);
     ASSERT_TRUE(view_testing::tap(home->bankBtn));
