@@ -89,7 +89,8 @@ void PictureThumbnails::load(const QString &messageId, const QStringList &source
             completion({});
         return;
     }
-    std::vector<Waiter> &waiters = m_making[key];
+    // Work from other sources (a file downloaded since) is work of its own.
+    std::vector<Waiter> &waiters = m_making[{key, sources}];
     waiters.push_back({context, std::move(completion)});
     if (waiters.size() > 1)
         return;
@@ -102,15 +103,19 @@ void PictureThumbnails::load(const QString &messageId, const QStringList &source
 
 void PictureThumbnails::made(const QString &key, const QStringList &sources, const QImage &thumbnail)
 {
-    if (thumbnail.isNull()) {
-        m_failed.insert(key, sources);
-    } else {
+    QImage shown = thumbnail;
+    if (!thumbnail.isNull()) {
         m_failed.remove(key);
         m_memory.insert(key, new QImage(thumbnail), qMax<qsizetype>(1, thumbnail.sizeInBytes() / 1024));
+    } else if (const QImage *madeMeanwhile = m_memory.object(key)) {
+        // Work from newer sources made it first.
+        shown = *madeMeanwhile;
+    } else {
+        m_failed.insert(key, sources);
     }
-    for (const Waiter &waiter : m_making.take(key)) {
+    for (const Waiter &waiter : m_making.take({key, sources})) {
         if (waiter.context && waiter.completion)
-            waiter.completion(thumbnail);
+            waiter.completion(shown);
     }
 }
 

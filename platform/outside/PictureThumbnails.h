@@ -31,8 +31,9 @@ public:
     // Calls `completion` with the thumbnail: at once when memory has it, else
     // once a worker has read the kept file or made it from `sources` (paths
     // tried in order); never when `context` is null or gone. Asking again
-    // while it is being made waits for the same work. Sources that gave no
-    // picture are not tried again until they change.
+    // with the same sources while it is being made waits for the same work;
+    // with others, for work of its own. Sources that gave no picture are not
+    // tried again until they change.
     void load(const QString &messageId, const QStringList &sources, QObject *context, Completion completion);
     // Starts making the thumbnail now, as for a picture just sent. Any thread.
     static void prepare(const QString &messageId, const QString &source);
@@ -47,6 +48,6 @@ private:
         Completion completion;
     };
     QCache<QString, QImage> m_memory;
-    QHash<QString, std::vector<Waiter>> m_making;
+    QHash<std::pair<QString, QStringList>, std::vector<Waiter>> m_making;  // by key and sources
     QHash<QString, QStringList> m_failed;  // the sources that gave no picture
 };

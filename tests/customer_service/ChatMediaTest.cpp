@@ -15,6 +15,7 @@
 #include "platform/outside/CustomerServiceClient.h"
 #include "platform/views/Animation.h"
 #include "platform/views/EditMenu.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Label.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/PhotoViewerController.h"
@@ -39,8 +40,12 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUuid>
+
+#include <atomic>
 
 using testing_support::waitUntil;
 
@@ -647,6 +652,49 @@ TEST_F(ChatMediaTest, TheDesksMediaShowAsTheyComeAndOpenWithOneTap)
     EXPECT_TRUE(chat->isPlayingAudio());
     ASSERT_TRUE(waitUntil([&] { return voice.played.size() == 1; }));
     EXPECT_EQ(hintShown(), std::string());
+}
+
+// The picture's row is drawn first without its thumbnail, whose download
+// comes in before the workers have read that first look; the row then draws
+// the thumbnail, before any tap.
+TEST_F(ChatMediaTest, APicturesRowDrawsItsThumbnailOnceItsDownloadIsInBeforeAnyTap)
+{
+    const ServiceDesk desk(server->adminPort());
+    // Every worker held until the download is in.
+    QThreadPool *workers = QThreadPool::globalInstance();
+    QSemaphore release;
+    std::atomic<int> held = 0;
+    for (int i = 0; i < workers->maxThreadCount(); ++i)
+        workers->start([&] {
+            ++held;
+            release.acquire();
+        });
+    ASSERT_TRUE(waitUntil([&] { return held == workers->maxThreadCount(); }));
+
+    const QString imageId = QStringLiteral("desk-image-") + visitor;
+    ASSERT_TRUE(desk.write({{"to", visitor}, {"kind", 2}, {"id", imageId}, {"url", address("picture.png")},
+                            {"name", "picture.png"}, {"size", 9811}}));
+    const auto row = [&]() -> MessageModelPtr {
+        for (const MessageRow &each : chat->dataArray())
+            if (const MessageModelPtr *model = std::get_if<MessageModelPtr>(&each); model && (*model)->message.messageId == imageId)
+                return *model;
+        return nullptr;
+    };
+    const bool downloaded = waitUntil([&] {
+        const MessageModelPtr model = row();
+        return model && model->message.body.thumbnailDownloadStatus == fetched && QFileInfo::exists(model->thumbnailLocalPath);
+    });
+    release.release(workers->maxThreadCount());
+    ASSERT_TRUE(downloaded);
+
+    const auto thumbnailDrawn = [] {
+        for (View *view : view_testing::findViews([](View *v) { return qobject_cast<ImageView *>(v) != nullptr; }))
+            if (static_cast<ImageView *>(view)->image().size() == QSize(360, 240))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(thumbnailDrawn));
+    view_testing::saveShot(QStringLiteral("chat-media-picture-row"));
 }
 
 // A message's address that sends the fetch on to a file of this device

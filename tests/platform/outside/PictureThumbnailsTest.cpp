@@ -126,3 +126,16 @@ TEST_F(Thumbnails, AsksWhileItIsMadeShareTheWorkAndAGoneContextHearsNothing)
     ASSERT_TRUE(waitUntil([&] { return heard == 5; }));
     EXPECT_FALSE(goneHeard);
 }
+
+// A row asks with no file, then again, before that work is done, once its download is in.
+TEST_F(Thumbnails, AnAskWithOtherSourcesWhileItIsMadeGetsWorkOfItsOwn)
+{
+    const QString small = picture("small.png", QSize(100, 60), "PNG");
+    std::optional<QImage> before, after;
+    PictureThumbnails::shared().load("row", {QString(), QString()}, &screen, [&](const QImage &image) { before = image; });
+    PictureThumbnails::shared().load("row", {small, QString()}, &screen, [&](const QImage &image) { after = image; });
+    ASSERT_TRUE(waitUntil([&] { return before && after; }));
+    EXPECT_EQ(after->size(), QSize(100, 60));
+    EXPECT_TRUE(before->isNull() || before->size() == QSize(100, 60));
+    EXPECT_EQ(loaded("row", {small, QString()})->size(), QSize(100, 60));
+}
