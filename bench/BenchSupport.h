@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <pthread.h>
+#include <string>
 #include <thread>
+#include <time.h>
 
 namespace bench {
 
@@ -47,16 +50,34 @@ inline void runFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A pause of the main thread: how long it left a question unanswered, and the
+// CPU time the main thread itself spent in its busiest pause (on a loaded
+// machine a wall-clock pause also counts time the thread was not running).
+struct Pause {
+    double wallMs = 0;
+    double cpuMs = 0;
+
+    // "144.0 ms (98.1 ms of the main thread's CPU)".
+    std::string text() const
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f ms (%.1f ms of the main thread's CPU)", wallMs, cpuMs);
+        return line;
+    }
+};
+
 // The main thread's longest pause while it watches: the longest time the
-// main thread left a question unanswered. A thread of its own posts the main
-// thread a question about every millisecond and times each answer; a
-// question still open when the pause is read counts up to then, so a turn
-// that holds the main thread to the end is counted whole. Made, read and
-// destroyed on the main thread.
+// main thread left a question unanswered, and the most CPU the main thread
+// spent while one question stood. A thread of its own posts the main thread
+// a question about every millisecond and times each answer; a question
+// still open when the pause is read counts up to then, so a turn that holds
+// the main thread to the end is counted whole. Made, read and destroyed on
+// the main thread.
 class Watchdog {
 public:
     Watchdog()
     {
+        pthread_getcpuclockid(pthread_self(), &m_mainCpuClock);
         m_clock.start();
         m_thread = std::thread([this] { watch(); });
     }
@@ -64,18 +85,32 @@ public:
     Watchdog(const Watchdog &) = delete;
     Watchdog &operator=(const Watchdog &) = delete;
 
-    // Stops watching; the longest pause in ms, the open question's included.
-    double longestMs()
+    // Stops watching; the longest pause, the open question's included.
+    Pause longest()
     {
         stop();
         std::lock_guard lock(m_mutex);
         if (m_asking)
-            m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+            count();
         m_asking = false;
-        return m_longestNs / 1e6;
+        return {m_longestNs / 1e6, m_mostCpuNs / 1e6};
     }
 
 private:
+    qint64 mainCpuNs() const
+    {
+        timespec now{};
+        clock_gettime(m_mainCpuClock, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+
+    // Counts the open question up to now; under the lock.
+    void count()
+    {
+        m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+        m_mostCpuNs = std::max(m_mostCpuNs, mainCpuNs() - m_askedCpuNs);
+    }
+
     void watch()
     {
         std::unique_lock lock(m_mutex);
@@ -83,9 +118,10 @@ private:
             if (!m_asking) {
                 m_asking = true;
                 m_askedNs = m_clock.nsecsElapsed();
+                m_askedCpuNs = mainCpuNs();
                 QMetaObject::invokeMethod(&m_answerer, [this] { answer(); }, Qt::QueuedConnection);
             } else {
-                m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+                count();
             }
             m_wake.wait_for(lock, std::chrono::milliseconds(1));
         }
@@ -96,7 +132,7 @@ private:
         std::lock_guard lock(m_mutex);
         if (!m_asking)
             return;
-        m_longestNs = std::max(m_longestNs, m_clock.nsecsElapsed() - m_askedNs);
+        count();
         m_asking = false;
     }
 
@@ -113,12 +149,15 @@ private:
 
     QObject m_answerer;  // lives on the main thread, which answers through it
     QElapsedTimer m_clock;
+    clockid_t m_mainCpuClock{};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
     bool m_asking = false;
     qint64 m_askedNs = 0;
+    qint64 m_askedCpuNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_mostCpuNs = 0;
     std::thread m_thread;
 };
 

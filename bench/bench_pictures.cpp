@@ -48,8 +48,8 @@ const Picture pictures[] = {{"5600x5600 JPEG", big_pictures::poster, "JPEG", "jp
                             {"48 MP JPEG", big_pictures::photo, "JPEG", "jpg"}};
 
 // Runs the event loop from `start` until `done` (or the deadline) and
-// returns the main thread's longest pause, in ms.
-double longestPause(const std::function<void()> &start, const std::function<bool()> &done, int deadline = deadlineMs)
+// returns the main thread's longest pause.
+bench::Pause longestPause(const std::function<void()> &start, const std::function<bool()> &done, int deadline = deadlineMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -57,16 +57,16 @@ double longestPause(const std::function<void()> &start, const std::function<bool
     start();
     while (!done() && clock.elapsed() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return watchdog.longestMs();
+    return watchdog.longest();
 }
 
 // Whether every picture so far showed or was picked.
 bool allCame = true;
 
-void report(const char *what, const Picture &picture, double pauseMs, const QString &outcome, bool came)
+void report(const char *what, const Picture &picture, const bench::Pause &pause, const QString &outcome, bool came)
 {
     allCame = allCame && came;
-    std::printf("pictures: %-26s %-15s longest main-thread pause %7.1f ms, %s\n", what, picture.name, pauseMs,
+    std::printf("pictures: %-26s %-15s longest main-thread pause %s, %s\n", what, picture.name, pause.text().c_str(),
                 qPrintable(outcome));
 }
 
@@ -80,7 +80,7 @@ void rows(const Picture &picture, const QUrl &address)
     for (const char *what : {"row, first load", "row, loaded again"}) {
         ImageView row(QRectF(0, 0, 120, 60));
         row.setContentMode(ImageView::ContentMode::AspectFill);
-        const double pause = longestPause([&] { row.setImageUrl(address, placeholder); },
+        const bench::Pause pause = longestPause([&] { row.setImageUrl(address, placeholder); },
                                           [] { return ImageCache::shared().pendingCount() == 0; });
         const bool came = row.image() != placeholder;
         report(what, picture, pause,
@@ -104,7 +104,7 @@ void viewer(const Picture &picture, const QString &path, NavigationController *n
     const auto shown = [&] { return qobject_cast<PhotoViewerController *>(navigation->presentedViewController()); };
     const auto hinted = [&] { return view_testing::findLabel(hint) != nullptr; };
     // Nothing at all comes of a photo that cannot be read whole, without a hint.
-    const double pause = longestPause([&] { chat->_imageMessageCellSelected(HDMessageViewController::messageModel(message)); },
+    const bench::Pause pause = longestPause([&] { chat->_imageMessageCellSelected(HDMessageViewController::messageModel(message)); },
                                       [&] { return shown() || hinted(); }, 10000);
     report("viewer, opening", picture, pause,
            shown()    ? QStringLiteral("shown at ") + sizeText(shown()->images().first())
@@ -151,7 +151,7 @@ void album(const Picture &picture, const PicturesFolder &folder, NavigationContr
                 shown += cell->findChild<ImageView *>()->image().isNull() ? 0 : 1;
         return shown == 5;
     };
-    double pause = longestPause([&] { navigation->presentViewController(picker, false); }, thumbnailsShown);
+    bench::Pause pause = longestPause([&] { navigation->presentViewController(picker, false); }, thumbnailsShown);
     report("album, opening with five", picture, pause,
            thumbnailsShown() ? QStringLiteral("five thumbnails") : QStringLiteral("thumbnails missing"),
            thumbnailsShown());

@@ -9,7 +9,9 @@
 // pair and second in the next, so that the machine's load falls on both alike;
 // a ratio is the median of its pairs'. Then the longest pause of the main
 // thread while the screen takes a burst of 1,000 messages in one turn and a
-// history reply of 10,000 items. Prints lines that begin "room ingest:".
+// history reply of 10,000 items, and in the process's first entry into the
+// room beside the later ones; each pause with the main thread's own CPU in
+// it. Prints lines that begin "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -101,9 +103,13 @@ double residentMegabytes()
     return 0;
 }
 
+// The main thread's longest pause in each entry into the room so far, the first entry of the process first.
+std::vector<bench::Pause> entryPauses;
+
 // The room screen of room 12, pushed and signed in to the chat.
 ChatRoomViewController *openRoom(NavigationController &navigation)
 {
+    bench::Watchdog watchdog;
     auto *screen = new ChatRoomViewController;
     screen->setTitleStr(QStringLiteral("房间"));
     screen->setRoomID(roomID);
@@ -113,6 +119,7 @@ ChatRoomViewController *openRoom(NavigationController &navigation)
     navigation.pushViewController(screen, false);
     screen->view()->layoutIfNeeded();
     bench::waitMs("room ingest", "the room's sign-in", [] { return XMPPManager::sharedManager()->isConnectIM(); });
+    entryPauses.push_back(watchdog.longest());
     return screen;
 }
 
@@ -140,7 +147,7 @@ bool showsNewest(ChatRoomViewController *screen)
 
 // The main thread's longest pause from `work`, posted as one turn, until the
 // table shows the newest row.
-double longestPause(ChatRoomViewController *screen, const char *what, std::function<void()> work)
+bench::Pause longestPause(ChatRoomViewController *screen, const char *what, std::function<void()> work)
 {
     bench::Watchdog watchdog;
     bool done = false;
@@ -149,7 +156,7 @@ double longestPause(ChatRoomViewController *screen, const char *what, std::funct
         done = true;
     }, Qt::QueuedConnection);
     bench::waitMs("room ingest", what, [&] { return done && showsNewest(screen); });
-    return watchdog.longestMs();
+    return watchdog.longest();
 }
 
 struct Run {
@@ -160,6 +167,7 @@ struct Run {
     double memoryFullMb = 0;  // once the list is full
     double memoryEndMb = 0;
     double longestPauseMs = 0;
+    double longestPauseCpuMs = 0;  // the main thread's CPU in its busiest pause
     qsizetype rows = 0;
 };
 
@@ -226,7 +234,9 @@ Run ingest(NavigationController &navigation, Taker taker, quint16 port, const QS
         QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
     const double seconds = clock.nsecsElapsed() / 1e9;
     run.mainCpuUs = (threadCpuUs() - mainCpuStart) / appends.size();
-    run.longestPauseMs = watchdog.longestMs();
+    const bench::Pause pause = watchdog.longest();
+    run.longestPauseMs = pause.wallMs;
+    run.longestPauseCpuMs = pause.cpuMs;
     run.memoryEndMb = residentMegabytes();
     run.rows = room.list().count();
     run.perSecond = appends.size() / seconds;
@@ -277,25 +287,31 @@ void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
         std::fprintf(stderr, "room ingest: the history came before its pause could be timed\n");
         std::exit(1);
     }
-    double historyMs = 0;
+    bench::Pause history;
     {
         bench::Watchdog watchdog;
         bench::waitMs("room ingest", "the history's newest row",
                       [&] { return room.list().count() == std::min<qsizetype>(items, RoomMessageList::capacity) && showsNewest(screen); });
-        historyMs = watchdog.longestMs();
+        history = watchdog.longest();
     }
-    std::printf("room ingest: longest main-thread pause %.1f ms for a history of %d items\n", historyMs, items);
+    std::printf("room ingest: longest main-thread pause %s for a history of %d items\n", history.text().c_str(), items);
     // The burst's messages as the chat hands them over: texts and bet cards by turns.
     const int burst = bench::size(1000, 100);
     QList<MessageModel> messages;
     for (const QJsonValue &item : QJsonDocument::fromJson(historyReply(burst))[QStringLiteral("result")].toArray())
         messages.append(MessageModel::initWithUrlModel(item.toObject()));
     // The burst comes to the list the history filled, as in a busy room.
-    const double burstMs = longestPause(screen, "the burst's newest row", [&] {
+    const bench::Pause burstPause = longestPause(screen, "the burst's newest row", [&] {
         for (const MessageModel &message : messages)
             room.accepNewMeassge(message);
     });
-    std::printf("room ingest: longest main-thread pause %.1f ms for a burst of %d messages\n", burstMs, burst);
+    std::printf("room ingest: longest main-thread pause %s for a burst of %d messages\n", burstPause.text().c_str(), burst);
+    bench::Pause later;
+    for (size_t entry = 1; entry < entryPauses.size(); ++entry)
+        later = {std::max(later.wallMs, entryPauses[entry].wallMs), std::max(later.cpuMs, entryPauses[entry].cpuMs)};
+    std::printf("room ingest: longest main-thread pause %s for the process's first entry into the room, %s at most for "
+                "the %d entries after it\n",
+                entryPauses.front().text().c_str(), later.text().c_str(), int(entryPauses.size()) - 1);
     std::fflush(stdout);
     closeRoom(navigation);
     XMPPManager::sharedManager()->disconnect();
@@ -375,13 +391,14 @@ std::vector<double> each(const std::vector<Run> &runs, double Run::*figure)
 void report(const char *what, const std::vector<Run> &runs)
 {
     const std::vector<double> rates = each(runs, &Run::perSecond), pauses = each(runs, &Run::longestPauseMs),
-                              maxima = each(runs, &Run::maxMs);
+                              pauseCpu = each(runs, &Run::longestPauseCpuMs), maxima = each(runs, &Run::maxMs);
     const Run &last = runs.back();
     std::printf("room ingest: %.0f messages/s (median of %d rounds, %.0f to %.0f), %.1f µs of the main thread's CPU each%s\n",
                 median(rates), int(runs.size()), *std::min_element(rates.begin(), rates.end()),
                 *std::max_element(rates.begin(), rates.end()), median(each(runs, &Run::mainCpuUs)), what);
-    std::printf("room ingest: longest main-thread pause %.1f ms while they came%s\n",
-                *std::max_element(pauses.begin(), pauses.end()), what);
+    std::printf("room ingest: longest main-thread pause %s while they came%s\n",
+                bench::Pause{*std::max_element(pauses.begin(), pauses.end()),
+                             *std::max_element(pauseCpu.begin(), pauseCpu.end())}.text().c_str(), what);
     std::printf("room ingest: append p99 %.3f ms, max %.3f ms%s\n", median(each(runs, &Run::p99Ms)),
                 *std::max_element(maxima.begin(), maxima.end()), what);
     std::printf("room ingest: resident %.1f MB with the list full, %.1f MB after %d messages, %lld rows kept%s\n",

@@ -209,14 +209,15 @@ int main(int argc, char **argv)
 
     // Prints what a reply of `json` cost: the main thread's longest pause and the time to its rows, beside
     // the time the same reply takes to parse on the main thread.
-    const auto report = [](const char *what, const QByteArray &json, double toRows, double pause) {
+    const auto report = [](const char *what, const QByteArray &json, double toRows, const bench::Pause &pause) {
         QElapsedTimer clock;
         clock.start();
         const bool parsed = !QJsonDocument::fromJson(json).isNull();
         const double parseMs = clock.nsecsElapsed() / 1e6;
-        std::printf("bench_room_list: %s (%.1f MB of JSON): rows after %.0f ms; main thread's longest pause %.0f ms, "
-                    "the same reply parsed on the main thread %.0f ms%s (ratio %.2f)\n",
-                    what, json.size() / 1e6, toRows, pause, parseMs, parsed ? "" : " (not JSON)", pause / parseMs);
+        std::printf("bench_room_list: %s (%.1f MB of JSON): rows after %.0f ms; main thread's longest pause %s, "
+                    "the same reply parsed on the main thread %.0f ms%s (ratio %.2f, of its CPU %.2f)\n",
+                    what, json.size() / 1e6, toRows, pause.text().c_str(), parseMs, parsed ? "" : " (not JSON)",
+                    pause.wallMs / parseMs, pause.cpuMs / parseMs);
     };
 
     // Runs `close`, which lets `shown` go with what it read, and prints the longest pause until it has gone.
@@ -229,8 +230,8 @@ int main(int argc, char **argv)
             return shown.isNull();
         });
         bench::runFor(100);
-        std::printf("bench_room_list: %s: %s, main thread's longest pause %.0f ms\n", qPrintable(what), going,
-                    watchdog.longestMs());
+        std::printf("bench_room_list: %s: %s, main thread's longest pause %s\n", qPrintable(what), going,
+                    watchdog.longest().text().c_str());
     };
 
     // Pushes `screen`, waits for `rows` rows of `table`, and prints what it took.
@@ -243,7 +244,7 @@ int main(int argc, char **argv)
         navigation->pushViewController(screen, false);
         bench::waitMs("bench_room_list", what, [&] { return table() && table()->numberOfRows(0) == rows; });
         const double toRows = clock.nsecsElapsed() / 1e6;
-        report(what, json, toRows, watchdog.longestMs());
+        report(what, json, toRows, watchdog.longest());
         std::printf("bench_room_list: %s: resident memory %.0f MB before, %.0f MB after, peak %.0f MB\n", what, before,
                     megabytes("VmRSS"), megabytes("VmHWM"));
         measureGoing(QString::fromUtf8(what), "leaving the list", screen,
@@ -309,7 +310,7 @@ int main(int argc, char **argv)
             return panel && panel->shuZiImgView()->dataArr().size() == perPage &&
                    panel->teShuImgView()->dataArr().size() == perPage;
         });
-        report(qPrintable(what), totalInfo, toRows, watchdog.longestMs());
+        report(qPrintable(what), totalInfo, toRows, watchdog.longest());
         leaveRoom(what, room);
     }
 
@@ -328,7 +329,7 @@ int main(int argc, char **argv)
         bench::Watchdog watchdog;
         QMetaObject::invokeMethod(room->touZhuPanel, [room] { room->touZhuPanel->gotoRecharge(); }, Qt::QueuedConnection);
         const double toRows = settle(qPrintable(what), [&] { return sheetShown(sheetRows); });
-        report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
+        report(qPrintable(what), ruleInfo, toRows, watchdog.longest());
         leaveRoom(what, room);
     }
 
@@ -348,7 +349,7 @@ int main(int argc, char **argv)
         bench::Watchdog watchdog;
         QMetaObject::invokeMethod(grades, [grades, odds] { grades->peiLvIfoBtnClick(odds); }, Qt::QueuedConnection);
         const double toRows = settle(qPrintable(what), [&] { return sheetShown(sheetRows); });
-        report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
+        report(qPrintable(what), ruleInfo, toRows, watchdog.longest());
         // Its close button frees the rows.
         PeiLvInfoView *sheet = grades->view()->findChildren<PeiLvInfoView *>().value(0);
         measureGoing(what, "closing the sheet", sheet, [sheet] { sheet->cancelBtnClick(); });
@@ -363,7 +364,7 @@ int main(int argc, char **argv)
         auto *sheet = new PeiLvInfoView(Screen::bounds(), rows, QString(), true);
         sheet->show();
         const double toRows = settle(qPrintable(what), [&] { return sheet->tableView()->numberOfRows(0) == sheetRows + 1; });
-        report(qPrintable(what), ruleInfo, toRows, watchdog.longestMs());
+        report(qPrintable(what), ruleInfo, toRows, watchdog.longest());
         measureGoing(what, "closing the sheet", sheet, [sheet] { sheet->cancelBtnClick(); });
     }
 
@@ -379,7 +380,7 @@ int main(int argc, char **argv)
         const double toRows = settle(qPrintable(what), [&] {
             return room->room()->list().count() == std::min<qsizetype>(historyItems, RoomMessageList::capacity);
         });
-        report(qPrintable(what), history, toRows, watchdog.longestMs());
+        report(qPrintable(what), history, toRows, watchdog.longest());
         navigation->popToRootViewController(false);
         bench::runFor(200);
     }
