@@ -449,3 +449,47 @@ TEST(TextLayoutTest, ALineLongerThanAnyStretchGivenToQtIsLaidOutWhole)
         EXPECT_EQ(*lengths, (QList<qsizetype>{3, line.size() + 1, 2}));
     }
 }
+
+namespace {
+
+std::chrono::nanoseconds threadCpu()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The least CPU this thread spent laying out `text` in `rounds` layouts.
+std::chrono::nanoseconds leastCpuToLayOut(const QString &text, const TextLayout::Options &options, int rounds)
+{
+    std::chrono::nanoseconds least = std::chrono::nanoseconds::max();
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = threadCpu();
+        const TextLayout layout{AttributedString(text), options};
+        least = std::min(least, threadCpu() - start);
+    }
+    return least;
+}
+
+}  // namespace
+
+// A line inside a word too long for any line is cut where it fills: Qt, left to look for the
+// word's end from each line, makes the same lines at several times the cost of short words of
+// the same length. The cost is this thread's CPU, the least of a few rounds of each in turns.
+TEST(TextLayoutTest, AWordOfManyLinesCostsWhatShortWordsOfItsLengthCost)
+{
+    const QString word(40000, QChar(u'x'));
+    QString words;
+    while (words.size() < word.size())
+        words += QStringLiteral("xxxxxxxxxx ");
+    words.truncate(word.size());
+    TextLayout::Options options = charactersIn(260);
+    options.wrap = TextLayout::Wrap::Words;
+    std::chrono::nanoseconds wordCost = std::chrono::nanoseconds::max(), wordsCost = wordCost;
+    for (int turn = 0; turn < 3; ++turn) {
+        wordCost = std::min(wordCost, leastCpuToLayOut(word, options, 3));
+        wordsCost = std::min(wordsCost, leastCpuToLayOut(words, options, 3));
+    }
+    const double ratio = double(wordCost.count()) / double(wordsCost.count());
+    EXPECT_LT(ratio, 2.0) << "the long word cost " << ratio << " times what the short words cost";
+}
