@@ -7,11 +7,15 @@
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
+#include "platform/views/TextColumn.h"
 #include "ui/CTTextDisplayView.h"
 #include "ui/CustomAlertView.h"
 #include "ui/PopupParts.h"
 
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -23,6 +27,8 @@ constexpr qreal kPanelWidth = 280;
 constexpr qreal kHeaderHeight = 44;
 constexpr qreal kRichTextWidth = 240;
 constexpr qreal kUnbounded = std::numeric_limits<int>::max();
+// Screens of text laid out at once; a longer text is laid out as it is scrolled to.
+constexpr qreal kWholeTextScreens = 3;
 
 using PopupParts::ButtonPictures;
 using PopupParts::textGrey;
@@ -104,6 +110,67 @@ ButtonPictures longButtonPictures(const QString &butType)
     return {QStringLiteral("img_nicheng_qd_chang"), QStringLiteral("img_nicheng_qd_an_chang")};
 }
 
+// The buttons of the message panel: cancel and OK, or the long button of the button kind.
+void addMessageButtons(AlertPanel &result, const QString &butType, bool withCancel)
+{
+    const qreal height = result.panel->frame().height();
+    if (withCancel) {
+        const QRectF cancelFrame(30, height - 70, 100, 60);
+        result.cancelButton = addButton(result.panel, cancelFrame,
+                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
+        result.okButton = addButton(result.panel, cancelFrame.translated(120, 0),
+                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
+    } else {
+        result.okButton = addButton(result.panel, longButtonFrame(result.panel), longButtonPictures(butType));
+    }
+}
+
+// The content of an alert's text: `label`, measured by `measure`, for a text laid out within a
+// few screens of `screenHeight`; for a longer one a text column in the label's stead, laid out
+// as it is scrolled to.
+struct Content {
+    View *view = nullptr;
+    TextColumn *column = nullptr;
+    qreal height = 0;
+};
+
+Content contentOf(const AttributedString &text, Label *label, qreal width, qreal screenHeight,
+                  const std::function<qreal()> &measure)
+{
+    auto column = std::make_unique<TextColumn>(text, label->layoutOptions(width));
+    column->layOutTo(kWholeTextScreens * screenHeight);
+    if (column->isLaidOutWhole())
+        return {label, nullptr, measure()};
+    delete label;
+    const qreal height = std::ceil(column->laidOutHeight());
+    TextColumn *kept = column.release();
+    return {kept, kept, height};
+}
+
+// Lays `column` out a screen ahead of what `scroll` shows, now and as it scrolls, and grows
+// the panel with it to `panelHeight` of the text laid out, moving the views below the text
+// down as the panel grows.
+void growWithScrolling(ScrollView *scroll, ImageView *panel, TextColumn *column, const QList<View *> &below,
+                       const std::function<int(qreal contentHeight)> &panelHeight)
+{
+    const auto grow = [=] {
+        column->layOutTo(scroll->visibleContentRect().bottom() - column->frame().top() + scroll->frame().height());
+        const qreal contentHeight = std::ceil(column->laidOutHeight());
+        if (contentHeight <= column->frame().height())
+            return;
+        const int height = panelHeight(contentHeight);
+        const qreal grown = height - panel->frame().height();
+        column->setFrame(QRectF(column->frame().topLeft(), QSizeF(column->frame().width(), contentHeight)));
+        panel->setFrame(QRectF(panel->frame().topLeft(), QSizeF(panel->frame().width(), height)));
+        scroll->setContentSize(QSizeF(scroll->contentSize().width(), height));
+        for (View *view : below)
+            if (view)
+                view->setFrame(view->frame().translated(0, grown));
+    };
+    grow();
+    QObject::connect(scroll, &ScrollView::didScroll, column, grow);
+}
+
 }  // namespace
 
 AlertPanel message(View *alertView, const QString &title, const AttributedString &content,
@@ -111,40 +178,39 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
 {
     Label *contentLabel = multiLineLabel(15, textGrey(), 260);
     contentLabel->setTextAlignment(Qt::AlignHCenter);
-    // Measured by its characters in the label's font; the text's own fonts do not count.
-    contentLabel->setText(content.string());
-    const qreal contentHeight = fittingHeight(contentLabel);
-    contentLabel->setAttributedText(content);
-
     const QRectF screen = alertView->bounds();
+    // A text of many screens is laid out in its own fonts.
+    const Content shown = contentOf(content, contentLabel, 260, screen.height(), [&] {
+        // Measured by its characters in the label's font; the text's own fonts do not count.
+        contentLabel->setText(content.string());
+        const qreal height = fittingHeight(contentLabel);
+        contentLabel->setAttributedText(content);
+        return height;
+    });
+    View *contentView = shown.view;
+    const qreal contentHeight = shown.height;
+
     const int height = messagePanelHeight(contentHeight);
     const QRectF centred((screen.width() - kPanelWidth) / 2, (screen.height() - height) / 2, kPanelWidth, height);
     ImageView *panel = nullptr;
-    View *root = nullptr;
+    ScrollView *scroll = nullptr;
     if (height <= screen.height()) {
-        root = panel = whitePanel(centred);
+        panel = whitePanel(centred);
     } else {
         // Taller than the screen, it scrolls as the notice does, so that its buttons can be reached.
-        std::tie(root, panel) =
+        std::tie(scroll, panel) =
             scrollingPanel(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())), height);
     }
     const Label *titleLabel = addHeader(panel, title);
-    contentLabel->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260,
-                                  contentHeight));
-    panel->addSubview(contentLabel);
+    contentView->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260, contentHeight));
+    panel->addSubview(contentView);
 
-    AlertPanel result{root, panel};
-    result.content = contentLabel;
-    if (withCancel) {
-        const QRectF cancelFrame(30, height - 70, 100, 60);
-        result.cancelButton = addButton(panel, cancelFrame,
-                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
-        result.okButton = addButton(panel, cancelFrame.translated(120, 0),
-                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
-    } else {
-        result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
-    }
-    alertView->addSubview(root);
+    AlertPanel result{scroll ? static_cast<View *>(scroll) : panel, panel};
+    result.content = contentView;
+    addMessageButtons(result, butType, withCancel);
+    if (shown.column)
+        growWithScrolling(scroll, panel, shown.column, {result.okButton, result.cancelButton}, messagePanelHeight);
+    alertView->addSubview(result.root);
     return result;
 }
 
@@ -193,8 +259,14 @@ AlertPanel notice(View *alertView, const QString &title, const QString &titleOne
     contentLabel->setText(content);
     CustomAlertView::sethangjianju(contentLabel);
     const qreal subtitleHeight = fittingHeight(subtitleLabel);
-    const qreal contentHeight = fittingHeight(contentLabel);
-    const int boxHeight = static_cast<int>(subtitleHeight + contentHeight + 160);
+    const Content shown = contentOf(AttributedString(content), contentLabel, textWidth, screen.height(),
+                                    [contentLabel] { return fittingHeight(contentLabel); });
+    View *contentView = shown.view;
+    const qreal contentHeight = shown.height;
+    const auto boxHeightFor = [subtitleHeight](qreal contentHeight) {
+        return static_cast<int>(subtitleHeight + contentHeight + 160);
+    };
+    const int boxHeight = boxHeightFor(contentHeight);
     const int visibleHeight = qMin(boxHeight, static_cast<int>(screen.height()));
 
     const auto [scroll, panel] = scrollingPanel(
@@ -205,10 +277,10 @@ AlertPanel notice(View *alertView, const QString &title, const QString &titleOne
     subtitleLabel->setFrame(QRectF((width - textWidth) / 2, titleLabel->frame().bottom() + 16, textWidth,
                                    subtitleHeight));
     panel->addSubview(subtitleLabel);
-    contentLabel->setFrame(QRectF((width - textWidth) / 2, subtitleLabel->frame().bottom() + 10, textWidth,
-                                  contentHeight));
-    panel->addSubview(contentLabel);
-    auto *timeLabel = new Label(QRectF(20, contentLabel->frame().bottom() + 12, width - 40, 16));
+    contentView->setFrame(QRectF((width - textWidth) / 2, subtitleLabel->frame().bottom() + 10, textWidth,
+                                 contentHeight));
+    panel->addSubview(contentView);
+    auto *timeLabel = new Label(QRectF(20, contentView->frame().bottom() + 12, width - 40, 16));
     timeLabel->setFont(Font::system(13));
     timeLabel->setTextColor(noticeBlue());
     timeLabel->setTextAlignment(Qt::AlignRight);
@@ -217,6 +289,8 @@ AlertPanel notice(View *alertView, const QString &title, const QString &titleOne
 
     Button *ok = addButton(panel, longButtonFrame(panel),
                            {QStringLiteral("img_cz_anniu_wd"), QStringLiteral("img_cz_anniu_wd_an")});
+    if (shown.column)
+        growWithScrolling(scroll, panel, shown.column, {timeLabel, ok}, boxHeightFor);
     alertView->addSubview(scroll);
     return AlertPanel{scroll, panel, ok};
 }

@@ -17,7 +17,7 @@ struct AlertPanel {
     ImageView *panel = nullptr;    // the white panel with the texts and buttons
     Button *okButton = nullptr;
     Button *cancelButton = nullptr;  // only in the OK-and-cancel form with cancel
-    Label *content = nullptr;
+    View *content = nullptr;  // a label, or a text column for a text of many screens
     CTTextDisplayView *richText = nullptr;  // only in the recharge alert
 };
 

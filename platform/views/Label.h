@@ -61,6 +61,9 @@ public:
     qreal slantAngle() const { return m_slantAngle; }
     void setSlantAngle(qreal degrees);
 
+    // What the label lays its text out with in `width`, its fonts at `scale`.
+    TextLayout::Options layoutOptions(qreal width, qreal scale = 1) const;
+
     QSizeF sizeThatFits(const QSizeF &size) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
     QString accessibilityLabel() const override { return text(); }
@@ -77,7 +80,6 @@ private:
     // The text as shown in `width` and `maxHeight`, its fonts at `scale`:
     // the lines that fit, the last one cut short when the mode truncates.
     TextLayout shownLayout(qreal width, qreal maxHeight, qreal scale) const;
-    TextLayout::Options layoutOptions(qreal width, qreal scale) const;
     bool fits(const QSizeF &area, qreal scale) const;
     bool showsLaidOut(const QSizeF &area) const;
     void forgetLayouts();

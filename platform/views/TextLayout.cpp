@@ -238,8 +238,10 @@ void TextLayout::layOut(const QString &shown, const Options &options)
     qsizetype firstRun = 0;
     qsizetype firstFormat = 0;
     qreal top = 0;
-    qsizetype pieceFrom = 0;
-    qsizetype pieceLength = kPieceLength;
+    qsizetype pieceFrom = qBound<qsizetype>(0, options.startAt, shown.size());
+    const qsizetype lengthEnd = options.maximumLength > 0 ? pieceFrom + options.maximumLength : shown.size();
+    qsizetype pieceLength = options.maximumLength > 0 ? qMin(kPieceLength, options.maximumLength + 2 * kLookAhead)
+                                                      : kPieceLength;
     for (bool done = false; !done;) {
         const qsizetype pieceEnd = pieceEndNear(shown, pieceFrom + pieceLength);
         const bool lastPiece = pieceEnd == shown.size();
@@ -259,7 +261,8 @@ void TextLayout::layOut(const QString &shown, const Options &options)
         qsizetype nextFrom = pieceFrom;
         layout->beginLayout();
         for (;;) {
-            if (options.maximumLines > 0 && m_lines.size() == options.maximumLines) {
+            if ((options.maximumLines > 0 && m_lines.size() == options.maximumLines)
+                || (!m_lines.isEmpty() && m_lines.last().range.end() >= lengthEnd)) {
                 m_truncated = m_lines.last().range.end() < shown.size();
                 done = true;
                 break;

@@ -52,6 +52,12 @@ public:
         qreal maximumHeight = kUnlimited;
         // Every font is drawn at this share of its size.
         qreal fontScale = 1;
+        // Where the first line starts: 0, or the start of a line that a layout of the same text
+        // in the same options made. The lines from there are those that layout made.
+        qsizetype startAt = 0;
+        // Lines laid out until they hold this many characters from `startAt`; 0 lays out to the
+        // text's end. Qt is given about as many.
+        qsizetype maximumLength = 0;
 
         bool operator==(const Options &) const = default;
     };
