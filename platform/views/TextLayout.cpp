@@ -261,8 +261,10 @@ void TextLayout::layOut(const QString &shown, const Options &options)
         qsizetype nextFrom = pieceFrom;
         layout->beginLayout();
         for (;;) {
+            // At the text's end Qt decides whether an empty line follows.
             if ((options.maximumLines > 0 && m_lines.size() == options.maximumLines)
-                || (!m_lines.isEmpty() && m_lines.last().range.end() >= lengthEnd)) {
+                || (!m_lines.isEmpty() && m_lines.last().range.end() >= lengthEnd
+                    && m_lines.last().range.end() < shown.size())) {
                 m_truncated = m_lines.last().range.end() < shown.size();
                 done = true;
                 break;

@@ -69,34 +69,35 @@ TEST(TextColumnTest, ALayoutFromALinesStartMakesTheLinesOfTheWholeText)
 }
 
 // The column lays out about what it is asked for, and once it has laid out the whole text it
-// is as high as a label of it and draws what the label draws.
+// is as high as a label of it and draws what the label draws, the empty lines at its end too.
 TEST(TextColumnTest, TheColumnLaysOutWhatIsAskedForAndEndsAsHighAsALabelOfTheText)
 {
-    const QString text = manyLines(60000);
-    std::unique_ptr<Label> label(textLabel(AttributedString(text), 6));
-    TextColumn column(AttributedString(text), label->layoutOptions(260));
-    const quint64 before = TextLayout::charactersLaidOut();
-    column.layOutTo(1000);
-    EXPECT_GE(column.laidOutHeight(), 1000);
-    EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(text.size() / 6)) << "laid out beyond what was asked";
-    EXPECT_FALSE(column.isLaidOutWhole());
+    for (const QString &text : {manyLines(60000), manyLines(60000) + QStringLiteral("\n\n")}) {
+        std::unique_ptr<Label> label(textLabel(AttributedString(text), 6));
+        TextColumn column(AttributedString(text), label->layoutOptions(260));
+        const quint64 before = TextLayout::charactersLaidOut();
+        column.layOutTo(1000);
+        EXPECT_GE(column.laidOutHeight(), 1000);
+        EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(text.size() / 6)) << "laid out beyond what was asked";
+        EXPECT_FALSE(column.isLaidOutWhole());
 
-    column.layOutTo(TextLayout::kUnlimited);
-    ASSERT_TRUE(column.isLaidOutWhole());
-    EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(text.size() * 3 / 2)) << "lines laid out again";
-    const QSizeF labelSize = label->sizeThatFits(QSizeF(260, 1e7));
-    EXPECT_EQ(std::ceil(column.laidOutHeight()), labelSize.height());
+        column.layOutTo(TextLayout::kUnlimited);
+        ASSERT_TRUE(column.isLaidOutWhole());
+        EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(text.size() * 3 / 2)) << "lines laid out again";
+        const QSizeF labelSize = label->sizeThatFits(QSizeF(260, 1e7));
+        EXPECT_EQ(std::ceil(column.laidOutHeight()), labelSize.height());
 
-    // The same lines drawn in the same places: a stretch of the end, where every line before counts.
-    const qreal height = column.laidOutHeight();
-    column.setFrame(QRectF(0, 0, 260, height));
-    label->setFrame(QRectF(0, 0, 260, height));
-    const QRect end(0, int(height) - 300, 260, 300);
-    const auto drawn = [&end](QWidget &view) {
-        QImage image(end.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        view.render(&image, QPoint(), QRegion(end));
-        return image;
-    };
-    EXPECT_EQ(drawn(column), drawn(*label));
+        // The same lines drawn in the same places: the end, where every line before counts.
+        const qreal height = column.laidOutHeight();
+        column.setFrame(QRectF(0, 0, 260, height));
+        label->setFrame(QRectF(0, 0, 260, height));
+        const QRect end(0, int(height) - 300, 260, 300);
+        const auto drawn = [&end](QWidget &view) {
+            QImage image(end.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            view.render(&image, QPoint(), QRegion(end));
+            return image;
+        };
+        EXPECT_EQ(drawn(column), drawn(*label));
+    }
 }
