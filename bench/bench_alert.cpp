@@ -3,7 +3,8 @@
 // down a screenful at a time for ten screens, and closed. Pairs of rounds in
 // turns, the reference first in one pair and second in the next; prints the
 // main thread's longest pause (and its own CPU in its busiest pause) of each,
-// and the median of the pairs' ratios, in lines that begin "alert:".
+// and the median of the pairs' ratios, then the same text once in a notice
+// and in a recharge alert, in lines that begin "alert:".
 #include "bench/BenchSupport.h"
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
@@ -52,13 +53,28 @@ ScrollView *alertScroll()
     return nullptr;
 }
 
+enum class Form { Message, Notice, Recharge };
+
+void ask(Form form, const QString &text)
+{
+    CustomAlertView *alert = CustomAlertView::sharedAlert();
+    switch (form) {
+    case Form::Message:
+        return alert->alertViewWithTitle(QStringLiteral("温馨提示"), text, nullptr);
+    case Form::Notice:
+        return alert->alertnoticeViewWithTitle(QStringLiteral("公告"), QStringLiteral("维护通知"), text,
+                                               QStringLiteral("2026-01-01 "), nullptr);
+    case Form::Recharge:
+        return alert->yuebuzuViewWithTitle(QStringLiteral("提示"), text, nullptr);
+    }
+}
+
 // The longest pause from asking for the alert of `text` until it has closed again.
-bench::Pause alertRound(const QString &text)
+bench::Pause alertRound(const QString &text, Form form = Form::Message)
 {
     CustomAlertView *alert = CustomAlertView::sharedAlert();
     bench::Watchdog watchdog;
-    QMetaObject::invokeMethod(alert, [alert, text] { alert->alertViewWithTitle(QStringLiteral("温馨提示"), text, nullptr); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(alert, [form, text] { ask(form, text); }, Qt::QueuedConnection);
     bench::waitMs("alert", "the alert to slide in", [alert] { return alert->blackView() && alert->frame() == Screen::bounds(); });
     drawScreen();
     if (ScrollView *scroll = alertScroll()) {
@@ -128,5 +144,8 @@ int main(int argc, char **argv)
     report(qPrintable(QStringLiteral("for a text of %1 characters (1 MB)").arg(longText.size())), figure);
     reportRatio("longest pause of 1 MB, of a short text's:", figure, reference, &bench::Pause::wallMs);
     reportRatio("the main thread's CPU in it, of a short text's:", figure, reference, &bench::Pause::cpuMs);
+    // The same text in the other forms that show a server's text, once each.
+    report("for the same text in a notice", {alertRound(longText, Form::Notice)});
+    report("for the same text in a recharge alert", {alertRound(longText, Form::Recharge)});
     return 0;
 }
