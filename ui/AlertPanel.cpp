@@ -110,21 +110,6 @@ ButtonPictures longButtonPictures(const QString &butType)
     return {QStringLiteral("img_nicheng_qd_chang"), QStringLiteral("img_nicheng_qd_an_chang")};
 }
 
-// The buttons of the message panel: cancel and OK, or the long button of the button kind.
-void addMessageButtons(AlertPanel &result, const QString &butType, bool withCancel)
-{
-    const qreal height = result.panel->frame().height();
-    if (withCancel) {
-        const QRectF cancelFrame(30, height - 70, 100, 60);
-        result.cancelButton = addButton(result.panel, cancelFrame,
-                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
-        result.okButton = addButton(result.panel, cancelFrame.translated(120, 0),
-                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
-    } else {
-        result.okButton = addButton(result.panel, longButtonFrame(result.panel), longButtonPictures(butType));
-    }
-}
-
 // The content of an alert's text: `label`, measured by `measure`, for a text laid out within a
 // few screens of `screenHeight`; for a longer one a text column in the label's stead, laid out
 // as it is scrolled to.
@@ -207,7 +192,15 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
 
     AlertPanel result{scroll ? static_cast<View *>(scroll) : panel, panel};
     result.content = contentView;
-    addMessageButtons(result, butType, withCancel);
+    if (withCancel) {
+        const QRectF cancelFrame(30, height - 70, 100, 60);
+        result.cancelButton = addButton(panel, cancelFrame,
+                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
+        result.okButton = addButton(panel, cancelFrame.translated(120, 0),
+                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
+    } else {
+        result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
+    }
     if (shown.column)
         growWithScrolling(scroll, panel, shown.column, {result.okButton, result.cancelButton}, messagePanelHeight);
     alertView->addSubview(result.root);
