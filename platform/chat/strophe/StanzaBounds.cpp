@@ -1,5 +1,7 @@
 #include "platform/chat/strophe/StanzaBounds.h"
 
+#include "platform/chat/strophe/AttributeNamespaces.h"
+
 #include <expat.h>
 
 #include <mutex>
@@ -67,8 +69,10 @@ void XMLCALL boundedStart(void *userData, const XML_Char *name, const XML_Char *
         refuse(bound, tavoran_stanza_too_many_elements);
     else if (eventEnd() - bound.stanzaFrom > maxBytes)
         refuse(bound, tavoran_stanza_too_long);
+    else if (bound.depth == 1 && bound.start)
+        bound.start(userData, name, attributes);  // the stream's header, which libstrophe reads as it comes
     else if (bound.start)
-        bound.start(userData, name, attributes);
+        bound.start(userData, name, QualifiedAttributes(attributes).get());
 }
 
 void XMLCALL boundedEnd(void *userData, const XML_Char *name)
