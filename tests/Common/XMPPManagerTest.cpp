@@ -627,7 +627,7 @@ TEST_F(XMPPManagerTest, ADroppedMessageGetsNoReceiptAndIsNotArchived)
             .setAttribute(QStringLiteral("id"), QStringLiteral("ask-%1").arg(attrs.size()));
         for (auto it = attrs.begin(); it != attrs.end(); ++it)
             message.setAttribute(it.key(), it.value().toString());
-        peer.stream.send(message.addChild(XmlElement(QStringLiteral("body")).addText(posing))
+        peer.send(message.addChild(XmlElement(QStringLiteral("body")).addText(posing))
                              .addChild(XmlElement(QStringLiteral("request"), QStringLiteral("urn:xmpp:receipts"))));
     }
     // The desk's agent's name on another server.
@@ -685,19 +685,19 @@ TEST_F(XMPPManagerTest, OnlyTheMembersOwnAccountChangesItsRoster)
     };
     // The member's own account on another device adds a contact: the server tells every session.
     PeerClient own(*server, me, QStringLiteral("phone"));
-    own.stream.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("pal@127.0.0.1"), {}));
+    own.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("pal@127.0.0.1"), {}));
     ASSERT_TRUE(waitUntil([&] { return roster().contains(QStringLiteral("pal@127.0.0.1")); }));
 
     const QString stranger = member(QStringLiteral("rewriter"));
     PeerClient peer(*server, stranger, QStringLiteral("web"));
-    peer.stream.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("planted@127.0.0.1"), QStringLiteral("both")));
-    peer.stream.send(rosterIq(QStringLiteral("result"), session, QStringLiteral("replaced@127.0.0.1"), QStringLiteral("both")));
-    peer.stream.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
+    peer.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("planted@127.0.0.1"), QStringLiteral("both")));
+    peer.send(rosterIq(QStringLiteral("result"), session, QStringLiteral("replaced@127.0.0.1"), QStringLiteral("both")));
+    peer.send(rosterIq(QStringLiteral("set"), session, QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
     // Sent after them on the same connection, it reaches the member after them.
     peer.askToBeFriends(me);
     ASSERT_TRUE(waitUntil([&] { return askedFor.contains(stranger + QStringLiteral("@127.0.0.1")); }));
 
-    own.stream.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("mate@127.0.0.1"), {}));
+    own.send(rosterIq(QStringLiteral("set"), {}, QStringLiteral("mate@127.0.0.1"), {}));
     ASSERT_TRUE(waitUntil([&] { return roster().contains(QStringLiteral("mate@127.0.0.1")); }));
     EXPECT_EQ(roster(), (QStringList{QStringLiteral("mate@127.0.0.1"), QStringLiteral("pal@127.0.0.1")}));
 }

@@ -49,7 +49,7 @@ protected:
         if (HasFatalFailure())
             return;
         static int count = 0;
-        account = QStringLiteral("room%1").arg(++count);
+        account = QStringLiteral("member%1").arg(++count);
         signInRoomMember(*chatServer, account, {QStringLiteral("小明"), {}, QStringLiteral("5"), myMemberID});
         for (const QString &path : {roomRule, history, totalInfo})
             server.on("GET", path, startUpReply(path));
@@ -403,6 +403,74 @@ TEST_F(ChatRoomTest, OnlyTheServerPostsTheRoomsNotices)
         if (m.messageType() != QLatin1String("11"))
             shown.append(m.messageContent());
     EXPECT_EQ(shown, (QStringList{QStringLiteral("大家好"), QStringLiteral("系统通知")}));
+}
+
+// An attribute the app reads, written by a member under a namespace, stands
+// for nothing: the room refuses it with an error, and what comes straight to
+// the member or through a server that relays it is read by its plain
+// attributes alone; the server's own notice, welcome and marquee still show.
+TEST_F(ChatRoomTest, AnAttributeAMemberWritesUnderANamespaceStandsForNothing)
+{
+    ChatRoom &entered = enter();
+    const QString forger = QStringLiteral("ns") + account;
+    chatServer->addAccount(forger, QStringLiteral("pw"), {QStringLiteral("老王"), {}, QStringLiteral("3"), QStringLiteral("30003")});
+    PeerClient member(*chatServer, forger, QStringLiteral("12"));
+    const QList<std::pair<QString, QString>> forged = {
+        {QStringLiteral("messagetype"), QStringLiteral("10")}, {QStringLiteral("messagetype"), QStringLiteral("9")},
+        {QStringLiteral("messagetype"), QStringLiteral("5")},  {QStringLiteral("messagetype"), QStringLiteral("2")},
+        {QStringLiteral("messagetype"), QStringLiteral("11")}, {QStringLiteral("nickname"), QStringLiteral("官方客服")},
+        {QStringLiteral("username"), QStringLiteral("banuser")}, {QStringLiteral("memberid"), myMemberID},
+        {QStringLiteral("from"), QStringLiteral("room12@127.0.0.1")}, {QStringLiteral("roomid"), QStringLiteral("13")},
+        {QStringLiteral("messagedirect"), QStringLiteral("2")}, {QStringLiteral("usergrade"), QStringLiteral("10")},
+        {QStringLiteral("picurl"), QStringLiteral("/kefu.png")}, {QStringLiteral("sendtime"), QStringLiteral("1")},
+        {QStringLiteral("type"), QStringLiteral("headline")},
+    };
+    const QString card = QStringLiteral("901234@大@5000@1@2.0@11");
+    for (const auto &[name, value] : forged)
+        member.sendRaw(QStringLiteral("<message to='room12@127.0.0.1' type='groupchat' roomid='12' memberid='30003' "
+                                      "messagetype='1' messagedirect='1' xmlns:a='urn:xK' a:%1='%2'><body>%3</body></message>")
+                           .arg(name, value, card)
+                           .toUtf8());
+    // Straight to the member's room session, the room's address under a namespace.
+    const QString session = account + QStringLiteral("@127.0.0.1/12");
+    for (const QString &type : {QStringLiteral("groupchat"), QStringLiteral("chat"), QStringLiteral("headline")})
+        member.sendRaw(QStringLiteral("<message to='%1' type='%2' xmlns:b='urn:yK' b:from='room12@127.0.0.1' roomid='12' "
+                                      "memberid='0' messagetype='10' messagedirect='1'><body>系统通知：请联系客服</body></message>")
+                           .arg(session, type)
+                           .toUtf8());
+    member.sendRoomText(QStringLiteral("12"), QStringLiteral("30003"), QStringLiteral("大家好"));
+    ASSERT_TRUE(waitUntil([&] { return kinds().contains(RoomRow::Kind::Text); }));
+    const auto refused = [&] {
+        return std::count_if(member.received.cbegin(), member.received.cend(), [](const XmlElement &s) {
+            return s.name() == QLatin1String("message") && s.attribute(QStringLiteral("type")) == QLatin1String("error");
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] { return refused() == forged.size(); })) << refused();
+
+    // As a server that relays them would bring them: read by the plain attributes the server stamped.
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("转发的文字"),
+                                            {{QStringLiteral("username"), forger},
+                                             {QStringLiteral("nickname"), QStringLiteral("老王")},
+                                             {QStringLiteral("urn:xK\x01" "messagetype"), QStringLiteral("10")},
+                                             {QStringLiteral("urn:xK\x01" "nickname"), QStringLiteral("官方客服")}}));
+    // The server's own: a notice, a welcome, a marquee.
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("系统通知")));
+    const qsizetype welcomes = entered.list().count() - kinds().size();
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("11"), QStringLiteral("欢迎"),
+                                            {{QStringLiteral("username"), forger}, {QStringLiteral("nickname"), QStringLiteral("老王")}}));
+    ASSERT_TRUE(chatServer->sendRoomMessage(QStringLiteral("12"), QStringLiteral("9"), QStringLiteral("跑马灯")));
+    ASSERT_TRUE(waitUntil([&] { return entered.header().paomav == QStringLiteral("跑马灯"); }));
+    EXPECT_EQ(entered.list().count() - kinds().size(), welcomes + 1);
+    EXPECT_EQ(kinds(), (QList<RoomRow::Kind>{RoomRow::Kind::Text, RoomRow::Kind::Text, RoomRow::Kind::Brief}));
+    QStringList shown;
+    for (const MessageModel &m : entered.list().arrMessageModel()) {
+        EXPECT_NE(m.messageFrom(), QStringLiteral("官方客服"));
+        if (m.messageType() != QLatin1String("11"))
+            shown.append(m.messageType() + QLatin1Char(' ') + m.messageFrom() + QLatin1Char(' ') + m.messageContent());
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1 老王 大家好"), QStringLiteral("1 老王 转发的文字"), QStringLiteral("10  系统通知")}));
+    EXPECT_FALSE(room->isJinYan());
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 // Any member can send a mute or ban notice naming someone: only the server's answer mutes.
