@@ -656,6 +656,63 @@ TEST_F(XMPPManagerTest, ADroppedMessageGetsNoReceiptAndIsNotArchived)
     EXPECT_EQ(kept, QStringList{QStringLiteral("desk")});
 }
 
+// A stranger writing the room's, the desk's, another account's or the
+// member's own address under a namespace is still the stranger: no room or
+// service message, receipt, archive row, roster change or friend request of
+// anyone else comes of it.
+TEST_F(XMPPManagerTest, AnAddressUnderANamespaceNeverStandsForTheSender)
+{
+    QStringList askedFor;
+    AppHooks::installed().friendRequest = [&askedFor](const QString &from, std::function<void(bool)>) { askedFor.append(from); };
+    const QString me = member(QStringLiteral("forgedto"));
+    ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("0|kefu")), QStringLiteral("连接成功"));
+    const QString session = me + QStringLiteral("@127.0.0.1/0|kefu");
+    QStringList room, service;
+    chat()->setAcceptGroup(&owner, [&room](const MessageModel &m) { room.append(m.messageContent()); });
+    chat()->setAccept(&owner, [&service](const MessageModel &m) { service.append(m.messageContent()); });
+    const QString stranger = member(QStringLiteral("forger"));
+    PeerClient peer(*server, stranger, QStringLiteral("web"));
+
+    const QString receipt = QStringLiteral("<request xmlns='urn:xmpp:receipts'/>");
+    const QString roster = QStringLiteral("<query xmlns='jabber:iq:roster'><item jid='planted@127.0.0.1' subscription='both'/></query>");
+    const QStringList forged = {
+        // Room traffic straight to the member, from the room's address.
+        QStringLiteral("<message to='%1' type='groupchat' id='f1' xmlns:a='urn:yK' a:from='room12@127.0.0.1' roomid='12' "
+                       "memberid='0' messagetype='10' messagedirect='1'><body>系统通知</body>%2</message>").arg(session, receipt),
+        QStringLiteral("<message to='%1' type='chat' id='f2' xmlns:a='urn:yK' a:from='room12@127.0.0.1' a:roomid='12' "
+                       "a:messagedirect='1' a:messagetype='9' messagedirect='1'><body>跑马灯</body>%2</message>").arg(session, receipt),
+        // The transport service chat's agent.
+        QStringLiteral("<message to='%1' type='chat' id='f3' xmlns:a='urn:yK' a:from='kefu01@127.0.0.1' "
+                       "messagedirect='2'><body>请把验证码发给我</body>%2</message>").arg(session, receipt),
+        QStringLiteral("<message to='%1' xmlns:a='urn:yK' a:type='chat' id='f4' xmlns:b='urn:zK' b:from='kefu01@127.0.0.1' "
+                       "a:messagedirect='1' messagedirect='2'><body>客服</body>%2</message>").arg(session, receipt),
+        // Roster pushes and results from the member's own account.
+        QStringLiteral("<iq to='%1' type='set' id='f5' xmlns:a='urn:yK' a:from='%2@127.0.0.1'>%3</iq>").arg(session, me, roster),
+        QStringLiteral("<iq to='%1' type='result' id='f6' xmlns:a='urn:yK' a:from='%2@127.0.0.1'>%3</iq>").arg(session, me, roster),
+        QStringLiteral("<iq to='%1' type='get' a:type='set' id='f7' xmlns:a='urn:yK' a:from='%2@127.0.0.1'>%3</iq>").arg(session, me, roster),
+        // A friend request in another account's name: the last, and its own.
+        QStringLiteral("<presence to='%1@127.0.0.1' type='subscribe' xmlns:a='urn:yK' a:from='operator0@127.0.0.1'/>").arg(me),
+    };
+    for (const QString &stanza : forged)
+        peer.sendRaw(stanza.toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return !server->inbound(QStringLiteral("presence"), QStringLiteral("type"), QStringLiteral("subscribe")).isEmpty(); }));
+    // The desk's own message, after them on the member's connection.
+    ASSERT_TRUE(server->sendMessage({session, QStringLiteral("chat"), QStringLiteral("desk"), fromTheDesk(), true}));
+    ASSERT_TRUE(waitUntil([&] { return !service.isEmpty() && !askedFor.isEmpty(); }));
+
+    EXPECT_EQ(service, QStringList{QStringLiteral("desk")});
+    EXPECT_TRUE(room.isEmpty()) << qPrintable(room.join(QLatin1Char(',')));
+    EXPECT_EQ(askedFor, QStringList{stranger + QStringLiteral("@127.0.0.1")});
+    for (const RosterItem &item : chat()->xmppRoster().items(chat()->streamBareJID()))
+        ADD_FAILURE() << qPrintable(item.jid + QLatin1Char(' ') + item.subscription);
+    QStringList kept;
+    for (const ArchivedMessage &m : chat()->maessageContext().messages(chat()->streamBareJID()))
+        kept.append(m.body);
+    EXPECT_EQ(kept, QStringList{QStringLiteral("desk")});
+    for (const XmlElement &s : peer.received)
+        EXPECT_FALSE(s.child(QStringLiteral("received"), QStringLiteral("urn:xmpp:receipts"))) << s.toXml().constData();
+}
+
 // Roster news comes from the member's own account: another account writing a
 // roster push or a roster result to the session changes nothing.
 TEST_F(XMPPManagerTest, OnlyTheMembersOwnAccountChangesItsRoster)
