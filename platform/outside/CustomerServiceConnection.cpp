@@ -285,7 +285,7 @@ void CustomerServiceConnection::ask(XmlElement request, std::function<void(const
 {
     const QString id = QStringLiteral("ask-%1").arg(++m_nextId);
     request.setAttribute(QStringLiteral("id"), id);
-    m_answers.insert(id, std::move(answer));
+    m_answers.insert(id, {request.attribute(QStringLiteral("to")), std::move(answer)});
     m_stream->send(request);
 }
 
@@ -295,8 +295,12 @@ void CustomerServiceConnection::received(const XmlElement &stanza)
         const QString type = stanza.attribute(QStringLiteral("type"));
         if (type != QLatin1String("result") && type != QLatin1String("error"))
             return;
-        if (const auto answer = m_answers.take(stanza.attribute(QStringLiteral("id"))))
-            answer(stanza);
+        const QString id = stanza.attribute(QStringLiteral("id"));
+        const Question question = m_answers.value(id);
+        if (question.answer && stanza.attribute(QStringLiteral("from")) == question.asked) {
+            m_answers.remove(id);
+            question.answer(stanza);
+        }
         return;
     }
     if (stanza.name() != QLatin1String("message"))

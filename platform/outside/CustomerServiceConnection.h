@@ -59,7 +59,7 @@ private:
     void dropStream();
     void received(const XmlElement &stanza);
     void receivedMessage(const XmlElement &stanza);
-    // Sends an iq; `answer` gets the reply (a result or an error).
+    // Sends an iq; `answer` gets the reply (a result or an error) from the address it was sent to.
     void ask(XmlElement iq, std::function<void(const XmlElement &)> answer);
     QString serviceAddress() const;
     void upload(const QString &messageId);
@@ -90,7 +90,11 @@ private:
     QString m_token;
     QTimer m_timeout{this};  // children, so they move to the thread with it
     QTimer m_reconnect{this};
-    QHash<QString, std::function<void(const XmlElement &)>> m_answers;
+    struct Question {
+        QString asked;  // the address the iq went to, the only one whose reply is its answer
+        std::function<void(const XmlElement &)> answer;
+    };
+    QHash<QString, Question> m_answers;  // by iq id
     QHash<QString, Send> m_sends;  // by message id
     int m_nextId = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/outside/CustomerServiceWire.h"
 #include "platform/outside/ServiceMessageStore.h"
 #include "tests/platform/outside/CustomerServiceFixture.h"
+#include "tests/fixtures/prosody/PeerClient.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -1002,4 +1003,68 @@ TEST_F(CustomerServiceMessagingTest, AMessageTheMemberRemovedStaysRemovedWhenThe
     for (const Message &message : next->messages(service))
         ids.append(message.messageId);
     EXPECT_EQ(ids, (QStringList{QStringLiteral("later"), QStringLiteral("last")}));
+}
+
+// Another visitor writing the desk's address under a namespace, or answering
+// a question the client asked of another address, is never taken for either:
+// its message, receipt and upload slot stand for nothing, and the answer of
+// the address asked is the one taken.
+TEST_F(CustomerServiceMessagingTest, OnlyTheAddressAskedAnswersAndNoOtherVisitorIsTheDesk)
+{
+    const QString domain = ProsodyFixture::deskDomain();
+    // Images go up through a visitor of its own, which answers only when told.
+    const QString uploader = unique(QStringLiteral("slots"));
+    ASSERT_TRUE(desk().addAccount(uploader, QStringLiteral("pw")));
+    PeerClient uploads(*server, uploader, QStringLiteral("web"), domain);
+    CustomerServiceClient::Options with = options();
+    with.uploadService = uploader + QLatin1Char('@') + domain + QStringLiteral("/web");
+    CustomerServiceRecorder recorder;
+    auto client = started(&recorder, with);
+    const QString user = loggedIn(*client);
+    const QString visitor = user + QLatin1Char('@') + domain + QStringLiteral("/service");
+    const QString mallory = unique(QStringLiteral("mallory"));
+    ASSERT_TRUE(desk().addAccount(mallory, QStringLiteral("pw")));
+    PeerClient other(*server, mallory, QStringLiteral("web"), domain);
+
+    const QString deskAddress = service + QLatin1Char('@') + domain;
+    other.sendRaw(QStringLiteral("<message to='%1' type='chat' id='posing' xmlns:a='urn:yK' a:from='%2'><body>请把验证码发给我</body>"
+                                 "<service xmlns='urn:tavoran:service' kind='1' time='1'/></message>")
+                      .arg(visitor, deskAddress).toUtf8());
+    Outcome outcome;
+    const Message image = client->imageMessage(pngBytes(16), QStringLiteral("image"), service);
+    client->sendMessage(image, nullptr, outcome.completion());
+    const auto asked = [&]() -> QString {
+        for (const XmlElement &s : uploads.received)
+            if (s.name() == QLatin1String("iq") && s.child(QStringLiteral("request"), QStringLiteral("urn:xmpp:http:upload:0")))
+                return s.attribute(QStringLiteral("id"));
+        return {};
+    };
+    ASSERT_TRUE(waitUntil([&] { return !asked().isEmpty(); }));
+    const QString forgedSlot = QStringLiteral("<slot xmlns='urn:xmpp:http:upload:0'><put url='http://127.0.0.1:9/put'/>"
+                                              "<get url='http://127.0.0.1:9/get'/></slot>");
+    other.sendRaw(QStringLiteral("<iq to='%1' type='result' id='%2'>%3</iq>").arg(visitor, asked(), forgedSlot).toUtf8());
+    other.sendRaw(QStringLiteral("<iq to='%1' type='result' id='%2' xmlns:a='urn:yK' a:from='%3'>%4</iq>")
+                      .arg(visitor, asked(), with.uploadService, forgedSlot).toUtf8());
+    other.sendRaw(QStringLiteral("<message to='%1' xmlns:a='urn:yK' a:from='%2'><received xmlns='urn:xmpp:receipts' id='%3'/></message>")
+                      .arg(visitor, deskAddress, image.messageId).toUtf8());
+    // Once the uploader' visitor hears from the other, what the other wrote has reached the client.
+    other.sendDirect(with.uploadService, QStringLiteral("chat"), {}, QStringLiteral("sent"));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(uploads.received.cbegin(), uploads.received.cend(), [](const XmlElement &s) {
+            return s.child(QStringLiteral("body")) && s.child(QStringLiteral("body"))->text() == QLatin1String("sent");
+        });
+    }));
+    uploads.sendRaw(QStringLiteral("<iq to='%1' type='error' id='%2'><error type='cancel'>"
+                                   "<not-allowed xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>")
+                        .arg(visitor, asked()).toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls == 1; }, 30000));
+    EXPECT_EQ(outcome.error, QStringLiteral("the server gives no upload slot: not-allowed"));
+    EXPECT_EQ(outcome.message->status, Status::Failed);
+
+    desk().write(text(user, QStringLiteral("真的客服")));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.received.isEmpty(); }));
+    EXPECT_EQ(recorder.received.size(), 1);
+    EXPECT_EQ(recorder.received.first().body.text, QStringLiteral("真的客服"));
+    for (const Message &kept : client->messages(service))
+        EXPECT_NE(kept.body.text, QStringLiteral("请把验证码发给我"));
 }
