@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QObject>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -711,6 +712,24 @@ TEST_F(XMPPManagerTest, AnAddressUnderANamespaceNeverStandsForTheSender)
     EXPECT_EQ(kept, QStringList{QStringLiteral("desk")});
     for (const XmlElement &s : peer.received)
         EXPECT_FALSE(s.child(QStringLiteral("received"), QStringLiteral("urn:xmpp:receipts"))) << s.toXml().constData();
+}
+
+// "room<id>" is a room's address: the chat server makes no account of that
+// name, and one made outside it signs in with no resource.
+TEST_F(XMPPManagerTest, NoAccountOfARoomsNameIsMadeOrSignsIn)
+{
+    EXPECT_FALSE(server->addAccount(QStringLiteral("room3501"), QStringLiteral("pw")));
+    EXPECT_FALSE(server->addAccount(QStringLiteral("Room3502"), QStringLiteral("pw")));
+    ASSERT_TRUE(server->addAccountOutside(QStringLiteral("room3503"), QStringLiteral("pw")));
+    for (const QString &resource : {QStringLiteral("3503"), QStringLiteral("web"), QStringLiteral("0|kefu")}) {
+        SCOPED_TRACE(qPrintable(resource));
+        XmppStream stream;
+        QSignalSpy signedIn(&stream, &XmppStream::signedIn), closed(&stream, &XmppStream::closed);
+        ASSERT_TRUE(stream.open(QStringLiteral("room3503@127.0.0.1/") + resource, QStringLiteral("pw"), host,
+                                server->port(), server->certificateFile()));
+        ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_EQ(signedIn.size(), 0);
+    }
 }
 
 // Roster news comes from the member's own account: another account writing a
