@@ -46,7 +46,7 @@ TEST_F(KeFuChatTest, EachKindOfMemberSignsInAsTheServerSawIt)
         bool guest;
     } cases[] = {
         {"guest", [] { return QStringLiteral("kefuguest@127.0.0.1/kefuguest"); }, {}, true},
-        {"member from a room", [] { return signInMember(QStringLiteral("room")) + QStringLiteral("@127.0.0.1/12|kefu"); },
+        {"member from a room", [] { return signInMember(QStringLiteral("inroom")) + QStringLiteral("@127.0.0.1/12|kefu"); },
          QStringLiteral("12"), false},
         {"member", [] { return signInMember(QStringLiteral("plain")) + QStringLiteral("@127.0.0.1/0|kefu"); }, {}, false},
         {"WeChat member",
