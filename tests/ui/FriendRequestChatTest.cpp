@@ -40,24 +40,39 @@ bool got(const PeerClient &peer, const QString &presenceType)
     });
 }
 
+// The member signed in on a chat server of the case's own, its friend
+// requests asked on the alert.
+class FriendRequestChatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning()) << qPrintable(server.log());
+        server.useAsChatServer();
+        AppState::shared()->IP = server.host();
+        Animation::setInstant(true);
+        Window::key()->show();
+        installFriendRequestPopUp();
+        ASSERT_TRUE(server.addAccount(QStringLiteral("member"), QStringLiteral("pw")));
+        ASSERT_EQ(chat_testing::logIn(QStringLiteral("member"), QStringLiteral("pw"), QStringLiteral("12")),
+                  QStringLiteral("连接成功"));
+    }
+    void TearDown() override
+    {
+        XMPPManager::sharedManager()->disconnect();
+        ASSERT_TRUE(testing_support::waitForQueuedWork());
+        AppHooks::installed() = {};
+        Animation::setInstant(false);
+    }
+
+    ProsodyFixture server{XMPPManager::chatDomain()};
+};
+
 }  // namespace
 
 // Five accounts ask while the member sits in a room: one alert at a time, each
 // naming the account that its answer goes to.
-TEST(FriendRequestChatTest, FiveAccountsAskOneAlertAtATimeEachNamingItsAccount)
+TEST_F(FriendRequestChatTest, FiveAccountsAskOneAlertAtATimeEachNamingItsAccount)
 {
-    ProsodyFixture server(XMPPManager::chatDomain());
-    ASSERT_TRUE(server.isRunning()) << qPrintable(server.log());
-    server.useAsChatServer();
-    AppState::shared()->IP = server.host();
-    Animation::setInstant(true);
-    Window::key()->show();
-    installFriendRequestPopUp();
-
-    ASSERT_TRUE(server.addAccount(QStringLiteral("member"), QStringLiteral("pw")));
-    ASSERT_EQ(chat_testing::logIn(QStringLiteral("member"), QStringLiteral("pw"), QStringLiteral("12")),
-              QStringLiteral("连接成功"));
-
     std::vector<std::unique_ptr<PeerClient>> askers;
     for (int i = 1; i <= 5; ++i) {
         const QString name = QStringLiteral("asker%1").arg(i);
@@ -80,9 +95,21 @@ TEST(FriendRequestChatTest, FiveAccountsAskOneAlertAtATimeEachNamingItsAccount)
     EXPECT_TRUE(openAlerts().isEmpty());
     for (int i = 2; i <= 5; ++i)
         EXPECT_EQ(got(*askers.at(i - 1), QStringLiteral("subscribed")), i % 2 == 1) << i;
+}
 
-    XMPPManager::sharedManager()->disconnect();
-    ASSERT_TRUE(testing_support::waitForQueuedWork());
-    AppHooks::installed() = {};
-    Animation::setInstant(false);
+// A request that writes another account's address under a namespace names
+// its real sender, and the answer goes to it.
+TEST_F(FriendRequestChatTest, ARequestNamesItsSenderWhateverItWritesUnderANamespace)
+{
+    ASSERT_TRUE(server.addAccount(QStringLiteral("forger"), QStringLiteral("pw")));
+    PeerClient forger(server, QStringLiteral("forger"), QStringLiteral("web"));
+    // Its roster first, so that the answer's subscription news reaches it.
+    forger.sendRaw("<iq type='get' id='roster'><query xmlns='jabber:iq:roster'/></iq>"
+                   "<presence to='member@127.0.0.1' type='subscribe' xmlns:a='urn:yK' a:from='operator0@127.0.0.1'/>");
+
+    ASSERT_TRUE(waitUntil([] { return openAlerts().size() == 1; }));
+    SystemAlert *alert = openAlerts().first();
+    EXPECT_EQ(alert->message(), QStringLiteral("收到好友请求：forger@127.0.0.1"));
+    ASSERT_TRUE(view_testing::tap(alert->buttons().at(0)));
+    EXPECT_TRUE(waitUntil([&] { return got(forger, QStringLiteral("unsubscribed")); }));
 }
