@@ -115,7 +115,7 @@ TEST_F(XMPPManagerRecordsTest, AMessageNoScreenTakesGetsNoReceiptAndNoArchiveRow
 // room is not a member to tell. The desk's message after them still is.
 TEST_F(XMPPManagerRecordsTest, TheRoomsMessagesGetNoReceipt)
 {
-    const QString me = member(QStringLiteral("roomreceipt"));
+    const QString me = member(QStringLiteral("groupreceipt"));
     ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     const QString session = me + QStringLiteral("@127.0.0.1/5");
     QStringList room, service;
@@ -196,11 +196,11 @@ TEST_F(XMPPManagerRecordsTest, ARosterPushThatRemovesAContactTakesItOut)
     const QString me = member(QStringLiteral("pruned"));
     ASSERT_EQ(logIn(me, QStringLiteral("pw"), QStringLiteral("5")), QStringLiteral("连接成功"));
     PeerClient own(*server, me, QStringLiteral("phone"));
-    own.stream.send(rosterSet(QStringLiteral("pal@127.0.0.1")));
-    own.stream.send(rosterSet(QStringLiteral("mate@127.0.0.1")));
+    own.send(rosterSet(QStringLiteral("pal@127.0.0.1")));
+    own.send(rosterSet(QStringLiteral("mate@127.0.0.1")));
     ASSERT_TRUE(waitUntil([] { return rosterJids().size() == 2; }));
 
-    own.stream.send(rosterSet(QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
+    own.send(rosterSet(QStringLiteral("pal@127.0.0.1"), QStringLiteral("remove")));
     ASSERT_TRUE(waitUntil([] { return !rosterJids().contains(QStringLiteral("pal@127.0.0.1")); }))
         << qPrintable(rosterJids().join(','));
     EXPECT_EQ(rosterJids(), QStringList{QStringLiteral("mate@127.0.0.1")});
@@ -241,7 +241,7 @@ int chatOnSpoiledStores()
     if (!waitUntil([&] { return !service.isEmpty(); }))
         return failed(QStringLiteral("the desk's message"));
     PeerClient own(server, me, QStringLiteral("phone"));
-    own.stream.send(rosterSet(QStringLiteral("pal@127.0.0.1")));
+    own.send(rosterSet(QStringLiteral("pal@127.0.0.1")));
     if (!waitUntil([] { return rosterJids() == QStringList{QStringLiteral("pal@127.0.0.1")}; }))
         return failed(QStringLiteral("the roster: ") + rosterJids().join(','));
     if (archivedBodies() != QStringList{QStringLiteral("您好")})
