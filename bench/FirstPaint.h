@@ -11,10 +11,13 @@
 // the widget has painted, writes "painted <ms>\n" with the CPU time the
 // process has used so far (every thread's, those already ended included),
 // read before anything queued after that paint runs, and stays a while so
-// that the bench can read its memory before it stops it.
+// that the bench can read its memory once it has settled before it stops it.
 class FirstPaint : public QObject {
 public:
     static constexpr const char *line = "painted ";
+    // How long after its first frame a child is taken to have settled: the
+    // work deferred past the first frame has run.
+    static constexpr int settleMs = 5000;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -26,7 +29,7 @@ public:
                 clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
                 std::printf("%s%.3f\n", line, used.tv_sec * 1e3 + used.tv_nsec / 1e6);
                 std::fflush(stdout);
-                QTimer::singleShot(5000, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(2 * settleMs, [] { QCoreApplication::exit(0); });
             });
         }
         return false;

@@ -1,9 +1,11 @@
 // Start-up time: from process start to the first painted frame of the
-// four-tab root, headless, against the fake operator, beside a bare Qt window
-// of the same size with one CJK label (bare_window, a program of its own).
-// The benchmark serves the fake operator and starts, alternately, the app
-// (startup_app, built from the app's library alone) and the bare window; each
-// child writes a line with its CPU time so far when its first frame has painted.
+// four-tab root on an X display (Qt's xcb platform), against the fake
+// operator, beside a bare Qt window of the same size that draws the four tab
+// names (bare_window, a program of its own). The benchmark serves the fake
+// operator and starts the app (startup_app, built from the app's library
+// alone) and the bare window one after the other, in pairs whose order
+// alternates; each child writes a line with its CPU time so far when its first
+// frame has painted. Needs a display: scripts/bench runs it under xvfb-run.
 #include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -31,16 +33,16 @@
 
 namespace {
 
-// How long after its first frame a child is taken to have settled: the
-// work deferred past the first frame has run.
-constexpr int settleMs = 1000;
-
-// A child's resident memory at one moment, in MB: its own (anonymous) and
-// the files it maps (libraries, fonts), and the peak so far.
+// A child's resident memory at one moment, in MB: its own (anonymous), the
+// files it maps (libraries, fonts), the memory it shares with the display
+// (the window's pixels), and the peak so far.
 struct Memory {
     double own = 0;
     double files = 0;
+    double shared = 0;
     double peak = 0;
+
+    double resident() const { return own + files + shared; }
 };
 
 Memory memoryOf(qint64 pid)
@@ -55,6 +57,8 @@ Memory memoryOf(qint64 pid)
             memory.own = megabytes(line);
         else if (line.startsWith("RssFile:"))
             memory.files = megabytes(line);
+        else if (line.startsWith("RssShmem:"))
+            memory.shared = megabytes(line);
         else if (line.startsWith("VmHWM:"))
             memory.peak = megabytes(line);
     }
@@ -149,13 +153,13 @@ Start timeOneStart(const QString &program, const QStringList &arguments = {})
             const double cpuMs = output.mid(from, end - from).toDouble(&read);
             start.cpuMs = read ? cpuMs : -1;
             start.atFirstFrame = memoryOf(child.pid());
-            QTimer::singleShot(settleMs, &loop, [&] {
+            QTimer::singleShot(FirstPaint::settleMs, &loop, [&] {
                 start.settled = memoryOf(child.pid());
                 loop.quit();
             });
         }
     });
-    QTimer::singleShot(10000 + settleMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000 + FirstPaint::settleMs, &loop, &QEventLoop::quit);
     loop.exec();
     if (start.settled.peak == 0 || start.cpuMs < 0)
         start.milliseconds = -1;
@@ -176,6 +180,12 @@ double median(const QList<double> &values) { return quantile(values, 0.5); }
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_startup: needs an X display (scripts/bench runs it under xvfb-run)\n");
+        return 1;
+    }
+    // Both children open their windows on that display, as a member's app does.
+    qputenv("QT_QPA_PLATFORM", "xcb");
     FakeOperator server;
     if (!server.listen()) {
         std::fprintf(stderr, "bench_startup: the fake operator cannot listen\n");
@@ -193,8 +203,20 @@ int main(int argc, char **argv)
         // Every start is a first launch: no settings, no picture kept.
         const QTemporaryDir data, caches;
         const QString keychainService = QStringLiteral("Tavoran-bench-%1-%2").arg(QCoreApplication::applicationPid()).arg(i);
-        const Start app = timeOneStart(folder + QStringLiteral("/startup_app"), {data.path(), caches.path(), keychainService});
-        const Start bare = timeOneStart(folder + QStringLiteral("/bare_window"));
+        const auto startApp = [&] {
+            return timeOneStart(folder + QStringLiteral("/startup_app"), {data.path(), caches.path(), keychainService});
+        };
+        const auto startBare = [&] { return timeOneStart(folder + QStringLiteral("/bare_window")); };
+        // Every other pair starts the bare window first, so that neither
+        // child always follows the other's exit.
+        Start app, bare;
+        if (i % 2 == 0) {
+            app = startApp();
+            bare = startBare();
+        } else {
+            bare = startBare();
+            app = startApp();
+        }
         if (app.milliseconds < 0 || bare.milliseconds < 0) {
             std::fprintf(stderr, "bench_startup: run %d painted no frame\n", i + 1);
             return 1;
@@ -217,14 +239,14 @@ int main(int argc, char **argv)
         for (qsizetype i = 0; i < app.size(); ++i)
             ratios << app[i] / bare[i];
         std::printf("bench_startup: %s, %d pairs: app median %.1f %s (min %.1f, max %.1f), bare window %.1f %s; "
-                    "ratio of medians %.2f, median of pair ratios %.2f (quartiles %.2f-%.2f)\n",
+                    "median of pair ratios %.2f (quartiles %.2f-%.2f), ratio of medians %.2f\n",
                     what, runs, median(app), unit, *std::min_element(app.begin(), app.end()),
-                    *std::max_element(app.begin(), app.end()), median(bare), unit, median(app) / median(bare),
-                    median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75));
+                    *std::max_element(app.begin(), app.end()), median(bare), unit, median(ratios),
+                    quantile(ratios, 0.25), quantile(ratios, 0.75), median(app) / median(bare));
     };
     compare("process start to first frame of the tab root (aim: ratio 1.3)", "ms",
             [](const Start &start) { return start.milliseconds; });
-    compare("CPU to the first frame, every thread", "ms", [](const Start &start) { return start.cpuMs; });
+    compare("CPU to the first frame, every thread (aim: ratio 1.3)", "ms", [](const Start &start) { return start.cpuMs; });
     const auto report = [&](const char *moment, Memory Start::*at) {
         const auto of = [at](const QList<Start> &starts, double Memory::*kind) {
             QList<double> figures;
@@ -232,13 +254,15 @@ int main(int argc, char **argv)
                 figures << start.*at.*kind;
             return median(figures);
         };
-        std::printf("bench_startup: memory %s: app %.1f MB own + %.1f MB mapped files (peak %.1f MB); "
-                    "bare window %.1f MB own + %.1f MB mapped files (peak %.1f MB)\n",
-                    moment, of(appStarts, &Memory::own), of(appStarts, &Memory::files), of(appStarts, &Memory::peak),
-                    of(bareStarts, &Memory::own), of(bareStarts, &Memory::files), of(bareStarts, &Memory::peak));
-        compare(QByteArray("memory (own + mapped files) ").append(moment).constData(), "MB", [at](const Start &start) { return (start.*at).own + (start.*at).files; });
+        std::printf("bench_startup: memory %s: app %.1f MB own + %.1f MB mapped files + %.1f MB shared (peak %.1f MB); "
+                    "bare window %.1f MB own + %.1f MB mapped files + %.1f MB shared (peak %.1f MB)\n",
+                    moment, of(appStarts, &Memory::own), of(appStarts, &Memory::files), of(appStarts, &Memory::shared),
+                    of(appStarts, &Memory::peak), of(bareStarts, &Memory::own), of(bareStarts, &Memory::files),
+                    of(bareStarts, &Memory::shared), of(bareStarts, &Memory::peak));
+        compare(QByteArray("resident memory ").append(moment).constData(), "MB",
+                [at](const Start &start) { return (start.*at).resident(); });
     };
     report("at the first frame", &Start::atFirstFrame);
-    report("settled, 1 s on (aim: ratio 1.5)", &Start::settled);
+    report("settled, 5 s on (aim: ratio 1.5)", &Start::settled);
     return 0;
 }

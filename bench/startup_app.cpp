@@ -21,7 +21,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: startup_app <data folder> <caches folder> <keychain service>\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     AppDelegate::prepareLaunch();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
