@@ -22,7 +22,6 @@ int main(int argc, char **argv)
         return 2;
     }
     AppDelegate::prepareLaunch();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavoran"));
     AppDataFolder::setPath(QString::fromLocal8Bit(argv[1]));

@@ -27,12 +27,13 @@ function(tavoran_module target)
 endfunction()
 
 # tavoran_test(<name> SOURCES <files...> DEPENDS <targets...> [LABELS <labels...>] [TIMEOUT <seconds>]
-#              [PROCESSORS <n>])
+#              [PROCESSORS <n>] [ON_DISPLAY])
 # One GoogleTest executable; CTest knows each of its cases as "<name>.<Suite>.<Case>",
 # found when CTest starts, and runs each in a process of its own. PROCESSORS is what
 # one case takes of `ctest -j` (cases that start a chat server or a web engine take more).
+# The cases run offscreen, or with ON_DISPLAY each on an X display of its own (Xvfb).
 function(tavoran_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_DISPLAY" "TIMEOUT;PROCESSORS" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tavoran_moc_in_batches(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPENDS})
@@ -44,6 +45,12 @@ function(tavoran_test name)
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
   endif()
+  set(platform offscreen)
+  if(ARG_ON_DISPLAY)
+    # Listed and run on an X display of their own.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/on-display)
+    set(platform xcb)
+  endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_cases
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   # The cases' properties are set once CTest has found them: gtest_discover_tests
@@ -53,7 +60,7 @@ function(tavoran_test name)
   file(CONFIGURE OUTPUT ${properties} @ONLY CONTENT [[
 if(@name@_cases)
   set_tests_properties(${@name@_cases} PROPERTIES TIMEOUT @ARG_TIMEOUT@ PROCESSORS @ARG_PROCESSORS@
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVORAN_SHOTS=@shots@" LABELS "@ARG_LABELS@")
+    ENVIRONMENT "QT_QPA_PLATFORM=@platform@;TAVORAN_SHOTS=@shots@" LABELS "@ARG_LABELS@")
 endif()
 ]])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})

@@ -4,6 +4,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
+#include "platform/views/SharedGlContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,11 +19,19 @@ MoviePlayerViewController::PlaybackFactory &replacedFactory()
     return factory;
 }
 
+std::unique_ptr<MoviePlayback> makePlayback()
+{
+    if (replacedFactory())
+        return replacedFactory()();
+    SharedGlContext::prepare();  // before the video widget
+    return MediaPlaybackModule::playback().createMoviePlayback();
+}
+
 }  // namespace
 
 MoviePlayerViewController::MoviePlayerViewController(const QString &path, QObject *parent)
     : ViewController(parent), m_path(path),
-      m_playback(replacedFactory() ? replacedFactory()() : MediaPlaybackModule::playback().createMoviePlayback())
+      m_playback(makePlayback())
 {
 }
 

@@ -1,6 +1,7 @@
 #include "platform/web/WebEngineModule.h"
 
 #include "platform/core/PluginModule.h"
+#include "platform/views/SharedGlContext.h"
 
 #include <QTimer>
 
@@ -69,6 +70,8 @@ private:
 
 WebEngine &WebEngineModule::engine()
 {
+    // The engine's library looks for it as it loads.
+    SharedGlContext::prepare();
     return PluginModule::entry<WebEngine, AbsentEngine>(
         QStringLiteral(TAVORAN_WEB_ENGINE_MODULE), QStringLiteral("web engine"));
 }

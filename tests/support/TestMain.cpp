@@ -14,8 +14,6 @@ int main(int argc, char **argv)
     safe_environment::install();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     EventDispatcher::chooseQtsOwn();  // the app's loop
-    // As the app: the web engine, loaded with the first web view, shares the GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTemporaryDir data;
     ::testing::InitGoogleTest(&argc, argv);
