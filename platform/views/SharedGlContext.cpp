@@ -23,8 +23,7 @@ void SharedGlContext::prepare()
     if (QOpenGLContext::globalShareContext())
         return;
     made = new QOpenGLContext;
-    made->setFormat(QSurfaceFormat::defaultFormat());
-    // One that cannot be made stays invalid: the engine then draws without the GPU.
+    // One that cannot be made stays invalid: the web engine then draws without the GPU.
     made->create();
     qt_gl_set_global_share_context(made);
     qAddPostRoutine(forget);
