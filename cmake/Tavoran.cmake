@@ -48,7 +48,7 @@ function(tavoran_test name)
   set(platform offscreen)
   if(ARG_ON_DISPLAY)
     # Listed and run on an X display of their own.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/on-display)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/on-display)
     set(platform xcb)
   endif()
   gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_cases
