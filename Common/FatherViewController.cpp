@@ -71,7 +71,6 @@ void FatherViewController::addMenuButton(ImageView *&imageView, qreal x, const Q
     imageView->setImageNamed(imageName);
     m_navigationView->addSubview(imageView);
     auto *button = new Button(frame);
-    button->setAccessibleName(imageName);
     button->setAction([this, action] { (this->*action)(); });
     m_navigationView->addSubview(button);
 }

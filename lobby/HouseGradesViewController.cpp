@@ -218,7 +218,9 @@ void HouseGradesViewController::fillCards(QList<RoomModel> grades)
     for (int i = 0; i < kCards && i < m_dataArr.size(); ++i) {
         const RoomModel &grade = m_dataArr.at(i);
         m_houseNameLabArr.at(i)->setText(grade.title());
-        headerView->viewWithTag(kCardTag + i)->setAccessibleName(grade.title());
+        // The card is called by its grade's name; the line and count under it are read apart.
+        if (auto *card = qobject_cast<Button *>(headerView->viewWithTag(kCardTag + i)))
+            card->setAccessibleName(grade.title());
         m_houseInfLabArr.at(i)->setText(QStringLiteral("(%1)").arg(grade.content()));
         m_peopleNumLabs.at(i)->setText(QStringLiteral("%1 人").arg(grade.online_num()));
         fitPeopleLabel(i);

@@ -109,8 +109,8 @@ TableViewCell *HouseListViewController::cellForRow(TableView &table, const Index
         const HouseModel &room = m_dataArr.at(index);
         button->setBackgroundImage(Images::named(QStringLiteral("fjlb_tu%1").arg(index % 4)));
         button->setAction([this, button] { houseBtnClick(button); });
-        button->setAccessibleName(room.title());
         cell->nameLabel(i)->setText(room.title());
+        button->setAccessibleName(room.title());  // the count above it is read apart
         cell->peopleLabel(i)->setText(QStringLiteral("在线 %1 人").arg(room.online_num()));
     }
     return cell;

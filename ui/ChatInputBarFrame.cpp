@@ -30,6 +30,8 @@ ChatInputBarFrame ChatInputBarFrame::add(View *screen, const Geometry &geometry)
     frame.textView = new TextView(QRectF(3, 0, width - geometry.textWidthLess, 36));
     frame.textView->setFont(Font::system(15));
     frame.textView->setBackgroundColor(Color::clear());
+    // It shows no placeholder or caption: a screen reader says what it takes.
+    frame.textView->setAccessibleName(QStringLiteral("聊天内容"));
     box->addSubview(frame.textView);
     return frame;
 }

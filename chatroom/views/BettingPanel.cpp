@@ -86,6 +86,7 @@ void BettingPanel::buildTouZhuView()
     m_touZhuBackView->setBackgroundColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.6f));
     m_touZhuBackView->setAlpha(0);
     m_touZhuBackView->setAction([this] { dismisTouZhuBackView(); });
+    m_touZhuBackView->setAccessibleName(QStringLiteral("关闭"));  // a tap anywhere on it closes the panel
     addSubview(m_touZhuBackView);
 
     m_touZhuScrollView = new ScrollView;

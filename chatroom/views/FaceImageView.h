@@ -8,6 +8,9 @@ class FaceImageView : public ImageView {
 public:
     explicit FaceImageView(const QRectF &frame = {}, QWidget *parent = nullptr);
 
+    // Called by the sender's nickname, as the name beside it reads.
+    QString accessibilityLabel() const override { return nickNameStr; }
+
     QString userMemberID;
     QString nickNameStr;
     QString faceUrlStr;

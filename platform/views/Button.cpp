@@ -133,8 +133,8 @@ QString Button::accessibilityLabel() const
     const QString text = shownTitle(currentState()).string();
     if (!text.isEmpty())
         return text;
-    const QString pictureName = Images::nameOf(currentImage());
-    return pictureName.isEmpty() ? Images::nameOf(backgroundImage(currentState())) : pictureName;
+    const QString pictureWords = Images::wordsOf(currentImage());
+    return pictureWords.isEmpty() ? Images::wordsOf(backgroundImage(currentState())) : pictureWords;
 }
 
 TextLayout Button::fittedTitle(State state, qreal room) const

@@ -17,7 +17,7 @@ class TextLayout;
 // too wide for the button is drawn smaller, down to that share of its size;
 // what still does not fit loses its middle. The tap is the control's
 // TouchUpInside action (setAction). For accessibility a button is named by
-// its title, else by the name of its picture (Images::named).
+// its title, else by the words its picture shows (Images::wordsOf).
 class Button : public Control {
     Q_OBJECT
 public:

@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 Control::Control(const QRectF &frame, QWidget *parent) : View(frame, parent) {}
 
 void Control::setAction(Action action, Event event) { m_actions[size_t(event)] = std::move(action); }
@@ -15,6 +17,11 @@ void Control::sendActions(Event event)
     const Action action = m_actions[size_t(event)];
     if (action)
         action();
+}
+
+bool Control::accessibilityActivatable() const
+{
+    return std::any_of(m_actions.cbegin(), m_actions.cend(), [](const Action &action) { return bool(action); });
 }
 
 void Control::setSelected(bool selected)

@@ -29,7 +29,8 @@ public:
     bool isTracking() const { return m_tracking; }
 
     bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const override;
-    bool accessibilityActivatable() const override { return true; }
+    // A control with an action; a plain container takes no press.
+    bool accessibilityActivatable() const override;
     void accessibilityActivate() override { sendActions(Event::TouchUpInside); }
     void addAccessibilityState(QAccessible::State &state) const override { state.selected = m_selected; }
 

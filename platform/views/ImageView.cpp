@@ -47,7 +47,7 @@ void ImageView::setContentMode(ContentMode mode)
 
 QSizeF ImageView::sizeThatFits(const QSizeF &) const { return m_image.isNull() ? QSizeF(0, 0) : QSizeF(m_image.size()); }
 
-QString ImageView::accessibilityLabel() const { return Images::nameOf(m_image); }
+QString ImageView::accessibilityLabel() const { return Images::wordsOf(m_image); }
 
 void ImageView::draw(QPainter &painter)
 {

@@ -18,6 +18,25 @@ namespace {
 
 const QString kNameKey = QStringLiteral("name");
 const QString kCapInsetsKey = QStringLiteral("capInsets");
+const QString kWordsKey = QStringLiteral("words");
+
+// The words of the pictures that show some, by name, from the build's list.
+const QHash<QString, QString> &shownWords()
+{
+    static const QHash<QString, QString> words = [] {
+        QHash<QString, QString> read;
+        QFile file(QStringLiteral(":/images/picture-words"));
+        if (!file.open(QIODevice::ReadOnly))
+            return read;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                read.insert(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
+        }
+        return read;
+    }();
+    return words;
+}
 
 QImage load(const QString &name)
 {
@@ -45,13 +64,18 @@ QImage named(const QString &name)
     if (found != cache.constEnd())
         return *found;
     QImage image = load(name);
-    if (!image.isNull())
+    if (!image.isNull()) {
         image.setText(kNameKey, name);
+        if (const QString words = shownWords().value(name); !words.isEmpty())
+            image.setText(kWordsKey, words);
+    }
     cache.insert(name, image);
     return image;
 }
 
 QString nameOf(const QImage &image) { return image.text(kNameKey); }
+
+QString wordsOf(const QImage &image) { return image.text(kWordsKey); }
 
 QImage brokenPicture()
 {

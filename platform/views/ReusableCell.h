@@ -6,7 +6,8 @@
 // The base of table and collection cells: a view with a reuse identifier
 // whose subviews go into its content view. A cell that scrolls away is
 // kept for reuse: prepareForReuse runs before the data source gets it
-// again. Cells say, for accessibility, the texts of the labels inside them.
+// again. Cells say, for accessibility, the texts of the labels inside them,
+// but for those on a control of their own, which are read with it.
 class ReusableCell : public View {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ protected:
     void sizeChanged() override;
 
 private:
+    bool onControl(const View &view) const;
+
     QString m_reuseIdentifier;
     View *m_content;
     bool m_selected = false;

@@ -1,5 +1,6 @@
 #include "platform/views/TextInput.h"
 
+#include "platform/views/AccessibleNames.h"
 #include "platform/views/GestureRecognizer.h"
 #include "platform/views/Keyboard.h"
 
@@ -35,6 +36,12 @@ void TextInput::setPlaceholder(const QString &placeholder)
 {
     m_editor->setProperty("placeholderText", placeholder);
     m_editor->setAccessibleName(placeholder);
+}
+
+QString TextInput::accessibilityLabel() const
+{
+    const QString shown = placeholder();
+    return shown.isEmpty() ? AccessibleNames::caption(*this) : shown;
 }
 
 void TextInput::setPlaceholderColor(const QColor &color) { setEditorColor(QPalette::PlaceholderText, color); }

@@ -54,7 +54,8 @@ public:
 
     bool allowsGestureRecognizer(const GestureRecognizer &recognizer) const override;
     QAccessible::Role accessibilityRole() const override { return QAccessible::EditableText; }
-    QString accessibilityLabel() const override { return placeholder(); }
+    // Its placeholder, else its caption.
+    QString accessibilityLabel() const override;
 
 protected:
     TextInput(const QRectF &frame, QWidget *parent);

@@ -1,7 +1,11 @@
 #include "platform/views/ViewAccessibility.h"
 
+#include "platform/views/AccessibleNames.h"
+#include "platform/views/CollectionView.h"
 #include "platform/views/ReusableCell.h"
+#include "platform/views/TableView.h"
 #include "platform/views/TapGesture.h"
+#include "platform/views/TextInput.h"
 #include "platform/views/TouchTracker.h"
 #include "platform/views/View.h"
 
@@ -94,8 +98,8 @@ bool inFront(View *view)
     }).has_value();
 }
 
-// The tap recogniser that makes a view tappable, if any.
-TapGesture *tapOf(const View *view)
+// The view's own tap recogniser, if enabled.
+TapGesture *ownTap(const View *view)
 {
     for (GestureRecognizer *recognizer : view->gestureRecognizers())
         if (auto *tap = qobject_cast<TapGesture *>(recognizer); tap && tap->isEnabled())
@@ -103,18 +107,41 @@ TapGesture *tapOf(const View *view)
     return nullptr;
 }
 
-// The tap recogniser a press of `view` goes to: its own, or for a cell of a
-// table or collection, the one of the list that selects it.
-TapGesture *pressedTapOf(const View *view)
+// A table's or collection's own tap picks the row under the finger: each row
+// is pressed apart, not the list as a whole.
+bool picksRows(const View *view) { return qobject_cast<const TableView *>(view) || qobject_cast<const CollectionView *>(view); }
+
+// The name the view was given, else what it shows.
+QString ownName(const View *view)
 {
-    if (TapGesture *own = tapOf(view))
-        return own;
-    if (!qobject_cast<const ReusableCell *>(view))
+    const QString given = view->accessibleName();
+    return given.isEmpty() ? view->accessibilityLabel() : given;
+}
+
+// The tap recogniser that makes a view tappable, if any: its own, or for a
+// row that has a name of its own, the tap of the list that picks it.
+TapGesture *tapOf(const View *view)
+{
+    if (qobject_cast<const ReusableCell *>(view)) {
+        if (ownName(view).isEmpty())
+            return nullptr;
+        for (const View *list = view->superview(); list; list = list->superview())
+            if (picksRows(list))
+                return ownTap(list);
         return nullptr;
-    for (const View *outer = view->superview(); outer; outer = outer->superview())
-        if (TapGesture *list = tapOf(outer))
-            return list;
-    return nullptr;
+    }
+    return picksRows(view) ? nullptr : ownTap(view);
+}
+
+bool pressable(const View *view) { return view->accessibilityActivatable() || tapOf(view); }
+
+// What the view is called: the name it was given, else what it shows, else
+// for a control, what is on or under it.
+QString nameOf(const View *view)
+{
+    if (const QString own = ownName(view); !own.isEmpty())
+        return own;
+    return pressable(view) ? AccessibleNames::composed(*view) : QString();
 }
 
 // A press as a touch makes it: a control's own action when a touch could
@@ -127,7 +154,7 @@ void press(View *view)
     if (view->accessibilityActivatable()) {
         if (touchPoint(view, [view](View &hit) { return hit.isDescendantOf(view); }))
             view->accessibilityActivate();
-    } else if (TapGesture *tap = pressedTapOf(view)) {
+    } else if (TapGesture *tap = tapOf(view)) {
         const auto at = touchPoint(view, [tap, view](View &hit) {
             return hit.isDescendantOf(view) && TouchTracker::instance().wouldReach(*tap, hit);
         });
@@ -162,17 +189,13 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name) {
-            const QString name = view()->accessibleName();
-            return name.isEmpty() ? view()->accessibilityLabel() : name;
-        }
-        return QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name ? nameOf(view()) : QAccessibleWidget::text(kind);
     }
 
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (view()->accessibilityActivatable() || pressedTapOf(view()))
+        if (pressable(view()))
             names.prepend(pressAction());
         return names;
     }
@@ -186,8 +209,66 @@ public:
     }
 };
 
+// A text input is one field: its node reads and edits the text through its
+// editor's, which is no node of its own.
+class FieldInterface : public ViewInterface {
+public:
+    explicit FieldInterface(TextInput *input) : ViewInterface(input) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = ViewInterface::state();
+        if (QAccessibleInterface *edit = editor()) {
+            const QAccessible::State editing = edit->state();
+            state.focusable = editing.focusable;
+            state.focused = editing.focused;
+            state.editable = editing.editable;
+            state.readOnly = editing.readOnly;
+            state.multiLine = editing.multiLine;
+            state.passwordEdit = editing.passwordEdit;
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QAccessibleInterface *edit = editor();
+        return kind == QAccessible::Value && edit ? edit->text(kind) : ViewInterface::text(kind);
+    }
+
+    void setText(QAccessible::Text kind, const QString &text) override
+    {
+        if (QAccessibleInterface *edit = editor(); kind == QAccessible::Value && edit)
+            edit->setText(kind, text);
+        else
+            ViewInterface::setText(kind, text);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface || type == QAccessible::EditableTextInterface) {
+            QAccessibleInterface *edit = editor();
+            return edit ? edit->interface_cast(type) : nullptr;
+        }
+        return ViewInterface::interface_cast(type);
+    }
+
+private:
+    QAccessibleInterface *editor() const
+    {
+        QWidget *editor = static_cast<TextInput *>(view())->editor();
+        return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+    }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (auto *input = qobject_cast<TextInput *>(object))
+        return new FieldInterface(input);
     if (auto *view = qobject_cast<View *>(object))
         return new ViewInterface(view);
     return nullptr;

@@ -3,18 +3,22 @@
 // An SVG is drawn at its own size into <name>.pixels, a GIF's frames are
 // decoded into <name>.frames with their delays and loops. The app then copies
 // ready pixels at start-up instead of parsing vectors, laying out their text
-// or decoding a compressed picture.
+// or decoding a compressed picture. The words each SVG shows go into one
+// file, picture-words: a line "<name>\t<words>" for each picture with words.
 #include "platform/views/FramesFile.h"
 #include "platform/views/PixelFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 
@@ -51,6 +55,38 @@ QByteArray decoded(const QString &source)
     return FramesFile::encode(animation);
 }
 
+// The words the SVG `source` shows: its title when it has one (an icon's, or
+// the one line that names a picture of several), else its texts in document
+// order, joined by spaces.
+QString wordsOf(const QString &source)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader svg(&file);
+    QStringList texts;
+    while (!svg.atEnd()) {
+        if (svg.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (svg.name() == QLatin1String("title"))
+            return svg.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        if (svg.name() == QLatin1String("text"))
+            texts << svg.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    texts.removeAll(QString());
+    return texts.join(QLatin1Char(' '));
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) < 0 || !target.commit()) {
+        std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -66,6 +102,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rasterize: cannot make %s\n", argv[1]);
         return 1;
     }
+    QByteArray words;
     for (int i = 2; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
         const bool animation = QFileInfo(source).suffix() == QLatin1String("gif");
@@ -74,12 +111,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "rasterize: %s is not a picture\n", argv[i]);
             return 1;
         }
-        QSaveFile target(output.filePath(QFileInfo(source).completeBaseName()
-                                         + QLatin1String(animation ? ".frames" : ".pixels")));
-        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) < 0 || !target.commit()) {
-            std::fprintf(stderr, "rasterize: cannot write %s\n", qPrintable(target.fileName()));
+        const QString name = QFileInfo(source).completeBaseName();
+        if (!write(output.filePath(name + QLatin1String(animation ? ".frames" : ".pixels")), bytes))
             return 1;
-        }
+        if (const QString shown = animation ? QString() : wordsOf(source); !shown.isEmpty())
+            words += (name + QLatin1Char('\t') + shown + QLatin1Char('\n')).toUtf8();
     }
-    return 0;
+    return write(output.filePath(QStringLiteral("picture-words")), words) ? 0 : 1;
 }

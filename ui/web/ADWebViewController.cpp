@@ -34,7 +34,6 @@ void ADWebViewController::viewDidLoad()
     backImage->setImageNamed(QStringLiteral("back"));
     view()->addSubview(backImage);
     auto *backButton = new Button(backFrame);
-    backButton->setAccessibleName(QStringLiteral("back"));
     backButton->setAction([this] { leftMenuBtnClick(); });
     view()->addSubview(backButton);
 

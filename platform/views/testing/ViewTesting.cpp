@@ -75,8 +75,10 @@ Label *findLabel(const QString &text)
 Button *findButton(const QString &text)
 {
     const QList<View *> found = findViews([&](View *view) {
-        auto *button = qobject_cast<Button *>(view);
-        return button && button->accessibilityLabel() == text;
+        if (!qobject_cast<Button *>(view))
+            return false;
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(view);
+        return element && element->text(QAccessible::Name) == text;
     });
     return found.isEmpty() ? nullptr : static_cast<Button *>(found.last());
 }

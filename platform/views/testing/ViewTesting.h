@@ -22,7 +22,8 @@ bool isShown(const View *view);
 QList<View *> findViews(const std::function<bool(View *)> &match);
 // The front-most shown label whose text is exactly `text`, or nullptr.
 Label *findLabel(const QString &text);
-// The front-most shown button whose title (or, with no title, picture name) is `text`.
+// The front-most shown button that a screen reader names `text`: its title,
+// the words of its picture or what is on or under it.
 Button *findButton(const QString &text);
 
 // A click at the centre of `view`, sent to the window, so it lands on
