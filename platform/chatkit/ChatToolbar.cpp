@@ -61,8 +61,11 @@ ChatToolbar::ChatToolbar(const QRectF &frame, ChatBarMoreView *moreView)
         m_input->setText(QString());
         return false;
     });
+    // Neither shows a word: a screen reader says what they are for.
+    m_input->setAccessibleName(QStringLiteral("聊天内容"));
     addSubview(m_input);
     m_more->setImage(moreMark());
+    m_more->setAccessibleName(QStringLiteral("更多"));
     m_more->setAction([this] { toggleMoreView(); });
     addSubview(m_more);
     m_moreView->setHidden(true);

@@ -88,7 +88,7 @@ TEST(BaseScreen, MenuButtonsRunTheScreensActions)
     ASSERT_TRUE(left);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(left);
     ASSERT_TRUE(accessible);
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("back"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("返回")) << "the words of the picture under it";
     ASSERT_TRUE(view_testing::tap(left));
     ASSERT_TRUE(view_testing::tap(buttonAt(screen->navigationView(), QRectF(331, 20, 44, 44))));
     EXPECT_EQ(screen->left, 1);

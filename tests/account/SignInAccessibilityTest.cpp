@@ -42,7 +42,7 @@ TEST_F(SignInTest, AScreenReaderSeesOnlyThePanelOnScreen)
     EXPECT_FALSE(exposedAsShowing(popUp->weixinsq));
 }
 
-TEST_F(SignInTest, AScreenReaderNamesTheFormsButtonsByTheirTitles)
+TEST_F(SignInTest, AScreenReaderNamesTheFormsButtonsByTheirTitlesOrTheirPicturesWords)
 {
     openSignInFromTab(1);
     const struct {
@@ -54,6 +54,8 @@ TEST_F(SignInTest, AScreenReaderNamesTheFormsButtonsByTheirTitles)
         {popUp->regView->xieyiBut, "《注册协议》"},
         {popUp->regView->kefubutton, "注册遇到问题？联系客服"},
         {popUp->regView->xieyi2But, " 我已阅读并同意"},
+        // Drawn as pictures: the words the pictures show.
+        {popUp->logView->loginBtn, "登录"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(exposedName(c.button), QString::fromUtf8(c.name));

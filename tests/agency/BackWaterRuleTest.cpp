@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QAccessible>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(BackWaterRuleTest, HandedNoLevelsItAsksForThemAndListsTheEnabledOnes)
     EXPECT_TRUE(rules->tishiLab3()->isHidden());
 
     const QList<View *> back = view_testing::findViews(
-        [](View *view) { return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("back"); });
+        [](View *view) { return qobject_cast<Button *>(view) && QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == QStringLiteral("返回"); });
     ASSERT_EQ(back.size(), 1);
     ASSERT_TRUE(view_testing::tap(back.first()));
     EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().first());

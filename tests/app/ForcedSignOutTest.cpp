@@ -105,7 +105,7 @@ TEST_F(ForcedSignOut, EveryForcedSignOutClosesTheChatAndRebuildsTheRootOnTheHome
         } else {
             ASSERT_TRUE(testing_support::waitUntil(
                 [&] { return view_testing::findLabel(QString::fromUtf8(c.text)) != nullptr; }));
-            ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_nicheng_qd_chang"))));
+            ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("确定"))));
         }
 
         ASSERT_TRUE(testing_support::waitUntil([&] { return !oldTabBar; }));

@@ -135,7 +135,7 @@ TEST_F(RechargeInTheApp, AFailedOrderReturnsToThePaymentPageWithAUsablePaidButto
         ASSERT_TRUE(waitUntil([] { return qobject_cast<PayFailViewController *>(top()); }));
         view_testing::saveShot(QStringLiteral("recharge_failure"));
         if (contentButton)
-            ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_ccsb_fanhui"))));
+            ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("返回重新查询"))));
         else
             tapBack();
         ASSERT_TRUE(waitUntil([page] { return top() == page; }));

@@ -178,10 +178,10 @@ protected:
             << alert_testing::alertLabels().join(u'|').toStdString();
         if (road.giftInvitation) {
             Button *refuse = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (refuse = view_testing::findButton(QStringLiteral("img_anniu_jujue"))); }))
+            ASSERT_TRUE(waitUntil([&] { return (refuse = view_testing::findButton(QStringLiteral("残忍拒绝"))); }))
                 << "the gift invitation over the grades";
             ASSERT_TRUE(view_testing::tap(refuse));
-            ASSERT_TRUE(waitUntil([] { return !view_testing::findButton(QStringLiteral("img_anniu_jujue")); }));
+            ASSERT_TRUE(waitUntil([] { return !view_testing::findButton(QStringLiteral("残忍拒绝")); }));
         }
         auto *grades = qobject_cast<HouseGradesViewController *>(top());
         EXPECT_EQ(grades->lotteryID(), 3);

@@ -56,7 +56,7 @@ TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
     AppDelegate::shared()->goMainTabbarVC();
     ASSERT_TRUE(waitUntil([] {
         QAccessibleInterface *guide = pressableInTheMiddle();
-        return guide && guide->text(QAccessible::Name).startsWith(QLatin1String("img_sy_kfts"));
+        return guide && guide->text(QAccessible::Name).startsWith(QStringLiteral("个人中心"));
     }));
     EXPECT_EQ(named(QStringLiteral("我的"), QAccessible::Button), nullptr) << "the tab is not offered beneath the guide";
     ASSERT_TRUE(press(inTree(QStringLiteral("我的"), QAccessible::Button)));
@@ -64,7 +64,7 @@ TEST_F(ScreenReader, AFirstLaunchGoesPastItsGuideToTheSignInFields)
     ASSERT_TRUE(press(pressableInTheMiddle()));
     ASSERT_TRUE(waitUntil([] {
         QAccessibleInterface *top = pressableInTheMiddle();
-        return !top || !top->text(QAccessible::Name).startsWith(QLatin1String("img_sy_kfts"));
+        return !top || !top->text(QAccessible::Name).startsWith(QStringLiteral("个人中心"));
     }));
     // The home screen's checks hold a veil over the window until they are answered.
     ASSERT_TRUE(testing_support::waitUntilAnswered());

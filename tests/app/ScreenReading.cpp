@@ -102,14 +102,7 @@ QAccessibleInterface *pressableInTheMiddle()
     return top;
 }
 
-QAccessibleInterface *field(const QString &name)
-{
-    QAccessibleInterface *field = named(name, QAccessible::EditableText);
-    for (int i = 0; field && i < field->childCount(); ++i)
-        if (field->child(i)->role() == QAccessible::EditableText)
-            return field->child(i);
-    return field;
-}
+QAccessibleInterface *field(const QString &name) { return named(name, QAccessible::EditableText); }
 
 bool fill(const QString &name, const QString &text)
 {

@@ -28,7 +28,7 @@ bool press(QAccessibleInterface *element);
 // What a screen reader finds under a finger at the window's middle: the
 // element above the others there that offers a press.
 QAccessibleInterface *pressableInTheMiddle();
-// The editable text of the showing field named `name`.
+// The showing field named `name`: one node, which takes the text.
 QAccessibleInterface *field(const QString &name);
 // Types `text` into the field named `name` as a screen reader sets it; false without one.
 bool fill(const QString &name, const QString &text);

@@ -4,6 +4,7 @@
 #include "platform/views/Button.h"
 #include "platform/views/DatePicker.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/TextField.h"
 #include "tests/betting/BettingScreens.h"
@@ -68,7 +69,7 @@ TEST_F(QueryFormTest, AFirstDayAfterTheLastShowsThePopUpAndOpensNothing)
     recordVC *form = open();
     ASSERT_TRUE(view_testing::tap(form->choiceButton(3)));
     ASSERT_TRUE(form->datePicker());
-    EXPECT_EQ(form->arrow(3)->accessibilityLabel(), QStringLiteral("img_jlcx_xl_sanjiao-an"));
+    EXPECT_EQ(Images::nameOf(form->arrow(3)->image()), QStringLiteral("img_jlcx_xl_sanjiao-an"));
     turnEarlier(form->datePicker(), 2);
     EXPECT_EQ(form->endTimeField()->text(), QStringLiteral("2017-05-01"));
     form->viewRemove();
@@ -100,7 +101,7 @@ TEST_F(QueryFormTest, DropDownsChooseTheGameAndTheOnlyRecordKind)
         ASSERT_TRUE(view_testing::tap(view_testing::findLabel(QString::fromUtf8(g.game))));
         EXPECT_FALSE(form->bgView()) << "choosing closes the drop-down";
         EXPECT_EQ(form->gameTypeField()->text(), QString::fromUtf8(g.game));
-        EXPECT_EQ(form->arrow(0)->accessibilityLabel(), QStringLiteral("img_jlcx_xl_sanjiao"));
+        EXPECT_EQ(Images::nameOf(form->arrow(0)->image()), QStringLiteral("img_jlcx_xl_sanjiao"));
 
         server.clear();
         answerPagesOf(formRecordsPath);
@@ -150,5 +151,5 @@ TEST_F(QueryFormTest, TheDatePanelOffersDaysFrom2015ToTodayAndWritesTheField)
     EXPECT_TRUE(form->bgView()) << "a tap on the picker keeps the panel";
     view_testing::tapAt(QPointF(20, 600));
     EXPECT_FALSE(form->bgView());
-    EXPECT_EQ(form->arrow(2)->accessibilityLabel(), QStringLiteral("img_jlcx_xl_sanjiao"));
+    EXPECT_EQ(Images::nameOf(form->arrow(2)->image()), QStringLiteral("img_jlcx_xl_sanjiao"));
 }

@@ -56,7 +56,7 @@ TEST_F(RecordListScreenTest, PagesOfTenUntilAShortPageThenNoMoreData)
     pages = {{1, recordPage(1, 10)}, {2, recordPage(2, 3)}};
     recordResultVC *screen = open();
     EXPECT_EQ(screen->smgLabel()->text(), QStringLiteral("查询中..."));
-    EXPECT_EQ(screen->titleImg()->accessibilityLabel(), QStringLiteral("img_touzhujilu_zi")) << "opened without days";
+    EXPECT_EQ(Images::nameOf(screen->titleImg()->image()), QStringLiteral("img_touzhujilu_zi")) << "opened without days";
     ASSERT_TRUE(testing_support::waitUntil([&] { return rows(screen) == 10; }));
     EXPECT_TRUE(screen->smgLabel()->isHidden());
 
@@ -116,7 +116,7 @@ TEST_F(RecordListScreenTest, AFailedLaterPageIsAskedAgainByTheNextPull)
 TEST_F(RecordListScreenTest, APullOnAnEmptyListRefreshesIt)
 {
     recordResultVC *screen = open(QStringLiteral("2017-05-01"), QStringLiteral("2017-05-02"));
-    EXPECT_EQ(screen->titleImg()->accessibilityLabel(), QStringLiteral("jiluchaxun-zi"));
+    EXPECT_EQ(Images::nameOf(screen->titleImg()->image()), QStringLiteral("jiluchaxun-zi"));
     ASSERT_TRUE(waitForRequests(1));
     ASSERT_TRUE(testing_support::waitUntil([&] { return view_testing::findLabel(QStringLiteral("暂无游戏数据")); }));
     EXPECT_EQ(server.requests(recordsPath).first().query.queryItemValue(QStringLiteral("startdate")),

@@ -259,7 +259,7 @@ TEST_F(ServiceChatInputTest, APictureUpToTenMillionBytesIsSent)
         file.close();
 
         ASSERT_TRUE(view_testing::tap(toolbar()->moreButton()));
-        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_touzhu_gn_button_fasongtupian@2x.png"))));
+        ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("图片"))));
         ASSERT_EQ(navigation->presentedViewController(), chat->imagePicker());
         ASSERT_TRUE(view_testing::findLabel(QStringLiteral("照片")));
         EXPECT_EQ(view_testing::findLabel(QStringLiteral("照片"))->font(), Font::system(19));
@@ -646,7 +646,7 @@ TEST_F(ServiceChatInputTest, TheMorePanelOffersThePicture)
 {
     ASSERT_TRUE(view_testing::tap(toolbar()->moreButton()));
     EXPECT_TRUE(toolbar()->isMoreViewShown());
-    EXPECT_TRUE(view_testing::findButton(QStringLiteral("img_touzhu_gn_button_fasongtupian@2x.png")));
+    EXPECT_TRUE(view_testing::findButton(QStringLiteral("图片")));
     const QRectF table = chat->tableView()->frame();
     EXPECT_EQ(table.top(), 64);
     EXPECT_EQ(table.bottom(), toolbar()->frame().top()) << "the table ends over the bar";

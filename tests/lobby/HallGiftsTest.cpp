@@ -153,7 +153,7 @@ TEST_F(HallGifts, AcceptOpensTheWheelOnTheSameListAndRefuseOnlyCloses)
     EXPECT_EQ(view_testing::findViews([hall](View *view) { return view == hall->_backView; }).size(), 1);
     view_testing::saveShot(QStringLiteral("prizes-invitation"));
 
-    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_anniu_jujue"))));
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("残忍拒绝"))));
     waitUntil([hall] { return !invitationShown(hall); });
     EXPECT_FALSE(invitationShown(hall));
     EXPECT_EQ(navigation->topViewController(), hall);
@@ -161,7 +161,7 @@ TEST_F(HallGifts, AcceptOpensTheWheelOnTheSameListAndRefuseOnlyCloses)
     NotificationCenter::defaultCenter().post(QStringLiteral("getLottery"));
     ASSERT_TRUE(waitForGiftAnswers(3));
     ASSERT_TRUE(invitationShown(hall)) << "shown again by the next reply";
-    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("img_anniu_shishouqi"))));
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("立即抽奖"))));
     waitUntil([this] { return qobject_cast<LotteryViewController *>(navigation->topViewController()) != nullptr; });
     auto *wheel = qobject_cast<LotteryViewController *>(navigation->topViewController());
     ASSERT_NE(wheel, nullptr);

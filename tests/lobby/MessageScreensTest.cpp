@@ -14,6 +14,7 @@
 #include "platform/views/ScrollView.h"
 #include "tests/lobby/NoticesScreens.h"
 #include "ui/WPAdView.h"
+#include <QAccessible>
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(MessageScreensTest, TheDetailScrollsTitleTimeAndBodyAsOneReadOnlyText)
     EXPECT_FALSE(view_testing::saveShot(QStringLiteral("notice_detail")).isEmpty());
 
     const QList<View *> back = view_testing::findViews(
-        [](View *view) { return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("back"); });
+        [](View *view) { return qobject_cast<Button *>(view) && QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == QStringLiteral("返回"); });
     ASSERT_EQ(back.size(), 1);
     ASSERT_TRUE(view_testing::tap(back.first()));
     EXPECT_EQ(navigation->viewControllers().size(), 1);

@@ -99,7 +99,7 @@ TEST_F(RoomGradesTest, AGradesReplyWithoutAListKeepsThePlaceholdersAndTheCardsAs
         EXPECT_TRUE(server.requests(entryPath).isEmpty());
     }
     // The bar's back button, over the cards, leaves the screen.
-    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("back"))));
+    ASSERT_TRUE(view_testing::tap(view_testing::findButton(QStringLiteral("返回"))));
     EXPECT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
 }
 

@@ -132,7 +132,7 @@ TEST_F(BetPopupsTest, TheRechargeLinkClosesTheAlertWithoutItsBlockAndAsksForTheH
     ASSERT_NE(alert()->tishiImag(), nullptr);
     EXPECT_EQ(alert()->tishiImag()->frame().height(), 150) << "one line";
     EXPECT_EQ(findLabel(QStringLiteral("余额不足,${请前往充值}@{x}")), nullptr) << "the raw text stays hidden";
-    EXPECT_NE(findButton(QStringLiteral("img_cz_anniu_chang_chongxinlianjie")), nullptr) << "the reconnect button";
+    EXPECT_NE(findButton(QStringLiteral("重新连接")), nullptr) << "the reconnect button";
     CTTextDisplayView *text = shownRichText();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->frame().top(), 50);

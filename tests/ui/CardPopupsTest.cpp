@@ -91,7 +91,7 @@ TEST_F(CardPopupsTest, DroppedNoticeOverAnAlertLeavesTheAlertWaitingOnScreen)
     alert()->droppedNotice();
     ASSERT_TRUE(tap(alert()->dro()->knowButton));
     ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
-    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"))));
     EXPECT_EQ(ran, QStringList{"banned:一点击"});
 }
 
@@ -103,11 +103,11 @@ TEST_F(CardPopupsTest, EnvelopePopUpsAreTheSharedAlertAndTheDroppedNotice)
     hooks.alert(QStringLiteral("提示"), QStringLiteral("您的账号已被封禁"), [&] { ++oks; });
     hooks.alert(QStringLiteral("提示"), QStringLiteral("余额不足"), {});
     ASSERT_NE(view_testing::findLabel(QStringLiteral("您的账号已被封禁")), nullptr);
-    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"))));
     EXPECT_EQ(oks, 1);
     // The second waited its turn; its OK runs nothing.
     ASSERT_NE(view_testing::findLabel(QStringLiteral("余额不足")), nullptr);
-    ASSERT_TRUE(tap(findButton(QStringLiteral("img_nicheng_qd_chang"))));
+    ASSERT_TRUE(tap(findButton(QStringLiteral("确定"))));
     EXPECT_EQ(oks, 1);
 
     hooks.droppedNotice();

@@ -101,8 +101,8 @@ TEST_F(AlertTest, OkAndCancelButtonsAndWhatCancelRuns)
     alert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("你确定要封禁“甲”用户么?"), true, recorder("ban"));
     alert()->alertViewWithTitle(QStringLiteral("提示"), QStringLiteral("下一条"), recorder("next"));
 
-    Button *cancel = findButton(QStringLiteral("img_tc_quxiao_duan"));
-    Button *ok = findButton(QStringLiteral("img_tc_queding_duan"));
+    Button *cancel = findButton(QStringLiteral("取消"));
+    Button *ok = findButton(QStringLiteral("确定"));
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(findButton(kOk), nullptr);
@@ -163,10 +163,10 @@ TEST_F(AlertTest, ButtonKindReachesOnlyTheAlertItWasSetFor)
     EXPECT_TRUE(view->butType.isEmpty());
 
     alert()->DetermineTishi();
-    EXPECT_NE(findButton(QStringLiteral("img_cz_bd_chang")), nullptr);
+    EXPECT_NE(findButton(QStringLiteral("去绑定银行卡")), nullptr);
     alert()->DetermineTishi();
     EXPECT_NE(findButton(kOk), nullptr);
-    EXPECT_EQ(findButton(QStringLiteral("img_cz_bd_chang")), nullptr);
+    EXPECT_EQ(findButton(QStringLiteral("去绑定银行卡")), nullptr);
 }
 
 TEST_F(AlertTest, TouchesBesideThePanelDoNothingAndTheScreenIsFreeAfterwards)
@@ -239,7 +239,7 @@ TEST_F(AlertTest, NoticeShowsSubtitleTextTimeAndItsButton)
     EXPECT_EQ(content->lineSpacing(), 6);
     EXPECT_EQ(alert()->tishiImag()->frame().width(), Screen::width() - 40);
 
-    ASSERT_TRUE(tap(findButton(QStringLiteral("img_cz_anniu_wd"))));
+    ASSERT_TRUE(tap(findButton(QStringLiteral("我知道了"))));
     EXPECT_EQ(ran, QStringList{"notice:一点击"});
     EXPECT_EQ(findLabel(QStringLiteral("系统维护")), nullptr);
 }
@@ -260,7 +260,7 @@ TEST_F(AlertTest, NoticeTallerThanTheScreenScrollsToItsButton)
     EXPECT_GT(boxHeight, Screen::height());
     EXPECT_EQ(scroll->contentSize(), QSizeF(Screen::width() - 40, boxHeight));
 
-    Button *button = findButton(QStringLiteral("img_cz_anniu_wd"));
+    Button *button = findButton(QStringLiteral("我知道了"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->frame().bottom(), boxHeight - 10);
     scroll->setContentOffset(scroll->maximumContentOffset());

@@ -18,6 +18,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QAccessible>
 
 // The fake operator with its offline desk, member 10001 signed in, and a
 // navigation controller over a plain screen as the window's root, on which
@@ -76,7 +77,7 @@ protected:
     static bool tapBack()
     {
         const QList<View *> back = view_testing::findViews([](View *view) {
-            return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("back");
+            return qobject_cast<Button *>(view) && QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == QStringLiteral("返回");
         });
         return !back.isEmpty() && view_testing::tap(back.last());
     }

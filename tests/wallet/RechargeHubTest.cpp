@@ -11,6 +11,7 @@
 #include "wallet/RechargeVC.h"
 #include "wallet/XianTableView.h"
 
+#include <QAccessible>
 #include <QTimeZone>
 
 using namespace recharge_testing;
@@ -160,7 +161,7 @@ TEST_F(RechargeHubTest, TheRecordButtonOpensTheOfflineRecords)
 {
     openHub(mixedChannels());
     const QList<View *> records = view_testing::findViews(
-        [](View *v) { return qobject_cast<Button *>(v) && v->accessibilityLabel() == QLatin1String("img_cz_chakanjilu"); });
+        [](View *v) { return qobject_cast<Button *>(v) && QAccessible::queryAccessibleInterface(v)->text(QAccessible::Name) == QStringLiteral("查看记录"); });
     ASSERT_EQ(records.size(), 1);
     ASSERT_TRUE(view_testing::tap(records.first()));
     EXPECT_TRUE(waitUntil([this] { return qobject_cast<RechargeRecordVC *>(navigation->topViewController()); }));

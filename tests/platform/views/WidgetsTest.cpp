@@ -22,6 +22,7 @@
 #include <QImageReader>
 
 #include <functional>
+#include <utility>
 
 TEST(Images, NamedPicturesLoadAndMissingOnesAreNull)
 {
@@ -49,7 +50,9 @@ TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
     auto *named = new Button(QRectF(0, 130, 44, 44));
     named->setImage(Images::named(QStringLiteral("test_close")));
     named->setAccessibleName(QStringLiteral("关闭"));
-    for (View *view : std::initializer_list<View *>{label, titled, pictureOnly, named})
+    auto *drawnWords = new Button(QRectF(0, 180, 100, 40));
+    drawnWords->setBackgroundImage(Images::named(QStringLiteral("img_nicheng_qd_chang")));
+    for (View *view : std::initializer_list<View *>{label, titled, pictureOnly, named, drawnWords})
         window.addSubview(view);
 
     struct Case {
@@ -59,8 +62,9 @@ TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
     } cases[] = {
         {label, QAccessible::StaticText, QStringLiteral("余额")},
         {titled, QAccessible::Button, QStringLiteral("确定")},
-        {pictureOnly, QAccessible::Button, QStringLiteral("test_close")},
+        {pictureOnly, QAccessible::Button, QString()},  // a picture without words, never its file name
         {named, QAccessible::Button, QStringLiteral("关闭")},
+        {drawnWords, QAccessible::Button, QStringLiteral("确定")},
     };
     for (const Case &c : cases) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(c.view);
@@ -78,6 +82,65 @@ TEST(Accessibility, ViewsSayWhatTheyAreAndButtonsCanBePressed)
     pictureOnly->setEnabled(false);
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(presses, 1);
+}
+
+// A control without a title is named by what a sighted member reads on it
+// or, laid over other views, under it; a container without an action is no
+// control; a field is one node named by its caption, which takes text.
+TEST(Accessibility, ControlsWithoutTitlesAreNamedByWhatIsOnOrUnderThem)
+{
+    Window window;
+    auto *icon = new ImageView(QRectF(0, 0, 44, 44));
+    icon->setImageNamed(QStringLiteral("back"));
+    auto *overIcon = new Button(icon->frame());
+    overIcon->setAction([] {});
+    auto *balance = new Label(QRectF(100, 0, 100, 20));
+    balance->setText(QStringLiteral("1000.00 元宝"));
+    auto *overLabel = new Button(QRectF(90, 0, 120, 40));
+    overLabel->setAction([] {});
+    auto *cell = new View(QRectF(0, 50, 70, 64));
+    for (const auto &[top, text] : {std::pair{15, "大"}, std::pair{37, "1:2.0"}}) {
+        auto *line = new Label(QRectF(0, top, 70, 12));
+        line->setText(QString::fromUtf8(text));
+        cell->addSubview(line);
+    }
+    auto *rule = new Button(QRectF(15, 50, 40, 64));
+    rule->setAction([] {});
+    auto *card = new Button(QRectF(100, 50, 150, 64));
+    card->setAction([] {});
+    auto *onCard = new Label(QRectF(0, 0, 150, 20));
+    onCard->setText(QStringLiteral("初级房"));
+    card->addSubview(onCard);
+    auto *container = new Button(QRectF(0, 150, 300, 60));
+    auto *caption = new Label(QRectF(12, 20, 58, 20));
+    caption->setText(QStringLiteral("投注金额:"));
+    container->addSubview(caption);
+    auto *box = new View(QRectF(72, 14, 120, 36));
+    container->addSubview(box);
+    auto *field = new TextField(QRectF(12, 0, 108, 36));
+    box->addSubview(field);
+    for (View *view : std::initializer_list<View *>{icon, overIcon, balance, overLabel, cell, rule, card, container})
+        window.addSubview(view);
+
+    const auto nameOf = [](View *view) { return QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name); };
+    EXPECT_EQ(nameOf(overIcon), QStringLiteral("返回")) << "the words of the icon under it";
+    EXPECT_EQ(nameOf(overLabel), QStringLiteral("1000.00 元宝"));
+    EXPECT_EQ(nameOf(rule), QStringLiteral("大 1:2.0")) << "the rule and its odds beneath it";
+    EXPECT_EQ(nameOf(card), QStringLiteral("初级房"));
+    QAccessibleActionInterface *containerActions = QAccessible::queryAccessibleInterface(container)->actionInterface();
+    EXPECT_TRUE(!containerActions || !containerActions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        << "a button used as a container offers no press";
+
+    QAccessibleInterface *fieldNode = QAccessible::queryAccessibleInterface(field);
+    EXPECT_EQ(fieldNode->role(), QAccessible::EditableText);
+    EXPECT_EQ(fieldNode->text(QAccessible::Name), QStringLiteral("投注金额")) << "its caption, without the colon";
+    EXPECT_EQ(fieldNode->childCount(), 0) << "the editor is no second node";
+    fieldNode->setText(QAccessible::Value, QStringLiteral("10"));
+    EXPECT_EQ(field->text(), QStringLiteral("10"));
+    EXPECT_EQ(fieldNode->text(QAccessible::Value), QStringLiteral("10"));
+    ASSERT_NE(fieldNode->editableTextInterface(), nullptr);
+    field->setPlaceholder(QStringLiteral("请输入金额"));
+    EXPECT_EQ(fieldNode->text(QAccessible::Name), QStringLiteral("请输入金额")) << "a placeholder comes first";
 }
 
 // A press through accessibility goes where a touch at the button would go, and nowhere else.
