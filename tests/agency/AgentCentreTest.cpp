@@ -12,6 +12,7 @@
 #include "tests/support/LogCapture.h"
 #include "ui/UncertainOutcome.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 
 namespace {
@@ -290,7 +291,7 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
     ASSERT_TRUE(server.waitForRequests(agency_replies::shareUrlPath, 1));
     ASSERT_TRUE(testing_support::waitUntilAnswered());
     const QList<View *> shareButton = view_testing::findViews(
-        [](View *view) { return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("img_fenxiang"); });
+        [](View *view) { return qobject_cast<Button *>(view) && QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == QStringLiteral("分享"); });
     ASSERT_EQ(shareButton.size(), 1);
     ASSERT_TRUE(view_testing::tap(shareButton.first()));
     EXPECT_EQ(alertText(), QStringLiteral("提示|网络不畅,无法分享"));
@@ -314,7 +315,7 @@ TEST_F(AgentCentreTest, SharingNeedsTheShareContentAndOffersTheFourTargetsInOrde
     };
     for (const auto &[target, title, message, button] : outcomes) {
         const QList<View *> buttons = view_testing::findViews([](View *view) {
-            return qobject_cast<Button *>(view) && view->accessibleName() == QLatin1String("img_fenxiang");
+            return qobject_cast<Button *>(view) && QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == QStringLiteral("分享");
         });
         ASSERT_TRUE(view_testing::tap(buttons.first()));
         const QList<View *> sheets =

@@ -3,12 +3,15 @@
 #include "Common/AppState.h"
 #include "platform/views/Button.h"
 #include "platform/views/Color.h"
+#include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/RefreshControl.h"
 #include "platform/views/Screen.h"
 #include "tests/betting/BettingScreens.h"
 #include "tests/fixtures/RebateReplies.h"
 #include "ui/ZPickView.h"
+
+#include <QAccessible>
 
 // The betting screens' stage (a navigation stack, the fake operator,
 // member 1001, pulls on the held clock) for the agency's screens, with the
@@ -41,8 +44,11 @@ protected:
     // The navigation view's button of a picture, found by its name.
     static Button *navButton(const QString &picture)
     {
-        return qobject_cast<Button *>(view_testing::findViews([picture](View *view) {
-                                          return qobject_cast<Button *>(view) && view->accessibleName() == picture;
+        // Named as a screen reader names it: by the words of the picture under it.
+        const QString words = Images::wordsOf(Images::named(picture));
+        return qobject_cast<Button *>(view_testing::findViews([&words](View *view) {
+                                          return qobject_cast<Button *>(view) &&
+                                                 QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) == words;
                                       }).value(0));
     }
 

@@ -3,6 +3,7 @@
 #include "agency/backwaterVC.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/Images.h"
 #include "platform/views/ProgressHud.h"
 #include "tests/agency/RebateScreens.h"
 
@@ -160,20 +161,20 @@ TEST_F(RebatesScreenTest, TheServiceIconTurnsRedWhileShownAndIsChosenAgainOnEach
     serve({levelState(1, 1, "初级房")});
     backwaterVC *screen = open();
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    EXPECT_EQ(screen->rightMenuImgView()->accessibilityLabel(), QStringLiteral("nav_kefu"));
+    EXPECT_EQ(Images::nameOf(screen->rightMenuImgView()->image()), QStringLiteral("nav_kefu"));
     EXPECT_EQ(center.observerCount(QStringLiteral("haveMessageNotification")), 1);
     center.post(QStringLiteral("haveMessageNotification"));
-    EXPECT_EQ(screen->rightMenuImgView()->accessibilityLabel(), QStringLiteral("nav_kefu_hongdian"));
+    EXPECT_EQ(Images::nameOf(screen->rightMenuImgView()->image()), QStringLiteral("nav_kefu_hongdian"));
 
     navigation->pushViewController(new ViewController, false);
     EXPECT_EQ(center.observerCount(QStringLiteral("haveMessageNotification")), 0) << "observed only while visible";
     navigation->popViewController(false);
-    EXPECT_EQ(screen->rightMenuImgView()->accessibilityLabel(), QStringLiteral("nav_kefu"))
+    EXPECT_EQ(Images::nameOf(screen->rightMenuImgView()->image()), QStringLiteral("nav_kefu"))
         << "no message waits in the app state";
     AppState::shared()->isHaveKeFuMessage = true;
     navigation->pushViewController(new ViewController, false);
     navigation->popViewController(false);
-    EXPECT_EQ(screen->rightMenuImgView()->accessibilityLabel(), QStringLiteral("nav_kefu_hongdian"));
+    EXPECT_EQ(Images::nameOf(screen->rightMenuImgView()->image()), QStringLiteral("nav_kefu_hongdian"));
 }
 
 TEST_F(RebatesScreenTest, TheServiceButtonRunsTheInstalledEntryAndWithoutOneOpensNothing)

@@ -15,7 +15,7 @@ using view_testing::tap;
 
 namespace {
 
-const QString kOk = QStringLiteral("img_nicheng_qd_chang");
+const QString kOk = QStringLiteral("确定");
 
 }  // namespace
 
@@ -105,7 +105,12 @@ TEST_F(AlertTest, OkAndCancelButtonsAndWhatCancelRuns)
     Button *ok = findButton(QStringLiteral("确定"));
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(findButton(kOk), nullptr);
+    EXPECT_TRUE(view_testing::findViews([](View *view) {
+                    auto *button = qobject_cast<Button *>(view);
+                    return button && Images::nameOf(button->currentImage()) + Images::nameOf(button->backgroundImage(Button::State::Normal)) ==
+                                         QLatin1String("img_nicheng_qd_chang");
+                }).isEmpty())
+        << "no long OK button";
     const qreal bottom = alert()->tishiImag()->frame().height();
     EXPECT_EQ(cancel->frame(), QRectF(30, bottom - 70, 100, 60));
     EXPECT_EQ(ok->frame(), QRectF(150, bottom - 70, 100, 60));
@@ -144,7 +149,10 @@ TEST_F(AlertTest, ButtonKindPicksTheLongButtonPicturesOfItsFormOnly)
             view->alertViewWithTitle("提示", AttributedString(QStringLiteral("请绑定银行卡")), nullptr);
         else
             view->alertViewWithTitle("提示", "请绑定银行卡", false, nullptr);
-        Button *button = findButton(c.normal);
+        auto *button = qobject_cast<Button *>(view_testing::findViews([&c](View *view) {
+                                                  auto *shown = qobject_cast<Button *>(view);
+                                                  return shown && Images::nameOf(shown->backgroundImage()) == c.normal;
+                                              }).value(0));
         ASSERT_NE(button, nullptr) << c.form << " " << c.kind.toStdString();
         EXPECT_EQ(Images::nameOf(button->backgroundImage(Button::State::Highlighted)), c.highlighted);
         EXPECT_EQ(button->frame(), QRectF(35, 150 - 60, 210, 50));
