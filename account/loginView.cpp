@@ -26,7 +26,6 @@ loginView::loginView() : View(QRectF(0, 0, 276, 270))
 
     loginBtn = new Button(QRectF((width - 210) / 2, 162, 210, 50));
     loginBtn->setBackgroundImage(Images::named(QStringLiteral("dl-anniu-chang")));
-    loginBtn->setAccessibleName(QStringLiteral("登录"));
     addSubview(loginBtn);
 
     findPass = SignInFormParts::textButton(QRectF(30, 222, 80, 28), QStringLiteral("忘记密码?"));

@@ -121,10 +121,6 @@ void BetPickerPage::fill(QList<PlayModel> read)
     }
     makeCurrent(0, false);
     showRules(names, odds);
-    // A cell is read as its rule and odds.
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (Button *cell = cellButton(int(i)))
-            cell->setAccessibleName(names.at(i) + u' ' + odds.at(i));
 }
 
 QString BetPickerPage::captionFor(const PlayModel &rule, bool tapped) const

@@ -70,7 +70,6 @@ void HallViewController::buildCaiZhong()
         auto *caiType = new Button(QRectF(QPointF(i * buttonSize.width(), 0), buttonSize));
         caiType->setTag(caiTypeTagBase + i);
         caiType->setBackgroundImage(Images::named(caiTypeBtnImgs[i]));
-        caiType->setAccessibleName(i == 0 ? QStringLiteral("北京28") : QStringLiteral("加拿大28"));
         caiType->setAction([this, caiType] { caiTypeBtnClick(caiType); });
 
         auto *wanfa = new Button(QRectF((buttonSize.width() - 83) / 2,

@@ -110,11 +110,9 @@ void HallViewController::addLottery()
 
     const qreal buttonTop = invitationHeight - 76;
     Button *accept = invitationButton(QRectF(28, buttonTop, 124, 44), QStringLiteral("img_anniu_shishouqi"));
-    accept->setAccessibleName(QStringLiteral("立即抽奖"));
     accept->setAction([this] { LotteryAction(); });
     LotteryView->addSubview(accept);
     Button *refuse = invitationButton(QRectF(168, buttonTop, 124, 44), QStringLiteral("img_anniu_jujue"));
-    refuse->setAccessibleName(QStringLiteral("残忍拒绝"));
     refuse->setAction([this] { CancelAction(); });
     LotteryView->addSubview(refuse);
 }

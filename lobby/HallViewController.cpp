@@ -62,7 +62,6 @@ void HallViewController::viewDidLoad()
 
     keFuMenuBtn = new Button(QRectF(Screen::width() - 88, HallGeometry::byHeight(20, 40), 44, 44));
     showKeFuDot(keFuMenuBtn, false);
-    keFuMenuBtn->setAccessibleName(QStringLiteral("客服"));
     keFuMenuBtn->setAction([this] { keFuMenuBtnClick(); });
     navigationView()->addSubview(keFuMenuBtn);
 

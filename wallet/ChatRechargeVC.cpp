@@ -100,7 +100,6 @@ void ChatRechargeVC::buildContent()
 
     nextBut = new Button(QRectF(15, 265, width - 30, 44));
     nextBut->setBackgroundImage(Images::named(nextImage), Button::State::Normal);
-    nextBut->setAccessibleName(QStringLiteral("下一步"));
     nextBut->setAction([this] { goZhifuBut(nextBut); });
     diView->addSubview(nextBut);
 }

@@ -174,12 +174,10 @@ void BettingPanel::addTouZhuHeaderView()
     m_textField->setReturnKeyType(TextField::ReturnKey::Done);
     m_textField->setKeyboardType(TextField::KeyboardType::NumberPad);
     m_textField->setOutsidePadRefused([] { panelAlert(BetChecks::notDigitsAlert()); });
-    m_textField->setAccessibleName(QStringLiteral("投注金额"));
     box->addSubview(m_textField);
 
     m_touZhuButton = panelImageButton(QRectF(box->frame().right() + 12, boxTop, 74, 36),
                                       QStringLiteral("img_cjf_tk_touzhu"), QStringLiteral("img_cjf_tk_touzhu_an"));
-    m_touZhuButton->setAccessibleName(QStringLiteral("投注"));
     m_touZhuButton->setAction([this] { goTouZhu(); });
     m_touZhuBottomView->addSubview(m_touZhuButton);
 }

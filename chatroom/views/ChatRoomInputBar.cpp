@@ -45,7 +45,6 @@ void ChatRoomViewController::addInputChatView()
     touZhuBtn = new Button(QRectF(12, 4, 49, 36));
     touZhuBtn->setImage(Images::named(QStringLiteral("img_lt_touzhu")));
     touZhuBtn->setImage(Images::named(QStringLiteral("img_lt_touzhu_an")), Button::State::Highlighted);
-    touZhuBtn->setAccessibleName(QStringLiteral("投注"));
     touZhuBtn->setAction([this] { touZhuBtnClick(); });
     bottomView->addSubview(touZhuBtn);
 

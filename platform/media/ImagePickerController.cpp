@@ -127,6 +127,8 @@ CollectionViewCell *ImagePickerController::cellForItem(CollectionView &collectio
     auto *picture = static_cast<ImageView *>(cell->contentView()->viewWithTag(kPictureTag));
     picture->setFrame(QRectF(QPointF(), collection.itemSize()));
     picture->setImage(shownThumbnail(indexPath.item()));
+    // A picture shows no words: it is read by the album's title and its place.
+    cell->setAccessibleName(QStringLiteral("%1 %2").arg(m_title->text()).arg(indexPath.item() + 1));
     m_pictures->readThumbnail(indexPath.item(), collection.itemSize().toSize() * 2, this,
                               [this](int item) { thumbnailRead(item); });
     return cell;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -139,6 +141,25 @@ TEST_F(Picker, TheNewestPictureComesFirstAndATapHandsBackTheCropTheOriginalAndIt
     for (const QPoint &at : {QPoint(0, 0), QPoint(79, 79), QPoint(40, 40)})
         EXPECT_EQ(QColor(edited.pixel(at)), QColor(Qt::green));
     ASSERT_TRUE(waitUntil([&] { return root->presentedViewController() == nullptr; }));
+}
+
+// The pictures show no words; a screen reader names them by the album's
+// title and their place, and its press picks one as a tap does.
+TEST_F(Picker, AScreenReaderPicksAPictureByItsPlaceInTheAlbum)
+{
+    const QByteArray older = png(banded(50));
+    put("older.png", older, 120);
+    put("newest.png", png(banded(80)), 10);
+    ImagePickerController *picker = present(false);
+    CollectionViewCell *second = picker->collectionView()->cellForItem(IndexPath{0, 1});
+    ASSERT_NE(second, nullptr);
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(second);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("照片 2"));
+    QAccessibleActionInterface *actions = element->actionInterface();
+    ASSERT_TRUE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(pickedWithin());
+    EXPECT_EQ(delegate.picked->originalData, older);
 }
 
 TEST_F(Picker, WithoutEditingThereIsNoEditedImageAndABigFileIsHandedOverWhole)

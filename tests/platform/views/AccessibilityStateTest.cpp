@@ -107,9 +107,12 @@ namespace {
 class PressedItems : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     int numberOfItems(CollectionView &, int) override { return 6; }
-    CollectionViewCell *cellForItem(CollectionView &collection, const IndexPath &) override
+    // Only the first three cells have a name.
+    CollectionViewCell *cellForItem(CollectionView &collection, const IndexPath &indexPath) override
     {
-        return collection.dequeueReusableCell(QStringLiteral("item"));
+        CollectionViewCell *cell = collection.dequeueReusableCell(QStringLiteral("item"));
+        cell->setAccessibleName(indexPath.item() < 3 ? QStringLiteral("第%1张").arg(indexPath.item() + 1) : QString());
+        return cell;
     }
     void didSelectItem(CollectionView &, const IndexPath &indexPath) override { selected.append(indexPath.item()); }
     QList<int> selected;
@@ -117,8 +120,8 @@ public:
 
 }  // namespace
 
-// A cell of a list offers the press that a tap on it makes: the list
-// selects it.
+// A named cell of a list offers the press that a tap on it makes: the list
+// selects it. A cell with nothing to say offers none.
 TEST(AccessibilityPress, ACellIsPressedAsATapOnItSelectsIt)
 {
     Window *window = Window::key();
@@ -137,5 +140,9 @@ TEST(AccessibilityPress, ACellIsPressedAsATapOnItSelectsIt)
     ASSERT_TRUE(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(items.selected, QList<int>{2});
+    CollectionViewCell *fifth = grid->cellForItem(IndexPath{0, 4});
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(fifth)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
     delete grid;
 }
