@@ -1,33 +1,15 @@
 // Every control a screen reader can press on the member's roads is named as a
 // sighted member reads it: none is nameless or named like a picture file.
-#include "Common/AppState.h"
-#include "Common/Common.h"
-#include "Common/LCPanNavigationController.h"
-#include "Common/XMPPManager.h"
-#include "account/SignInPopUp.h"
-#include "account/loginView.h"
 #include "app/AppDelegate.h"
-#include "app/CustomTabBarViewController.h"
-#include "chatroom/views/BettingPanel.h"
-#include "chatroom/views/ChatRoomViewController.h"
-#include "lobby/HallViewController.h"
-#include "lobby/HouseGradesViewController.h"
-#include "lobby/HouseListViewController.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/outside/CustomerServiceClient.h"
-#include "platform/views/Button.h"
 #include "platform/views/Images.h"
-#include "platform/views/TableView.h"
 #include "platform/views/Window.h"
-#include "platform/views/testing/ViewTesting.h"
 #include "tests/app/AppTestServer.h"
 #include "tests/app/ClientChatProbe.h"
-#include "tests/fixtures/local/LocalOperator.h"
-#include "tests/fixtures/prosody/ProsodyFixture.h"
+#include "tests/app/ReaderWalk.h"
+#include "tests/app/ScreenReading.h"
+#include "tests/fixtures/RechargeReplies.h"
 #include "tests/support/TestSupport.h"
-#include "tests/ui/AlertTesting.h"
-#include "ui/LoadVeil.h"
-#include "wallet/RechargeVC.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +18,12 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+
+using namespace screen_reading;
 using testing_support::waitUntil;
 
 namespace {
-
-ViewController *topScreen() { return app_testing::rootNavigation()->topViewController(); }
-
-bool veilGone()
-{
-    return waitUntil([] { return view_testing::findViews([](View *v) { return qobject_cast<LoadVeil *>(v); }).isEmpty(); });
-}
-
-bool offersPress(QAccessibleInterface *element)
-{
-    QAccessibleActionInterface *actions = element->actionInterface();
-    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
-}
 
 // Named like a file: a picture's name, lower-case Latin joined by
 // underscores or dashes, or ending in a screen size.
@@ -98,150 +70,93 @@ void expectNamed(const char *screen)
     EXPECT_TRUE(found.isEmpty()) << screen << ":\n" << found.join(u'\n').toStdString();
 }
 
-// The local run as scripts/run starts it: its chat server and desk, the
-// local operator's handlers, a guest on a fresh install.
-class ControlNames : public ::testing::Test {
+class ControlNames : public ReaderWalk {
 protected:
-    void SetUp() override
+    // Presses 返回 until the tab bar's `tab` shows, and presses it.
+    static void backToTab(const QString &tab)
     {
-        if (!chat)
-            chat = new ProsodyFixture(ProsodyFixture::LocalRun{});
-        ASSERT_TRUE(chat->isRunning()) << qPrintable(chat->log());
-        app_testing::launchApp();
-        AppState::shared()->networkStatus = QStringLiteral("WiFi");
-        Common::loginQuit();
-        chat->useAsChatServer();
-        const QByteArray desk = "http://127.0.0.1:" + QByteArray::number(chat->adminPort());
-        qputenv("TAVORAN_LOCAL_SERVICE_SWITCH", "1");
-        qputenv("TAVORAN_customerServiceApiBase", desk);
-        qputenv("TAVORAN_customerServiceFormOrigin", "http://localhost:" + QByteArray::number(chat->adminPort()));
-        FakeOperator &server = app_testing::server();
-        server.clear();
-        const QString served = local.serve(server, LocalOperator::defaultDataSetFile(), chat->adminPort());
-        ASSERT_TRUE(served.isNull()) << served.toStdString();
-        ASSERT_TRUE(CustomerServiceClient::shared().initializeSDK(AppDelegate::customerServiceOptions()).isNull());
+        for (int screens = 0; screens < 4 && !named(tab, QAccessible::Button); ++screens)
+            ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("返回")));
+        ASSERT_NO_FATAL_FAILURE(pressWhenShown(tab));
     }
-    void TearDown() override
-    {
-        CustomerServiceClient::shared().logout(true);
-        for (const char *name : {"TAVORAN_LOCAL_SERVICE_SWITCH", "TAVORAN_customerServiceApiBase",
-                                 "TAVORAN_customerServiceFormOrigin"})
-            qunsetenv(name);
-        XMPPManager::sharedManager()->disconnect();
-        Common::loginQuit();
-        app_testing::server().clear();
-        app_testing::rebuildRoot();
-    }
-    static void TearDownTestSuite()
-    {
-        delete chat;
-        chat = nullptr;
-    }
-
-    inline static ProsodyFixture *chat = nullptr;
-    LocalOperator local;
 };
 
 }  // namespace
 
-// The roads of a member, from a fresh install: the first-launch guide, the
-// home screen and its notice, the sign-in pop-up, the gift invitation, the
-// grades, the rooms, a room with its guide, the betting panel's three pages
-// with its guide and an alert, the recharge hub with its notice and its pay
-// row, and the service chat.
+// The roads of a member, from a fresh install, walked by presses alone: the
+// first-launch guide, the home screen, the sign-in pop-up, the gift
+// invitation, the grades, the rooms, a room with its guides, the betting
+// panel's three pages and an alert over it, the recharge hub with its notice,
+// the amount entry and the payment page, and the service chat.
 TEST_F(ControlNames, NoControlOnTheMembersRoadsIsNamelessOrNamedLikeAFile)
 {
     UserDefaults::standard().setBool(QStringLiteral("firstLaunch"), true);
     AppDelegate::shared()->goMainTabbarVC();
-    CustomTabBarViewController *tabBar = AppDelegate::shared()->customTabBar();
-    auto *home = qobject_cast<HallViewController *>(tabBar->viewControllers().value(0)->viewControllers().value(0));
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(waitUntil([home] { return home->backTiShiImg && !home->backTiShiImg->image().isNull(); }));
-    expectNamed("the first-launch guide");
-    home->backTiShiImgPressed();
-    ASSERT_TRUE(testing_support::waitUntilAnswered());
-    ASSERT_TRUE(veilGone());
-    if (!alert_testing::alertLabels().isEmpty()) {
-        expectNamed("the home screen's notice");
-        ASSERT_TRUE(alert_testing::pressOk());
-    }
+    ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("北京28"), QAccessible::Button,
+                                                  [] { expectNamed("a guide over the home screen"); }));
     expectNamed("the home screen");
-
-    const QList<View *> lottery = view_testing::findViews([](View *v) { return v->tag() == 1001 && qobject_cast<Button *>(v); });
-    ASSERT_EQ(lottery.size(), 1);
-    ASSERT_TRUE(view_testing::tap(lottery.first()));
-    const auto signInShown = [tabBar] {
-        return tabBar->signIn() && tabBar->signIn()->logView && view_testing::isShown(tabBar->signIn()->logView);
-    };
-    ASSERT_TRUE(waitUntil(signInShown));
+    ASSERT_TRUE(press(named(QStringLiteral("北京28"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入账号")) != nullptr; })) << describeShowing().toStdString();
     expectNamed("the sign-in pop-up");
-    loginView *form = tabBar->signIn()->logView;
-    ASSERT_TRUE(view_testing::typeInto(form->acountField, QStringLiteral("trial01")));
-    ASSERT_TRUE(view_testing::typeInto(form->passWordField, QStringLiteral("123456")));
-    ASSERT_TRUE(waitUntil([form] { return form->loginBtn->isUserInteractionEnabled(); }));
-    ASSERT_TRUE(view_testing::tap(form->loginBtn));
-    ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseGradesViewController *>(topScreen()); }));
-    Button *refuse = nullptr;
-    ASSERT_TRUE(waitUntil([&refuse] { return (refuse = view_testing::findButton(QStringLiteral("残忍拒绝"))); }));
+    ASSERT_TRUE(fill(QStringLiteral("请输入账号"), QStringLiteral("trial01")));
+    ASSERT_TRUE(fill(QStringLiteral("请输入密码"), QStringLiteral("123456")));
+    ASSERT_TRUE(press(named(QStringLiteral("登录"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("残忍拒绝"), QAccessible::Button) != nullptr; }, 20000))
+        << describeShowing().toStdString();
     expectNamed("the gift invitation");
-    ASSERT_TRUE(view_testing::tap(refuse));
+    ASSERT_TRUE(press(named(QStringLiteral("残忍拒绝"), QAccessible::Button)));
 
-    auto *grades = qobject_cast<HouseGradesViewController *>(topScreen());
-    ASSERT_TRUE(waitUntil([grades] { return grades->dataArr().size() >= 2; }) && veilGone());
+    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("初级房"), QAccessible::Button) != nullptr; }, 20000))
+        << describeShowing().toStdString();
     expectNamed("the grades");
-    ASSERT_TRUE(view_testing::tap(view_testing::findButton(grades->dataArr().first().title())));
-    ASSERT_TRUE(waitUntil([] { return qobject_cast<HouseListViewController *>(topScreen()); }));
-    auto *list = qobject_cast<HouseListViewController *>(topScreen());
-    ASSERT_TRUE(waitUntil([list] { return list->dataArr().size() >= 2; }) && veilGone());
+    ASSERT_TRUE(press(named(QStringLiteral("初级房"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("北京28好运厅"), QAccessible::Button) != nullptr; }, 20000))
+        << describeShowing().toStdString();
     expectNamed("the rooms");
-    ASSERT_TRUE(view_testing::tap(view_testing::findButton(list->dataArr().first().title())));
+    ASSERT_TRUE(press(named(QStringLiteral("北京28好运厅"), QAccessible::Button)));
 
-    ASSERT_TRUE(waitUntil([] { return qobject_cast<ChatRoomViewController *>(topScreen()); }));
-    auto *room = qobject_cast<ChatRoomViewController *>(topScreen());
-    ASSERT_TRUE(waitUntil([room] { return room->room()->isGetPlayOddsSucc() && !room->touZhuPanel->isFillingPickers(); }));
-    const auto guideAway = [room](const char *guide) {
-        if (!room->backTiShiImg)
-            return;
-        expectNamed(guide);
-        ASSERT_TRUE(view_testing::tap(room->backTiShiImg));
-        ASSERT_TRUE(waitUntil([room] { return !room->backTiShiImg; }));
-    };
-    ASSERT_NO_FATAL_FAILURE(guideAway("the room's guide"));
+    ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("投注"), QAccessible::Button,
+                                                  [] { expectNamed("the room's guide"); }));
     expectNamed("the room");
-    BettingPanel *panel = room->touZhuPanel;
-    ASSERT_TRUE(view_testing::tap(room->touZhuBtn));
-    ASSERT_TRUE(waitUntil([panel] { return panel->isOpen() || !alert_testing::alertLabels().isEmpty(); }));
-    if (panel->isOpen()) {
-        ASSERT_NO_FATAL_FAILURE(guideAway("the betting panel's guide"));
-        for (const char *page : {"the betting panel's first page", "its second page", "its third page"}) {
-            expectNamed(page);
-            panel->touRightBtnClick();
-        }
-        panel->textField()->setText({});
-        ASSERT_TRUE(view_testing::tap(panel->touZhuButton()));
-        ASSERT_TRUE(waitUntil([] { return !alert_testing::alertLabels().isEmpty(); }));
+    ASSERT_TRUE(press(named(QStringLiteral("投注"), QAccessible::Button)));
+    ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("投注金额"), QAccessible::EditableText,
+                                                  [] { expectNamed("the betting panel's guide"); }));
+    // Each page of the panel, once its heading alone shows.
+    const QStringList pages{QStringLiteral("大小单双"), QStringLiteral("猜数字"), QStringLiteral("特殊玩法")};
+    for (const QString &page : pages) {
+        ASSERT_TRUE(waitUntil([&pages, &page] {
+            return std::all_of(pages.cbegin(), pages.cend(), [&page](const QString &heading) {
+                return (named(heading, QAccessible::StaticText) != nullptr) == (heading == page);
+            });
+        })) << describeShowing().toStdString();
+        expectNamed(qPrintable(QStringLiteral("the betting panel's page ") + page));
+        if (page != pages.last())
+            ASSERT_TRUE(press(named(QStringLiteral("向右切换玩法"), QAccessible::Button)));
     }
-    expectNamed("an alert over the room");
-    ASSERT_TRUE(alert_testing::pressOk());
+    ASSERT_TRUE(press(named(QStringLiteral("投注"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("确定"), QAccessible::Button) != nullptr; }))
+        << "a bet without an amount is refused\n" << describeShowing().toStdString();
+    expectNamed("an alert over the betting panel");
+    ASSERT_TRUE(press(named(QStringLiteral("确定"), QAccessible::Button)));
+    ASSERT_TRUE(press(named(QStringLiteral("关闭")))) << "the panel's backdrop";
 
-    LCPanNavigationController *navigation = app_testing::rootNavigation();
-    navigation->popToRootViewController(false);
-    ASSERT_TRUE(view_testing::tap(tabBar->tabView->viewWithTag(101)));
-    auto *hub = qobject_cast<RechargeVC *>(tabBar->viewControllers().value(1)->viewControllers().value(0));
-    ASSERT_TRUE(hub && waitUntil([hub] { return hub->channels().onlineCount() > 0; }));
-    ASSERT_TRUE(waitUntil([] { return AppState::shared()->state == 0; }) && testing_support::waitUntilAnswered());
-    ASSERT_TRUE(waitUntil([tabBar] { return tabBar->czmask != nullptr; }));
-    expectNamed("the recharge hub's notice");
-    hub->removeLayerMask();
+    ASSERT_NO_FATAL_FAILURE(backToTab(QStringLiteral("充值")));
+    ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("去支付"), QAccessible::Button,
+                                                  [] { expectNamed("the recharge hub's notice"); }));
     expectNamed("the recharge hub");
-    // The pay button's row, below the local run's channels.
-    hub->tabelView->scrollToRow({0, hub->channels().onlineCount()}, TableView::ScrollPosition::None, false);
-    expectNamed("the recharge hub's pay row");
-    navigation->popToRootViewController(false);
+    ASSERT_TRUE(press(named(QStringLiteral("去支付"), QAccessible::Button)));
+    ASSERT_TRUE(waitUntil([] { return field(QStringLiteral("请输入充值金额")) != nullptr; })) << describeShowing().toStdString();
+    expectNamed("the amount entry");
+    ASSERT_TRUE(fill(QStringLiteral("请输入充值金额"), QStringLiteral("100")));
+    const qsizetype asked = app_testing::server().requests(recharge_replies::rechargePath).size();
+    ASSERT_TRUE(press(named(QStringLiteral("下一步"), QAccessible::Button)));
+    ASSERT_TRUE(app_testing::server().waitForRequests(recharge_replies::rechargePath, int(asked) + 1));
+    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("下一步"), QAccessible::Button) == nullptr; }))
+        << describeShowing().toStdString();
+    expectNamed("the payment page");
 
-    tabBar->setSelectedIndex(0);
-    home->keFuMenuBtnClick();
-    ASSERT_TRUE(waitUntil([navigation] { return !client_chat_probe::firstSender(navigation).isEmpty(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(backToTab(QStringLiteral("首页")));
+    ASSERT_NO_FATAL_FAILURE(pressWhenShown(QStringLiteral("客服")));
+    ASSERT_TRUE(waitUntil([] { return !client_chat_probe::firstSender(app_testing::rootNavigation()).isEmpty(); }, 20000));
     expectNamed("the service chat");
-    navigation->popToRootViewController(false);
 }
