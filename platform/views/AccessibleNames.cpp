@@ -24,39 +24,49 @@ QString shownText(const View &view)
     return {};
 }
 
-// The texts shown by `view` and the views on it, in drawing order, that
-// `counts`; hidden views, transparent ones and controls of their own are
+// The views on `view`, itself first, in drawing order, that show a text and
+// that `counts`; hidden views, transparent ones and controls of their own are
 // left out with what is on them.
-void collectTexts(const View &view, const std::function<bool(const View &)> &counts, QStringList &texts)
+void collectShowingText(const View &view, const std::function<bool(const View &)> &counts, QList<const View *> &found)
 {
     if (view.isHidden() || view.alpha() <= 0 || AccessibleNames::isControl(view))
         return;
-    if (const QString text = shownText(view); !text.isEmpty() && counts(view))
-        texts << text;
+    if (!shownText(view).isEmpty() && counts(view))
+        found << &view;
     for (const View *inside : view.subviews())
-        collectTexts(*inside, counts, texts);
+        collectShowingText(*inside, counts, found);
 }
-
-QString joined(const QStringList &texts) { return texts.join(QLatin1Char(' ')); }
 
 QRectF inWindow(const View &view) { return view.convertRect(view.bounds(), nullptr); }
 
 // What the views drawn before `button` in its superview show where it lies:
-// each text whose view's centre falls inside the button.
-QString coveredTexts(const Button &button)
+// each view whose centre falls inside the button.
+QList<const View *> coveredViews(const Button &button)
 {
     const View *parent = button.superview();
     if (!parent)
         return {};
     const QRectF area = inWindow(button);
     const auto under = [&area](const View &view) { return area.contains(inWindow(view).center()); };
-    QStringList texts;
+    QList<const View *> found;
     for (const View *sibling : parent->subviews()) {
         if (sibling == &button)
             break;
-        collectTexts(*sibling, under, texts);
+        collectShowingText(*sibling, under, found);
     }
-    return joined(texts);
+    return found;
+}
+
+// The views whose texts make `control`'s composed name.
+QList<const View *> composedFrom(const View &control)
+{
+    QList<const View *> found;
+    for (const View *inside : control.subviews())
+        collectShowingText(*inside, [](const View &) { return true; }, found);
+    if (!found.isEmpty())
+        return found;
+    const auto *button = qobject_cast<const Button *>(&control);
+    return button ? coveredViews(*button) : found;
 }
 
 // The nearest label that ends left of `field` on its line, among the views of `area`.
@@ -89,12 +99,26 @@ bool isControl(const View &view) { return view.accessibilityActivatable() || !vi
 QString composed(const View &control)
 {
     QStringList texts;
-    for (const View *inside : control.subviews())
-        collectTexts(*inside, [](const View &) { return true; }, texts);
-    if (!texts.isEmpty())
-        return joined(texts);
-    const auto *button = qobject_cast<const Button *>(&control);
-    return button ? coveredTexts(*button) : QString();
+    for (const View *shown : composedFrom(control))
+        texts << shownText(*shown);
+    return texts.join(QLatin1Char(' '));
+}
+
+bool readByAButtonOver(const View &view)
+{
+    if (shownText(view).isEmpty())
+        return false;
+    for (const View *branch = &view; const View *parent = branch->superview(); branch = parent) {
+        bool over = false;
+        for (const View *sibling : parent->subviews()) {
+            over = over || sibling == branch;
+            const auto *button = qobject_cast<const Button *>(sibling);
+            if (over && button && button->accessibilityActivatable() && button->accessibleName().isEmpty()
+                && button->accessibilityLabel().isEmpty() && composedFrom(*button).contains(&view))
+                return true;
+        }
+    }
+    return false;
 }
 
 QString caption(const View &field)

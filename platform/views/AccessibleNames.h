@@ -17,6 +17,10 @@ bool isControl(const View &view);
 // covers. Controls on or under it are named apart and are left out.
 QString composed(const View &control);
 
+// Whether `view`'s text is read in the name of a button laid over it
+// without a name of its own, so that it need not be offered apart.
+bool readByAButtonOver(const View &view);
+
 // A field without a placeholder: its caption, the label that ends before it
 // on its line, without the colon after it; empty when it has none.
 QString caption(const View &field);

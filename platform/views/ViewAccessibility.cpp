@@ -172,15 +172,15 @@ public:
     QAccessible::Role role() const override { return view()->accessibilityRole(); }
 
     // What a screen reader may present as showing is on the window's screen,
-    // not clipped out, and not behind a view in front of it; the view adds
-    // its own state (selected, checked, busy).
+    // not clipped out, not behind a view in front of it, nor read in the name
+    // of a button over it; the view adds its own state (selected, checked, busy).
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         if (hiddenOnScreen(view())) {
             state.invisible = true;
             state.offscreen = true;
-        } else if (!inFront(view())) {
+        } else if (!inFront(view()) || AccessibleNames::readByAButtonOver(*view())) {
             state.offscreen = true;
         }
         view()->addAccessibilityState(state);

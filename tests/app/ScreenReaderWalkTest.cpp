@@ -43,6 +43,7 @@ TEST_F(ScreenReaderWalk, AFirstLaunchWalksByNamesToABetCard)
     ASSERT_TRUE(press(named(QStringLiteral("投注"), QAccessible::Button)));
     ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("投注金额"), QAccessible::EditableText));
     QAccessibleInterface *big = named(QStringLiteral("大 1:2.0"), QAccessible::Button);
+    EXPECT_EQ(named(QStringLiteral("1:2.0"), QAccessible::StaticText), nullptr) << "read once, with its rule button";
     ASSERT_TRUE(press(big)) << describeShowing().toStdString();
     EXPECT_TRUE(big->state().selected);
     ASSERT_TRUE(fill(QStringLiteral("投注金额"), QStringLiteral("10")));

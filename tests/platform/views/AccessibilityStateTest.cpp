@@ -85,6 +85,37 @@ TEST(AccessibilityOffered, OnlyWhatShowsInFrontIsOffered)
     }
 }
 
+// The texts a button laid over them reads as its name are read once, with
+// it: they are not offered apart. A text beside it is.
+TEST(AccessibilityOffered, TextsReadByAButtonOverThemAreNotOfferedApart)
+{
+    Window *window = Window::key();
+    window->show();
+    auto *holder = new View(QRectF(0, 0, 300, 200));
+    window->addSubview(holder);
+    const auto label = [](View *in, const QRectF &frame, const QString &text) {
+        auto *line = new Label(frame);
+        line->setText(text);
+        in->addSubview(line);
+        return line;
+    };
+    auto *cell = new View(QRectF(0, 0, 70, 64));
+    holder->addSubview(cell);
+    Label *rule = label(cell, QRectF(0, 15, 70, 12), QStringLiteral("大"));
+    Label *odds = label(cell, QRectF(0, 37, 70, 12), QStringLiteral("1:2.0"));
+    auto *ruleButton = new Button(QRectF(15, 0, 40, 64));  // narrower than the lines it reads
+    ruleButton->setAction([] {});
+    holder->addSubview(ruleButton);
+    Label *beside = label(holder, QRectF(80, 20, 60, 20), QStringLiteral("中奖和值"));
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ruleButton)->text(QAccessible::Name), QStringLiteral("大 1:2.0"));
+    EXPECT_TRUE(offered(ruleButton));
+    EXPECT_FALSE(offered(rule));
+    EXPECT_FALSE(offered(odds));
+    EXPECT_TRUE(offered(beside));
+    delete holder;
+}
+
 // A control says whether it is selected, and tells of a change.
 TEST(AccessibilityState, AControlSaysWhetherItIsSelected)
 {
