@@ -72,6 +72,14 @@ void expectNamed(const char *screen)
 
 class ControlNames : public ReaderWalk {
 protected:
+    // Once the button `name` shows, scans `screen` and presses the button.
+    static void scanThenPress(const char *screen, const QString &name)
+    {
+        ASSERT_TRUE(waitUntil([&name] { return named(name, QAccessible::Button) != nullptr; }, 20000))
+            << describeShowing().toStdString();
+        expectNamed(screen);
+        ASSERT_TRUE(press(named(name, QAccessible::Button)));
+    }
     // Presses 返回 until the tab bar's `tab` shows, and presses it.
     static void backToTab(const QString &tab)
     {
@@ -101,19 +109,10 @@ TEST_F(ControlNames, NoControlOnTheMembersRoadsIsNamelessOrNamedLikeAFile)
     ASSERT_TRUE(fill(QStringLiteral("请输入账号"), QStringLiteral("trial01")));
     ASSERT_TRUE(fill(QStringLiteral("请输入密码"), QStringLiteral("123456")));
     ASSERT_TRUE(press(named(QStringLiteral("登录"), QAccessible::Button)));
-    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("残忍拒绝"), QAccessible::Button) != nullptr; }, 20000))
-        << describeShowing().toStdString();
-    expectNamed("the gift invitation");
-    ASSERT_TRUE(press(named(QStringLiteral("残忍拒绝"), QAccessible::Button)));
+    ASSERT_NO_FATAL_FAILURE(scanThenPress("the gift invitation", QStringLiteral("残忍拒绝")));
 
-    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("初级房"), QAccessible::Button) != nullptr; }, 20000))
-        << describeShowing().toStdString();
-    expectNamed("the grades");
-    ASSERT_TRUE(press(named(QStringLiteral("初级房"), QAccessible::Button)));
-    ASSERT_TRUE(waitUntil([] { return named(QStringLiteral("北京28好运厅"), QAccessible::Button) != nullptr; }, 20000))
-        << describeShowing().toStdString();
-    expectNamed("the rooms");
-    ASSERT_TRUE(press(named(QStringLiteral("北京28好运厅"), QAccessible::Button)));
+    ASSERT_NO_FATAL_FAILURE(scanThenPress("the grades", QStringLiteral("初级房")));
+    ASSERT_NO_FATAL_FAILURE(scanThenPress("the rooms", QStringLiteral("北京28好运厅")));
 
     ASSERT_NO_FATAL_FAILURE(pressGuidesUntilShown(QStringLiteral("投注"), QAccessible::Button,
                                                   [] { expectNamed("the room's guide"); }));
