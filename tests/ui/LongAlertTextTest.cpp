@@ -71,7 +71,7 @@ TEST_F(AlertTest, AServerTextOfManyScreensIsLaidOutAsItIsScrolledTo)
     const Form forms[] = {
         {"message", [&] { alert()->alertViewWithTitle(QStringLiteral("提示"), text, recorder("message")); },
          int(contentHeight(text, 15, 260, Qt::AlignHCenter, 0)) / 17 * 20 + 130,
-         QStringLiteral("img_nicheng_qd_chang"), QString()},
+         QStringLiteral("确定"), QString()},
         {"notice",
          [&] {
              alert()->alertnoticeViewWithTitle(QStringLiteral("公告"), QStringLiteral("更新说明"), text,
@@ -79,7 +79,7 @@ TEST_F(AlertTest, AServerTextOfManyScreensIsLaidOutAsItIsScrolledTo)
          },
          int(contentHeight(QStringLiteral("更新说明"), 16, noticeWidth, Qt::AlignLeft, 0)
              + contentHeight(text, 14, noticeWidth, Qt::AlignLeft, 6) + 160),
-         QStringLiteral("img_cz_anniu_wd"), QStringLiteral("2024-05-01 ")},
+         QStringLiteral("我知道了"), QStringLiteral("2024-05-01 ")},
     };
     for (const Form &form : forms) {
         SCOPED_TRACE(form.name);
