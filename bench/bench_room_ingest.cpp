@@ -3,8 +3,9 @@
 // model, the room's dispatch, its list and the screen's table. A loopback
 // server of the benchmark's own plays the chat server and writes pre-built
 // stanzas as fast as the client reads them; as many texts go through
-// prosody, from a member's app, as a second figure, beside what a bare client
-// in the room receives from the same prosody as its reference. Each figure and
+// prosody, written by four members at once, as a second figure, beside what a
+// plain client of another stack (room_chat_client.py) in the room receives
+// from the same prosody and senders as its reference. Each figure and
 // its reference run as pairs of rounds in turns, the reference first in one
 // pair and second in the next, so that the machine's load falls on both alike;
 // a ratio is the median of its pairs'. Then the longest pause of the main
@@ -20,8 +21,8 @@
 #include "chatroom/views/RoomRowView.h"
 #include "ui/EmojiTextMeasurer.h"
 #include "Common/XMPPManager.h"
-#include "platform/chat/XmppStream.h"
 #include "platform/core/AppDataFolder.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/Keychain.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ViewController.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -41,6 +43,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -317,58 +321,139 @@ void pauses(FakeOperator &api, NavigationController &navigation, quint16 port)
     XMPPManager::sharedManager()->disconnect();
 }
 
-// The room's messages as members' apps write them to prosody: texts and bet cards by turns.
-// Texts only: the room refuses a bet card from a member's app.
-void sendRoomMessages(XmppStream &sender)
-{
-    for (int i = 0; i < messageCount(); ++i)
-        sender.send(XmlElement(QStringLiteral("message"))
-                        .setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"))
-                        .setAttribute(QStringLiteral("to"), QStringLiteral("room12@127.0.0.1"))
-                        .setAttribute(QStringLiteral("roomid"), roomID)
-                        .setAttribute(QStringLiteral("memberid"), QStringLiteral("20001"))
-                        .setAttribute(QStringLiteral("messagetype"), QStringLiteral("1"))
-                        .setAttribute(QStringLiteral("messagedirect"), QStringLiteral("1"))
-                        .addChild(XmlElement(QStringLiteral("body"))
-                                      .addText(QStringLiteral("第%1条消息，大家好[笑1]").arg(i))));
-}
-
-// The reference through prosody: a bare client in room 12 on the main thread, as the app's chat
-// is, that only counts the room's messages; the rate from the first to the last of them. The
-// main thread is watched as in the room's rounds.
-double bareClientPerSecond(const ProsodyFixture &prosody, const std::function<void()> &feed)
-{
-    bench::Watchdog watchdog;
-    XmppStream bare;
-    const int count = messageCount();
-    int received = 0;
-    QElapsedTimer clock;
-    double seconds = 0;
-    // The main thread sleeps between the messages as it does in the room's rounds.
-    QEventLoop done;
-    QObject::connect(&bare, &XmppStream::received, [&](const XmlElement &stanza) {
-        if (stanza.name() != QLatin1String("message") || !isFed(stanza.attribute(QStringLiteral("messagetype"))))
-            return;
-        if (received++ == 0)
-            clock.start();
-        if (received == count) {
-            seconds = clock.nsecsElapsed() / 1e9;
-            done.quit();
-        }
-    });
-    bare.open(QStringLiteral("bare@127.0.0.1/") + roomID, QStringLiteral("pw"), prosody.host(), prosody.port(),
-              prosody.certificateFile());
-    bench::waitMs("room ingest", "the bare client's sign-in", [&] { return bare.isSignedIn(); });
-    feed();
-    QTimer::singleShot(120000, &done, &QEventLoop::quit);
-    done.exec();
-    if (received < count) {
-        std::fprintf(stderr, "room ingest: gave up after 120 s with %d of %d messages to the bare client\n", received, count);
-        std::exit(1);
+// The thread that the plain clients' processes live on, so that their pipes are not watched by
+// the main thread's loop as the room's chat is.
+class ClientThread {
+public:
+    ClientThread()
+    {
+        m_thread.start();
+        m_home.moveToThread(&m_thread);
     }
-    bare.close();
-    bench::waitMs("room ingest", "the bare client to close", [&] { return !bare.isOpen(); });
-    return received / seconds;
+    ~ClientThread()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs `work` there and waits for it.
+    void run(const std::function<void()> &work) { QMetaObject::invokeMethod(&m_home, work, Qt::BlockingQueuedConnection); }
+    // Runs `work` there.
+    void post(std::function<void()> work) { QMetaObject::invokeMethod(&m_home, std::move(work)); }
+
+private:
+    QThread m_thread;
+    QObject m_home;
+};
+
+// The plain chat client of room_chat_client.py, which shares no code with the app, as a process of
+// its own, signed in to prosody and told what to do a line at a time.
+class PlainClient {
+public:
+    PlainClient(ClientThread &thread, const ProsodyFixture &prosody, const QString &mode, const QString &jid,
+                const QStringList &more = {})
+        : m_thread(thread)
+    {
+        const QStringList arguments = QStringList{QStringLiteral(ROOM_CHAT_CLIENT), mode, jid, QStringLiteral("pw"),
+                                                  prosody.host(), QString::number(prosody.port()),
+                                                  prosody.certificateFile()} +
+                                      more;
+        m_thread.run([&] {
+            m_process = new QProcess;
+            m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            m_process->start(QStringLiteral("python3"), arguments);
+        });
+        answer("the plain client's sign-in", "ready");
+    }
+    ~PlainClient()
+    {
+        m_thread.run([this] {
+            m_process->write("quit\n");
+            m_process->closeWriteChannel();
+            if (!m_process->waitForFinished(10000))
+                m_process->kill();
+            delete m_process;
+        });
+    }
+    void tell(const QByteArray &line)
+    {
+        // Written at once: the thread may next wait on another client's answer.
+        m_thread.post([process = m_process, line] {
+            process->write(line + '\n');
+            process->waitForBytesWritten();
+        });
+    }
+    // The words after `word` of the client's next line.
+    QByteArray answer(const char *what, const QByteArray &word, int seconds = 60)
+    {
+        QByteArray line;
+        bool ended = false;
+        m_thread.run([&] {
+            const QDeadlineTimer deadline(seconds * 1000);
+            while (!m_process->canReadLine() && m_process->state() != QProcess::NotRunning && !deadline.hasExpired())
+                m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            ended = !m_process->canReadLine();
+            line = m_process->readLine().trimmed();
+        });
+        if (ended || !line.startsWith(word)) {
+            std::fprintf(stderr, "room ingest: the plain client said \"%s\" instead of %s, waiting for %s\n",
+                         line.constData(), word.constData(), what);
+            std::exit(1);
+        }
+        return line.mid(word.size()).trimmed();
+    }
+
+private:
+    ClientThread &m_thread;
+    QProcess *m_process = nullptr;  // lives on m_thread
+};
+
+// Members' apps writing to the room through prosody, each a plain client of its own, so that
+// what the room is given is not paced by one sender.
+class Senders {
+public:
+    static inline const int count = qEnvironmentVariableIntValue("SENDERS") ? qEnvironmentVariableIntValue("SENDERS") : 4;
+
+    Senders(ClientThread &thread, ProsodyFixture &prosody)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString user = QStringLiteral("sender%1").arg(i);
+            prosody.addAccount(user, QStringLiteral("pw"),
+                               {QStringLiteral("会员%1").arg(i), QStringLiteral("/face/%1.png").arg(i), QStringLiteral("1"),
+                                QString::number(20000 + i)});
+            m_clients.push_back(std::make_unique<PlainClient>(thread, prosody, QStringLiteral("send"), user + QStringLiteral("@127.0.0.1/s"),
+                                                              QStringList{roomID}));
+        }
+    }
+    // The round's texts, shared between the senders, which write at once.
+    void send()
+    {
+        const int total = messageCount();
+        for (int i = 0; i < count; ++i) {
+            const int first = total * i / count, next = total * (i + 1) / count;
+            m_clients[i]->tell("send " + QByteArray::number(next - first) + ' ' + QByteArray::number(first));
+        }
+    }
+    void waitSent()
+    {
+        for (const auto &client : m_clients)
+            client->answer("a sender to write its texts", "sent");
+    }
+
+private:
+    std::vector<std::unique_ptr<PlainClient>> m_clients;
+};
+
+// The reference through prosody: the plain client in room 12, which counts the room's texts; its
+// rate from the first to the last of them.
+double plainClientPerSecond(ClientThread &thread, const ProsodyFixture &prosody, Senders &senders)
+{
+    PlainClient counter(thread, prosody, QStringLiteral("count"), QStringLiteral("bare@127.0.0.1/") + roomID);
+    counter.tell("count " + QByteArray::number(messageCount()));
+    counter.answer("the plain client to count", "counting");
+    senders.send();
+    const double rate = counter.answer("the plain client's count", "rate", 120).toDouble();
+    senders.waitSent();
+    return rate;
 }
 
 // The median of `values`; the upper one of an even count.
@@ -423,6 +508,8 @@ void reportRatio(const char *what, const std::vector<double> &figure, const std:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The loop the app runs.
+    EventDispatcher::chooseQtsOwn();
     QApplication app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());
@@ -468,7 +555,7 @@ int main(int argc, char **argv)
         stanzas.append(stanza(i));
     // A loopback server serves one client: one for each round.
     std::vector<Run> alone, withScreen;
-    for (int pair = 0; pair < pairCount(); ++pair) {
+    for (int pair = 0; pair < (qEnvironmentVariableIsSet("NOLOOP") ? 1 : pairCount()); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         for (const Taker taker : {referenceFirst ? Taker::RoomAlone : Taker::Screen,
                                   referenceFirst ? Taker::Screen : Taker::RoomAlone}) {
@@ -490,28 +577,8 @@ int main(int argc, char **argv)
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("bare"), QStringLiteral("pw"));
-    prosody.addAccount(QStringLiteral("sender"), QStringLiteral("pw"),
-                       {QStringLiteral("会员1"), QStringLiteral("/face/1.png"), QStringLiteral("1"), QStringLiteral("20001")});
-    // The sender lives on a thread of its own, so that its writing is not timed as the room's reading.
-    QThread senderThread;
-    senderThread.start();
-    QObject senderHome;
-    senderHome.moveToThread(&senderThread);
-    XmppStream *sender = nullptr;
-    const auto onSenderThread = [&](const std::function<void()> &work) {
-        QMetaObject::invokeMethod(&senderHome, work, Qt::BlockingQueuedConnection);
-    };
-    onSenderThread([&] {
-        sender = new XmppStream;
-        sender->open(QStringLiteral("sender@127.0.0.1/99"), QStringLiteral("pw"), prosody.host(), prosody.port(),
-                     prosody.certificateFile());
-    });
-    bench::waitMs("room ingest", "the sender's sign-in", [&] {
-        bool signedIn = false;
-        onSenderThread([&] { signedIn = sender->isSignedIn(); });
-        return signedIn;
-    });
-    const auto feed = [&] { QMetaObject::invokeMethod(&senderHome, [sender] { sendRoomMessages(*sender); }); };
+    ClientThread clientThread;
+    Senders senders(clientThread, prosody);
     // Each round's messages come to a prosody that recorded no earlier round's; it is told so
     // before the round, whose main thread is watched.
     const auto forgetLastRound = [&] {
@@ -520,27 +587,30 @@ int main(int argc, char **argv)
             std::exit(1);
         }
     };
-    std::vector<double> bare;
+    std::vector<double> plain;
     std::vector<Run> through;
     for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         for (const bool reference : {referenceFirst, !referenceFirst}) {
             forgetLastRound();
-            if (reference)
-                bare.push_back(bareClientPerSecond(prosody, feed));
-            else
-                through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"), feed));
+            if (reference) {
+                plain.push_back(plainClientPerSecond(clientThread, prosody, senders));
+            } else {
+                through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"),
+                                         [&] { senders.send(); }));
+                senders.waitSent();
+            }
         }
     }
-    onSenderThread([&] { delete sender; });
-    senderThread.quit();
-    senderThread.wait();
-    std::printf("room ingest: %.0f messages/s to a bare client in the room through prosody (reference; median of %d rounds, "
-                "%.0f to %.0f)\n",
-                median(bare), int(bare.size()), *std::min_element(bare.begin(), bare.end()),
-                *std::max_element(bare.begin(), bare.end()));
+    std::printf("room ingest: %.0f messages/s to a plain client in the room through prosody from %d senders (reference; "
+                "median of %d rounds, %.0f to %.0f)\n",
+                median(plain), Senders::count, int(plain.size()), *std::min_element(plain.begin(), plain.end()),
+                *std::max_element(plain.begin(), plain.end()));
     report(" through prosody", through);
-    reportRatio("through prosody, of the rate of a bare client:", each(through, &Run::perSecond), bare);
+    reportRatio("through prosody, of the rate of a plain client:", each(through, &Run::perSecond), plain);
+    std::printf("room ingest: main-thread CPU a message through prosody, of the loopback server's: %.2f\n",
+                median(each(through, &Run::mainCpuUs)) / median(each(withScreen, &Run::mainCpuUs)));
+    std::fflush(stdout);
     pauses(api, *navigation, prosody.port());
     return 0;
 }
