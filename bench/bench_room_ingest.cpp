@@ -444,16 +444,21 @@ private:
 };
 
 // The reference through prosody: the plain client in room 12, which counts the room's texts; its
-// rate from the first to the last of them.
-double plainClientPerSecond(ClientThread &thread, const ProsodyFixture &prosody, Senders &senders)
+// rate from the first to the last of them, and the share of that time it was busy.
+struct PlainRound {
+    double perSecond = 0;
+    double busy = 0;
+};
+
+PlainRound plainClientRound(ClientThread &thread, const ProsodyFixture &prosody, Senders &senders)
 {
     PlainClient counter(thread, prosody, QStringLiteral("count"), QStringLiteral("bare@127.0.0.1/") + roomID);
     counter.tell("count " + QByteArray::number(messageCount()));
     counter.answer("the plain client to count", "counting");
     senders.send();
-    const double rate = counter.answer("the plain client's count", "rate", 120).toDouble();
+    const QList<QByteArray> words = counter.answer("the plain client's count", "rate", 120).split(' ');
     senders.waitSent();
-    return rate;
+    return {words.value(0).toDouble(), words.value(1).toDouble()};
 }
 
 // The median of `values`; the upper one of an even count.
@@ -587,14 +592,16 @@ int main(int argc, char **argv)
             std::exit(1);
         }
     };
-    std::vector<double> plain;
+    std::vector<double> plain, plainBusy;
     std::vector<Run> through;
     for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         for (const bool reference : {referenceFirst, !referenceFirst}) {
             forgetLastRound();
             if (reference) {
-                plain.push_back(plainClientPerSecond(clientThread, prosody, senders));
+                const PlainRound round = plainClientRound(clientThread, prosody, senders);
+                plain.push_back(round.perSecond);
+                plainBusy.push_back(round.busy);
             } else {
                 through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"),
                                          [&] { senders.send(); }));
@@ -603,9 +610,9 @@ int main(int argc, char **argv)
         }
     }
     std::printf("room ingest: %.0f messages/s to a plain client in the room through prosody from %d senders (reference; "
-                "median of %d rounds, %.0f to %.0f)\n",
+                "median of %d rounds, %.0f to %.0f), the client busy %.2f of that time\n",
                 median(plain), Senders::count, int(plain.size()), *std::min_element(plain.begin(), plain.end()),
-                *std::max_element(plain.begin(), plain.end()));
+                *std::max_element(plain.begin(), plain.end()), median(plainBusy));
     report(" through prosody", through);
     reportRatio("through prosody, of the rate of a plain client:", each(through, &Run::perSecond), plain);
     std::printf("room ingest: main-thread CPU a message through prosody, of the loopback server's: %.2f\n",

@@ -7,8 +7,9 @@ bench on its standard input and output:
   count JID PASSWORD HOST PORT CAFILE
       sends presence, prints "ready"; for each line "count N" it prints
       "counting" and counts the room's texts and bet cards (messages whose
-      messagetype is 1 or 2) until N have come, then prints "rate R", R a
-      second from the first to the last.
+      messagetype is 1 or 2) until N have come, then prints "rate R B", R a
+      second from the first to the last and B the share of that time it was
+      busy on its processor.
   send JID PASSWORD HOST PORT CAFILE ROOMID
       prints "ready"; for each line "send N FIRST" it writes N room texts,
       numbered from FIRST, as a member's app writes them, then prints "sent".
@@ -130,14 +131,15 @@ def count(stream):
     wanted = 0
     seen = 0
     first = last = 0.0
+    first_cpu = last_cpu = 0.0
 
     def opened(name, attrs):
-        nonlocal seen, first, last
+        nonlocal seen, first, last, first_cpu, last_cpu
         if name == "message" and attrs.get("messagetype") in ("1", "2") and seen < wanted:
             seen += 1
-            last = time.perf_counter()
+            last, last_cpu = time.perf_counter(), time.process_time()
             if seen == 1:
-                first = last
+                first, first_cpu = last, last_cpu
 
     stream.on_top_start = opened
     # The socket is read while the bench has not asked yet, so that nothing waits in it.
@@ -158,7 +160,8 @@ def count(stream):
                 while stream.sock.pending():
                     stream.feed()
         if wanted and seen == wanted:
-            say("rate %.1f" % (seen / (last - first) if last > first else 0.0))
+            span = last - first
+            say("rate %.1f %.2f" % ((seen / span, (last_cpu - first_cpu) / span) if span > 0 else (0.0, 0.0)))
             wanted = 0
 
 
