@@ -83,7 +83,7 @@ void AttributedString::replaceCharacters(TextRange range, const QString &text)
     if (!text.isEmpty())
         m_runs.insert(first, {{range.location, text.size()}, inherited});
     m_string.replace(range.location, range.length, text);
-    normalise();
+    normalise(first, first + (text.isEmpty() ? 0 : 1));
 }
 
 void AttributedString::replaceCharacters(TextRange range, const AttributedString &text)
@@ -92,10 +92,10 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
     const qsizetype first = splitAt(range.location);
     const qsizetype last = splitAt(range.end());
     m_runs.remove(first, last - first);
-    for (qsizetype i = 0; i < text.m_runs.size(); ++i)
-        m_runs.insert(first + i, text.m_runs.at(i));
+    m_runs.insert(first, text.m_runs.size(), Run{});
+    std::copy(text.m_runs.cbegin(), text.m_runs.cend(), m_runs.begin() + first);
     m_string.replace(range.location, range.length, text.m_string);
-    normalise();
+    normalise(first, first + text.m_runs.size());
 }
 
 void AttributedString::append(const QString &text, const TextAttributes &attributes)
@@ -197,7 +197,7 @@ void AttributedString::changeAttributes(TextRange range, const std::function<voi
     const qsizetype last = splitAt(range.end());
     for (qsizetype i = first; i < last; ++i)
         change(m_runs[i].attributes.edit());
-    normalise();
+    normalise(first, last);
 }
 
 qsizetype AttributedString::runIndexAt(qsizetype index) const
@@ -221,16 +221,28 @@ qsizetype AttributedString::splitAt(qsizetype index)
     return at + 1;
 }
 
-void AttributedString::normalise()
+void AttributedString::normalise(qsizetype first, qsizetype last)
 {
+    const qsizetype begin = std::max<qsizetype>(first - 1, 0);
+    const qsizetype end = std::min(last + 1, m_runs.size());
+    if (begin >= end)
+        return;
+    qsizetype location = begin == 0 ? 0 : m_runs.at(begin - 1).range.end();
     QList<Run> joined;
-    qsizetype location = 0;
-    for (const Run &run : std::as_const(m_runs)) {
+    for (qsizetype i = begin; i < end; ++i) {
+        const Run &run = m_runs.at(i);
         if (!joined.isEmpty() && joined.last().attributes == run.attributes)
             joined.last().range.length += run.range.length;
         else
             joined.append({{location, run.range.length}, run.attributes});
         location += run.range.length;
     }
-    m_runs = joined;
+    m_runs.remove(begin, end - begin);
+    m_runs.insert(begin, joined.size(), Run{});
+    std::move(joined.begin(), joined.end(), m_runs.begin() + begin);
+    // The runs after the edit move with its change of length.
+    for (qsizetype i = begin + joined.size(); i < m_runs.size() && m_runs.at(i).range.location != location; ++i) {
+        m_runs[i].range.location = location;
+        location += m_runs.at(i).range.length;
+    }
 }

@@ -130,8 +130,9 @@ private:
     qsizetype runIndexAt(qsizetype index) const;
     // Starts a run at `index` and returns its position in m_runs.
     qsizetype splitAt(qsizetype index);
-    // Recomputes the runs' locations and joins equal neighbours.
-    void normalise();
+    // After an edit of the runs from `first` to `last`: joins equal neighbours among them and
+    // the run on each side, and puts the runs from there on where their lengths place them.
+    void normalise(qsizetype first, qsizetype last);
 
     QString m_string;
     QList<Run> m_runs;

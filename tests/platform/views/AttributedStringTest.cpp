@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 void PrintTo(const TextRange &range, std::ostream *out) { *out << '{' << range.location << ", " << range.length << '}'; }
 
 namespace {
@@ -149,4 +151,57 @@ TEST(AttributedStringTest, SubstringsKeepTheirAttributesAndReplacementsBringThei
     EXPECT_EQ(replaced.runs(), (Runs{{{0, 2}, kPlain}, {{2, 4}, kGreen}})) << "equal neighbours join";
     replaced.replaceCharacters({0, 6}, AttributedString());
     EXPECT_TRUE(replaced.runs().isEmpty());
+}
+
+// Edits anywhere in a text of many runs keep the runs those of its characters: each run over
+// characters of equal attributes, neighbours apart, every location where the lengths before
+// it end.
+TEST(AttributedStringTest, EditsAmongManyRunsKeepTheRunsOfTheCharacters)
+{
+    AttributedString text(QString(400, u'a'), kPlain);
+    QString string = text.string();
+    QList<TextAttributes> characters(string.size(), kPlain);
+    const TextAttributes kinds[] = {kPlain, kLink, kGreen, {.kerning = 1}};
+    std::mt19937 pick(59);
+    const auto below = [&pick](qsizetype bound) { return qsizetype(pick() % quint32(qMax<qsizetype>(bound, 1))); };
+    for (int edit = 0; edit < 600; ++edit) {
+        SCOPED_TRACE(edit);
+        const qsizetype location = below(string.size() + 1);
+        const TextRange range{location, qMin<qsizetype>(below(6), string.size() - location)};
+        const TextAttributes &kind = kinds[edit % 4];
+        switch (pick() % 3) {
+        case 0:
+            text.addAttributes(range, kind);
+            for (qsizetype at = range.location; at < range.end(); ++at)
+                characters[at].merge(kind);
+            break;
+        case 1:
+            text.setAttributes(range, kind);
+            for (qsizetype at = range.location; at < range.end(); ++at)
+                characters[at] = kind;
+            break;
+        default: {
+            const QString replacement(below(4), u'r');
+            if (string.isEmpty() && replacement.isEmpty())
+                break;
+            const TextAttributes inherited = range.length > 0 ? characters.at(range.location)
+                : range.location > 0                          ? characters.at(range.location - 1)
+                : string.isEmpty()                            ? TextAttributes()
+                                                              : characters.at(0);
+            text.replaceCharacters(range, replacement);
+            string.replace(range.location, range.length, replacement);
+            characters.remove(range.location, range.length);
+            characters.insert(range.location, replacement.size(), inherited);
+        }
+        }
+        Runs expected;
+        for (qsizetype at = 0; at < characters.size(); ++at) {
+            if (!expected.isEmpty() && *expected.last().attributes == characters.at(at))
+                ++expected.last().range.length;
+            else
+                expected.append({{at, 1}, characters.at(at)});
+        }
+        ASSERT_EQ(text.string(), string);
+        ASSERT_EQ(text.runs(), expected);
+    }
 }
