@@ -1,9 +1,8 @@
 #pragma once
 #include "platform/views/AttributedString.h"
 #include "platform/views/TextLayout.h"
+#include "platform/views/TextStretches.h"
 #include "platform/views/View.h"
-
-#include <vector>
 
 // A text too long to lay out at once, in a column of one width: laid out a
 // stretch at a time, down to where it is asked to show, and drawn where it
@@ -16,30 +15,21 @@ public:
     TextColumn(const AttributedString &text, const TextLayout::Options &options, QWidget *parent = nullptr);
     ~TextColumn() override;
 
-    const AttributedString &text() const { return m_text; }
+    const AttributedString &text() const { return m_lines.text(); }
     // Lays out stretches until their lines reach `y`, from the top of the first, or the text ends.
     void layOutTo(qreal y);
-    bool isLaidOutWhole() const { return m_whole; }
+    bool isLaidOutWhole() const { return m_lines.isWhole(); }
     // The lines laid out so far, less the spacing above the first.
     qreal laidOutHeight() const;
 
     QAccessible::Role accessibilityRole() const override { return QAccessible::StaticText; }
-    QString accessibilityLabel() const override { return m_text.string(); }
+    QString accessibilityLabel() const override { return text().string(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void draw(QPainter &painter) override;
 
 private:
-    struct Stretch {
-        qreal top = 0;  // of its first line's band
-        TextLayout layout;
-    };
-    qreal bottom() const;
-
-    AttributedString m_text;
-    TextLayout::Options m_options;
-    std::vector<Stretch> m_stretches;
-    bool m_whole = false;
+    TextStretches m_lines;
     QRect m_painted;  // what the paint event under way asks for
 };
