@@ -26,6 +26,7 @@ namespace {
 constexpr qreal kPanelWidth = 280;
 constexpr qreal kHeaderHeight = 44;
 constexpr qreal kRichTextWidth = 240;
+constexpr qreal kRichTextTop = 50;
 constexpr qreal kUnbounded = std::numeric_limits<int>::max();
 // Screens of text laid out at once; a longer text is laid out as it is scrolled to.
 constexpr qreal kWholeTextScreens = 3;
@@ -100,6 +101,12 @@ int messagePanelHeight(qreal contentHeight)
     return static_cast<int>(contentHeight) / 17 * 20 + 130;
 }
 
+// The recharge panel for a rich text that is `contentHeight` high: its long button 10 below it.
+int rechargePanelHeight(qreal contentHeight)
+{
+    return static_cast<int>(kRichTextTop + contentHeight + 70);
+}
+
 ButtonPictures longButtonPictures(const QString &butType)
 {
     if (butType == QLatin1String("1"))
@@ -132,20 +139,31 @@ Content contentOf(const AttributedString &text, Label *label, qreal width, qreal
     return {kept, kept, height};
 }
 
-// Lays `column` out a screen ahead of what `scroll` shows, now and as it scrolls, and grows
+// Lays a text out until it reaches `y`, from its top; returns the height of what it has laid out.
+using LayOutTo = std::function<qreal(qreal y)>;
+
+LayOutTo columnLayOutTo(TextColumn *column)
+{
+    return [column](qreal y) {
+        column->layOutTo(y);
+        return std::ceil(column->laidOutHeight());
+    };
+}
+
+// Lays `content` out a screen ahead of what `scroll` shows, now and as it scrolls, and grows
 // the panel with it to `panelHeight` of the text laid out, moving the views below the text
 // down as the panel grows.
-void growWithScrolling(ScrollView *scroll, ImageView *panel, TextColumn *column, const QList<View *> &below,
-                       const std::function<int(qreal contentHeight)> &panelHeight)
+void growWithScrolling(ScrollView *scroll, ImageView *panel, View *content, const LayOutTo &layOutTo,
+                       const QList<View *> &below, const std::function<int(qreal contentHeight)> &panelHeight)
 {
     const auto grow = [=] {
-        column->layOutTo(scroll->visibleContentRect().bottom() - column->frame().top() + scroll->frame().height());
-        const qreal contentHeight = std::ceil(column->laidOutHeight());
-        if (contentHeight <= column->frame().height())
+        const qreal contentHeight =
+            layOutTo(scroll->visibleContentRect().bottom() - content->frame().top() + scroll->frame().height());
+        if (contentHeight <= content->frame().height())
             return;
         const int height = panelHeight(contentHeight);
         const qreal grown = height - panel->frame().height();
-        column->setFrame(QRectF(column->frame().topLeft(), QSizeF(column->frame().width(), contentHeight)));
+        content->setFrame(QRectF(content->frame().topLeft(), QSizeF(content->frame().width(), contentHeight)));
         panel->setFrame(QRectF(panel->frame().topLeft(), QSizeF(panel->frame().width(), height)));
         scroll->setContentSize(QSizeF(scroll->contentSize().width(), height));
         for (View *view : below)
@@ -153,7 +171,40 @@ void growWithScrolling(ScrollView *scroll, ImageView *panel, TextColumn *column,
                 view->setFrame(view->frame().translated(0, grown));
     };
     grow();
-    QObject::connect(scroll, &ScrollView::didScroll, column, grow);
+    QObject::connect(scroll, &ScrollView::didScroll, content, grow);
+}
+
+// The white panel of a message form, `height` high, with its title: centred on the screen, or
+// in a scroll view of the screen's height when it is taller, so that its buttons can be reached.
+AlertPanel messagePanel(View *alertView, const QString &title, int height)
+{
+    const QRectF screen = alertView->bounds();
+    const QRectF centred((screen.width() - kPanelWidth) / 2, (screen.height() - height) / 2, kPanelWidth, height);
+    AlertPanel result;
+    if (height <= screen.height()) {
+        result.panel = whitePanel(centred);
+        result.root = result.panel;
+    } else {
+        std::tie(result.root, result.panel) =
+            scrollingPanel(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())), height);
+    }
+    addHeader(result.panel, title);
+    return result;
+}
+
+// The long button of the button kind, or cancel and OK buttons, at the foot of the panel.
+void addMessageButtons(AlertPanel &form, const QString &butType, bool withCancel)
+{
+    ImageView *panel = form.panel;
+    if (withCancel) {
+        const QRectF cancelFrame(30, panel->frame().height() - 70, 100, 60);
+        form.cancelButton = addButton(panel, cancelFrame,
+                                      {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
+        form.okButton = addButton(panel, cancelFrame.translated(120, 0),
+                                  {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
+    } else {
+        form.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
+    }
 }
 
 }  // namespace
@@ -175,34 +226,14 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
     View *contentView = shown.view;
     const qreal contentHeight = shown.height;
 
-    const int height = messagePanelHeight(contentHeight);
-    const QRectF centred((screen.width() - kPanelWidth) / 2, (screen.height() - height) / 2, kPanelWidth, height);
-    ImageView *panel = nullptr;
-    ScrollView *scroll = nullptr;
-    if (height <= screen.height()) {
-        panel = whitePanel(centred);
-    } else {
-        // Taller than the screen, it scrolls as the notice does, so that its buttons can be reached.
-        std::tie(scroll, panel) =
-            scrollingPanel(QRectF(centred.left(), 0, kPanelWidth, static_cast<int>(screen.height())), height);
-    }
-    const Label *titleLabel = addHeader(panel, title);
-    contentView->setFrame(QRectF((kPanelWidth - 260) / 2, titleLabel->frame().bottom() + 16, 260, contentHeight));
-    panel->addSubview(contentView);
-
-    AlertPanel result{scroll ? static_cast<View *>(scroll) : panel, panel};
+    AlertPanel result = messagePanel(alertView, title, messagePanelHeight(contentHeight));
+    contentView->setFrame(QRectF((kPanelWidth - 260) / 2, kHeaderHeight + 16, 260, contentHeight));
+    result.panel->addSubview(contentView);
     result.content = contentView;
-    if (withCancel) {
-        const QRectF cancelFrame(30, height - 70, 100, 60);
-        result.cancelButton = addButton(panel, cancelFrame,
-                                        {QStringLiteral("img_tc_quxiao_duan"), QStringLiteral("img_tc_quxiao_duan_an")});
-        result.okButton = addButton(panel, cancelFrame.translated(120, 0),
-                                    {QStringLiteral("img_tc_queding_duan"), QStringLiteral("img_tc_queding_duan_an")});
-    } else {
-        result.okButton = addButton(panel, longButtonFrame(panel), longButtonPictures(butType));
-    }
+    addMessageButtons(result, butType, withCancel);
     if (shown.column)
-        growWithScrolling(scroll, panel, shown.column, {result.okButton, result.cancelButton}, messagePanelHeight);
+        growWithScrolling(qobject_cast<ScrollView *>(result.root), result.panel, shown.column,
+                          columnLayOutTo(shown.column), {result.okButton, result.cancelButton}, messagePanelHeight);
     alertView->addSubview(result.root);
     return result;
 }
@@ -210,9 +241,6 @@ AlertPanel message(View *alertView, const QString &title, const AttributedString
 AlertPanel recharge(View *alertView, const QString &title, const QString &markup, const QString &butType,
                     CTTextDisplayViewDelegate *delegate)
 {
-    AlertPanel result = message(alertView, title, AttributedString(markup), butType, false);
-    result.content->setHidden(true);
-
     auto style = std::make_shared<CTTextStyleModel>();
     style->lineSpace = 5;
     style->numberOfLines = -1;
@@ -220,22 +248,42 @@ AlertPanel recharge(View *alertView, const QString &title, const QString &markup
     style->font = Font::system(15);
     style->textColor = textGrey();
     style->keyColor = noticeBlue();
+    auto richText = std::make_unique<CTTextDisplayView>(QRectF(0, kRichTextTop, kRichTextWidth, 0));
+    richText->setBackgroundColor(Color::clear());
+    richText->setStyleModel(style);
+    richText->delegate = delegate;
+    richText->setText(markup);
+    const qreal screenHeight = alertView->bounds().height();
+    const qreal firstHeight = richText->rowHeightWithin(kWholeTextScreens * screenHeight);
+
+    if (!richText->isLaidOutWhole()) {
+        // A text of many screens is the panel's content, laid out as it is scrolled to.
+        AlertPanel result = messagePanel(alertView, title, rechargePanelHeight(firstHeight));
+        richText->setFrame(QRectF((kPanelWidth - kRichTextWidth) / 2, kRichTextTop, kRichTextWidth, firstHeight));
+        CTTextDisplayView *content = richText.release();
+        result.panel->addSubview(content);
+        result.content = content;
+        result.richText = content;
+        addMessageButtons(result, butType, false);
+        growWithScrolling(qobject_cast<ScrollView *>(result.root), result.panel, content,
+                          [content](qreal y) { return content->rowHeightWithin(y); }, {result.okButton},
+                          rechargePanelHeight);
+        alertView->addSubview(result.root);
+        return result;
+    }
+
+    AlertPanel result = message(alertView, title, AttributedString(markup), butType, false);
+    result.content->setHidden(true);
     // Centred by the width the text takes, its markup included.
     Label *measure = multiLineLabel(15, textGrey(), kRichTextWidth);
     measure->setText(markup);
     const qreal textWidth = measure->sizeThatFits(QSizeF(kRichTextWidth, kUnbounded)).width();
     delete measure;
     // One line's height at least; a longer text gets all its lines.
-    const qreal height = qMax<qreal>(
-        25, CTTextDisplayView::getRowHeightWithText(markup, QSizeF(kRichTextWidth, kUnbounded), style));
-
-    auto *richText = new CTTextDisplayView(QRectF((kPanelWidth - textWidth) / 2, 50, kRichTextWidth, height));
-    richText->setBackgroundColor(Color::clear());
-    richText->setStyleModel(style);
-    richText->delegate = delegate;
-    richText->setText(markup);
-    result.panel->addSubview(richText);
-    result.richText = richText;
+    const qreal height = qMax<qreal>(25, richText->rowHeightWithin(kUnbounded));
+    richText->setFrame(QRectF((kPanelWidth - textWidth) / 2, kRichTextTop, kRichTextWidth, height));
+    result.richText = richText.release();
+    result.panel->addSubview(result.richText);
     return result;
 }
 
@@ -283,7 +331,7 @@ AlertPanel notice(View *alertView, const QString &title, const QString &titleOne
     Button *ok = addButton(panel, longButtonFrame(panel),
                            {QStringLiteral("img_cz_anniu_wd"), QStringLiteral("img_cz_anniu_wd_an")});
     if (shown.column)
-        growWithScrolling(scroll, panel, shown.column, {timeLabel, ok}, boxHeightFor);
+        growWithScrolling(scroll, panel, shown.column, columnLayOutTo(shown.column), {timeLabel, ok}, boxHeightFor);
     alertView->addSubview(scroll);
     return AlertPanel{scroll, panel, ok};
 }

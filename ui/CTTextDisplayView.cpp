@@ -3,9 +3,11 @@
 #include "platform/core/Dispatch.h"
 #include "platform/views/Images.h"
 #include "platform/views/TextLayout.h"
+#include "platform/views/TextStretches.h"
 #include "ui/CTTextRun.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +40,7 @@ AttributedString displayString(const QString &text, const std::shared_ptr<CTText
     return shown;
 }
 
-TextLayout displayLayout(const AttributedString &shown, const CTTextStyleModel &style, qreal width)
+TextLayout::Options displayOptions(const CTTextStyleModel &style, qreal width)
 {
     TextLayout::Options options;
     options.font = style.font;
@@ -44,7 +48,20 @@ TextLayout displayLayout(const AttributedString &shown, const CTTextStyleModel &
     options.width = width;
     options.wrap = TextLayout::Wrap::Characters;
     options.linePitch = linePitch(style);
-    return TextLayout(shown, options);
+    return options;
+}
+
+// The height of `rows` lines, each one pitch, plus one line space.
+double rowsHeight(const CTTextStyleModel &style, qsizetype rows)
+{
+    return wholeHeight(rows * linePitch(style) + style.lineSpace);
+}
+
+// The lines shown: numberOfLines of them, or every one when it is negative or the view fits its height.
+qsizetype shownLineLimit(const CTTextStyleModel &style)
+{
+    return style.numberOfLines < 0 || style.isAutoHeight() ? std::numeric_limits<qsizetype>::max()
+                                                            : style.numberOfLines;
 }
 
 bool isTagIconKey(const QString &key)
@@ -65,16 +82,31 @@ QMap<QString, QString> tappedKey(const QString &key)
     return {{QStringLiteral("key"), QString(kind)}, {QStringLiteral("value"), key.mid(1).section(u'{', 0, 0)}};
 }
 
+struct Picture {
+    QRectF place;
+    QImage image;
+};
+
 }  // namespace
+
+struct CTTextDisplayView::Lines {
+    TextStretches laidOut;
+    // The emoji and tag icons of each stretch laid out.
+    std::vector<std::vector<Picture>> pictures;
+    QRectF iconRect;  // the last tag icon placed, in its line's key band
+};
 
 CTTextDisplayView::CTTextDisplayView(const QRectF &frame, QWidget *parent) : View(frame, parent)
 {
     setStyleModel(std::make_shared<CTTextStyleModel>());
 }
 
+CTTextDisplayView::~CTTextDisplayView() = default;
+
 void CTTextDisplayView::setText(const QString &text)
 {
     m_text = text;
+    forgetLines();
     redraw();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -85,6 +117,7 @@ void CTTextDisplayView::setStyleModel(std::shared_ptr<CTTextStyleModel> styleMod
     if (!styleModel)
         return;
     m_styleModel = std::move(styleModel);
+    forgetLines();
     m_autoHeight = m_styleModel->isAutoHeight();
     m_needCalcHeight = m_styleModel->isAutoHeight();
 }
@@ -100,7 +133,7 @@ AttributedString CTTextDisplayView::createAttributedStringWithText(const QString
 
 QString CTTextDisplayView::accessibilityLabel() const
 {
-    return m_styleModel ? displayString(m_text, m_styleModel).string().trimmed() : m_text;
+    return m_styleModel ? shownText().string().trimmed() : m_text;
 }
 
 double CTTextDisplayView::getRowHeightWithText(const QString &text, const QSizeF &rectSize,
@@ -109,12 +142,87 @@ double CTTextDisplayView::getRowHeightWithText(const QString &text, const QSizeF
     if (text.isEmpty() || !styleModel)
         return 0;
     const CTTextStyleModel &style = *styleModel;
-    const TextLayout layout = displayLayout(displayString(text, styleModel), style, rectSize.width());
-    qsizetype lineCount = 0;
-    while (lineCount < layout.lines().size() && layout.lines().at(lineCount).band.bottom() <= rectSize.height())
-        ++lineCount;
-    const qsizetype rows = style.numberOfLines >= 0 ? style.numberOfLines : lineCount;
-    return wholeHeight(rows * linePitch(style) + style.lineSpace);
+    if (style.numberOfLines >= 0)
+        return rowsHeight(style, style.numberOfLines);
+    TextStretches lines(displayString(text, styleModel), displayOptions(style, rectSize.width()));
+    lines.layOutTo(rectSize.height());
+    return rowsHeight(style, lines.linesWithin(rectSize.height()));
+}
+
+double CTTextDisplayView::rowHeightWithin(qreal maximumHeight)
+{
+    if (m_text.isEmpty())
+        return 0;
+    const CTTextStyleModel &style = *m_styleModel;
+    if (style.numberOfLines >= 0)
+        return rowsHeight(style, style.numberOfLines);
+    return rowsHeight(style, linesTo(maximumHeight).laidOut.linesWithin(maximumHeight));
+}
+
+bool CTTextDisplayView::isLaidOutWhole() const { return m_lines && m_lines->laidOut.isWhole(); }
+
+const AttributedString &CTTextDisplayView::shownText() const
+{
+    if (!m_shownText)
+        m_shownText = displayString(m_text, m_styleModel);
+    return *m_shownText;
+}
+
+void CTTextDisplayView::forgetLines()
+{
+    m_shownText.reset();
+    m_lines.reset();
+    m_keyAttributeDict.clear();
+}
+
+CTTextDisplayView::Lines &CTTextDisplayView::linesTo(qreal y)
+{
+    const qreal width = bounds().width();
+    if (!m_lines || m_lines->laidOut.options().width != width) {
+        m_lines.reset(new Lines{TextStretches(shownText(), displayOptions(*m_styleModel, width)), {}, {}});
+        m_keyAttributeDict.clear();
+    }
+    m_lines->laidOut.layOutTo(y);
+    collectPlaces(*m_lines);
+    return *m_lines;
+}
+
+void CTTextDisplayView::collectPlaces(Lines &lines)
+{
+    const CTTextStyleModel &style = *m_styleModel;
+    const qreal pitch = linePitch(style);
+    const qreal adjust = style.highlightBackgroundAdjustHeight;
+    const qsizetype lineLimit = shownLineLimit(style);
+    const std::vector<TextStretches::Stretch> &stretches = lines.laidOut.stretches();
+    while (lines.pictures.size() < stretches.size()) {
+        const TextStretches::Stretch &stretch = stretches.at(lines.pictures.size());
+        std::vector<Picture> &pictures = lines.pictures.emplace_back();
+        for (const TextLayout::Run &run : stretch.layout.runs()) {
+            if (stretch.firstLine + run.line >= lineLimit || !run.attributes->key)
+                continue;
+            const QString &key = *run.attributes->key;
+            const qreal x = run.rect.x();
+            const qreal baseline = stretch.top + run.baseline;
+            const qreal keyBottom = baseline + (fontLineHeight(style) + adjust) / 4 + style.highlightBackgroundOffset;
+            const QRectF keyRect(x, keyBottom - (pitch + adjust), run.rect.width(), pitch + adjust);
+            if (key.startsWith(u'F')) {
+                const QImage picture = placePicture(key);
+                if (picture.isNull())
+                    continue;
+                if (isTagIconKey(key)) {
+                    const QSizeF size = style.tagImgSize;
+                    const qreal bottom = baseline + style.faceOffset - (pitch - size.height()) / 2;
+                    pictures.push_back({QRectF(QPointF(x, bottom - size.height()), size), picture});
+                    lines.iconRect = QRectF(x, keyRect.y(), size.width(), keyRect.height());
+                } else {
+                    const QSizeF size = style.faceSize;
+                    pictures.push_back({QRectF(QPointF(x, baseline + style.faceOffset - size.height()), size), picture});
+                }
+            } else if (isTouchableKind(key.at(0))) {
+                addKeyRect(key, keyRect, lines.iconRect);
+            }
+        }
+    }
 }
 
 void CTTextDisplayView::redraw()
@@ -128,22 +236,28 @@ void CTTextDisplayView::sizeChanged()
     redraw();
 }
 
+void CTTextDisplayView::paintEvent(QPaintEvent *event)
+{
+    m_painted = event->rect();
+    View::paintEvent(event);
+}
+
 void CTTextDisplayView::draw(QPainter &painter)
 {
     const bool asked = std::exchange(m_redrawAsked, false);
     if (m_text.isEmpty())
         return;
-    m_keyAttributeDict.clear();
     const CTTextStyleModel &style = *m_styleModel;
-    const TextLayout layout = displayLayout(displayString(m_text, m_styleModel), style, bounds().width());
     if (asked) {
         if (m_autoHeight && m_needCalcHeight) {
             m_autoHeight = false;
-            fitHeightToLines(layout.lines().size());
+            fitHeightToLines(linesTo(TextLayout::kUnlimited).laidOut.lineCount());
             return;
         }
         m_autoHeight = style.isAutoHeight();
     }
+    const QRectF shown(m_painted);
+    const Lines &lines = linesTo(shown.bottom());
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -152,39 +266,13 @@ void CTTextDisplayView::draw(QPainter &painter)
         rounded.addRoundedRect(rect, style.highlightBackgroundRadius, style.highlightBackgroundRadius);
         painter.fillPath(rounded, style.highlightBackgroundColor);
     }
-
-    const qsizetype allLines = layout.lines().size();
-    const qsizetype shownLines = style.numberOfLines < 0 || style.isAutoHeight()
-        ? allLines
-        : qMin<qsizetype>(style.numberOfLines, allLines);
-    layout.draw(painter, QPointF(0, 0), shownLines);
-
-    const qreal pitch = linePitch(style);
-    const qreal adjust = style.highlightBackgroundAdjustHeight;
-    QRectF iconRect;  // the last tag icon drawn, in its line's key band
-    for (const TextLayout::Run &run : layout.runs()) {
-        if (run.line >= shownLines || !run.attributes->key)
+    lines.laidOut.draw(painter, QPointF(0, 0), shown, shownLineLimit(style));
+    const std::vector<TextStretches::Stretch> &stretches = lines.laidOut.stretches();
+    for (size_t at = 0; at < stretches.size(); ++at) {
+        if (!TextStretches::meets(stretches.at(at), shown.top(), shown.bottom()))
             continue;
-        const QString &key = *run.attributes->key;
-        const qreal x = run.rect.x();
-        const qreal keyBottom = run.baseline + (fontLineHeight(style) + adjust) / 4 + style.highlightBackgroundOffset;
-        const QRectF keyRect(x, keyBottom - (pitch + adjust), run.rect.width(), pitch + adjust);
-        if (key.startsWith(u'F')) {
-            const QImage picture = placePicture(key);
-            if (picture.isNull())
-                continue;
-            if (isTagIconKey(key)) {
-                const QSizeF size = style.tagImgSize;
-                const qreal bottom = run.baseline + style.faceOffset - (pitch - size.height()) / 2;
-                painter.drawImage(QRectF(QPointF(x, bottom - size.height()), size), picture);
-                iconRect = QRectF(x, keyRect.y(), size.width(), keyRect.height());
-            } else {
-                const QSizeF size = style.faceSize;
-                painter.drawImage(QRectF(QPointF(x, run.baseline + style.faceOffset - size.height()), size), picture);
-            }
-        } else if (isTouchableKind(key.at(0))) {
-            addKeyRect(key, keyRect, iconRect);
-        }
+        for (const Picture &picture : lines.pictures.at(at))
+            painter.drawImage(picture.place, picture.image);
     }
     painter.restore();
 }

@@ -34,12 +34,17 @@ public:
 // delegate the key's kind and value. Every rectangle of a key answers a
 // touch, so a link that wraps is touched on any of its lines.
 //
+// The markup is read once per text and style, and its lines are laid out in
+// the view's width as far as measuring or drawing has asked, once per text
+// and width: a drawing lays out down to the bottom of what it paints.
+//
 // With the style's autoHeight, drawings first fit the view's height to all
 // the lines of the text, until the view is first touched.
 class CTTextDisplayView : public View {
     Q_OBJECT
 public:
     explicit CTTextDisplayView(const QRectF &frame = {}, QWidget *parent = nullptr);
+    ~CTTextDisplayView() override;
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -55,8 +60,13 @@ public:
     // is 0 or more, else every line, each one pitch, plus one line space.
     static double getRowHeightWithText(const QString &text, const QSizeF &rectSize,
                                        const std::shared_ptr<CTTextStyleModel> &styleModel);
+    // That height of the view's text in its width and `maximumHeight`, laying out only the lines
+    // within it; drawings go on from them.
+    double rowHeightWithin(qreal maximumHeight);
+    // The lines laid out so far reach the text's end.
+    bool isLaidOutWhole() const;
 
-    // Every rectangle of each key, one per line, as the last drawing left them.
+    // Every rectangle of each key, one per line, of the lines laid out so far.
     const QHash<QString, QList<QRectF>> &keyAttributeDict() const { return m_keyAttributeDict; }
     // The key the finger is on and the rectangles that the next drawing highlights.
     std::optional<QString> currentKey() const { return m_currentKey; }
@@ -73,8 +83,19 @@ protected:
     void touchEnded(const Touch &touch) override;
     void touchCancelled(const Touch &touch) override;
     void sizeChanged() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Lines;
+    // The text as shown, read from its markup once per text and style.
+    const AttributedString &shownText() const;
+    // Its lines in the view's width, laid out until their bands reach `y` or the text ends;
+    // laid out anew after a change of text, style or width.
+    Lines &linesTo(qreal y);
+    // Drops what was read and laid out of the text.
+    void forgetLines();
+    // Records the keys and pictures of the stretches laid out since the last call.
+    void collectPlaces(Lines &lines);
     // The keys with a rectangle under `point`, in the view's coordinates.
     QList<QString> keysAt(const QPointF &point) const;
     // Asks for a drawing of the view's own; only these may resize it. Qt
@@ -88,6 +109,9 @@ private:
 
     QString m_text;
     std::shared_ptr<CTTextStyleModel> m_styleModel;
+    mutable std::optional<AttributedString> m_shownText;
+    std::unique_ptr<Lines> m_lines;
+    QRect m_painted;  // what the paint event under way asks for
     QHash<QString, QList<QRectF>> m_keyAttributeDict;
     std::optional<QString> m_currentKey;
     QList<QRectF> m_currentKeyRectArray;

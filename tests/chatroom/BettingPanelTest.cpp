@@ -4,13 +4,16 @@
 #include "betting/TeShuImageView.h"
 #include "chatroom/BetChecks.h"
 #include "chatroom/views/BettingPanel.h"
+#include "Common/AppHooks.h"
 #include "Common/MessageModel.h"
 #include "platform/views/Button.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/Images.h"
 #include "platform/views/Label.h"
 #include "platform/views/Screen.h"
 #include "platform/views/ScrollView.h"
 #include "platform/views/TextField.h"
+#include "platform/views/TextLayout.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/testing/ViewTesting.h"
 #include "tests/betting/BettingScreens.h"
@@ -24,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QImage>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QJsonObject>
 
@@ -301,6 +307,67 @@ TEST_F(BettingPanelTest, ClosedBettingAndRefusalsKeepThePanelAsSaid)
     EXPECT_EQ(panel->textField()->text(), QStringLiteral("100")) << "the amount stays";
     ASSERT_TRUE(testing_support::waitUntilAnswered());  // an order sent by then has reached the server
     EXPECT_EQ(server.requests(orderPath).size(), sent);
+}
+
+// A refusal of 1 MB that asks for a recharge is laid out as its alert is scrolled: shown and
+// drawn, it has cost a small share of its characters and reads whole to a screen reader; scrolled
+// to its end, each line has been laid out about once, the panel ends at the text with its
+// button, and the link on the last line closes the alert and opens the recharge hub.
+TEST_F(BettingPanelTest, ARechargeRefusalOfManyScreensIsLaidOutAsItIsScrolledToAndItsLinkOpensTheHub)
+{
+    QList<int> hubsOpened;
+    AppHooks::installed().openRechargeHub = [&hubsOpened](int enterType) { hubsOpened.append(enterType); };
+    const auto forgetHook = qScopeGuard([] { AppHooks::installed() = {}; });
+    const QString sentence = QStringLiteral("尊敬的会员，您的余额不足以完成本次投注 (order 20260101-0001)，请稍后再试。");
+    QString refusal;
+    for (qsizetype bytes = 0; bytes < (1 << 20); bytes += sentence.toUtf8().size())
+        refusal += sentence;
+    refusal += BetChecks::rechargeLinkText();
+    answerOrders(FakeReply::json(QJsonObject{{"flag", 0}, {"msg", refusal}}));
+    panel->touZhuBtnClick();
+    ASSERT_TRUE(panel->isOpen());
+
+    const quint64 before = TextLayout::charactersLaidOut();
+    bet(QStringLiteral("100"));
+    ASSERT_TRUE(testing_support::waitUntil([] { return shownRichText() != nullptr; }, 30000));
+    CTTextDisplayView *text = shownRichText();
+    const auto drawScreen = [] {
+        QImage image(Window::key()->size(), QImage::Format_ARGB32_Premultiplied);
+        Window::key()->render(&image);
+    };
+    drawScreen();
+    EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(refusal.size() / 50)) << "laid out beyond what shows";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), refusal);
+
+    ScrollView *scroll = nullptr;
+    for (View *view = text; view && !scroll; view = view->superview())
+        scroll = qobject_cast<ScrollView *>(view);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->frame().height(), Screen::height());
+    while (scroll->contentOffset().y() < scroll->maximumContentOffset().y())
+        scroll->setContentOffset(scroll->maximumContentOffset());
+    drawScreen();
+    view_testing::saveShot(QStringLiteral("long_recharge_alert_end"));
+    EXPECT_TRUE(text->isLaidOutWhole());
+    EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(refusal.size() * 3 / 2)) << "lines laid out again";
+    EXPECT_EQ(text->frame().height(),
+              CTTextDisplayView::getRowHeightWithText(text->text(), QSizeF(text->frame().width(), 1e9),
+                                                      text->styleModel()));
+    const ImageView *alertPanel = CustomAlertView::sharedAlert()->tishiImag();
+    EXPECT_EQ(scroll->contentSize().height(), alertPanel->frame().height());
+    Button *ok = view_testing::findButton(QStringLiteral("img_nicheng_qd_chang"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->frame().top(), text->frame().bottom() + 10);
+    EXPECT_EQ(ok->frame().bottom(), alertPanel->frame().height() - 10);
+
+    QList<QRectF> link;
+    for (auto entry = text->keyAttributeDict().cbegin(); entry != text->keyAttributeDict().cend(); ++entry)
+        if (entry.key().startsWith(u'$'))
+            link = entry.value();
+    ASSERT_FALSE(link.isEmpty()) << "the link on the last line";
+    view_testing::tapAt(text->convertPoint(link.last().center(), nullptr));
+    ASSERT_TRUE(testing_support::waitUntil([] { return !CustomAlertView::sharedAlert()->blackView(); }));
+    EXPECT_EQ(hubsOpened, QList<int>{1});
 }
 
 // Outside the lottery's sale hours the panel says that betting has not begun, not that the issue is sealed.

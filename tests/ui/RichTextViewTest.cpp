@@ -1,6 +1,7 @@
 #include "platform/core/ManualClock.h"
 #include "platform/views/Font.h"
 #include "platform/views/testing/ViewTesting.h"
+#include "platform/views/TextLayout.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "ui/CTTextDisplayView.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTest>
 
 #include <limits>
@@ -220,4 +222,48 @@ TEST_F(RichTextViewTest, AutoHeightFitsEveryLineUntilTheViewIsTouched)
     showText(kThreeLines);
     pause();
     EXPECT_EQ(view->frame().height(), oneLine) << "once touched, the height stays";
+}
+
+// A text of many lines is laid out as far as it is drawn or measured, once per text and width:
+// a view taller than the window lays out about what the window shows of it, and drawing it
+// again lays out nothing; measuring it whole lays out the rest once, gives the height a measure
+// of the text alone gives and finds the link on its last line; a new width lays it out anew as
+// far as it shows.
+TEST_F(RichTextViewTest, ATextIsLaidOutAsFarAsItIsDrawnOrMeasuredOncePerWidth)
+{
+    QString text;
+    for (int line = 0; line < 6000; ++line)
+        text += kOneLine + u'\n';
+    text += QStringLiteral("${请前往充值}");
+    view->setStyleModel(style(5, -1));
+    view->setFrame(QRectF(20, 100, 200, 200000));
+    view->setText(text);
+    const auto drawWindow = [] {
+        QImage image(Window::key()->size(), QImage::Format_ARGB32_Premultiplied);
+        Window::key()->render(&image);
+    };
+
+    const quint64 before = TextLayout::charactersLaidOut();
+    drawWindow();
+    const quint64 shown = TextLayout::charactersLaidOut() - before;
+    EXPECT_GT(shown, 0u);
+    EXPECT_LT(shown, quint64(text.size() / 8)) << "laid out beyond what shows";
+    drawWindow();
+    EXPECT_EQ(TextLayout::charactersLaidOut() - before, shown) << "laid out again to draw again";
+    EXPECT_TRUE(rectsOf(u'$').isEmpty());
+
+    const double whole = view->rowHeightWithin(std::numeric_limits<double>::max());
+    EXPECT_TRUE(view->isLaidOutWhole());
+    drawWindow();
+    const quint64 measured = TextLayout::charactersLaidOut() - before;
+    EXPECT_LT(measured, quint64(text.size() * 3 / 2)) << "lines laid out again";
+    EXPECT_EQ(rectsOf(u'$').size(), 1) << "the last line's link";
+    EXPECT_EQ(whole, std::round(float(6001 * (lineHeight(*view->styleModel()) + 5) + 5)));
+    EXPECT_EQ(whole, CTTextDisplayView::getRowHeightWithText(text, QSizeF(200, 1e9), view->styleModel()));
+
+    const quint64 beforeNewWidth = TextLayout::charactersLaidOut();
+    view->setFrame(QRectF(20, 100, 180, 200000));
+    drawWindow();
+    EXPECT_GT(TextLayout::charactersLaidOut() - beforeNewWidth, 0u);
+    EXPECT_LT(TextLayout::charactersLaidOut() - beforeNewWidth, quint64(text.size() / 8));
 }
