@@ -40,15 +40,16 @@ bool breaksLine(const QString &text, qsizetype at)
         || (c == u'\r' && !isCarriageReturnBeforeNewline(text, at));
 }
 
-// Line breaks become line separators, one character for one, so that
-// ranges keep their places.
-QString layoutString(const QString &text)
+// The characters of `range` as laid out: line breaks become line separators, one character for
+// one, so that ranges keep their places.
+QString layoutString(const QString &text, TextRange range)
 {
-    QString shown = text;
+    QString shown = text.mid(range.location, range.length);
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (isCarriageReturnBeforeNewline(text, i))
+        const qsizetype at = range.location + i;
+        if (isCarriageReturnBeforeNewline(text, at))
             shown[i] = QChar(0x200B);
-        else if (breaksLine(text, i))
+        else if (breaksLine(text, at))
             shown[i] = QChar::LineSeparator;
     }
     return shown;
@@ -123,20 +124,23 @@ qsizetype layOutBreakingLongWords(QTextLayout &layout, QTextLine &line, qreal wi
     return wordEnd;
 }
 
-// Runs that format alike share one format, and neighbouring objects one range: a long text of
+// The formats of the runs over `piece`, as ranges of `shown`, its characters as laid out. Runs
+// that format alike share one format, and neighbouring objects one range: a long text of
 // pictures builds few of either.
-QList<QTextLayout::FormatRange> formatRanges(const AttributedString &text, const QString &shown, const QFont &baseFont,
-                                             const TextLayout::Options &options)
+QList<QTextLayout::FormatRange> formatRanges(const AttributedString &text, TextRange piece, const QString &shown,
+                                             const QFont &baseFont, const TextLayout::Options &options)
 {
+    const QList<AttributedString::Run> &runs = text.runs();
     QList<QTextLayout::FormatRange> formats;
-    formats.reserve(text.runs().size());
     const TextAttributes *formatted = nullptr;
     QTextCharFormat format;
     QFont font;
     QTextCharFormat object;
     QChar objectCharacter;
-    for (const AttributedString::Run &run : text.runs()) {
-        const TextAttributes &attributes = run.attributes;
+    const auto first = std::upper_bound(runs.cbegin(), runs.cend(), piece.location,
+                                        [](qsizetype at, const AttributedString::Run &run) { return at < run.range.end(); });
+    for (auto run = first; run != runs.cend() && run->range.location < piece.end(); ++run) {
+        const TextAttributes &attributes = run->attributes;
         if (!formatted || !formatsAlike(*formatted, attributes)) {
             font = attributes.font ? scaledFont(*attributes.font, options.fontScale) : baseFont;
             format = QTextCharFormat();
@@ -148,12 +152,14 @@ QList<QTextLayout::FormatRange> formatRanges(const AttributedString &text, const
             object = QTextCharFormat();
         }
         formatted = &attributes;
+        const TextRange shared = intersection(run->range, piece);
+        const qsizetype from = shared.location - piece.location;
         if (!attributes.inlineObject) {
-            formats.append({int(run.range.location), int(run.range.length), format});
+            formats.append({int(from), int(shared.length), format});
             continue;
         }
         // Each object keeps its width: its character's own advance is made up to it.
-        for (qsizetype at = run.range.location; at < run.range.end(); ++at) {
+        for (qsizetype at = from; at < from + shared.length; ++at) {
             if (!object.isValid() || shown.at(at) != objectCharacter) {
                 objectCharacter = shown.at(at);
                 object = format;
@@ -175,24 +181,11 @@ constexpr qsizetype kPieceLength = 8192;
 constexpr qsizetype kLookAhead = 2 * kLongWord;
 
 // Where a piece ends near `at`: the text's end, or after a whole surrogate pair.
-qsizetype pieceEndNear(const QString &shown, qsizetype at)
+qsizetype pieceEndNear(const QString &text, qsizetype at)
 {
-    if (at >= shown.size())
-        return shown.size();
-    return shown.at(at).isLowSurrogate() ? at + 1 : at;
-}
-
-// The formats over `piece` (from `first` on), as ranges of the piece.
-QList<QTextLayout::FormatRange> formatsWithin(const QList<QTextLayout::FormatRange> &formats, qsizetype first,
-                                              TextRange piece)
-{
-    QList<QTextLayout::FormatRange> within;
-    for (qsizetype at = first; at < formats.size() && formats.at(at).start < piece.end(); ++at) {
-        const QTextLayout::FormatRange &format = formats.at(at);
-        const TextRange shared = intersection({format.start, format.length}, piece);
-        within.append({int(shared.location - piece.location), int(shared.length), format.format});
-    }
-    return within;
+    if (at >= text.size())
+        return text.size();
+    return text.at(at).isLowSurrogate() ? at + 1 : at;
 }
 
 std::atomic<quint64> s_linesLaidOut{0};
@@ -210,49 +203,47 @@ quint64 TextLayout::runsCollected() { return s_runsCollected.load(std::memory_or
 TextLayout::TextLayout(const AttributedString &text, const Options &options) : m_text(text), m_options(options)
 {
     FontConfigWarmUp::wait();
-    layOut(layoutString(m_text.string()), options);
+    layOut(options);
 }
 
 TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(TextLayout &&) noexcept = default;
 TextLayout &TextLayout::operator=(TextLayout &&) noexcept = default;
 
-void TextLayout::layOut(const QString &shown, const Options &options)
+void TextLayout::layOut(const Options &options)
 {
     const QFont baseFont = scaledFont(options.font, options.fontScale);
     m_lineSpacing = m_text.attributesAt(0).lineSpacing.value_or(options.lineSpacing);
-    const QList<QTextLayout::FormatRange> formats = formatRanges(m_text, shown, baseFont, options);
+    const QString &text = m_text.string();
 
     QTextOption textOption;
     textOption.setWrapMode(wrapMode(options.wrap));
     const bool bounded = options.width < kUnlimited;
     textOption.setAlignment(bounded ? options.alignment : Qt::AlignLeft);
     // Found once here: left open, every cursor query would look for it over the whole text.
-    if (!shown.isEmpty())
-        textOption.setTextDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!text.isEmpty())
+        textOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 
     // Words wrap; a line inside a word too long for any line is cut anywhere.
     const bool breaksLongWords = bounded && options.wrap == Wrap::Words;
     const QFontMetricsF baseMetrics(baseFont);
     const QList<AttributedString::Run> &runs = m_text.runs();
     qsizetype firstRun = 0;
-    qsizetype firstFormat = 0;
     qreal top = 0;
-    qsizetype pieceFrom = qBound<qsizetype>(0, options.startAt, shown.size());
-    const qsizetype lengthEnd = options.maximumLength > 0 ? pieceFrom + options.maximumLength : shown.size();
+    qsizetype pieceFrom = qBound<qsizetype>(0, options.startAt, text.size());
+    const qsizetype lengthEnd = options.maximumLength > 0 ? pieceFrom + options.maximumLength : text.size();
     qsizetype pieceLength = options.maximumLength > 0 ? qMin(kPieceLength, options.maximumLength + 2 * kLookAhead)
                                                       : kPieceLength;
     for (bool done = false; !done;) {
-        const qsizetype pieceEnd = pieceEndNear(shown, pieceFrom + pieceLength);
-        const bool lastPiece = pieceEnd == shown.size();
-        auto layout = std::make_unique<QTextLayout>(shown.mid(pieceFrom, pieceEnd - pieceFrom), baseFont);
+        const qsizetype pieceEnd = pieceEndNear(text, pieceFrom + pieceLength);
+        const bool lastPiece = pieceEnd == text.size();
+        const TextRange piece{pieceFrom, pieceEnd - pieceFrom};
+        const QString shown = layoutString(text, piece);
+        auto layout = std::make_unique<QTextLayout>(shown, baseFont);
         // Kept after the layout ends: cursor queries and drawing would shape the piece again.
         layout->setCacheEnabled(true);
         layout->setTextOption(textOption);
-        while (firstFormat < formats.size()
-               && formats.at(firstFormat).start + formats.at(firstFormat).length <= pieceFrom)
-            ++firstFormat;
-        layout->setFormats(formatsWithin(formats, firstFormat, {pieceFrom, pieceEnd - pieceFrom}));
+        layout->setFormats(formatRanges(m_text, piece, shown, baseFont, options));
         s_charactersLaidOut.fetch_add(quint64(pieceEnd - pieceFrom), std::memory_order_relaxed);
         QTextBoundaryFinder breaks = breaksLongWords ? QTextBoundaryFinder(QTextBoundaryFinder::Line, layout->text())
                                                      : QTextBoundaryFinder();
@@ -264,8 +255,8 @@ void TextLayout::layOut(const QString &shown, const Options &options)
             // At the text's end Qt decides whether an empty line follows.
             if ((options.maximumLines > 0 && m_lines.size() == options.maximumLines)
                 || (!m_lines.isEmpty() && m_lines.last().range.end() >= lengthEnd
-                    && m_lines.last().range.end() < shown.size())) {
-                m_truncated = m_lines.last().range.end() < shown.size();
+                    && m_lines.last().range.end() < text.size())) {
+                m_truncated = m_lines.last().range.end() < text.size();
                 done = true;
                 break;
             }

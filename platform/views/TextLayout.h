@@ -130,7 +130,7 @@ private:
         int at(qsizetype index) const { return int(index - from); }
     };
 
-    void layOut(const QString &shown, const Options &options);
+    void layOut(const Options &options);
     void collectRuns() const;
     const Piece &pieceOf(qsizetype line) const;
 
