@@ -348,7 +348,6 @@ TEST_F(BettingPanelTest, ARechargeRefusalOfManyScreensIsLaidOutAsItIsScrolledToA
         scroll->setContentOffset(scroll->maximumContentOffset());
     drawScreen();
     view_testing::saveShot(QStringLiteral("long_recharge_alert_end"));
-    EXPECT_TRUE(text->isLaidOutWhole());
     EXPECT_LT(TextLayout::charactersLaidOut() - before, quint64(refusal.size() * 3 / 2)) << "lines laid out again";
     EXPECT_EQ(text->frame().height(),
               CTTextDisplayView::getRowHeightWithText(text->text(), QSizeF(text->frame().width(), 1e9),

@@ -1,4 +1,5 @@
 #include "platform/views/AttributedString.h"
+#include "tests/platform/views/ThreadCpu.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,26 @@ TEST(AttributedStringTest, EditsAmongManyRunsKeepTheRunsOfTheCharacters)
         ASSERT_EQ(text.string(), string);
         ASSERT_EQ(text.runs(), expected);
     }
+}
+
+// Marking the pieces of a text one by one, as a rich text's markup is read, costs in proportion
+// to the text: ten times the text, with ten times the pieces, costs about ten times as much, not
+// a hundred. The cost is this thread's CPU, the least of a few rounds of each in turns.
+TEST(AttributedStringTest, MarkingPiecesCostsInProportionToTheText)
+{
+    const QString sentence = QStringLiteral("尊敬的会员，请于 20260101 前充值。");
+    const auto markEach = [&sentence](int sentences) {
+        AttributedString text(sentence.repeated(sentences), kPlain);
+        for (int at = 0; at < sentences; ++at)
+            text.addAttributes({at * sentence.size() + 9, 8}, kLink);
+        return text;
+    };
+    ASSERT_EQ(markEach(3).runs().size(), 7);
+    std::chrono::nanoseconds small = std::chrono::nanoseconds::max(), large = small;
+    for (int turn = 0; turn < 3; ++turn) {
+        small = std::min(small, leastCpuOf(3, [&] { markEach(400); }));
+        large = std::min(large, leastCpuOf(3, [&] { markEach(4000); }));
+    }
+    const double ratio = double(large.count()) / double(small.count());
+    EXPECT_LT(ratio, 25.0) << "ten times the text cost " << ratio << " times as much";
 }

@@ -1,5 +1,6 @@
 #include "platform/views/Font.h"
 #include "platform/views/TextLayout.h"
+#include "tests/platform/views/ThreadCpu.h"
 
 #include <gtest/gtest.h>
 
@@ -452,23 +453,10 @@ TEST(TextLayoutTest, ALineLongerThanAnyStretchGivenToQtIsLaidOutWhole)
 
 namespace {
 
-std::chrono::nanoseconds threadCpu()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // The least CPU this thread spent laying out `text` in `rounds` layouts.
-std::chrono::nanoseconds leastCpuToLayOut(const QString &text, const TextLayout::Options &options, int rounds)
+std::chrono::nanoseconds leastCpuToLayOut(const AttributedString &text, const TextLayout::Options &options, int rounds)
 {
-    std::chrono::nanoseconds least = std::chrono::nanoseconds::max();
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = threadCpu();
-        const TextLayout layout{AttributedString(text), options};
-        least = std::min(least, threadCpu() - start);
-    }
-    return least;
+    return leastCpuOf(rounds, [&] { const TextLayout layout{text, options}; });
 }
 
 }  // namespace
@@ -487,9 +475,37 @@ TEST(TextLayoutTest, AWordOfManyLinesCostsWhatShortWordsOfItsLengthCost)
     options.wrap = TextLayout::Wrap::Words;
     std::chrono::nanoseconds wordCost = std::chrono::nanoseconds::max(), wordsCost = wordCost;
     for (int turn = 0; turn < 3; ++turn) {
-        wordCost = std::min(wordCost, leastCpuToLayOut(word, options, 3));
-        wordsCost = std::min(wordsCost, leastCpuToLayOut(words, options, 3));
+        wordCost = std::min(wordCost, leastCpuToLayOut(AttributedString(word), options, 3));
+        wordsCost = std::min(wordsCost, leastCpuToLayOut(AttributedString(words), options, 3));
     }
     const double ratio = double(wordCost.count()) / double(wordsCost.count());
     EXPECT_LT(ratio, 2.0) << "the long word cost " << ratio << " times what the short words cost";
+}
+
+// A stretch laid out from a line's start in a text of many runs costs what the same stretch
+// costs as a text of its own: only the runs it gives Qt are formatted, and only its characters
+// made ready. The cost is this thread's CPU, the least of a few rounds of each in turns.
+TEST(TextLayoutTest, AStretchOfATextOfManyRunsCostsWhatItCostsAlone)
+{
+    const TextAttributes marked{.foregroundColor = QColor(Qt::blue), .key = QStringLiteral("P")};
+    AttributedString text;
+    while (text.length() < 400000) {
+        text.append(QStringLiteral("尊敬的会员，请于 "), TextAttributes());
+        text.append(QStringLiteral("20260101"), marked);
+        text.append(QStringLiteral(" 前充值。\n"), TextAttributes());
+    }
+    TextLayout::Options options = charactersIn(260);
+    options.maximumLength = 2000;
+    TextLayout::Options late = options;
+    late.startAt = text.string().indexOf(u'\n', text.length() * 3 / 4) + 1;  // where a line starts
+    const AttributedString alone = text.attributedSubstring({late.startAt, 6000});
+    ASSERT_EQ(TextLayout(alone, options).lines().size(), TextLayout(text, late).lines().size());
+
+    std::chrono::nanoseconds lateCost = std::chrono::nanoseconds::max(), aloneCost = lateCost;
+    for (int turn = 0; turn < 3; ++turn) {
+        lateCost = std::min(lateCost, leastCpuToLayOut(text, late, 3));
+        aloneCost = std::min(aloneCost, leastCpuToLayOut(alone, options, 3));
+    }
+    const double ratio = double(lateCost.count()) / double(aloneCost.count());
+    EXPECT_LT(ratio, 2.0) << "the stretch cost " << ratio << " times what it costs alone";
 }
