@@ -354,7 +354,7 @@ TEST_F(BettingPanelTest, ARechargeRefusalOfManyScreensIsLaidOutAsItIsScrolledToA
                                                       text->styleModel()));
     const ImageView *alertPanel = CustomAlertView::sharedAlert()->tishiImag();
     EXPECT_EQ(scroll->contentSize().height(), alertPanel->frame().height());
-    Button *ok = view_testing::findButton(QStringLiteral("img_nicheng_qd_chang"));
+    Button *ok = view_testing::findButton(QStringLiteral("确定"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->frame().top(), text->frame().bottom() + 10);
     EXPECT_EQ(ok->frame().bottom(), alertPanel->frame().height() - 10);
