@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/EventDispatcher.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +19,21 @@
 #include <time.h>
 
 namespace bench {
+
+// The bench's application object (QCoreApplication or QApplication), made
+// on the event loop the app runs rather than GLib's.
+template <class QtApplication>
+class Application : public QtApplication {
+public:
+    Application(int &argc, char **argv) : QtApplication(onAppsLoop(argc), argv) {}
+
+private:
+    static int &onAppsLoop(int &argc)
+    {
+        EventDispatcher::chooseQtsOwn();
+        return argc;
+    }
+};
 
 // True under `scripts/bench --short`: every bench runs once at a small size,
 // to show that it still runs to its end.

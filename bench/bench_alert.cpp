@@ -127,7 +127,7 @@ void reportRatio(const char *what, const std::vector<bench::Pause> &figure, cons
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     Window::key()->setRootViewController(new ViewController);
     Window::key()->makeKeyAndVisible();
     bench::runFor(300);

@@ -46,7 +46,7 @@ bool sendSequentially(const QString &url, int count)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    bench::Application<QCoreApplication> app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tavoran.net.http.info=false"));
     QThread serverThread;
     serverThread.start();

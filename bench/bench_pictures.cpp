@@ -171,7 +171,7 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     Animation::setInstant(true);
     QTemporaryDir data;
     AppDataFolder::setPath(data.filePath(QStringLiteral("data")));

@@ -22,7 +22,6 @@
 #include "ui/EmojiTextMeasurer.h"
 #include "Common/XMPPManager.h"
 #include "platform/core/AppDataFolder.h"
-#include "platform/core/EventDispatcher.h"
 #include "platform/core/Keychain.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/ViewController.h"
@@ -513,9 +512,7 @@ void reportRatio(const char *what, const std::vector<double> &figure, const std:
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The loop the app runs.
-    EventDispatcher::chooseQtsOwn();
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());
     Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));

@@ -177,7 +177,7 @@ double megabytes(const QByteArray &field)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tavoran.net.http.info=false"));
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TAVORAN_CHAT_PORT", "1");  // no chat server: the screen alone
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());
     Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));

@@ -108,7 +108,7 @@ bool measureArrivals(const ProsodyFixture &server)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QCoreApplication app(argc, argv);
+    bench::Application<QCoreApplication> app(argc, argv);
     QTemporaryDir data;
     AppDataFolder::setPath(data.path());
     Keychain::setService(QStringLiteral("Tavoran-bench-%1").arg(QCoreApplication::applicationPid()));

@@ -1,6 +1,7 @@
 // The sound card as the app meets it: how long a system sound and a voice of
 // one second take from play() to their end (or to the error without a card),
 // and how long play() itself takes. Prints lines that begin "sound card:".
+#include "bench/BenchSupport.h"
 #include "platform/media/Sounds.h"
 #include "platform/media/VoicePlayer.h"
 #include "tests/platform/media/AmrTone.h"
@@ -40,7 +41,7 @@ bool measure(const char *what, const std::function<void(std::function<void(bool 
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     std::printf("sound card: %s\n", QMediaDevices::audioOutputs().isEmpty() ? "none (each fails)" : "present");
     QObject screen;
     const bool sound = measure("the new-message sound (a third of a second)", [&](auto ended) {

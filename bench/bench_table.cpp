@@ -1,5 +1,6 @@
 // A table of 10,000 rows of varying heights, offscreen: the cost of one
 // scroll step and of appending one row.
+#include "bench/BenchSupport.h"
 #include "platform/views/Label.h"
 #include "platform/views/TableView.h"
 #include "platform/views/Window.h"
@@ -92,7 +93,7 @@ BENCHMARK(BM_AppendRow)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 // drawn as the room does, a pop-up's many-line label of one long word
 // drawn, and the alert of such a message. Each grows with the length, not its square: the fitted order
 // printed after each pair says which.
+#include "bench/BenchSupport.h"
 #include "Common/MessageModel.h"
 #include "chatroom/RowBuilder.h"
 #include "chatroom/views/RoomRowView.h"
@@ -127,7 +128,7 @@ BENCHMARK(BM_MessageAlert)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    bench::Application<QApplication> app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
