@@ -557,7 +557,7 @@ int main(int argc, char **argv)
         stanzas.append(stanza(i));
     // A loopback server serves one client: one for each round.
     std::vector<Run> alone, withScreen;
-    for (int pair = 0; pair < (qEnvironmentVariableIsSet("NOLOOP") ? 1 : pairCount()); ++pair) {
+    for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         for (const Taker taker : {referenceFirst ? Taker::RoomAlone : Taker::Screen,
                                   referenceFirst ? Taker::Screen : Taker::RoomAlone}) {
