@@ -39,7 +39,12 @@ TEST(StanzaNamespaces, ANamespacedAttributeKeepsItsNamespaceAndNeverAnswersForTh
     LoopbackChatServer loopback(certificates.certificateFile(), certificates.keyFile());
     XmppStream stream;
     QList<XmlElement> received;
-    QObject::connect(&stream, &XmppStream::received, [&](const XmlElement &stanza) { received.append(stanza); });
+    QObject::connect(&stream, &XmppStream::received, [&](const XmlElement &stanza) {
+        // The answer to the stream's own binding may come after it says it is signed in.
+        if (stanza.name() == QLatin1String("iq") && stanza.attribute(QStringLiteral("type")) == QLatin1String("result"))
+            return;
+        received.append(stanza);
+    });
     ASSERT_TRUE(stream.open(QStringLiteral("s9@127.0.0.1/5"), QStringLiteral("pw"), certificates.host(),
                             loopback.port(), certificates.certificateFile()));
     ASSERT_TRUE(waitUntil([&] { return stream.isSignedIn(); }));
