@@ -54,9 +54,14 @@ const QRegularExpression glDriver(QStringLiteral("/dri/|_mesa\\.so|libglapi|libL
 
 TEST(OnTheDisplay, AMemberWhoOpensNoWebPageNeverLoadsAGlDriver)
 {
-    FakeOperator &server = app_testing::server();
-    QTemporaryDir home;
+    // A server of the started app's own: the app of this process asks for
+    // the configuration too, at times of its own.
+    FakeOperator server;
+    ASSERT_TRUE(server.listen());
+    server.useAsServer();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    app_testing::server();  // this process's app keeps its server
+    QTemporaryDir home;
     for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         environment.insert(QString::fromLatin1(name), home.path());
     QProcess app;
