@@ -2,19 +2,41 @@
 
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QOpenGLContext>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace {
 
 constexpr int kLoadTimeoutMs = 5000;
+constexpr int kRendererCheckMs = 10;
+
+// Whether the video widget draws through GL, whose renderer it makes once it
+// first shows.
+bool drawsWithGl()
+{
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    return shared && shared->isValid();
+}
 
 }  // namespace
 
-QtMoviePlayback::QtMoviePlayback() : m_video(std::make_unique<QVideoWidget>()), m_player(new QMediaPlayer(this))
+QtMoviePlayback::QtMoviePlayback()
+    : m_video(std::make_unique<QVideoWidget>()), m_player(new QMediaPlayer(this)), m_rendererCheck(new QTimer(this))
 {
     m_player->setVideoOutput(m_video.get());
+    // A movie whose first frame reaches the sink before the widget's GL
+    // renderer does at times stays paused on a black picture: it starts once
+    // the renderer is there.
+    m_rendererCheck->setInterval(kRendererCheckMs);
+    connect(m_rendererCheck, &QTimer::timeout, this, [this] {
+        if (!m_video->videoSink()->rhi())
+            return;
+        m_rendererCheck->stop();
+        play();
+    });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
             report({});
@@ -42,11 +64,24 @@ void QtMoviePlayback::start(const QString &path, Loaded loaded)
         return;
     }
     QTimer::singleShot(kLoadTimeoutMs, this, [this] { report(QStringLiteral("the movie did not load")); });
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_file = QUrl::fromLocalFile(path);
+    if (drawsWithGl())
+        m_rendererCheck->start();
+    else
+        play();
+}
+
+void QtMoviePlayback::play()
+{
+    m_player->setSource(m_file);
     m_player->play();
 }
 
-void QtMoviePlayback::stop() { m_player->stop(); }
+void QtMoviePlayback::stop()
+{
+    m_rendererCheck->stop();
+    m_player->stop();
+}
 
 void QtMoviePlayback::report(const QString &error)
 {

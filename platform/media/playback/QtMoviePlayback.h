@@ -2,9 +2,11 @@
 #include "platform/media/MoviePlayback.h"
 
 #include <QObject>
+#include <QUrl>
 #include <memory>
 
 class QMediaPlayer;
+class QTimer;
 class QVideoWidget;
 
 // Qt's media player (GStreamer on Debian). A file that neither loads nor
@@ -21,9 +23,12 @@ public:
     void stop() override;
 
 private:
+    void play();
     void report(const QString &error);
 
     std::unique_ptr<QVideoWidget> m_video;
     QMediaPlayer *m_player;
+    QTimer *m_rendererCheck;  // runs while the movie waits for the widget's renderer
+    QUrl m_file;
     Loaded m_loaded;
 };
