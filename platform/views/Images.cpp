@@ -18,7 +18,6 @@ namespace {
 
 const QString kNameKey = QStringLiteral("name");
 const QString kCapInsetsKey = QStringLiteral("capInsets");
-const QString kWordsKey = QStringLiteral("words");
 
 // The words of the pictures that show some, by name, from the build's list.
 const QHash<QString, QString> &shownWords()
@@ -64,18 +63,16 @@ QImage named(const QString &name)
     if (found != cache.constEnd())
         return *found;
     QImage image = load(name);
-    if (!image.isNull()) {
+    if (!image.isNull())
         image.setText(kNameKey, name);
-        if (const QString words = shownWords().value(name); !words.isEmpty())
-            image.setText(kWordsKey, words);
-    }
     cache.insert(name, image);
     return image;
 }
 
 QString nameOf(const QImage &image) { return image.text(kNameKey); }
 
-QString wordsOf(const QImage &image) { return image.text(kWordsKey); }
+// Read when first asked, by a screen reader: never on the way to the first frame.
+QString wordsOf(const QImage &image) { return shownWords().value(nameOf(image)); }
 
 QImage brokenPicture()
 {
