@@ -5,7 +5,7 @@
 // operator and starts the app (startup_app, built from the app's library
 // alone) and the bare window one after the other, in pairs whose order
 // alternates; each child writes a line with its CPU time so far when its first
-// frame has painted. Needs a display: scripts/bench runs it under xvfb-run.
+// frame has painted. Needs a display: scripts/bench runs it under scripts/on-display.
 #include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
 #include "tests/fixtures/FakeOperator.h"
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_startup: needs an X display (scripts/bench runs it under xvfb-run)\n");
+        std::fprintf(stderr, "bench_startup: needs an X display (scripts/bench runs it under scripts/on-display)\n");
         return 1;
     }
     // Both children open their windows on that display, as a member's app does.
