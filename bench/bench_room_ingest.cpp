@@ -5,14 +5,16 @@
 // stanzas as fast as the client reads them; as many texts go through
 // prosody, written by four members at once, as a second figure, beside what a
 // plain client of another stack (room_chat_client.py) in the room receives
-// from the same prosody and senders as its reference. Each figure and
-// its reference run as pairs of rounds in turns, the reference first in one
-// pair and second in the next, so that the machine's load falls on both alike;
-// a ratio is the median of its pairs'. Then the longest pause of the main
-// thread while the screen takes a burst of 1,000 messages in one turn and a
-// history reply of 10,000 items, and in the process's first entry into the
-// room beside the later ones; each pause with the main thread's own CPU in
-// it. Prints lines that begin "room ingest:".
+// from the same prosody and senders as its reference, and beside the same
+// texts, as prosody hands them over, from the loopback server, the reference
+// of the main thread's CPU a message. Each figure and its reference run as
+// pairs of rounds in turns, the reference first in one pair and second in the
+// next, so that the machine's load falls on both alike; a ratio is the median
+// of its pairs'. Then the longest pause of the main thread while the screen
+// takes a burst of 1,000 messages in one turn and a history reply of 10,000
+// items, and in the process's first entry into the room beside the later ones;
+// each pause with the main thread's own CPU in it. Prints lines that begin
+// "room ingest:".
 #include "Common/AppState.h"
 #include "bench/BenchSupport.h"
 #include "Common/UserManager.h"
@@ -73,6 +75,20 @@ QByteArray stanza(int i)
            "' messagedirect='1' username='m" + member + "' nickname='会员" + member + "' picurl='/face/" + member +
            ".png' sendtime='1772337600' usergrade='" + QByteArray::number(i % 10) + "'><body>" + body +
            "</body></message>";
+}
+
+// The members who write to the room through prosody, each a client of its own.
+int senderCount() { return qEnvironmentVariableIntValue("SENDERS") ? qEnvironmentVariableIntValue("SENDERS") : 4; }
+
+// Text `i` of the rounds through prosody, as prosody hands it to the room: for the loopback server
+// to feed the same messages.
+QByteArray relayedText(int i)
+{
+    const QByteArray sender = QByteArray::number(i % senderCount());
+    return "<message type='groupchat' to='bench@127.0.0.1/12' roomid='12' memberid='20001' messagetype='1' "
+           "messagedirect='1' username='sender" + sender + "' nickname='会员" + sender + "' picurl='/face/" + sender +
+           ".png' usergrade='1' sendtime='1772337600' from='room12@127.0.0.1'><body>第" + QByteArray::number(i) +
+           "条消息，大家好[笑1]</body></message>";
 }
 
 // A text or a bet card: the kinds of message the rounds feed.
@@ -410,7 +426,7 @@ private:
 // what the room is given is not paced by one sender.
 class Senders {
 public:
-    static inline const int count = qEnvironmentVariableIntValue("SENDERS") ? qEnvironmentVariableIntValue("SENDERS") : 4;
+    static inline const int count = senderCount();
 
     Senders(ClientThread &thread, ProsodyFixture &prosody)
     {
@@ -552,30 +568,32 @@ int main(int argc, char **argv)
     // thread of its own, so that its writing is not timed as the room's reading.
     QThread serverThread;
     serverThread.start();
-    QList<QByteArray> stanzas;
-    for (int i = 0; i < messageCount(); ++i)
+    QList<QByteArray> stanzas, texts;
+    for (int i = 0; i < messageCount(); ++i) {
         stanzas.append(stanza(i));
-    // A loopback server serves one client: one for each round.
+        texts.append(relayedText(i));
+    }
+    // A round of `taker` on a loopback server of its own, which writes `fed`.
+    const auto loopbackRound = [&](Taker taker, const QList<QByteArray> &fed) {
+        auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
+        loopback->moveToThread(&serverThread);
+        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, fed] {
+            QMetaObject::invokeMethod(loopback, [loopback, fed] { loopback->send(fed); });
+        });
+        QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
+        return run;
+    };
     std::vector<Run> alone, withScreen;
     for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         for (const Taker taker : {referenceFirst ? Taker::RoomAlone : Taker::Screen,
-                                  referenceFirst ? Taker::Screen : Taker::RoomAlone}) {
-            auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
-            loopback->moveToThread(&serverThread);
-            const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, stanzas] {
-                QMetaObject::invokeMethod(loopback, [loopback, stanzas] { loopback->send(stanzas); });
-            });
-            (taker == Taker::Screen ? withScreen : alone).push_back(run);
-            QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
-        }
+                                  referenceFirst ? Taker::Screen : Taker::RoomAlone})
+            (taker == Taker::Screen ? withScreen : alone).push_back(loopbackRound(taker, stanzas));
     }
     report(" by the room without its screen (reference)", alone);
     report("", withScreen);
     reportRatio("with its screen, of the rate of the room without it:", each(withScreen, &Run::perSecond),
                 each(alone, &Run::perSecond));
-    serverThread.quit();
-    serverThread.wait();
 
     prosody.addAccount(QStringLiteral("bench"), QStringLiteral("pw"));
     prosody.addAccount(QStringLiteral("bare"), QStringLiteral("pw"));
@@ -589,10 +607,14 @@ int main(int argc, char **argv)
             std::exit(1);
         }
     };
+    // Each pair of rounds through prosody has a third, in which the loopback server feeds the
+    // screen the same texts as prosody hands over: the reference of the main thread's CPU.
     std::vector<double> plain, plainBusy;
-    std::vector<Run> through;
+    std::vector<Run> through, sameTexts;
     for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
+        if (referenceFirst)
+            sameTexts.push_back(loopbackRound(Taker::Screen, texts));
         for (const bool reference : {referenceFirst, !referenceFirst}) {
             forgetLastRound();
             if (reference) {
@@ -605,6 +627,8 @@ int main(int argc, char **argv)
                 senders.waitSent();
             }
         }
+        if (!referenceFirst)
+            sameTexts.push_back(loopbackRound(Taker::Screen, texts));
     }
     std::printf("room ingest: %.0f messages/s to a plain client in the room through prosody from %d senders (reference; "
                 "median of %d rounds, %.0f to %.0f), the client busy %.2f of that time\n",
@@ -612,9 +636,13 @@ int main(int argc, char **argv)
                 *std::max_element(plain.begin(), plain.end()), median(plainBusy));
     report(" through prosody", through);
     reportRatio("through prosody, of the rate of a plain client:", each(through, &Run::perSecond), plain);
-    std::printf("room ingest: main-thread CPU a message through prosody, of the loopback server's: %.2f\n",
+    std::printf("room ingest: main-thread CPU a message through prosody, of the loopback server's mixed feed: %.2f\n",
                 median(each(through, &Run::mainCpuUs)) / median(each(withScreen, &Run::mainCpuUs)));
-    std::fflush(stdout);
+    report(" from the loopback server, the texts prosody hands over", sameTexts);
+    reportRatio("main-thread CPU a message through prosody, of the loopback server's for the same texts:",
+                each(through, &Run::mainCpuUs), each(sameTexts, &Run::mainCpuUs));
+    serverThread.quit();
+    serverThread.wait();
     pauses(api, *navigation, prosody.port());
     return 0;
 }
