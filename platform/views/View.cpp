@@ -5,6 +5,7 @@
 #include "platform/views/ViewAccessibility.h"
 #include "platform/views/ViewAnimator.h"
 #include "platform/views/ViewEffect.h"
+#include "platform/views/Window.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -98,6 +99,7 @@ void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = qMax(0.0, radius);
     applyMask();
+    applyOpaqueness();
     update();
 }
 
@@ -544,6 +546,8 @@ void View::paintEvent(QPaintEvent *)
         const qreal radius = qMax(0.0, m_cornerRadius - inset);
         painter.drawRoundedRect(area.adjusted(inset, inset, -inset, -inset), radius, radius);
     }
+    if (auto *shownIn = qobject_cast<Window *>(window()))
+        shownIn->viewPainted();
 }
 
 void View::showEvent(QShowEvent *event)
@@ -598,6 +602,7 @@ void View::showRotationY(qreal rotation)
 void View::showBackgroundColor(const QColor &color)
 {
     m_shown.backgroundColor = color;
+    applyOpaqueness();
     update();
 }
 
@@ -632,12 +637,14 @@ void View::applyEffect()
         if (m_effect) {
             setGraphicsEffect(nullptr);  // deletes the effect
             m_effect = nullptr;
+            applyOpaqueness();
         }
         return;
     }
     if (!m_effect) {
         m_effect = new ViewEffect(this);
         setGraphicsEffect(m_effect);
+        applyOpaqueness();
     }
     m_effect->setOpacity(m_shown.alpha < kTouchableAlpha ? 0 : m_shown.alpha);
     m_effect->setTransform(aboutCentre(linear, QWidget::size()));
@@ -647,6 +654,12 @@ void View::applyTouchability()
 {
     // For what Qt delivers by itself (the wheel): touches go through hitTest.
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_userInteractionEnabled || m_shown.alpha < kTouchableAlpha);
+}
+
+void View::applyOpaqueness()
+{
+    // Rounded corners, an alpha or a transform (drawn through the effect) leave what is under the view showing.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_shown.backgroundColor.alpha() == 255 && m_cornerRadius == 0 && !m_effect);
 }
 
 void View::applyMask()

@@ -225,6 +225,8 @@ private:
     void applyEffect();
     void applyTouchability();
     void applyMask();
+    // Qt paints nothing under a view that fills all of itself with an opaque colour.
+    void applyOpaqueness();
     void attach(View *view);
 
     Animatable m_model;

@@ -53,9 +53,8 @@ void Window::afterFirstFrame(QObject *context, std::function<void()> work)
         m_afterFirstFrame.append({context, std::move(work)});
 }
 
-void Window::paintEvent(QPaintEvent *event)
+void Window::viewPainted()
 {
-    View::paintEvent(event);
     if (m_framePainted)
         return;
     m_framePainted = true;

@@ -35,13 +35,15 @@ public:
     // frame (at the next turn when it already has); dropped when `context`
     // goes first.
     void afterFirstFrame(QObject *context, std::function<void()> work);
+    // A view of the window painted: the first such paint is the window's
+    // first frame (the window itself paints nothing where opaque views cover it).
+    void viewPainted();
 
     // Receives the touches that end on the window without a view having
     // taken them (the application delegate's touchesEnded).
     void setUnhandledTouchEnded(std::function<void(const Touch &)> handler) { m_unhandledTouchEnded = std::move(handler); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void touchEnded(const Touch &touch) override;
 
 private:
