@@ -10,7 +10,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(app);
     QWidget window;
     window.resize(375, 667);
     auto *tabs = new QHBoxLayout(&window);
@@ -19,7 +19,6 @@ int main(int argc, char **argv)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         tabs->addWidget(label);
     }
-    window.installEventFilter(&firstPaint);
     window.show();
     return app.exec();
 }

@@ -2,10 +2,9 @@
 // the app's own library alone, so that it maps and links what the shipped
 // program does. Launches as app/main/main.cpp does, with its data and caches
 // in the folders it is given (`startup_app <data> <caches> <keychain service>`),
-// and writes "painted" with its CPU time once the four-tab root has painted
+// and writes "painted" with its CPU time once its first frame has painted
 // (see FirstPaint).
 #include "app/AppDelegate.h"
-#include "app/CustomTabBarViewController.h"
 #include "bench/FirstPaint.h"
 #include "platform/core/AppCachesFolder.h"
 #include "platform/core/AppDataFolder.h"
@@ -27,8 +26,7 @@ int main(int argc, char **argv)
     AppDataFolder::setPath(QString::fromLocal8Bit(argv[1]));
     AppCachesFolder::setPath(QString::fromLocal8Bit(argv[2]));
     Keychain::setService(QString::fromLocal8Bit(argv[3]));
-    FirstPaint firstPaint;
+    FirstPaint firstPaint(app);
     AppDelegate::shared()->didFinishLaunchingWithOptions();
-    AppDelegate::shared()->customTabBar()->view()->installEventFilter(&firstPaint);
     return app.exec();
 }
