@@ -7,7 +7,9 @@
 // plain client of another stack (room_chat_client.py) in the room receives
 // from the same prosody and senders as its reference, and beside the same
 // texts, as prosody hands them over, from the loopback server, the reference
-// of the main thread's CPU a message. Each figure and its reference run as
+// of the main thread's CPU a message: as fast as the client reads them, and
+// at the rate the round through prosody just had, so that both paths give
+// the screen as many messages a frame. Each figure and its reference run as
 // pairs of rounds in turns, the reference first in one pair and second in the
 // next, so that the machine's load falls on both alike; a ratio is the median
 // of its pairs'. Then the longest pause of the main thread while the screen
@@ -573,12 +575,13 @@ int main(int argc, char **argv)
         stanzas.append(stanza(i));
         texts.append(relayedText(i));
     }
-    // A round of `taker` on a loopback server of its own, which writes `fed`.
-    const auto loopbackRound = [&](Taker taker, const QList<QByteArray> &fed) {
+    // A round of `taker` on a loopback server of its own, which writes `fed`, at most `perSecond`
+    // a second when given.
+    const auto loopbackRound = [&](Taker taker, const QList<QByteArray> &fed, double perSecond = 0) {
         auto *loopback = new LoopbackChatServer(prosody.certificateFile(), prosody.keyFile());
         loopback->moveToThread(&serverThread);
-        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, fed] {
-            QMetaObject::invokeMethod(loopback, [loopback, fed] { loopback->send(fed); });
+        const Run run = ingest(*navigation, taker, loopback->port(), QStringLiteral("bench"), [loopback, fed, perSecond] {
+            QMetaObject::invokeMethod(loopback, [loopback, fed, perSecond] { loopback->send(fed, perSecond); });
         });
         QMetaObject::invokeMethod(loopback, &QObject::deleteLater);
         return run;
@@ -607,10 +610,11 @@ int main(int argc, char **argv)
             std::exit(1);
         }
     };
-    // Each pair of rounds through prosody has a third, in which the loopback server feeds the
-    // screen the same texts as prosody hands over: the reference of the main thread's CPU.
+    // Each pair of rounds through prosody has two more, in which the loopback server feeds the
+    // screen the same texts as prosody hands over: the references of the main thread's CPU, one
+    // as fast as the screen takes them, one right after the round through prosody at its rate.
     std::vector<double> plain, plainBusy;
-    std::vector<Run> through, sameTexts;
+    std::vector<Run> through, sameTexts, sameRate;
     for (int pair = 0; pair < pairCount(); ++pair) {
         const bool referenceFirst = pair % 2 == 0;
         if (referenceFirst)
@@ -625,6 +629,7 @@ int main(int argc, char **argv)
                 through.push_back(ingest(*navigation, Taker::Screen, prosody.port(), QStringLiteral("bench"),
                                          [&] { senders.send(); }));
                 senders.waitSent();
+                sameRate.push_back(loopbackRound(Taker::Screen, texts, through.back().perSecond));
             }
         }
         if (!referenceFirst)
@@ -641,6 +646,9 @@ int main(int argc, char **argv)
     report(" from the loopback server, the texts prosody hands over", sameTexts);
     reportRatio("main-thread CPU a message through prosody, of the loopback server's for the same texts:",
                 each(through, &Run::mainCpuUs), each(sameTexts, &Run::mainCpuUs));
+    report(" from the loopback server, the same texts at the rate prosody gave", sameRate);
+    reportRatio("main-thread CPU a message through prosody, of the loopback server's for the same texts at the same rate:",
+                each(through, &Run::mainCpuUs), each(sameRate, &Run::mainCpuUs));
     serverThread.quit();
     serverThread.wait();
     pauses(api, *navigation, prosody.port());
