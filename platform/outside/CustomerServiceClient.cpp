@@ -84,6 +84,7 @@ void CustomerServiceClient::shutDown()
     QMutexLocker locker(&m_lock);
     m_keptLoginRead = true;
     m_keptLoginAsked = true;
+    m_keptLoginReadDone.wakeAll();
 }
 
 QString CustomerServiceClient::initializeSDK(const Options &options)
@@ -114,8 +115,9 @@ QString CustomerServiceClient::initializeSDK(const Options &options)
     QMutexLocker locker(&m_lock);
     m_keptLoginRead = false;
     m_keptLoginAsked = false;
-    // A member who logged in before hears the desk from the start.
-    if (hasBeenUsed())
+    // A member who logged in before hears the desk from the start; whoever
+    // waits on a read that the last start left unanswered is answered too.
+    if (hasBeenUsed() || !m_readWaiters.isEmpty())
         askForKeptLogin();
     return {};
 }
@@ -170,9 +172,12 @@ void CustomerServiceClient::askForKeptLogin() const
 
 void CustomerServiceClient::awaitKeptLogin() const
 {
-    askForKeptLogin();
-    while (!m_keptLoginRead)
+    // Asked on each wake: the client may have started again meanwhile and
+    // forgotten the read it was asked for.
+    while (!m_keptLoginRead) {
+        askForKeptLogin();
         m_keptLoginReadDone.wait(&m_lock);
+    }
 }
 
 void CustomerServiceClient::whenKeptLoginRead(QObject *context, std::function<void()> work)

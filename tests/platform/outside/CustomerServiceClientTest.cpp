@@ -176,6 +176,24 @@ TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAn
     EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
 }
 
+// Started again while the kept log-in is read, the client still answers
+// whoever waits for the read: the first start's answer goes with it.
+TEST_F(CustomerServiceClientTest, AStartAgainWhileTheKeptLogInIsReadStillAnswersItsWaiters)
+{
+    const QString user = keptInTheKeychainOnly();
+    ASSERT_FALSE(user.isEmpty());
+    auto client = started();
+    ASSERT_FALSE(client->hasBeenUsed());
+    QObject context;
+    bool read = false;
+    client->whenKeptLoginRead(&context, [&] { read = true; });
+    // Before this thread turns again, so that the first read's answer to it is dropped.
+    ASSERT_TRUE(client->initializeSDK(options()).isNull());
+    EXPECT_TRUE(waitUntil([&] { return read; }));
+    EXPECT_TRUE(client->isLoggedInBefore());
+    EXPECT_EQ(client->currentUsername(), user);
+}
+
 // A log-in made before anything asked for the kept one is not undone by that
 // read coming after it.
 TEST_F(CustomerServiceClientTest, ALogInBeforeTheKeptOneIsReadStaysInForce)
