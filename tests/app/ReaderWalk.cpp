@@ -79,6 +79,8 @@ void ReaderWalk::pressGuidesUntilShown(const QString &name, QAccessible::Role ro
     for (int guides = 0; guides < 3; ++guides) {
         ASSERT_TRUE(waitUntil([&] { return named(name, role) || goOnPast(); }, 20000))
             << describeShowing().toStdString();
+        // A notice that a reply brings may come over the control after it shows.
+        ASSERT_TRUE(testing_support::waitUntilAnswered());
         if (named(name, role))
             return;
         if (atEach)
