@@ -159,39 +159,28 @@ TEST_F(CustomerServiceClientTest, ANewClientResumesTheKeptLogInAndHearsTheDeskFr
 
 // A log-in kept where the client left no store (a start that never used the
 // service leaves the keychain unread): the first call that needs it reads it,
-// and it signs in.
-TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAndSignsIn)
+// and it signs in; so too when the client starts again before the read has
+// answered, whose answer goes with the first start.
+TEST_F(CustomerServiceClientTest, AKeptLogInWithoutAStoreIsReadWhenFirstNeededAndSignsInThoughTheClientStartsAgain)
 {
-    const QString user = keptInTheKeychainOnly();
-    ASSERT_FALSE(user.isEmpty());
-    auto client = started();
-    ASSERT_FALSE(client->hasBeenUsed());
-    QObject context;
-    bool read = false;
-    client->whenKeptLoginRead(&context, [&] { read = true; });
-    ASSERT_TRUE(waitUntil([&] { return read; }));
-    EXPECT_TRUE(client->isLoggedInBefore());
-    EXPECT_EQ(client->currentUsername(), user);
-    ASSERT_TRUE(waitUntil([&] { return client->isSignedIn(); }));
-    EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
-}
-
-// Started again while the kept log-in is read, the client still answers
-// whoever waits for the read: the first start's answer goes with it.
-TEST_F(CustomerServiceClientTest, AStartAgainWhileTheKeptLogInIsReadStillAnswersItsWaiters)
-{
-    const QString user = keptInTheKeychainOnly();
-    ASSERT_FALSE(user.isEmpty());
-    auto client = started();
-    ASSERT_FALSE(client->hasBeenUsed());
-    QObject context;
-    bool read = false;
-    client->whenKeptLoginRead(&context, [&] { read = true; });
-    // Before this thread turns again, so that the first read's answer to it is dropped.
-    ASSERT_TRUE(client->initializeSDK(options()).isNull());
-    EXPECT_TRUE(waitUntil([&] { return read; }));
-    EXPECT_TRUE(client->isLoggedInBefore());
-    EXPECT_EQ(client->currentUsername(), user);
+    for (const bool startsAgain : {false, true}) {
+        SCOPED_TRACE(startsAgain ? "started again before the read answers" : "started once");
+        const QString user = keptInTheKeychainOnly();
+        ASSERT_FALSE(user.isEmpty());
+        auto client = started();
+        ASSERT_FALSE(client->hasBeenUsed());
+        QObject context;
+        bool read = false;
+        client->whenKeptLoginRead(&context, [&] { read = true; });
+        // Before this thread turns again, so that the first start's answer to the waiter is dropped.
+        if (startsAgain)
+            ASSERT_TRUE(client->initializeSDK(options()).isNull());
+        ASSERT_TRUE(waitUntil([&] { return read; }));
+        EXPECT_TRUE(client->isLoggedInBefore());
+        EXPECT_EQ(client->currentUsername(), user);
+        ASSERT_TRUE(waitUntil([&] { return client->isSignedIn(); }));
+        EXPECT_EQ(client->accessToken(), desk().visitor(user).value("token").toString());
+    }
 }
 
 // A log-in made before anything asked for the kept one is not undone by that
